@@ -1,0 +1,48 @@
+# vl_library(NAME [DEPS targets...]): the static library vl_NAME built from
+# every source in src/NAME. A folder with no sources yet still yields a
+# linkable (empty) library so that the dependency graph stays fixed.
+function(vl_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS
+    "${PROJECT_SOURCE_DIR}/src/${name}/*.cpp"
+    "${PROJECT_SOURCE_DIR}/src/${name}/*.c")
+  if(NOT sources)
+    set(empty "${CMAKE_BINARY_DIR}/generated/empty_${name}.cpp")
+    file(WRITE "${empty}" "")
+    set(sources "${empty}")
+  endif()
+  add_library(vl_${name} STATIC ${sources})
+  target_include_directories(vl_${name} PUBLIC "${PROJECT_SOURCE_DIR}/src")
+  if(ARG_DEPS)
+    target_link_libraries(vl_${name} PUBLIC ${ARG_DEPS})
+  endif()
+endfunction()
+
+# vl_test(NAME SOURCES files... [LIBS targets...] [ENV VAR=VALUE...]):
+# one GoogleTest executable registered with CTest. Every test gets the
+# generated data folder, a dummy audio driver and a private config folder.
+function(vl_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;ENV;LABELS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
+  target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
+  add_test(NAME ${name} COMMAND ${name})
+  set(config_home "${CMAKE_BINARY_DIR}/test-home/${name}")
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "VORTLANE_DATA_DIR=${VORTLANE_BUILD_DATA_DIR};SDL_AUDIODRIVER=dummy;XDG_CONFIG_HOME=${config_home};LP_NUM_THREADS=2;${ARG_ENV}"
+    LABELS "${ARG_LABELS}")
+  if(TARGET vortlane_assets)
+    add_dependencies(${name} vortlane_assets)
+  endif()
+endfunction()
+
+# vl_bench(NAME SOURCES files... [LIBS targets...]): a Google Benchmark
+# program; run by hand or by ./check --bench, never as a test.
+function(vl_bench name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark)
+  if(TARGET vortlane_assets)
+    add_dependencies(${name} vortlane_assets)
+  endif()
+endfunction()
