@@ -1,0 +1,49 @@
+#include "platform/OffscreenGL.h"
+
+#include "platform/Log.h"
+
+#include <SDL.h>
+
+OffscreenGL::OffscreenGL(int width, int height) : m_width(width), m_height(height)
+{
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        LogLine("Unable to start the video system: %s", SDL_GetError());
+        return;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_Window* window = SDL_CreateWindow("Vortlane test", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                          width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (!window) {
+        LogLine("Unable to create a test window: %s", SDL_GetError());
+        return;
+    }
+    SDL_GLContext context = SDL_GL_CreateContext(window);
+    if (!context) {
+        LogLine("Unable to create a test OpenGL context: %s", SDL_GetError());
+        SDL_DestroyWindow(window);
+        return;
+    }
+    SDL_GL_MakeCurrent(window, context);
+    m_pwindow = window;
+    m_pcontext = context;
+}
+
+OffscreenGL::~OffscreenGL()
+{
+    if (m_pcontext)
+        SDL_GL_DeleteContext(static_cast<SDL_GLContext>(m_pcontext));
+    if (m_pwindow)
+        SDL_DestroyWindow(static_cast<SDL_Window*>(m_pwindow));
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void OffscreenGL::Swap()
+{
+    if (m_pwindow)
+        SDL_GL_SwapWindow(static_cast<SDL_Window*>(m_pwindow));
+}

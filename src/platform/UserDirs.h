@@ -1,0 +1,8 @@
+#pragma once
+
+#include <string>
+
+// The per-user settings folder: $XDG_CONFIG_HOME/vortlane, or
+// ~/.config/vortlane when XDG_CONFIG_HOME is unset, empty or relative.
+// The folder is not created here.
+std::string ConfigDir();
