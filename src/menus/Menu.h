@@ -1,0 +1,73 @@
+#pragma once
+
+class Overlay;
+class GameEvent;
+class GameSound;
+
+// A vertical list of text items drawn as overlay boxes over the scene. The
+// item under the pointer lights up with a hover sound; a click runs the
+// item's action with a click sound. Exactly one menu is current at a time.
+//
+// Contract for actions: an action that calls SetCurrent or ClearCurrent
+// deletes the menu it runs in, so it does that as its very last step and
+// then only returns. Nothing touches the menu after MouseUp returns.
+class Menu {
+public:
+    // Origin, item count, font name (at most 31 characters are kept) and
+    // font size in points; items sit 2 x font size pixels apart.
+    Menu(int x, int y, int cItems, const char* szFont, int nFontSize);
+
+    // The seven virtual operations, in this order.
+    virtual bool MouseUp(int iItem) = 0;
+    virtual bool DoesItemReactToMouse(int iItem) const;
+    virtual bool KeyDown(unsigned short ch);
+    virtual void Reposition(int width, int height);
+    virtual ~Menu();
+    virtual void HandleEvent(const GameEvent* pevent);
+    virtual void Render(int width, int height);
+
+    void SetItem(int iItem, const char* szText);
+    void SetOffset(int x, int y);
+    // Item under a pointer position given with y upward from the bottom of
+    // the view, or -1. All four box edges count as inside.
+    int PointToIOverlay(int x, int y) const;
+
+    int GetItemCount() const { return m_cItems; }
+    int GetHoverIndex() const { return m_iHover; }
+    int GetFontSize() const { return m_nFontSize; }
+    const char* GetFontName() const { return m_szFont; }
+    // The item's box, for callers that lay out or test the menu.
+    const Overlay* GetItemOverlay(int iItem) const { return m_apoverlay[iItem]; }
+
+    // The current-menu slot. SetCurrent deletes the menu it replaces.
+    static void SetCurrent(Menu* pmenu);
+    static void ClearCurrent();
+    static Menu* GetCurrent() { return m_pmenuCurrent; }
+    static void RenderCurrent(int width, int height);
+    static void HandleEventCurrent(const GameEvent* pevent);
+
+    Menu(const Menu&) = delete;
+    Menu& operator=(const Menu&) = delete;
+
+protected:
+    // Sets the item's text from UTF-8: drops what no font can show and
+    // keeps it within the item's text buffer.
+    void SetItemText(int iItem, const char* szText);
+
+    Overlay** m_apoverlay;
+    int m_iHover;
+    char m_szFont[32];
+    int m_nFontSize;
+    int m_cItems;
+    int m_nWidth;
+    int m_nHeight;
+    int m_xOrigin;
+    int m_yOrigin;
+
+private:
+    void SetItemLit(int iItem, bool fLit);
+
+    static Menu* m_pmenuCurrent;
+    static GameSound* m_psndMouseover;
+    static GameSound* m_psndClick;
+};

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "menus/Menu.h"
+
+class Overlay;
+
+// The start screen: title, byline, two small info lines and five items.
+class MenuMain : public Menu {
+public:
+    MenuMain();
+    ~MenuMain() override;
+    bool MouseUp(int iItem) override;
+    void Reposition(int width, int height) override;
+    void Render(int width, int height) override;
+
+    const Overlay* GetTitleOverlay() const { return m_poverlayTitle; }
+    const Overlay* GetBylineOverlay() const { return m_poverlayByline; }
+    const Overlay* GetNewsOverlay() const { return m_poverlayNews; }
+    const Overlay* GetEntryOverlay() const { return m_poverlayEntry; }
+
+private:
+    Overlay* m_poverlayTitle;
+    Overlay* m_poverlayByline;
+    Overlay* m_poverlayNews;
+    Overlay* m_poverlayEntry;
+};
+
+class MenuPaused : public Menu {
+public:
+    MenuPaused();
+    ~MenuPaused() override;
+    bool MouseUp(int iItem) override;
+};
+
+// Shows the race time (whole seconds) and ranks it among the five best
+// times; the ranking is stored as the menu is built.
+class MenuEndGame : public Menu {
+public:
+    explicit MenuEndGame(int secondsRace);
+    ~MenuEndGame() override;
+    bool MouseUp(int iItem) override;
+    bool DoesItemReactToMouse(int iItem) const override;
+};
+
+class MenuFastestTimes : public Menu {
+public:
+    MenuFastestTimes();
+    ~MenuFastestTimes() override;
+    bool MouseUp(int iItem) override;
+    bool DoesItemReactToMouse(int iItem) const override;
+};
+
+class MenuOptions : public Menu {
+public:
+    MenuOptions();
+    ~MenuOptions() override;
+    bool MouseUp(int iItem) override;
+};
+
+class MenuGraphics : public Menu {
+public:
+    MenuGraphics();
+    ~MenuGraphics() override;
+    bool MouseUp(int iItem) override;
+    void SetStringForItem(int iItem);
+    void RotateSetting(int iItem);
+};
+
+class MenuSound : public Menu {
+public:
+    MenuSound();
+    ~MenuSound() override;
+    bool MouseUp(int iItem) override;
+    void SetStringForItem(int iItem);
+    void RotateSetting(int iItem);
+};
+
+class MenuCredits : public Menu {
+public:
+    MenuCredits();
+    ~MenuCredits() override;
+    bool MouseUp(int iItem) override;
+    bool DoesItemReactToMouse(int iItem) const override;
+    void Reposition(int width, int height) override;
+};

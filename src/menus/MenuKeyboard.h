@@ -1,0 +1,24 @@
+#pragma once
+
+#include "menus/Menu.h"
+
+// Rebinds the three game keys by clicking an item and pressing the new key,
+// and switches the inversion of vertical mouse steering.
+class MenuKeyboard : public Menu {
+public:
+    MenuKeyboard();
+    ~MenuKeyboard() override;
+    bool MouseUp(int iItem) override;
+    bool KeyDown(unsigned short ch) override;
+    void SetStringForItem(int iItem);
+
+    int GetItemAwaitingKey() const { return m_iItemAwaitingKey; }
+
+private:
+    int m_iItemAwaitingKey;
+};
+
+// The display name of a key code: the named special keys, else the key's
+// own character (as UTF-8; function-key codes no font can show yield "").
+const char* KeyNameFromTable(unsigned short key);
+void KeyName(unsigned short key, char* buffer, int bufferSize);
