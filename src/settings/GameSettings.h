@@ -1,0 +1,50 @@
+#pragma once
+
+// Every tunable value, the player's choices and the best race times, by key.
+// Reads give the player's value when there is one of a usable kind, else the
+// registered default, else 0 / 0.0 / empty. Every write is on disk in
+// ConfigDir()/settings.json before the setter returns. The store loads
+// itself on first use, so reads before Initialize() see the player's values.
+// Main thread only.
+class GameSettings {
+public:
+    // Registers the defaults of every key. Call once per run before the game
+    // is built; the defaults live only in memory and are never written.
+    static void Initialize();
+
+    // A stored float is truncated toward zero (clamped to the int range).
+    static int GetIntParam(const char* key);
+    static void SetIntParam(const char* key, int value);
+
+    // A stored integer converts to the nearest float (7 gives 7.0).
+    static float GetFloatParam(const char* key);
+    static void SetFloatParam(const char* key, float value);
+
+    // Copies the text NUL-terminated into buffer, cut to fit bufferSize bytes
+    // (never inside a multi-byte character); a value that is not text gives
+    // the empty string. Nothing is written when bufferSize <= 0.
+    static void GetStringParam(const char* key, char* buffer, int bufferSize);
+    static void SetStringParam(const char* key, const char* value);
+
+    // A key character (16-bit code), stored as a one-character text.
+    // 0 when there is no text or it is empty.
+    static unsigned short GetUniCharParam(const char* key);
+    static void SetUniCharParam(const char* key, unsigned short value);
+
+    // Fills values[0..count-1]; places the stored array does not cover, or
+    // whose element is not a number, read 0. Nothing is written when
+    // count <= 0.
+    static void GetIntArrayParam(const char* key, int* values, int count);
+    static void SetIntArrayParam(const char* key, const int* values, int count);
+
+    // For tests and tools: use another settings folder (nullptr or "" goes
+    // back to ConfigDir()); the player's values are read from it on next use.
+    static void SetStoreFolder(const char* folder);
+    // Drops the in-memory player's values so the next use reads the file again,
+    // as the next run would. Registered defaults stay.
+    static void ReloadFromDisk();
+    // Forgets the registered defaults, as at the start of a run.
+    static void ForgetDefaults();
+    // Full path of the settings file in use.
+    static const char* StorePath();
+};
