@@ -1,0 +1,47 @@
+#pragma once
+
+class StringTexture;
+struct TextAttributes;
+
+// A box of text drawn flat over the scene at a pixel position of the view:
+// origin at the view's top-left corner, y downward, the position being the
+// box's top-left corner. The box hugs its text with 4 pixels left and right
+// and 2 above and below. Starts with empty text, a pale blue-white text and
+// border and a clear box.
+class Overlay {
+public:
+    Overlay(int x, int y, int fontSize, const char* fontName);
+    ~Overlay();
+    Overlay(const Overlay&) = delete;
+    Overlay& operator=(const Overlay&) = delete;
+
+    // Keeps the cached texture.
+    void MoveTo(int x, int y);
+
+    // Each of these drops the cached texture; the next Render rebuilds it.
+    void SetString(const char* text);
+    void SetString(float value);           // "%f"
+    void SetString(int value);             // "%d"
+    void SetStringTimer(int seconds);      // "%2d:%02d " minutes, seconds
+    void SetTextColor(float r, float g, float b, float a);
+    void SetBorderColor(float r, float g, float b, float a);  // alpha 0: no border
+    void SetBgColor(float r, float g, float b, float a);      // alpha 0: clear box
+
+    // Draws the box for a view of width x height pixels with its own 2D
+    // projection. Leaves lighting on, blending and rectangle textures off and
+    // the depth test as it was; the matrices and matrix mode are restored.
+    void Render(int width, int height);
+
+    // Top-left corner and the size of the box last built; the size reads
+    // (0, 0) after a change until the next Render.
+    void GetDimensions(int* x, int* y, int* width, int* height) const;
+
+    const char* GetString() const;
+    const StringTexture* GetTexture() const { return m_ptexture; }
+
+private:
+    StringTexture* m_ptexture;
+    TextAttributes* m_pattributes;
+    int m_x;
+    int m_y;
+};

@@ -1,0 +1,5 @@
+#pragma once
+
+// The OpenGL context current on this thread (made current through SDL), or
+// null when there is none. Only compared, never dereferenced.
+void* CurrentGLContext();
