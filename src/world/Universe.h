@@ -1,0 +1,127 @@
+#pragma once
+
+#include "math/qmath.h"
+
+class Camera;
+class Roid;
+class Waypoint;
+class Overlay;
+class GameSound;
+class Frustum;
+
+// Draws the cockpit's compass arrow in the current transform.
+void DrawArrow();
+
+// The race world: the ship, the layered asteroid field, the gate and its
+// course, the race clock, the fog distances and the cockpit read-outs.
+//
+// The field fills the octant x, y, z >= 0. It is built from one 16^3 block per
+// density layer; a site (x, y, z) belongs to layer CoordToDensity(min(x, y, z))
+// and shows that layer's block slot (x mod 16, y mod 16, z mod 16). One Roid
+// stands for every periodic copy of its slot and is moved to the site in use.
+class Universe {
+public:
+    static constexpr int kBlockSize = 16;
+    static constexpr int kLayerCount = 8;
+    static constexpr int kWaypointCount = 8;
+
+    // Needs a current GL context: it loads the starfield, builds the shared
+    // asteroid meshes and creates the read-outs.
+    Universe();
+    ~Universe();
+    Universe(const Universe&) = delete;
+    Universe& operator=(const Universe&) = delete;
+
+    // Layer of a site whose smallest coordinate is c (c >= 0): min(c / 16, 7).
+    static int CoordToDensity(int c);
+
+    Camera* GetCamera() const { return m_pcamera; }
+
+    // --- Simulation (Universe.cpp) ---
+    void Tick(double dt);
+    void PlayerWantsToGo(float vpct);
+    // Mouse offset from the view centre, scaled by the sensitivity.
+    void PlayerWantsToTurn(float dx, float dy);
+    // Would a sphere of the given radius moving straight from `from` to `to`
+    // touch an asteroid? *phitPoint may be written even when the answer is no.
+    bool WillPathCollide(const TQ3Vector3D& from, const TQ3Vector3D& to, float radius,
+                         TQ3Vector3D* phitPoint, float* phitFraction) const;
+    void Pause() { m_fPaused = true; }
+    void Unpause() { m_fPaused = false; }
+    double GetTimeElapsed() const { return m_timeElapsed; }
+
+    // --- Course (Universe.cpp) ---
+    void RandomizeWaypoints();
+    void ActivateWaypoint(int n);
+
+    // --- Field access, no GL ---
+    // The asteroid standing at a site, or null (always null off the field).
+    Roid* RoidAtSite(int x, int y, int z) const;
+    Roid* GetFieldSlot(int x, int y, int z, int layer) const;
+    // Takes ownership of proid (may be null), deleting what the slot held;
+    // the asteroid is moved to the slot's own coordinates.
+    void SetFieldSlot(int x, int y, int z, int layer, Roid* proid);
+    // Refills every layer; the fill probability runs linearly from the edge
+    // density (layer 0) to the centre density (layer 7).
+    void FillField(float densityEdge, float densityCenter);
+    void ClearField();
+    int CountRoids() const { return m_cRoids; }
+
+    // --- Read-outs of the world's state ---
+    int GetWaypointIndex() const { return m_iWaypoint; }
+    const TQ3Vector3D& GetWaypointPos(int i) const { return m_aptWaypoint[i]; }
+    Waypoint* GetWaypoint() const { return m_pwaypoint; }
+    GameSound* GetWhamSound() const { return m_psndWham; }
+    float GetFPS() const { return m_fps; }
+    bool IsPaused() const { return m_fPaused; }
+    bool IsCockpitVisible() const { return !m_fHideCockpit; }
+    bool IsMouseInverted() const { return m_fMouseInvert; }
+    float GetCollideMargin() const { return m_collideMargin; }
+    float GetFogStart() const { return m_fogStart; }
+    float GetFogEndLow() const { return m_fogEndLow; }
+    float GetFogEndHigh() const { return m_fogEndHigh; }
+
+    // --- Drawing (UniverseRender.cpp) ---
+    void Render(int width, int height);
+    void RenderEnvironmentBox();
+    void InitCubeTexture();
+    // Fog end and culling depth for a viewer at the given point.
+    float PointToFrustumDepth(const TQ3Vector3D& pt) const;
+
+    // --- Cockpit (UniverseCockpit.cpp) ---
+    void RenderCockpit(int width, int height);
+    void SetCockpitVisible(bool fVisible) { m_fHideCockpit = !fVisible; }
+
+private:
+    bool SegmentCollides(const TQ3Vector3D& pieceFrom, const TQ3Vector3D& pieceTo,
+                         const TQ3Vector3D& from, const TQ3Vector3D& to, float radius,
+                         TQ3Vector3D* phitPoint, float* pbest) const;
+
+    Camera* m_pcamera;
+    bool m_fMouseInvert;
+    float m_collideMargin;
+    Roid* m_aproid[kBlockSize][kBlockSize][kBlockSize][kLayerCount];
+    Waypoint* m_pwaypoint;
+    int m_iWaypoint;
+    unsigned int m_textureCube;
+    Overlay* m_poverlayFPS;
+    Overlay* m_poverlayTimer;
+    Overlay* m_poverlayWaypt;
+    Overlay* m_poverlayDist;
+    double m_timeElapsed;
+    float m_fps;
+    bool m_fPaused;
+    bool m_fHideCockpit;
+    float m_fogStart;
+    float m_fogEndLow;
+    float m_fogEndHigh;
+    TQ3Vector3D m_aptWaypoint[kWaypointCount];
+    GameSound* m_psndWham;
+    GameSound* m_psndAttention;
+
+    int m_cRoids;        // asteroids in the grid
+    int m_distShown;     // the number the distance read-out shows; -1 while empty
+
+    // ---- Drawing section: private helpers of the scene and cockpit drawing ----
+    // (kept by the drawing code; declarations may be added below this line)
+};
