@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstdint>
+
+class Universe;
+class GameSound;
+class GameEvent;
+
+enum GameState {
+    kGameStateRacing = 0,   // the pointer steers, keys and the wheel set the throttle
+    kGameStatePaused = 1,   // the pause menu is drawn over the frozen world
+    kGameStateMenu = 2,     // the menus are shown over the world
+    kGameStateRaceOver = 3, // a request only: handled by SwitchToState, never stored
+};
+
+// The one top-level object of the running program. The view host creates it
+// on its first frame, then calls Tick and Render once per frame and hands it
+// every forwarded input event. Menus and the world reach it via pGame.
+class Game {
+public:
+    static Game* pGame; // null until Init has run, never reset afterwards
+
+    // Builds the game (needs the current GL context) and only then sets pGame.
+    static void Init(int width, int height);
+
+    Game(int width, int height);
+    ~Game();
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    void SwitchToState(GameState state);
+    void Tick();
+    void Render(int width, int height);
+    // The event stays the caller's.
+    void HandleEvent(const GameEvent* pevent);
+
+    GameState GetState() const { return m_state; }
+    Universe* GetUniverse() const { return m_puniverse; }
+    double GetLastFrameTime() const { return m_dtLast; }
+
+private:
+    void ChangeThrottle(bool fUp);
+
+    GameState m_state;
+    Universe* m_puniverse;
+    uint64_t m_timeLast; // monotonic clock, microseconds
+    double m_dtLast;     // seconds between the last two ticks
+    GameSound* m_psndFanfare;
+    GameSound* m_psndControls;
+    unsigned short m_keyThrustUp;
+    unsigned short m_keyThrustDown;
+    unsigned short m_keyPause;
+    double m_dblMouseSensitivity;
+    float m_fltMouseDeadCenter;
+    int m_xMouse; // view pixels, origin bottom-left, y upward
+    int m_yMouse;
+};
+
+// The turn demand for a pointer at (x, y) in a view of width x height pixels:
+// each component runs from -s at one edge to +s at the other (y positive
+// above the centre) and is 0 inside the dead zone. A view with no width or
+// height asks for no turn.
+void GameTurnDemand(int x, int y, int width, int height, double sensitivity, float deadCenter,
+                    float* pxTurn, float* pyTurn);
+
+// One throttle step of a fifth up or down from v, kept within 0 and 1.
+float GameThrottleStep(float v, bool fUp);
+
+// The race time in whole seconds, truncated toward zero.
+int GameRaceSeconds(double timeElapsed);

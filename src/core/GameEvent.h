@@ -1,0 +1,37 @@
+#pragma once
+
+class GameEventSDL;
+
+// One input event as the game and the menus see it: a platform-neutral
+// wrapper that owns the platform adapter. Key characters are 16-bit values
+// (Shift applied, other modifiers ignored); pointer positions are view
+// pixels with the origin at the bottom-left corner, y upward.
+class GameEvent {
+public:
+    // Takes ownership of the adapter (which may be null: then every test is false).
+    explicit GameEvent(GameEventSDL* pevent);
+    ~GameEvent();
+    GameEvent(const GameEvent&) = delete;
+    GameEvent& operator=(const GameEvent&) = delete;
+
+    bool IsKey() const;     // a key press or release
+    bool IsKeyDown() const; // a key press
+    bool IsKeyUp() const;   // a key release
+    // A key whose text, in 8-bit form, contains the byte c anywhere.
+    bool IsKey(char c) const;
+    // A key whose text is exactly the one character c.
+    bool IsKey(unsigned short c) const;
+    // The key's first character; 0 when the event carries no key text.
+    unsigned short GetUniChar() const;
+    // A pointer move (with or without a button held): true with the movement
+    // and the position. Otherwise dx = dy = 0 and x, y are left untouched.
+    bool IsMouseMove(int& dx, int& dy, int& x, int& y) const;
+    // A left or right button release: true with the position; else x = y = 0.
+    bool IsMouseUp(int& x, int& y) const;
+    // A scroll-wheel event: true, with up set when any delta is positive.
+    // Otherwise false and up is left untouched.
+    bool IsScrollWheel(bool& up) const;
+
+private:
+    GameEventSDL* m_pevent;
+};

@@ -1,0 +1,59 @@
+#pragma once
+
+// The platform adapter behind GameEvent. No SDL type shows here: the SDL
+// event is held behind a pointer.
+
+union SDL_Event;
+
+// How window coordinates become view pixels: the window's logical size and
+// its drawable size (larger on a HiDPI screen).
+struct GameEventView {
+    int windowWidth;
+    int windowHeight;
+    int drawableWidth;
+    int drawableHeight;
+};
+
+class GameEventSDL {
+public:
+    // Copies the SDL event. keyChar is the key character the host worked out
+    // for a key press or release (0 when the key gives none); a text-input
+    // event carries its own text and counts as a key press.
+    GameEventSDL(const SDL_Event& event, unsigned short keyChar, const GameEventView& view);
+    ~GameEventSDL();
+    GameEventSDL(const GameEventSDL&) = delete;
+    GameEventSDL& operator=(const GameEventSDL&) = delete;
+
+    bool IsKey() const;
+    bool IsKeyDown() const;
+    bool IsKeyUp() const;
+    bool IsKey(char c) const;
+    bool IsKey(unsigned short c) const;
+    unsigned short GetUniChar() const;
+    bool IsMouseMove(int& dx, int& dy, int& x, int& y) const;
+    // button: 1 left, 2 right; -1 (and x = y = 0, false) for anything else.
+    bool IsMouseUp(int& x, int& y, int& button) const;
+    bool IsScrollWheel(bool& up) const;
+
+private:
+    // The key's text as 16-bit characters; returns the count (0 to kMaxText).
+    static constexpr int kMaxText = 32;
+    int KeyText(unsigned short* text) const;
+    void ToViewPixels(int xWindow, int yWindow, int& x, int& y) const;
+
+    SDL_Event* m_pevent;
+    unsigned short m_keyChar;
+    GameEventView m_view;
+};
+
+// Synthetic events for tests of the game and the menus, which include no SDL
+// header. Positions are view pixels (origin bottom-left); each answer of the
+// wrapping GameEvent gives back exactly what was passed. The caller owns the
+// result (hand it to a GameEvent).
+GameEventSDL* MakeKeyPressEvent(unsigned short keyChar);
+GameEventSDL* MakeKeyReleaseEvent(unsigned short keyChar);
+// A pointer move with no button held, by (dx, dy).
+GameEventSDL* MakePointerMoveEvent(int x, int y, int dx = 0, int dy = 0);
+// button: 1 left, 2 right, 3 middle.
+GameEventSDL* MakeButtonReleaseEvent(int x, int y, int button = 1);
+GameEventSDL* MakeScrollWheelEvent(float dx, float dy);
