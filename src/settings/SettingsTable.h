@@ -1,0 +1,21 @@
+#pragma once
+
+// The keys the game knows, each with the kind its default is registered as.
+enum SettingKind {
+    kSettingInt,
+    kSettingFloat,
+    kSettingString,
+    kSettingChar,     // a key character (16-bit code)
+    kSettingIntArray, // registered as an empty array
+};
+
+struct SettingDefault {
+    const char* szKey;
+    SettingKind kind;
+    int iValue;          // int, or the character code
+    float flValue;
+    const char* szValue;
+};
+
+extern const SettingDefault kSettingDefaults[];
+extern const int kSettingDefaultCount;

@@ -1,0 +1,335 @@
+#include "settings/GameSettings.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <csignal>
+#include <cstdlib>
+#include <dirent.h>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/resource.h>
+#include <vector>
+
+using Json = nlohmann::json;
+
+namespace {
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void WriteFile(const std::string& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+bool Exists(const std::string& path) { return std::ifstream(path).good(); }
+
+std::vector<std::string> FolderEntries(const std::string& folder)
+{
+    std::vector<std::string> names;
+    if (DIR* dir = opendir(folder.c_str())) {
+        while (dirent* entry = readdir(dir))
+            if (entry->d_name[0] != '.')
+                names.push_back(entry->d_name);
+        closedir(dir);
+    }
+    return names;
+}
+
+int CountLines(const std::string& text)
+{
+    int lines = 0;
+    for (char c : text)
+        lines += c == '\n';
+    return lines;
+}
+
+std::string String(const char* key)
+{
+    char buffer[64];
+    GameSettings::GetStringParam(key, buffer, sizeof buffer);
+    return buffer;
+}
+
+// Each test gets its own empty settings folder and this run's defaults.
+class SettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/vl-settings-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        m_folder = pattern;
+        m_file = m_folder + "/settings.json";
+        UseFolder(m_folder);
+    }
+    void TearDown() override
+    {
+        GameSettings::SetStoreFolder(nullptr);
+        std::system(("rm -rf '" + m_folder + "'").c_str());
+    }
+    static void UseFolder(const std::string& folder)
+    {
+        GameSettings::SetStoreFolder(folder.c_str());
+        GameSettings::Initialize();
+    }
+    // What the next run of the game would see.
+    static void Restart()
+    {
+        GameSettings::ReloadFromDisk();
+        GameSettings::ForgetDefaults();
+        GameSettings::Initialize();
+    }
+    Json StoredJson() const { return Json::parse(ReadFile(m_file)); }
+
+    std::string m_folder;
+    std::string m_file;
+};
+
+TEST_F(SettingsTest, FirstRunReadsTheDefaultsAndWritesNothing)
+{
+    EXPECT_EQ(GameSettings::GetIntParam("Fullscreen"), 1);
+    EXPECT_EQ(GameSettings::GetUniCharParam("KeyDefaultThrustUp"), 'w');
+    EXPECT_EQ(GameSettings::GetUniCharParam("KeyDefaultThrustDown"), 's');
+    EXPECT_EQ(GameSettings::GetUniCharParam("KeyDefaultPause"), 0x1B);
+    EXPECT_EQ(GameSettings::GetIntParam("MusicLastTrackIndex"), -1);
+    EXPECT_EQ(GameSettings::GetIntParam("_AsteroidsSmoothness"), 7);
+    EXPECT_EQ(GameSettings::GetFloatParam("_ShowFPS"), 0.0f); // registered as an int
+    EXPECT_EQ(GameSettings::GetFloatParam("_AsteroidsDensityEdge"), 0.01f);
+    EXPECT_EQ(GameSettings::GetFloatParam("MouseDeadCenterPct"), 0.05f);
+    EXPECT_EQ(GameSettings::GetFloatParam("FogEndHigh"), 50.0f);
+    EXPECT_EQ(GameSettings::GetFloatParam("MusicVolume"), 0.5f);
+    EXPECT_EQ(String("_FPSFontName"), "Helvetica");
+    EXPECT_EQ(String("_CockpitTimerFontName"), "Courier");
+    int times[5] = {9, 9, 9, 9, 9};
+    GameSettings::GetIntArrayParam("RaceTimes", times, 5);
+    for (int time : times)
+        EXPECT_EQ(time, 0);
+
+    // Unknown keys read as no value at all.
+    EXPECT_EQ(GameSettings::GetIntParam("NoSuchKey"), 0);
+    EXPECT_EQ(GameSettings::GetUniCharParam("NoSuchKey"), 0);
+    EXPECT_EQ(String("NoSuchKey"), "");
+    EXPECT_TRUE(FolderEntries(m_folder).empty()) << "defaults must never reach the file";
+}
+
+TEST_F(SettingsTest, BeforeInitializeOnlyThePlayersValuesExist)
+{
+    GameSettings::SetIntParam("MouseInvert", 1);
+    GameSettings::ForgetDefaults();
+    GameSettings::ReloadFromDisk();
+    EXPECT_EQ(GameSettings::GetIntParam("MouseInvert"), 1);
+    EXPECT_EQ(GameSettings::GetIntParam("Fullscreen"), 0);
+    EXPECT_EQ(GameSettings::GetUniCharParam("KeyDefaultThrustUp"), 0);
+    EXPECT_EQ(String("_FPSFontName"), "");
+    GameSettings::Initialize();
+    EXPECT_EQ(GameSettings::GetIntParam("Fullscreen"), 1);
+}
+
+TEST_F(SettingsTest, EveryKindRoundTripsInTheRunAndAfterARestart)
+{
+    const int times[5] = {41, 57, 63, 0, 0};
+    GameSettings::SetIntParam("Fullscreen", 0);
+    GameSettings::SetIntParam("MusicLastTrackIndex", 3);
+    GameSettings::SetFloatParam("FogEndHigh", 65.0f);
+    GameSettings::SetFloatParam("MusicVolume", 0.2f);
+    GameSettings::SetStringParam("_FPSFontName", "Liberation Sans");
+    GameSettings::SetUniCharParam("KeyDefaultThrustUp", 0xE9);   // é, two bytes in UTF-8
+    GameSettings::SetUniCharParam("KeyDefaultThrustDown", 0xF700); // the up-arrow key code
+    GameSettings::SetIntArrayParam("RaceTimes", times, 5);
+
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass == 0 ? "same run" : "after restart");
+        EXPECT_EQ(GameSettings::GetIntParam("Fullscreen"), 0);
+        EXPECT_EQ(GameSettings::GetIntParam("MusicLastTrackIndex"), 3);
+        EXPECT_EQ(GameSettings::GetFloatParam("FogEndHigh"), 65.0f);
+        EXPECT_EQ(GameSettings::GetFloatParam("MusicVolume"), 0.2f);
+        EXPECT_EQ(String("_FPSFontName"), "Liberation Sans");
+        EXPECT_EQ(GameSettings::GetUniCharParam("KeyDefaultThrustUp"), 0xE9);
+        EXPECT_EQ(GameSettings::GetUniCharParam("KeyDefaultThrustDown"), 0xF700);
+        int read[5] = {};
+        GameSettings::GetIntArrayParam("RaceTimes", read, 5);
+        EXPECT_EQ(std::vector<int>(read, read + 5), std::vector<int>(times, times + 5));
+        Restart();
+    }
+
+    // The file keeps each kind, holds only what the player set, and stays readable by hand.
+    Json stored = StoredJson();
+    EXPECT_EQ(stored.size(), 8u);
+    EXPECT_TRUE(stored["Fullscreen"].is_number_integer());
+    EXPECT_TRUE(stored["FogEndHigh"].is_number_float());
+    EXPECT_EQ(stored["MusicVolume"].get<double>(), 0.2);
+    EXPECT_EQ(stored["KeyDefaultThrustUp"], "\xC3\xA9");
+    EXPECT_EQ(stored["KeyDefaultThrustDown"], "\xEF\x9C\x80");
+    EXPECT_EQ(stored["RaceTimes"], Json({41, 57, 63, 0, 0}));
+
+    // Deleting the player's file brings the defaults back.
+    std::remove(m_file.c_str());
+    Restart();
+    EXPECT_EQ(GameSettings::GetIntParam("Fullscreen"), 1);
+    EXPECT_EQ(GameSettings::GetUniCharParam("KeyDefaultThrustUp"), 'w');
+}
+
+TEST_F(SettingsTest, NumbersConvertBetweenIntAndFloat)
+{
+    GameSettings::SetIntParam("FogStart", 7); // registered as a float
+    EXPECT_EQ(GameSettings::GetFloatParam("FogStart"), 7.0f);
+
+    struct {
+        float stored;
+        int asInt;
+    } cases[] = {{2.9f, 2}, {-2.9f, -2}, {0.5f, 0}, {3e9f, 2147483647}, {-3e9f, -2147483647 - 1}};
+    for (const auto& c : cases) {
+        GameSettings::SetFloatParam("_ShowFPS", c.stored);
+        EXPECT_EQ(GameSettings::GetIntParam("_ShowFPS"), c.asInt) << c.stored;
+    }
+}
+
+TEST_F(SettingsTest, ValuesOfTheWrongKindReadAsTheirDefault)
+{
+    WriteFile(m_file, R"({
+        "Fullscreen": "no", "FogStart": [12], "_FPSFontName": 5, "KeyDefaultPause": 27,
+        "RaceTimes": 30, "SoundVolume": {"x": 1}, "MouseInvert": 1, "FogEndLow": 30,
+        "KeyDefaultThrustUp": "", "_CockpitTimerFontName": "Liberation Mono"
+    })");
+    GameSettings::ReloadFromDisk();
+    EXPECT_EQ(GameSettings::GetIntParam("Fullscreen"), 1);
+    EXPECT_EQ(GameSettings::GetFloatParam("FogStart"), 10.0f);
+    EXPECT_EQ(String("_FPSFontName"), "Helvetica");
+    EXPECT_EQ(GameSettings::GetUniCharParam("KeyDefaultPause"), 0x1B);
+    EXPECT_EQ(GameSettings::GetFloatParam("SoundVolume"), 1.0f);
+    int times[5] = {9, 9, 9, 9, 9};
+    GameSettings::GetIntArrayParam("RaceTimes", times, 5);
+    EXPECT_EQ(times[0], 0);
+    // An empty text is a text: it reads as no character rather than the default.
+    EXPECT_EQ(GameSettings::GetUniCharParam("KeyDefaultThrustUp"), 0);
+    // Good values beside them keep theirs.
+    EXPECT_EQ(GameSettings::GetIntParam("MouseInvert"), 1);
+    EXPECT_EQ(GameSettings::GetFloatParam("FogEndLow"), 30.0f);
+    EXPECT_EQ(String("_CockpitTimerFontName"), "Liberation Mono");
+
+    // Writing another key leaves the player's other entries as they were.
+    GameSettings::SetIntParam("MusicLastTrackIndex", 1);
+    EXPECT_EQ(StoredJson()["Fullscreen"], "no");
+}
+
+TEST_F(SettingsTest, RaceTimesShorterOrLongerThanFive)
+{
+    WriteFile(m_file, R"({"RaceTimes": [50, "x", 70.9]})");
+    GameSettings::ReloadFromDisk();
+    int times[5] = {9, 9, 9, 9, 9};
+    GameSettings::GetIntArrayParam("RaceTimes", times, 5);
+    EXPECT_EQ(std::vector<int>(times, times + 5), (std::vector<int>{50, 0, 70, 0, 0}));
+
+    const int seven[7] = {1, 2, 3, 4, 5, 6, 7};
+    GameSettings::SetIntArrayParam("RaceTimes", seven, 7);
+    GameSettings::GetIntArrayParam("RaceTimes", times, 5);
+    EXPECT_EQ(std::vector<int>(times, times + 5), (std::vector<int>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(StoredJson()["RaceTimes"].size(), 7u);
+
+    int untouched = 9;
+    GameSettings::GetIntArrayParam("RaceTimes", &untouched, 0);
+    EXPECT_EQ(untouched, 9);
+}
+
+TEST_F(SettingsTest, StringsAreCutToTheBufferOnACharacterBoundary)
+{
+    GameSettings::SetStringParam("_FPSFontName", "Caf\xC3\xA9 Sans"); // "Café Sans"
+    struct {
+        int size;
+        std::string expected;
+    } cases[] = {{64, "Caf\xC3\xA9 Sans"}, {6, "Caf\xC3\xA9"}, {5, "Caf"}, {4, "Caf"}, {1, ""}};
+    for (const auto& c : cases) {
+        char buffer[64];
+        std::memset(buffer, 'x', sizeof buffer);
+        GameSettings::GetStringParam("_FPSFontName", buffer, c.size);
+        EXPECT_EQ(std::string(buffer), c.expected) << "buffer of " << c.size;
+    }
+    char untouched = 'x';
+    GameSettings::GetStringParam("_FPSFontName", &untouched, 0);
+    EXPECT_EQ(untouched, 'x');
+    // A text read as a key character gives its first character.
+    EXPECT_EQ(GameSettings::GetUniCharParam("_CockpitTimerFontName"), 'C');
+}
+
+TEST_F(SettingsTest, AnUnparsableFileIsMovedAsideAndDefaultsUsed)
+{
+    const char* contents[] = {"{\"Fullscreen\": 0,", "[0, 1]", "", "\xFF\xFE garbage"};
+    for (const char* content : contents) {
+        SCOPED_TRACE(content);
+        std::remove((m_file + ".corrupt").c_str());
+        WriteFile(m_file, content);
+        GameSettings::ReloadFromDisk();
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(GameSettings::GetIntParam("Fullscreen"), 1);
+        std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(CountLines(log), 1) << log;
+        EXPECT_FALSE(Exists(m_file));
+        EXPECT_EQ(ReadFile(m_file + ".corrupt"), content);
+
+        GameSettings::SetIntParam("MouseInvert", 1);
+        EXPECT_EQ(StoredJson(), Json({{"MouseInvert", 1}}));
+        EXPECT_EQ(ReadFile(m_file + ".corrupt"), content);
+    }
+}
+
+TEST_F(SettingsTest, AFailedWriteKeepsTheOldFileAndTheValueInMemory)
+{
+    // Root ignores permissions, so fail the write with a file-size limit
+    // that the settings file exceeds but the captured log line does not.
+    GameSettings::SetStringParam("_FPSFontName", std::string(4000, 'f').c_str());
+    GameSettings::SetIntParam("MouseInvert", 1);
+    const std::string before = ReadFile(m_file);
+    struct rlimit saved;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit tiny = saved;
+    tiny.rlim_cur = 1024;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tiny), 0);
+    testing::internal::CaptureStderr();
+    GameSettings::SetFloatParam("MusicVolume", 0.2f);
+    std::string log = testing::internal::GetCapturedStderr();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, SIG_DFL);
+
+    EXPECT_EQ(CountLines(log), 1) << log;
+    EXPECT_EQ(GameSettings::GetFloatParam("MusicVolume"), 0.2f);
+    EXPECT_EQ(ReadFile(m_file), before);
+    EXPECT_EQ(FolderEntries(m_folder), std::vector<std::string>{"settings.json"}) << "no temporary file left";
+
+    // The next write that succeeds carries both values.
+    GameSettings::SetIntParam("Fullscreen", 0);
+    Restart();
+    EXPECT_EQ(GameSettings::GetFloatParam("MusicVolume"), 0.2f);
+    EXPECT_EQ(GameSettings::GetIntParam("MouseInvert"), 1);
+}
+
+TEST_F(SettingsTest, ASettingsFolderThatCannotBeMadeKeepsValuesForTheRun)
+{
+    const std::string blocker = m_folder + "/not-a-folder";
+    WriteFile(blocker, "x");
+    UseFolder(blocker + "/vortlane");
+    testing::internal::CaptureStderr();
+    GameSettings::SetIntParam("Fullscreen", 0);
+    std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(CountLines(log), 1) << log;
+    EXPECT_EQ(GameSettings::GetIntParam("Fullscreen"), 0);
+    EXPECT_EQ(ReadFile(blocker), "x");
+}
+
+TEST_F(SettingsTest, TheFolderIsCreatedOnFirstWrite)
+{
+    UseFolder(m_folder + "/a/b/vortlane");
+    GameSettings::SetIntParam("Fullscreen", 0);
+    Restart();
+    EXPECT_EQ(GameSettings::GetIntParam("Fullscreen"), 0);
+    EXPECT_TRUE(Exists(m_folder + "/a/b/vortlane/settings.json"));
+}
+
+} // namespace
