@@ -1,0 +1,63 @@
+// Asteroid construction, level-of-detail choice and path intersection; no GL
+// here apart from the shared resources' lifetime (RoidRender.cpp).
+#include "roids/Roid.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "math/util.h"
+#include "settings/GameSettings.h"
+
+GLuint Roid::m_texture = 0;
+float Roid::m_lodDistFar = 0.0f;
+float Roid::m_lodDistMedium = 0.0f;
+bool Roid::m_fGotSettings = false;
+GLuint Roid::m_ahroid[Roid::kSizeCount][Roid::kLevelCount] = {};
+
+Roid::Roid(const Universe* puniverse) : Body(puniverse) {
+    if (!m_fGotSettings) ReadSettings();
+    const float minR = GameSettings::GetFloatParam("_AsteroidsMinR");
+    const float maxR = GameSettings::GetFloatParam("_AsteroidsMaxR");
+    if (minR >= maxR) {
+        m_iSize = 0;
+        SetSize(minR);
+    } else {
+        m_iSize = std::rand() % kSizeCount;
+        SetSize(static_cast<float>(m_iSize) * (maxR - minR) / 3.0f + minR);
+    }
+}
+
+Roid::~Roid() {
+    if (m_fGotSettings) ReleaseShared();
+}
+
+int Roid::LevelOfDetail(float distSquared) {
+    if (distSquared >= m_lodDistFar) return 2;
+    if (distSquared >= m_lodDistMedium) return 1;
+    return 0;
+}
+
+bool Roid::ComputePathIntersection(const TQ3Vector3D& start, const TQ3Vector3D& end, float radius,
+                                   TQ3Vector3D* hitPoint, float* hitDistance) {
+    TQ3Vector3D toCentre, dir;
+    Vector3D_Subtract(&m_pos, &start, &toCentre);
+    const float lsq = Vector3D_GetLengthSquared(&toCentre);
+    Vector3D_Subtract(&end, &start, &dir);
+    Vector3D_Normalize(&dir, &dir);
+    const float tca = Vector3D_Dot(&toCentre, &dir);
+    const float r = radius + m_radius;
+    const float rsq = r * r;
+    const bool startOutside = lsq > rsq;
+    if (tca < 0.0f && startOutside) return false;
+    const float dsq = lsq - tca * tca;
+    if (dsq > rsq) return false;
+    const float thc = std::sqrt(rsq - dsq);
+    // From outside the first contact is the entry; from inside, the exit
+    // ahead is where the sphere would leave the asteroid.
+    const float t = startOutside ? tca - thc : tca + thc;
+    *hitDistance = t;
+    TQ3Vector3D along;
+    Vector3D_Scale(&dir, t, &along);
+    Vector3D_Add(&start, &along, hitPoint);
+    return true;
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <GL/gl.h>
+
+#include "math/Plane.h"
+#include "math/qmath.h"
+#include "world/Body.h"
+
+class Universe;
+
+// An asteroid: a textured sphere of one of four sizes. All asteroids share
+// one texture and one mesh per size and level of detail; each object only
+// knows its size class, and its collision radius lives in the Body.
+class Roid : public Body {
+public:
+    enum { kSizeCount = 4, kLevelCount = 3 };
+
+    // Builds the shared resources if they are absent (needs a current GL
+    // context then) and picks a random size class.
+    explicit Roid(const Universe* puniverse);
+    // Releases the shared resources if they exist: asteroids die together
+    // with their world, and the next world builds them again.
+    ~Roid();
+
+    // (Re)builds the shared texture and meshes from the current settings.
+    static void ReadSettings();
+    // Compiles the twelve sphere lists, lists[size class][level], level 0
+    // the finest.
+    static void CreatePrerender(int smoothness, GLuint lists[][3]);
+    // Brackets a batch of Render calls: shared material and texture are set
+    // once. The drawing may be deferred to RenderEnd, so the GL state and
+    // the model-view matrix must stay as they are until then.
+    static void RenderStart();
+    // Moves the asteroid to pos; draws it when its centre is inside the
+    // frustum, at the level of detail for its distance from the apex.
+    bool Render(const TQ3Vector3D& pos, const Frustum& frustum);
+    static void RenderEnd();
+
+    // Level of detail for a squared distance from the viewer: 2 from the far
+    // threshold on (tested first), else 1 from the medium one on, else 0.
+    static int LevelOfDetail(float distSquared);
+
+    // Where would a sphere of the given radius, moving from start toward
+    // end, first touch this asteroid? The step's length is not considered.
+    // When start is inside, the exit point ahead is given. Outputs are left
+    // untouched on a miss.
+    bool ComputePathIntersection(const TQ3Vector3D& start, const TQ3Vector3D& end, float radius,
+                                 TQ3Vector3D* hitPoint, float* hitDistance);
+
+    int m_iSize;
+
+    static GLuint m_texture;
+    static float m_lodDistFar;     // squared
+    static float m_lodDistMedium;  // squared
+    static bool m_fGotSettings;
+    static GLuint m_ahroid[kSizeCount][kLevelCount];
+
+private:
+    static void ReleaseShared();
+};
