@@ -1,0 +1,159 @@
+#include "gfx/ImageFile.h"
+
+#include "math/util.h"
+#include "platform/ImageDecoder.h"
+#include "platform/Log.h"
+#include "platform/Resources.h"
+
+#include <cstdio>
+
+unsigned Power2Ceiling(unsigned n)
+{
+    if (n < 2)
+        return 1;
+    const unsigned largest = 1u << 31;
+    if (n > largest)
+        return largest;  // no larger power fits; callers clamp far below this
+    unsigned power = 1;
+    while (power < n)
+        power <<= 1;
+    return power;
+}
+
+float clamp(float x, float lo, float hi)
+{
+    return FltClamp(x, lo, hi);
+}
+
+ImageFile::~ImageFile()
+{
+    Reset();
+}
+
+ImageFile* ImageFile::imageWithName(const char* name)
+{
+    ImageFile* image = new ImageFile;
+    if (!image->SetImageWithName(name)) {
+        delete image;
+        return nullptr;
+    }
+    return image;
+}
+
+bool ImageFile::SetImageWithName(const char* name)
+{
+    if (!name)
+        return false;
+    std::string path = FindResource(name, "Images");
+    if (path.empty())
+        return false;
+    return SetImageFromFile(path);
+}
+
+bool ImageFile::SetImageFromFile(const std::string& path)
+{
+    Reset();
+    load_fs = path;
+    return SetImageInfo();
+}
+
+bool ImageFile::SetImageInfo()
+{
+    // The decoder reads from memory, so describing the image needs its bytes;
+    // they are kept for the decode that follows.
+    if (image_data.empty() && !LoadImageData())
+        return false;
+    ImageDecoder* describer = ImageDecoder::Open(image_data.data(), image_data.size());
+    if (!describer)
+        return false;
+    image_size = FloatSize{float(describer->Width()), float(describer->Height())};
+    image_type = describer->FormatCode();
+    delete describer;
+    return true;
+}
+
+bool ImageFile::LoadImageData()
+{
+    std::FILE* file = std::fopen(load_fs.c_str(), "rb");
+    if (!file)
+        return false;
+    bool ok = std::fseek(file, 0, SEEK_END) == 0;
+    long length = ok ? std::ftell(file) : -1;
+    ok = length >= 0 && std::fseek(file, 0, SEEK_SET) == 0;
+    std::vector<unsigned char> bytes;
+    if (ok) {
+        bytes.resize(size_t(length));
+        ok = length == 0 || std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    }
+    std::fclose(file);
+    if (!ok)
+        return false;
+    image_data.swap(bytes);
+    image_data_size = unsigned(image_data.size());
+    return true;
+}
+
+bool ImageFile::CreateImportRefFromData(const std::vector<unsigned char>& data)
+{
+    import_ref = ImageDecoder::Open(data.data(), data.size());
+    if (!import_ref) {
+        LogLine("err: open error for data handle of type %c%c%c%c", char(image_type >> 24),
+                char(image_type >> 16), char(image_type >> 8), char(image_type));
+        return false;
+    }
+    return true;
+}
+
+bool ImageFile::SetImportTargetWithScale(bool scale)
+{
+    if (!import_ref || !buffer_ptr)
+        return false;
+    m_fScaleToBuffer = scale;
+    return true;
+}
+
+bool ImageFile::CreateImageWithBitdepth(unsigned char depth)
+{
+    if (depth != 32)
+        return false;  // the decoder writes 32-bit pixels only
+    const float width = image_size.width < 0 ? 0.0f : image_size.width;
+    const float height = image_size.height < 0 ? 0.0f : image_size.height;
+    const FloatSize size{clamp(float(Power2Ceiling(unsigned(width))), 0, float(MAX_BUFFER_WIDTH)),
+                         clamp(float(Power2Ceiling(unsigned(height))), 0, float(MAX_BUFFER_HEIGHT))};
+    if (!buffer_ptr || buffer_size != size || buffer_bitdepth != depth) {
+        ReleaseImageBuffer();
+        if (!CreateImageBuffer(size, depth))
+            return false;
+    }
+    if (image_data.empty() && !LoadImageData())
+        return false;
+    if (!import_ref && !CreateImportRefFromData(image_data))
+        return false;
+    if (!SetImportTargetWithScale(true))
+        return false;
+    image_loaded = import_ref->Draw(buffer_ptr, int(size.width), int(size.height), m_fScaleToBuffer);
+    ReleaseImageData();
+    return image_loaded;
+}
+
+void ImageFile::ReleaseImageData()
+{
+    delete import_ref;
+    import_ref = nullptr;
+    std::vector<unsigned char>().swap(image_data);
+    image_data_size = 0;
+}
+
+void ImageFile::ReleaseImageBuffer()
+{
+    if (buffer_ptr) {
+        FreeImageBuffer();
+        image_loaded = false;
+    }
+}
+
+void ImageFile::Reset()
+{
+    ReleaseImageData();
+    ReleaseImageBuffer();
+}

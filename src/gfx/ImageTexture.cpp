@@ -1,0 +1,30 @@
+#include "gfx/ImageTexture.h"
+
+#include "core/Globals.h"
+#include "gfx/ImageFile.h"
+#include "platform/Log.h"
+
+int LoadImageTexture(GLuint* texture, const char* name)
+{
+    glGenTextures(1, texture);
+    ImageFile* image = ImageFile::imageWithName(name);
+    if (image && image->LoadImageData() && image->CreateImageWithBitdepth(32)) {
+        glBindTexture(GL_TEXTURE_2D, *texture);
+        glReportError();
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, GLsizei(image->buffer_size.width),
+                     GLsizei(image->buffer_size.height), 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
+                     image->buffer_ptr);
+        glReportError();
+        glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+        glReportError();
+        delete image;
+        return 0;
+    }
+    // The generated name stays: callers draw untextured with it and go on.
+    LogLine("Unable to load texture %s", name ? name : "");
+    delete image;
+    return -1;
+}

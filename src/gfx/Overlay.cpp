@@ -1,0 +1,82 @@
+#include "gfx/Overlay.h"
+
+#include "gfx/StringTexture.h"
+
+#include <cstdio>
+
+Overlay::Overlay(int x, int y, int fontSize, const char* fontName)
+    : m_ptexture(nullptr),
+      m_pattributes(new TextAttributes{fontName ? fontName : "", float(fontSize)}),
+      m_x(x),
+      m_y(y)
+{
+    const RGBAColor paleBlueWhite{0.8f, 0.8f, 1.0f, 1.0f};
+    m_ptexture = new StringTexture("", *m_pattributes, paleBlueWhite, RGBAColor{0, 0, 0, 0}, paleBlueWhite);
+}
+
+Overlay::~Overlay()
+{
+    delete m_ptexture;
+    delete m_pattributes;
+}
+
+void Overlay::MoveTo(int x, int y)
+{
+    m_x = x;
+    m_y = y;
+}
+
+void Overlay::SetString(const char* text)
+{
+    m_ptexture->setString(text ? text : "", *m_pattributes);
+}
+
+void Overlay::SetString(float value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%f", double(value));
+    SetString(text);
+}
+
+void Overlay::SetString(int value)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", value);
+    SetString(text);
+}
+
+void Overlay::SetStringTimer(int seconds)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%2d:%02d ", seconds / 60, seconds % 60);
+    SetString(text);
+}
+
+void Overlay::SetTextColor(float r, float g, float b, float a)
+{
+    m_ptexture->setTextColor(RGBAColor{r, g, b, a});
+}
+
+void Overlay::SetBorderColor(float r, float g, float b, float a)
+{
+    m_ptexture->setBorderColor(RGBAColor{r, g, b, a});
+}
+
+void Overlay::SetBgColor(float r, float g, float b, float a)
+{
+    m_ptexture->setBoxColor(RGBAColor{r, g, b, a});
+}
+
+void Overlay::GetDimensions(int* x, int* y, int* width, int* height) const
+{
+    *x = m_x;
+    *y = m_y;
+    const FloatSize frame = m_ptexture->storedFrameSize();
+    *width = int(frame.width);
+    *height = int(frame.height);
+}
+
+const char* Overlay::GetString() const
+{
+    return m_ptexture->string().text.c_str();
+}

@@ -1,0 +1,149 @@
+#include "gfx/TextCanvas.h"
+
+#include "platform/TextRasterizer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+RasterFont* FontOf(const TextAttributes& attributes)
+{
+    return FindRasterFont(attributes.fontName.c_str(), int(std::lround(attributes.fontSize)));
+}
+
+int CountCodePoints(const std::string& utf8)
+{
+    int count = 0;
+    for (unsigned char byte : utf8)
+        if ((byte & 0xC0) != 0x80)
+            count++;
+    return count;
+}
+
+struct Premultiplied {
+    float r, g, b, a;
+};
+
+Premultiplied Premultiply(const RGBAColor& color, float coverage)
+{
+    auto unit = [](float v) { return std::min(1.0f, std::max(0.0f, v)); };
+    const float a = unit(color.a) * coverage;
+    return {unit(color.r) * a, unit(color.g) * a, unit(color.b) * a, a};
+}
+
+void Over(float* pixel, const Premultiplied& src)
+{
+    const float keep = 1.0f - src.a;
+    pixel[0] = src.r + pixel[0] * keep;
+    pixel[1] = src.g + pixel[1] * keep;
+    pixel[2] = src.b + pixel[2] * keep;
+    pixel[3] = src.a + pixel[3] * keep;
+}
+
+// Share of the pixel covered by a frame 1.5 pixels wide along the inside of
+// the canvas: one minus its overlap with the inner rectangle.
+float BorderCoverage(int x, int y, int width, int height)
+{
+    const float inset = 1.5f;
+    auto overlap = [inset](int at, int length) {
+        const float lo = std::max(float(at), inset);
+        const float hi = std::min(float(at + 1), float(length) - inset);
+        return std::max(0.0f, hi - lo);
+    };
+    return 1.0f - overlap(x, width) * overlap(y, height);
+}
+
+}  // namespace
+
+std::string DropFunctionKeyCodes(const std::string& utf8)
+{
+    std::string kept;
+    kept.reserve(utf8.size());
+    for (size_t i = 0; i < utf8.size(); i++) {
+        const unsigned char lead = utf8[i];
+        if (lead == 0xEF && i + 2 < utf8.size()) {
+            const unsigned char second = utf8[i + 1];
+            const unsigned char third = utf8[i + 2];
+            if ((second & 0xC0) == 0x80 && (third & 0xC0) == 0x80) {
+                const unsigned code = 0xF000u | ((second & 0x3Fu) << 6) | (third & 0x3Fu);
+                if (code >= 0xF700 && code <= 0xF8FF) {
+                    i += 2;
+                    continue;
+                }
+            }
+        }
+        kept.push_back(char(lead));
+    }
+    return kept;
+}
+
+FloatSize MeasureStyledText(const StyledText& string)
+{
+    RasterFont* font = FontOf(string.attributes);
+    if (!font) {
+        const float size = std::max(1.0f, string.attributes.fontSize);
+        return FloatSize{std::round(0.5f * size * CountCodePoints(string.text)), std::round(1.2f * size)};
+    }
+    int width = 0;
+    int height = 0;
+    MeasureRasterText(font, string.text.c_str(), &width, &height);
+    return FloatSize{float(width), float(height)};
+}
+
+void ComposeTextCanvas(const StyledText& string, const CanvasColors& colors, FloatSize margin, int width,
+                       int height, std::vector<unsigned char>* rgba)
+{
+    width = std::max(0, width);
+    height = std::max(0, height);
+    std::vector<float> canvas(size_t(width) * height * 4, 0.0f);
+
+    if (colors.box.a != 0) {
+        const Premultiplied fill = Premultiply(colors.box, 1.0f);
+        for (size_t i = 0; i < canvas.size(); i += 4)
+            Over(&canvas[i], fill);
+    }
+
+    if (colors.border.a != 0) {
+        for (int y = 0; y < height; y++) {
+            const bool edgeRow = y < 2 || y >= height - 2;
+            for (int x = 0; x < width; x++) {
+                if (!edgeRow && x == 2 && width > 4) {
+                    x = width - 3;  // skip to the right edge: inner pixels have no frame
+                    continue;
+                }
+                const float coverage = BorderCoverage(x, y, width, height);
+                if (coverage > 0)
+                    Over(&canvas[(size_t(y) * width + x) * 4], Premultiply(colors.border, coverage));
+            }
+        }
+    }
+
+    RasterFont* font = FontOf(string.attributes);
+    std::vector<unsigned char> glyphs;
+    int glyphsWidth = 0;
+    int glyphsHeight = 0;
+    if (font && RasterizeText(font, string.text.c_str(), &glyphs, &glyphsWidth, &glyphsHeight)) {
+        int textWidth = 0;
+        int textHeight = 0;
+        MeasureRasterText(font, string.text.c_str(), &textWidth, &textHeight);
+        const int left = int(std::lround(margin.width));
+        const int top = height - int(std::lround(margin.height)) - textHeight;
+        for (int gy = 0; gy < glyphsHeight; gy++) {
+            const int y = top + gy;
+            if (y < 0 || y >= height)
+                continue;
+            for (int gx = 0; gx < glyphsWidth; gx++) {
+                const int x = left + gx;
+                const unsigned char coverage = glyphs[size_t(gy) * glyphsWidth + gx];
+                if (coverage == 0 || x < 0 || x >= width)
+                    continue;
+                Over(&canvas[(size_t(y) * width + x) * 4], Premultiply(colors.text, coverage / 255.0f));
+            }
+        }
+    }
+
+    rgba->resize(canvas.size());
+    for (size_t i = 0; i < canvas.size(); i++)
+        (*rgba)[i] = static_cast<unsigned char>(std::lround(std::min(1.0f, canvas[i]) * 255.0f));
+}

@@ -1,0 +1,8 @@
+#include "platform/GLCurrentContext.h"
+
+#include <SDL.h>
+
+void* CurrentGLContext()
+{
+    return SDL_GL_GetCurrentContext();
+}
