@@ -1,0 +1,40 @@
+#include "audio/GameSound.h"
+
+#include "platform/GameSoundSDL.h"
+#include "settings/GameSettings.h"
+
+bool GameSound::fSoundOn = true;
+
+namespace {
+bool s_fSwitchSettled = false;
+}
+
+GameSound::GameSound(const char* name)
+    : m_psound(new GameSoundSDL(name))
+{
+    ApplyStoredSwitch();
+}
+
+GameSound::~GameSound() { delete m_psound; }
+
+void GameSound::Play()
+{
+    if (fSoundOn)
+        m_psound->Play();
+}
+
+bool GameSound::IsPlaying() const { return m_psound->IsPlaying(); }
+
+void GameSound::SetVolume(bool on)
+{
+    fSoundOn = on;
+    s_fSwitchSettled = true;
+}
+
+void GameSound::ApplyStoredSwitch()
+{
+    if (s_fSwitchSettled)
+        return;
+    s_fSwitchSettled = true;
+    fSoundOn = GameSettings::GetFloatParam("SoundVolume") != 0.0f;
+}

@@ -1,0 +1,37 @@
+#include "platform/AudioDevice.h"
+
+#include "platform/Log.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+namespace {
+const int kSampleRate = 44100;
+const int kChunkFrames = 1024;
+// Effects play on their own channel each; eight were too few with the
+// world's, the game's and the menus' effects at once.
+const int kMixChannels = 16;
+} // namespace
+
+bool AudioDeviceReady()
+{
+    static int state = 0; // 0 untried, 1 open, -1 none
+    if (state != 0)
+        return state > 0;
+    state = -1;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        LogLine("Audio: no audio device (%s); playing silently", SDL_GetError());
+        return false;
+    }
+    if (Mix_OpenAudio(kSampleRate, MIX_DEFAULT_FORMAT, 2, kChunkFrames) != 0) {
+        LogLine("Audio: no audio device (%s); playing silently", Mix_GetError());
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    // Without the MP3 decoder the effects still play; the tracks then fail
+    // to load one by one and say so.
+    Mix_Init(MIX_INIT_MP3);
+    Mix_AllocateChannels(kMixChannels);
+    state = 1;
+    return true;
+}
