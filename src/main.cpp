@@ -1,1 +1,91 @@
-int main() { return 0; }
+// Wires the platform's window and frame loop to the game.
+#include "core/Game.h"
+#include "core/GameEvent.h"
+#include "platform/GLView.h"
+#include "platform/Localization.h"
+#include "platform/Resources.h"
+#include "settings/GameSettings.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#ifndef VORTLANE_VERSION
+#define VORTLANE_VERSION "unknown"
+#endif
+
+namespace {
+
+enum class ScreenChoice { Stored, Windowed, FullScreen };
+
+void PrintUsage(FILE* out, const char* program)
+{
+    std::fprintf(out,
+                 "Usage: %s [OPTION]...\n"
+                 "Fly through the asteroid field and touch eight gates in order, as fast as you can.\n"
+                 "\n"
+                 "  --windowed     play in a window this time (the stored choice is kept)\n"
+                 "  --fullscreen   play full screen this time (the stored choice is kept)\n"
+                 "  --data DIR     read images, sounds and music from DIR\n"
+                 "  --help         show this help and exit\n"
+                 "  --version      show the version and exit\n"
+                 "\n"
+                 "F11 or Alt+Enter switches between window and full screen; Ctrl+Q quits.\n",
+                 program);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    ScreenChoice screen = ScreenChoice::Stored;
+    std::string dataDir;
+    for (int i = 1; i < argc; ++i) {
+        const char* arg = argv[i];
+        if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) {
+            PrintUsage(stdout, argv[0]);
+            return 0;
+        } else if (std::strcmp(arg, "--version") == 0) {
+            std::printf("vortlane %s\n", VORTLANE_VERSION);
+            return 0;
+        } else if (std::strcmp(arg, "--windowed") == 0) {
+            screen = ScreenChoice::Windowed;
+        } else if (std::strcmp(arg, "--fullscreen") == 0) {
+            screen = ScreenChoice::FullScreen;
+        } else if (std::strcmp(arg, "--data") == 0 && i + 1 < argc) {
+            dataDir = argv[++i];
+        } else if (std::strncmp(arg, "--data=", 7) == 0 && arg[7] != '\0') {
+            dataDir = arg + 7;
+        } else {
+            std::fprintf(stderr, "%s: unknown or incomplete option '%s'\n", argv[0], arg);
+            PrintUsage(stderr, argv[0]);
+            return 2;
+        }
+    }
+    if (!dataDir.empty())
+        SetDataDirOverride(dataDir);
+    InitLocalization();
+
+    GLViewHooks hooks;
+    hooks.startFullScreen = [screen]() {
+        GameSettings::Initialize();
+        if (screen != ScreenChoice::Stored)
+            return screen == ScreenChoice::FullScreen;
+        return GameSettings::GetIntParam("Fullscreen") != 0;
+    };
+    hooks.storeFullScreen = [](bool fFullScreen) { GameSettings::SetIntParam("Fullscreen", fFullScreen ? 1 : 0); };
+    hooks.start = [](int width, int height) { Game::Init(width, height); };
+    hooks.tick = []() { Game::pGame->Tick(); };
+    hooks.render = [](int width, int height) { Game::pGame->Render(width, height); };
+    hooks.event = [](GameEventSDL* pevent) {
+        GameEvent event(pevent);
+        if (Game::pGame)
+            Game::pGame->HandleEvent(&event);
+    };
+
+    GLView view(hooks);
+    if (!view.Create())
+        return 1;
+    view.Run();
+    return 0;
+}

@@ -1,0 +1,198 @@
+#include "core/Game.h"
+
+#include "core/GameEvent.h"
+#include "menus/Menu.h"
+#include "menus/MenuGame.h"
+#include "platform/Clock.h"
+#include "platform/Log.h"
+#include "settings/GameSettings.h"
+#include "world/Camera.h"
+#include "world/Universe.h"
+
+#include <GL/gl.h>
+
+#include <cstdlib>
+#include <ctime>
+
+Game* Game::pGame = nullptr;
+
+void Game::Init(int width, int height)
+{
+    // pGame stays null while the game is built.
+    Game* pgame = new Game(width, height);
+    pGame = pgame;
+}
+
+namespace {
+
+void SetFixedGLState()
+{
+    glShadeModel(GL_SMOOTH);
+    glClearDepth(1.0);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
+    glLightModeli(GL_LIGHT_MODEL_LOCAL_VIEWER, 1);
+    glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, 0);
+    const GLfloat ambient[] = {0.1f, 0.1f, 0.1f, 1.0f};
+    const GLfloat diffuse[] = {0.5f, 0.5f, 0.5f, 1.0f};
+    const GLfloat specular[] = {0.6f, 0.6f, 0.6f, 1.0f};
+    glLightfv(GL_LIGHT0, GL_AMBIENT, ambient);
+    glLightfv(GL_LIGHT0, GL_DIFFUSE, diffuse);
+    glLightfv(GL_LIGHT0, GL_SPECULAR, specular);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_LIGHT0);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CCW);
+    glEnable(GL_TEXTURE_2D);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glStencilMask(0);
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+}
+
+} // namespace
+
+Game::Game(int width, int height)
+    : m_state(kGameStateMenu),
+      m_puniverse(nullptr),
+      m_timeLast(0),
+      m_dtLast(0.0),
+      m_psndFanfare(nullptr),
+      m_psndControls(nullptr),
+      m_keyThrustUp(0),
+      m_keyThrustDown(0),
+      m_keyPause(0),
+      m_dblMouseSensitivity(0.0),
+      m_fltMouseDeadCenter(0.0f),
+      m_xMouse(0),
+      m_yMouse(0)
+{
+    Menu::SetCurrent(new MenuMain());
+    srand(static_cast<unsigned>(time(nullptr)));
+    SetFixedGLState();
+
+    GLint alphaBits = 0, stencilBits = 0, depthBits = 0;
+    glGetIntegerv(GL_ALPHA_BITS, &alphaBits);
+    glGetIntegerv(GL_STENCIL_BITS, &stencilBits);
+    glGetIntegerv(GL_DEPTH_BITS, &depthBits);
+    LogLine("Alpha bits  = %d, Stencil bits = %d, Depth bits = %d", alphaBits, stencilBits, depthBits);
+
+    m_timeLast = MonotonicMicroseconds();
+    m_dtLast = 0.0;
+    m_xMouse = width / 2;
+    m_yMouse = height / 2;
+
+    m_puniverse = new Universe();
+    SwitchToState(kGameStateMenu);
+}
+
+Game::~Game()
+{
+    delete m_puniverse;
+    Menu::ClearCurrent();
+}
+
+void Game::SwitchToState(GameState state)
+{
+    switch (state) {
+    case kGameStateMenu:
+        m_puniverse->PlayerWantsToGo(0.0f);
+        m_puniverse->SetCockpitVisible(false);
+        m_state = kGameStateMenu;
+        break;
+
+    case kGameStatePaused:
+        Menu::SetCurrent(new MenuPaused());
+        m_state = kGameStatePaused;
+        break;
+
+    case kGameStateRacing:
+        if (m_state == kGameStateMenu) {
+            delete m_puniverse;
+            m_puniverse = nullptr; // a world's construction must not see the old one
+            m_puniverse = new Universe();
+            m_dblMouseSensitivity = GameSettings::GetFloatParam("MouseSensitivity");
+            m_fltMouseDeadCenter = GameSettings::GetFloatParam("MouseDeadCenterPct");
+            m_keyThrustUp = GameSettings::GetUniCharParam("KeyDefaultThrustUp");
+            m_keyThrustDown = GameSettings::GetUniCharParam("KeyDefaultThrustDown");
+            m_keyPause = GameSettings::GetUniCharParam("KeyDefaultPause");
+        } else if (m_state == kGameStatePaused) {
+            m_puniverse->Unpause();
+        }
+        m_state = kGameStateRacing;
+        break;
+
+    case kGameStateRaceOver:
+        // Only a running race can finish; any other state keeps its course.
+        if (m_state != kGameStateRacing)
+            break;
+        Menu::SetCurrent(new MenuEndGame(GameRaceSeconds(m_puniverse->GetTimeElapsed())));
+        m_puniverse->Pause();
+        m_puniverse->SetCockpitVisible(false);
+        m_state = kGameStateMenu;
+        break;
+    }
+}
+
+void Game::Tick()
+{
+    uint64_t now = MonotonicMicroseconds();
+    m_dtLast = static_cast<double>(now - m_timeLast) / 1000000.0;
+    m_timeLast = now;
+    m_puniverse->Tick(m_dtLast);
+}
+
+void Game::Render(int width, int height)
+{
+    float xTurn = 0.0f;
+    float yTurn = 0.0f;
+    if (m_state == kGameStateRacing)
+        GameTurnDemand(m_xMouse, m_yMouse, width, height, m_dblMouseSensitivity, m_fltMouseDeadCenter, &xTurn,
+                       &yTurn);
+    m_puniverse->PlayerWantsToTurn(xTurn, yTurn);
+    m_puniverse->Render(width, height);
+    if (m_state == kGameStatePaused || m_state == kGameStateMenu)
+        Menu::RenderCurrent(width, height);
+}
+
+void Game::ChangeThrottle(bool fUp)
+{
+    float v = m_puniverse->GetCamera()->GetTargetVPct();
+    m_puniverse->PlayerWantsToGo(GameThrottleStep(v, fUp));
+}
+
+void Game::HandleEvent(const GameEvent* pevent)
+{
+    switch (m_state) {
+    case kGameStateRacing: {
+        int dx, dy;
+        bool fUp = false;
+        if (pevent->IsMouseMove(dx, dy, m_xMouse, m_yMouse)) {
+            // The position is stored; the movement is not used.
+        } else if (pevent->IsKey(m_keyPause)) {
+            SwitchToState(kGameStatePaused);
+            m_puniverse->Pause();
+        } else if (pevent->IsKey(m_keyThrustUp)) {
+            ChangeThrottle(true);
+        } else if (pevent->IsKey(m_keyThrustDown)) {
+            ChangeThrottle(false);
+        } else if (pevent->IsScrollWheel(fUp)) {
+            ChangeThrottle(fUp);
+        }
+        break;
+    }
+    case kGameStatePaused:
+        Menu::HandleEventCurrent(pevent);
+        if (pevent->IsKey(m_keyPause)) {
+            SwitchToState(kGameStateRacing);
+            m_puniverse->Unpause();
+        }
+        break;
+    case kGameStateMenu:
+    case kGameStateRaceOver:
+        Menu::HandleEventCurrent(pevent);
+        break;
+    }
+}

@@ -1,0 +1,47 @@
+// The game's arithmetic that needs no world: pointer steering, throttle
+// steps and the race time in whole seconds.
+#include "core/Game.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+void GameTurnDemand(int x, int y, int width, int height, double sensitivity, float deadCenter,
+                    float* pxTurn, float* pyTurn)
+{
+    double s = sensitivity;
+    float xTurn = 0.0f;
+    float yTurn = 0.0f;
+    // A view with no width or height would divide by zero.
+    if (width > 0) {
+        double w = static_cast<float>(width);
+        xTurn = static_cast<float>((x + w * -0.5) * (s + s) / w);
+    }
+    if (height > 0) {
+        double h = static_cast<float>(height);
+        yTurn = static_cast<float>((s + s) * (y + h * -0.5) / h);
+    }
+    if (std::fabs(xTurn) <= deadCenter)
+        xTurn = 0.0f;
+    if (std::fabs(yTurn) <= deadCenter)
+        yTurn = 0.0f;
+    *pxTurn = xTurn;
+    *pyTurn = yTurn;
+}
+
+float GameThrottleStep(float v, bool fUp)
+{
+    if (fUp)
+        return std::min(1.0f, static_cast<float>(static_cast<double>(v) + 0.2));
+    return std::max(0.0f, static_cast<float>(static_cast<double>(v) - 0.2));
+}
+
+int GameRaceSeconds(double timeElapsed)
+{
+    // Out-of-range values would make the conversion undefined.
+    if (!(timeElapsed > INT_MIN))
+        return timeElapsed < 0 ? INT_MIN : 0;
+    if (timeElapsed >= static_cast<double>(INT_MAX))
+        return INT_MAX;
+    return static_cast<int>(timeElapsed);
+}

@@ -1,0 +1,11 @@
+#include "core/Globals.h"
+
+GLenum glReportError()
+{
+    return glGetError();
+}
+
+GLenum glDebugStr()
+{
+    return glGetError();
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/GameEventSDL.h"
+
+// Decides which SDL events reach the game and works out the key character of
+// a key press: printable keys give their character with Shift applied and
+// every other modifier ignored. Plain typing comes from the text-input event
+// that follows the key press (so the keyboard layout is honoured); where
+// Ctrl, Alt or Super suppress or alter that text, the key symbol gives the
+// character instead and the text that may follow is dropped.
+class EventForwarder {
+public:
+    // The event to hand to the game (the caller owns it), or null for events
+    // the game never sees: key releases, modifier keys, button presses,
+    // drags, releases of buttons other than the left one, window events.
+    GameEventSDL* Forward(const SDL_Event& event, const GameEventView& view);
+
+    // A key press the host took for itself: drop text it may produce.
+    void DropTextOfThisKey() { m_fDropText = true; }
+
+private:
+    bool m_fDropText = false;
+};
+
+// The key character of a key symbol for the special keys (Escape, Tab,
+// Return, keypad Enter, Space, Backspace, arrows, F1-F15, editing keys) and,
+// when fByKeySymbol is set, for printable keys as well (Shift applied).
+// 0 when the key gives no character this way.
+unsigned short KeyCharacterForSymbol(int sym, unsigned modifiers, bool fByKeySymbol);

@@ -1,0 +1,263 @@
+#include "platform/GLView.h"
+
+#include "platform/Host.h"
+#include "platform/Log.h"
+
+#include <SDL.h>
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+constexpr int kWindowedWidth = 1024;
+constexpr int kWindowedHeight = 768;
+// The frame rate is bounded at 1000 frames per second, vsync or not.
+constexpr std::chrono::microseconds kMinFrameTime(1000);
+// While minimised the world still ticks, slowly and without drawing.
+constexpr int kMinimisedWaitMs = 100;
+
+struct PixelFormat {
+    int depthBits;
+    int alphaBits;
+    int accelerated; // -1: do not ask
+};
+
+// Double buffered, 32-bit colour and 32-bit depth first; then what the
+// driver offers nearest to that.
+const PixelFormat kPixelFormats[] = {
+    {32, 8, 1},
+    {24, 8, 1},
+    {24, 0, -1},
+    {16, 0, -1},
+};
+
+void SetPixelFormat(const PixelFormat& format)
+{
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    if (format.accelerated >= 0)
+        SDL_GL_SetAttribute(SDL_GL_ACCELERATED_VISUAL, format.accelerated);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, format.alphaBits);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, format.depthBits);
+}
+
+SDL_Window* Window(void* pwindow)
+{
+    return static_cast<SDL_Window*>(pwindow);
+}
+
+} // namespace
+
+GLView::GLView(const GLViewHooks& hooks) : m_hooks(hooks) {}
+
+GLView::~GLView()
+{
+    if (m_pcontext)
+        SDL_GL_DeleteContext(static_cast<SDL_GLContext>(m_pcontext));
+    if (m_pwindow)
+        SDL_DestroyWindow(Window(m_pwindow));
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool GLView::Create()
+{
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        LogLine("Unable to start the video system: %s", SDL_GetError());
+        return false;
+    }
+    bool fAnyWindow = false;
+    for (const PixelFormat& format : kPixelFormats) {
+        SetPixelFormat(format);
+        SDL_Window* window = SDL_CreateWindow(
+            "Vortlane", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWindowedWidth, kWindowedHeight,
+            SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
+        if (!window)
+            continue;
+        fAnyWindow = true;
+        SDL_GLContext context = SDL_GL_CreateContext(window);
+        if (context) {
+            m_pwindow = window;
+            m_pcontext = context;
+            break;
+        }
+        SDL_DestroyWindow(window);
+    }
+    if (!fAnyWindow) {
+        LogLine("Invalid format... terminating.");
+        return false;
+    }
+    if (!m_pcontext) {
+        LogLine("Self not created... terminating.");
+        return false;
+    }
+    SDL_GL_MakeCurrent(Window(m_pwindow), static_cast<SDL_GLContext>(m_pcontext));
+    LogLine("Set current context...");
+    Reshape();
+    return true;
+}
+
+void GLView::Run()
+{
+    LogLine("awakeFromNib");
+    if (SDL_GL_SetSwapInterval(-1) != 0)
+        SDL_GL_SetSwapInterval(1); // refused too (as under Xvfb): the frame bound below still holds
+    SDL_StartTextInput();
+    LogLine("end awakeFromNib");
+
+    while (!m_fQuit && !IsQuitRequested()) {
+        auto frameStart = std::chrono::steady_clock::now();
+        SDL_Event event;
+        while (!m_fQuit && SDL_PollEvent(&event))
+            HandleEvent(event);
+        if (m_fQuit || IsQuitRequested())
+            break;
+        DrawFrame();
+        if (m_fStarted && IsMinimised())
+            SDL_WaitEventTimeout(nullptr, kMinimisedWaitMs);
+        else
+            std::this_thread::sleep_until(frameStart + kMinFrameTime);
+    }
+}
+
+bool GLView::IsMinimised() const
+{
+    return (SDL_GetWindowFlags(Window(m_pwindow)) & SDL_WINDOW_MINIMIZED) != 0;
+}
+
+void GLView::GetDrawableSize(int* pwidth, int* pheight) const
+{
+    SDL_GL_GetDrawableSize(Window(m_pwindow), pwidth, pheight);
+}
+
+GameEventView GLView::CurrentView() const
+{
+    GameEventView view;
+    SDL_GetWindowSize(Window(m_pwindow), &view.windowWidth, &view.windowHeight);
+    GetDrawableSize(&view.drawableWidth, &view.drawableHeight);
+    return view;
+}
+
+void GLView::DrawFrame()
+{
+    int width = 0, height = 0;
+    if (!m_fStarted) {
+        bool fFullScreen = m_hooks.startFullScreen ? m_hooks.startFullScreen() : false;
+        SDL_ShowWindow(Window(m_pwindow));
+        SetFullScreen(fFullScreen);
+        SDL_RaiseWindow(Window(m_pwindow));
+        SDL_PumpEvents();
+        if (SDL_GetKeyboardFocus() == Window(m_pwindow))
+            LogLine("self apparently made first responder");
+        else
+            LogLine("self is not first responder");
+        GetDrawableSize(&width, &height);
+        if (m_hooks.start)
+            m_hooks.start(width, height);
+        m_fStarted = true;
+    } else {
+        GetDrawableSize(&width, &height);
+    }
+    if (m_hooks.tick)
+        m_hooks.tick();
+    // A hidden or empty view is not drawn: its aspect ratio would be
+    // infinite or undefined.
+    if (IsMinimised() || width <= 0 || height <= 0)
+        return;
+    if (m_hooks.render)
+        m_hooks.render(width, height);
+    SDL_GL_SwapWindow(Window(m_pwindow));
+}
+
+void GLView::Reshape()
+{
+    int width = 0, height = 0;
+    GetDrawableSize(&width, &height);
+    if (width <= 0 || height <= 0)
+        return;
+    glViewport(0, 0, width, height);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(45.0, static_cast<float>(width) / static_cast<float>(height), 0.1f, 100.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+}
+
+void GLView::SetFullScreen(bool fFullScreen)
+{
+    if (fFullScreen) {
+        if (SDL_SetWindowFullscreen(Window(m_pwindow), SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+            LogLine("Unable to enter full screen: %s", SDL_GetError());
+            return;
+        }
+        LogLine("Window was created");
+    } else {
+        SDL_SetWindowFullscreen(Window(m_pwindow), 0);
+    }
+    m_fFullScreen = fFullScreen;
+    SDL_RaiseWindow(Window(m_pwindow));
+    Reshape();
+}
+
+void GLView::ToggleFullScreen()
+{
+    LogLine("-toggle fullscreen");
+    // Flips the mode the window is in, which a --windowed or --fullscreen
+    // start may have set apart from the stored choice.
+    bool fFullScreen = !m_fFullScreen;
+    SetFullScreen(fFullScreen);
+    if (m_hooks.storeFullScreen)
+        m_hooks.storeFullScreen(fFullScreen);
+}
+
+bool GLView::HandleHostKey(const SDL_Event& event)
+{
+    SDL_Keycode sym = event.key.keysym.sym;
+    unsigned modifiers = event.key.keysym.mod;
+    bool fToggle = sym == SDLK_F11 || ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && (modifiers & KMOD_ALT));
+    bool fQuit = sym == SDLK_q && (modifiers & KMOD_CTRL);
+    if (!fToggle && !fQuit)
+        return false;
+    m_forwarder.DropTextOfThisKey();
+    if (fQuit)
+        m_fQuit = true;
+    else if (!event.key.repeat)
+        ToggleFullScreen();
+    return true;
+}
+
+void GLView::HandleEvent(const SDL_Event& event)
+{
+    switch (event.type) {
+    case SDL_QUIT:
+        m_fQuit = true;
+        return;
+    case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE)
+            m_fQuit = true;
+        else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            Reshape();
+        return;
+    case SDL_KEYDOWN:
+        if (HandleHostKey(event))
+            return;
+        break;
+    default:
+        break;
+    }
+    GameEventSDL* pevent = m_forwarder.Forward(event, CurrentView());
+    if (!pevent)
+        return;
+    // Nothing reaches a game that does not exist yet.
+    if (!m_fStarted || !m_hooks.event) {
+        delete pevent;
+        return;
+    }
+    m_hooks.event(pevent);
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "platform/EventForwarder.h"
+
+#include <functional>
+
+// What the view host calls on the game. Sizes are drawable pixels.
+struct GLViewHooks {
+    // First frame, before the window shows: set-up that needs no GL (settings
+    // defaults); answers whether this run starts full screen.
+    std::function<bool()> startFullScreen;
+    // The player toggled full screen: store the new choice.
+    std::function<void(bool fFullScreen)> storeFullScreen;
+    // First frame, context current: build the game for the view's size.
+    std::function<void(int width, int height)> start;
+    std::function<void()> tick;
+    std::function<void(int width, int height)> render;
+    // One forwarded event; the hook owns it.
+    std::function<void(GameEventSDL* pevent)> event;
+};
+
+// The game's window and OpenGL view: one window titled "Vortlane" with a
+// legacy (compatibility) GL context. The frame loop polls events, then runs
+// one frame (tick, render, swap). F11 and Alt+Enter toggle full screen,
+// Ctrl+Q and closing the window quit; neither reaches the game.
+class GLView {
+public:
+    explicit GLView(const GLViewHooks& hooks);
+    ~GLView();
+    GLView(const GLView&) = delete;
+    GLView& operator=(const GLView&) = delete;
+
+    // Opens the (hidden) window and makes its context current; false, after
+    // a log line, when no usable pixel format or context exists.
+    bool Create();
+    // Runs frames until the player quits or RequestQuit() is called.
+    void Run();
+
+    void SetFullScreen(bool fFullScreen);
+    void ToggleFullScreen();
+    bool IsFullScreen() const { return m_fFullScreen; }
+
+private:
+    void HandleEvent(const SDL_Event& event);
+    bool HandleHostKey(const SDL_Event& event);
+    void DrawFrame();
+    void Reshape();
+    bool IsMinimised() const;
+    void GetDrawableSize(int* pwidth, int* pheight) const;
+    GameEventView CurrentView() const;
+
+    GLViewHooks m_hooks;
+    EventForwarder m_forwarder;
+    void* m_pwindow = nullptr;
+    void* m_pcontext = nullptr;
+    bool m_fFullScreen = false;
+    bool m_fStarted = false;
+    bool m_fQuit = false;
+};

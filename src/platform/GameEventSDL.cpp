@@ -1,0 +1,233 @@
+#include "platform/GameEventSDL.h"
+
+#include <SDL.h>
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+// Decodes UTF-8 into 16-bit characters (a character beyond the 16-bit range
+// becomes its surrogate pair); stops at the first malformed sequence.
+int DecodeUtf8(const char* sz, unsigned short* out, int maxOut)
+{
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(sz);
+    int count = 0;
+    while (*p && count < maxOut) {
+        unsigned long code;
+        int extra;
+        if (*p < 0x80) { code = *p; extra = 0; }
+        else if ((*p & 0xE0) == 0xC0) { code = *p & 0x1F; extra = 1; }
+        else if ((*p & 0xF0) == 0xE0) { code = *p & 0x0F; extra = 2; }
+        else if ((*p & 0xF8) == 0xF0) { code = *p & 0x07; extra = 3; }
+        else break;
+        ++p;
+        for (int i = 0; i < extra; ++i, ++p) {
+            if ((*p & 0xC0) != 0x80)
+                return count;
+            code = (code << 6) | (*p & 0x3F);
+        }
+        if (code > 0xFFFF) {
+            if (count + 2 > maxOut)
+                break;
+            code -= 0x10000;
+            out[count++] = static_cast<unsigned short>(0xD800 + (code >> 10));
+            out[count++] = static_cast<unsigned short>(0xDC00 + (code & 0x3FF));
+        } else {
+            out[count++] = static_cast<unsigned short>(code);
+        }
+    }
+    return count;
+}
+
+// Synthetic events live in a view large enough for any test position.
+constexpr int kSyntheticViewSize = 1 << 16;
+constexpr GameEventView kSyntheticView = {kSyntheticViewSize, kSyntheticViewSize, kSyntheticViewSize,
+                                          kSyntheticViewSize};
+
+} // namespace
+
+GameEventSDL::GameEventSDL(const SDL_Event& event, unsigned short keyChar, const GameEventView& view)
+    : m_pevent(new SDL_Event(event)), m_keyChar(keyChar), m_view(view)
+{
+}
+
+GameEventSDL::~GameEventSDL()
+{
+    delete m_pevent;
+}
+
+bool GameEventSDL::IsKey() const
+{
+    return IsKeyDown() || IsKeyUp();
+}
+
+bool GameEventSDL::IsKeyDown() const
+{
+    return m_pevent->type == SDL_KEYDOWN || m_pevent->type == SDL_TEXTINPUT;
+}
+
+bool GameEventSDL::IsKeyUp() const
+{
+    return m_pevent->type == SDL_KEYUP;
+}
+
+int GameEventSDL::KeyText(unsigned short* text) const
+{
+    if (m_pevent->type == SDL_TEXTINPUT)
+        return DecodeUtf8(m_pevent->text.text, text, kMaxText);
+    if ((m_pevent->type == SDL_KEYDOWN || m_pevent->type == SDL_KEYUP) && m_keyChar != 0) {
+        text[0] = m_keyChar;
+        return 1;
+    }
+    return 0;
+}
+
+bool GameEventSDL::IsKey(char c) const
+{
+    if (!IsKey() || c == '\0')
+        return false;
+    unsigned short text[kMaxText];
+    int count = KeyText(text);
+    // The 8-bit form keeps the characters that fit in one byte (Latin-1).
+    for (int i = 0; i < count; ++i)
+        if (text[i] <= 0xFF && text[i] == static_cast<unsigned char>(c))
+            return true;
+    return false;
+}
+
+bool GameEventSDL::IsKey(unsigned short c) const
+{
+    if (!IsKey())
+        return false;
+    unsigned short text[kMaxText];
+    return KeyText(text) == 1 && text[0] == c;
+}
+
+unsigned short GameEventSDL::GetUniChar() const
+{
+    unsigned short text[kMaxText];
+    return KeyText(text) > 0 ? text[0] : 0;
+}
+
+void GameEventSDL::ToViewPixels(int xWindow, int yWindow, int& x, int& y) const
+{
+    // SDL counts rows from the top; the game counts them from the bottom.
+    int yUp = m_view.windowHeight - 1 - yWindow;
+    if (m_view.windowWidth <= 0 || m_view.windowHeight <= 0 ||
+        (m_view.drawableWidth == m_view.windowWidth && m_view.drawableHeight == m_view.windowHeight)) {
+        x = xWindow;
+        y = yUp;
+        return;
+    }
+    double scaleX = static_cast<double>(m_view.drawableWidth) / m_view.windowWidth;
+    double scaleY = static_cast<double>(m_view.drawableHeight) / m_view.windowHeight;
+    x = static_cast<int>(std::trunc(xWindow * scaleX));
+    y = static_cast<int>(std::trunc(yUp * scaleY));
+}
+
+bool GameEventSDL::IsMouseMove(int& dx, int& dy, int& x, int& y) const
+{
+    if (m_pevent->type != SDL_MOUSEMOTION) {
+        dx = dy = 0;
+        return false;
+    }
+    dx = m_pevent->motion.xrel;
+    dy = m_pevent->motion.yrel;
+    ToViewPixels(m_pevent->motion.x, m_pevent->motion.y, x, y);
+    return true;
+}
+
+bool GameEventSDL::IsMouseUp(int& x, int& y, int& button) const
+{
+    if (m_pevent->type == SDL_MOUSEBUTTONUP &&
+        (m_pevent->button.button == SDL_BUTTON_LEFT || m_pevent->button.button == SDL_BUTTON_RIGHT)) {
+        button = m_pevent->button.button == SDL_BUTTON_LEFT ? 1 : 2;
+        ToViewPixels(m_pevent->button.x, m_pevent->button.y, x, y);
+        return true;
+    }
+    x = y = 0;
+    button = -1;
+    return false;
+}
+
+bool GameEventSDL::IsScrollWheel(bool& up) const
+{
+    if (m_pevent->type != SDL_MOUSEWHEEL)
+        return false;
+    float dx = m_pevent->wheel.preciseX;
+    float dy = m_pevent->wheel.preciseY;
+    if (m_pevent->wheel.direction == SDL_MOUSEWHEEL_FLIPPED) {
+        dx = -dx;
+        dy = -dy;
+    }
+    up = dx > 0.0f || dy > 0.0f;
+    return true;
+}
+
+namespace {
+
+GameEventSDL* MakeKeyEvent(Uint32 type, unsigned short keyChar)
+{
+    SDL_Event event;
+    std::memset(&event, 0, sizeof event);
+    event.type = type;
+    event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    return new GameEventSDL(event, keyChar, kSyntheticView);
+}
+
+int WindowRowForViewRow(int y)
+{
+    return kSyntheticView.windowHeight - 1 - y;
+}
+
+} // namespace
+
+GameEventSDL* MakeKeyPressEvent(unsigned short keyChar)
+{
+    return MakeKeyEvent(SDL_KEYDOWN, keyChar);
+}
+
+GameEventSDL* MakeKeyReleaseEvent(unsigned short keyChar)
+{
+    return MakeKeyEvent(SDL_KEYUP, keyChar);
+}
+
+GameEventSDL* MakePointerMoveEvent(int x, int y, int dx, int dy)
+{
+    SDL_Event event;
+    std::memset(&event, 0, sizeof event);
+    event.type = SDL_MOUSEMOTION;
+    event.motion.x = x;
+    event.motion.y = WindowRowForViewRow(y);
+    event.motion.xrel = dx;
+    event.motion.yrel = dy;
+    return new GameEventSDL(event, 0, kSyntheticView);
+}
+
+GameEventSDL* MakeButtonReleaseEvent(int x, int y, int button)
+{
+    SDL_Event event;
+    std::memset(&event, 0, sizeof event);
+    event.type = SDL_MOUSEBUTTONUP;
+    event.button.button = static_cast<Uint8>(button == 1 ? SDL_BUTTON_LEFT
+                                             : button == 2 ? SDL_BUTTON_RIGHT
+                                                           : SDL_BUTTON_MIDDLE);
+    event.button.state = SDL_RELEASED;
+    event.button.x = x;
+    event.button.y = WindowRowForViewRow(y);
+    return new GameEventSDL(event, 0, kSyntheticView);
+}
+
+GameEventSDL* MakeScrollWheelEvent(float dx, float dy)
+{
+    SDL_Event event;
+    std::memset(&event, 0, sizeof event);
+    event.type = SDL_MOUSEWHEEL;
+    event.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+    event.wheel.preciseX = dx;
+    event.wheel.preciseY = dy;
+    event.wheel.x = static_cast<Sint32>(dx);
+    event.wheel.y = static_cast<Sint32>(dy);
+    return new GameEventSDL(event, 0, kSyntheticView);
+}
