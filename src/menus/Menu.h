@@ -46,6 +46,11 @@ public:
     static void RenderCurrent(int width, int height);
     static void HandleEventCurrent(const GameEvent* pevent);
 
+    // How often the framework has asked for its hover and click sounds
+    // (whether or not effects are switched on); for tests and diagnostics.
+    static int CountHoverSounds() { return cHoverSounds; }
+    static int CountClickSounds() { return cClickSounds; }
+
     Menu(const Menu&) = delete;
     Menu& operator=(const Menu&) = delete;
 
@@ -70,4 +75,6 @@ private:
     static Menu* m_pmenuCurrent;
     static GameSound* m_psndMouseover;
     static GameSound* m_psndClick;
+    static int cHoverSounds;
+    static int cClickSounds;
 };

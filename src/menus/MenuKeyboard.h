@@ -2,6 +2,8 @@
 
 #include "menus/Menu.h"
 
+#include <string>
+
 // Rebinds the three game keys by clicking an item and pressing the new key,
 // and switches the inversion of vertical mouse steering.
 class MenuKeyboard : public Menu {
@@ -20,5 +22,4 @@ private:
 
 // The display name of a key code: the named special keys, else the key's
 // own character (as UTF-8; function-key codes no font can show yield "").
-const char* KeyNameFromTable(unsigned short key);
-void KeyName(unsigned short key, char* buffer, int bufferSize);
+std::string KeyName(unsigned short key);

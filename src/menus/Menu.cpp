@@ -1,0 +1,171 @@
+#include "menus/Menu.h"
+
+#include "audio/GameSound.h"
+#include "core/GameEvent.h"
+#include "gfx/Overlay.h"
+#include "menus/MenuText.h"
+
+#include <cstring>
+
+Menu* Menu::m_pmenuCurrent = nullptr;
+GameSound* Menu::m_psndMouseover = nullptr;
+GameSound* Menu::m_psndClick = nullptr;
+int Menu::cHoverSounds = 0;
+int Menu::cClickSounds = 0;
+
+static const float kaflTextNormal[4] = {0.7f, 0.7f, 0.7f, 1.0f};
+static const float kaflBorderNormal[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+static const float kaflLit[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+
+Menu::Menu(int x, int y, int cItems, const char* szFont, int nFontSize)
+    : m_apoverlay(nullptr),
+      m_iHover(-1),
+      m_nFontSize(nFontSize),
+      m_cItems(cItems > 0 ? cItems : 0),
+      m_nWidth(0),
+      m_nHeight(0),
+      m_xOrigin(x),
+      m_yOrigin(y)
+{
+    std::strncpy(m_szFont, szFont ? szFont : "", sizeof m_szFont - 1);
+    m_szFont[sizeof m_szFont - 1] = '\0';
+
+    m_apoverlay = new Overlay*[m_cItems > 0 ? m_cItems : 1];
+    for (int i = 0; i < m_cItems; ++i) {
+        m_apoverlay[i] = new Overlay(x, y + 2 * m_nFontSize * i, m_nFontSize, m_szFont);
+        SetItemLit(i, false);
+    }
+}
+
+Menu::~Menu()
+{
+    for (int i = 0; i < m_cItems; ++i)
+        delete m_apoverlay[i];
+    delete[] m_apoverlay;
+}
+
+bool Menu::DoesItemReactToMouse(int) const
+{
+    return true;
+}
+
+bool Menu::KeyDown(unsigned short)
+{
+    return false;
+}
+
+void Menu::SetItem(int iItem, const char* szText)
+{
+    m_apoverlay[iItem]->SetString(szText);
+}
+
+void Menu::SetItemText(int iItem, const char* szText)
+{
+    SetItem(iItem, MenuItemText(szText).c_str());
+}
+
+void Menu::SetItemLit(int iItem, bool fLit)
+{
+    const float* aflText = fLit ? kaflLit : kaflTextNormal;
+    const float* aflBorder = fLit ? kaflLit : kaflBorderNormal;
+    m_apoverlay[iItem]->SetBorderColor(aflBorder[0], aflBorder[1], aflBorder[2], aflBorder[3]);
+    m_apoverlay[iItem]->SetTextColor(aflText[0], aflText[1], aflText[2], aflText[3]);
+}
+
+void Menu::SetOffset(int x, int y)
+{
+    for (int i = 0; i < m_cItems; ++i) {
+        int bx, by, bw, bh;
+        m_apoverlay[i]->GetDimensions(&bx, &by, &bw, &bh);
+        m_apoverlay[i]->MoveTo(bx - m_xOrigin + x, by - m_yOrigin + y);
+    }
+    m_xOrigin = x;
+    m_yOrigin = y;
+}
+
+void Menu::Reposition(int width, int height)
+{
+    SetOffset(width / 2, height / 2);
+    m_nHeight = height;
+    m_nWidth = width;
+}
+
+void Menu::Render(int width, int height)
+{
+    for (int i = 0; i < m_cItems; ++i)
+        m_apoverlay[i]->Render(width, height);
+}
+
+int Menu::PointToIOverlay(int x, int y) const
+{
+    const int yDown = m_nHeight - y;
+    for (int i = 0; i < m_cItems; ++i) {
+        int bx, by, bw, bh;
+        m_apoverlay[i]->GetDimensions(&bx, &by, &bw, &bh);
+        if (bx <= x && x <= bx + bw && by <= yDown && yDown <= by + bh)
+            return i;
+    }
+    return -1;
+}
+
+void Menu::HandleEvent(const GameEvent* pevent)
+{
+    int dx = 0, dy = 0, x = 0, y = 0;
+    if (pevent->IsMouseMove(dx, dy, x, y)) {
+        const int iOld = m_iHover;
+        m_iHover = PointToIOverlay(x, y);
+        if (m_iHover == iOld)
+            return;
+        if (iOld >= 0 && DoesItemReactToMouse(iOld))
+            SetItemLit(iOld, false);
+        if (m_iHover >= 0 && DoesItemReactToMouse(m_iHover)) {
+            SetItemLit(m_iHover, true);
+            if (!m_psndMouseover)
+                m_psndMouseover = new GameSound("Rollover.AIFF");
+            ++cHoverSounds;
+            m_psndMouseover->Play();
+        }
+    } else if (pevent->IsMouseUp(x, y)) {
+        // MouseUp may delete this menu: nothing of it is touched afterwards.
+        if (MouseUp(PointToIOverlay(x, y))) {
+            if (!m_psndClick)
+                m_psndClick = new GameSound("Click.AIFF");
+            ++cClickSounds;
+            m_psndClick->Play();
+        }
+    } else if (pevent->IsKey()) {
+        KeyDown(pevent->GetUniChar());
+    }
+}
+
+void Menu::SetCurrent(Menu* pmenu)
+{
+    if (pmenu == m_pmenuCurrent)
+        return;
+    // The old menu may be the one whose action is running; it is gone once
+    // this returns, and the slot never points at a deleted menu.
+    Menu* pmenuOld = m_pmenuCurrent;
+    m_pmenuCurrent = pmenu;
+    delete pmenuOld;
+}
+
+void Menu::ClearCurrent()
+{
+    SetCurrent(nullptr);
+}
+
+void Menu::RenderCurrent(int width, int height)
+{
+    Menu* pmenu = m_pmenuCurrent;
+    if (!pmenu)
+        return;
+    if (pmenu->m_nHeight != height || pmenu->m_nWidth != width)
+        pmenu->Reposition(width, height);
+    pmenu->Render(width, height);
+}
+
+void Menu::HandleEventCurrent(const GameEvent* pevent)
+{
+    if (m_pmenuCurrent && pevent)
+        m_pmenuCurrent->HandleEvent(pevent);
+}

@@ -1,0 +1,509 @@
+#include "menus/MenuGame.h"
+
+#include "audio/GameMusic.h"
+#include "audio/GameSound.h"
+#include "core/Game.h"
+#include "gfx/Overlay.h"
+#include "menus/MenuKeyboard.h"
+#include "menus/MenuText.h"
+#include "platform/Host.h"
+#include "settings/GameSettings.h"
+
+#include <cstdio>
+#include <string>
+
+static const char kszMenuFont[] = "Helvetica";
+static const int knMenuFontSize = 20;
+static const int kcRaceTimes = 5;
+
+// Both end the action that calls them: the menu running it is deleted.
+static void RaceAndClearMenu()
+{
+    Game::pGame->SwitchToState(kGameStateRacing);
+    Menu::ClearCurrent();
+}
+
+static void BackToMainMenu()
+{
+    Game::pGame->SwitchToState(kGameStateMenu);
+    Menu::SetCurrent(new MenuMain());
+}
+
+// ---------------------------------------------------------------- main menu
+
+static void SetBoxText(Overlay* poverlay, const char* szEnglish)
+{
+    poverlay->SetString(MenuItemText(MenuString(szEnglish).c_str()).c_str());
+}
+
+MenuMain::MenuMain()
+    : Menu(0, 0, 5, kszMenuFont, knMenuFontSize)
+{
+    m_poverlayTitle = new Overlay(0, 0, 2 * knMenuFontSize, kszMenuFont);
+    m_poverlayByline = new Overlay(0, 0, 12, kszMenuFont);
+    m_poverlayNews = new Overlay(0, 0, 13, kszMenuFont);
+    m_poverlayEntry = new Overlay(0, 0, 13, kszMenuFont);
+
+    SetBoxText(m_poverlayTitle, "Vortlane");
+    SetBoxText(m_poverlayByline, "by the Vortlane developers");
+    SetBoxText(m_poverlayNews, "News and updates: see the README file that comes with the game");
+    SetBoxText(m_poverlayEntry,
+               "Vortlane is built from source, images, sounds and music included: the README tells more");
+
+    m_poverlayByline->SetBorderColor(0, 0, 0, 0);
+    m_poverlayNews->SetBorderColor(0, 0, 0, 0);
+    m_poverlayNews->SetTextColor(1.0f, 0.4f, 0.4f, 1.0f);
+    m_poverlayEntry->SetBorderColor(0, 0, 0, 0);
+    m_poverlayEntry->SetTextColor(1.0f, 0.4f, 0.4f, 1.0f);
+
+    SetItemText(0, MenuString("Start Race").c_str());
+    SetItemText(1, MenuString("View Best Times").c_str());
+    SetItemText(2, MenuString("Options").c_str());
+    SetItemText(3, MenuString("Credits").c_str());
+    SetItemText(4, MenuString("Quit").c_str());
+}
+
+MenuMain::~MenuMain()
+{
+    delete m_poverlayTitle;
+    delete m_poverlayByline;
+    delete m_poverlayNews;
+    delete m_poverlayEntry;
+}
+
+bool MenuMain::MouseUp(int iItem)
+{
+    switch (iItem) {
+    case 0:
+        RaceAndClearMenu();
+        return true;
+    case 1:
+        Menu::SetCurrent(new MenuFastestTimes());
+        return true;
+    case 2:
+        Menu::SetCurrent(new MenuOptions());
+        return true;
+    case 3:
+        Menu::SetCurrent(new MenuCredits());
+        return true;
+    case 4:
+        // Settings are already on disk; the host ends its loop cleanly.
+        RequestQuit();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void MenuMain::Reposition(int width, int height)
+{
+    m_poverlayTitle->MoveTo(width / 2, height / 5);
+    m_poverlayByline->MoveTo(width / 2, height / 5 + 3 * knMenuFontSize);
+    m_poverlayNews->MoveTo(width / 8, int(height * 9.0 / 10.0));
+    m_poverlayEntry->MoveTo(width / 8, int(height * 9.5 / 10.0));
+    Menu::Reposition(width, height);
+}
+
+void MenuMain::Render(int width, int height)
+{
+    m_poverlayTitle->Render(width, height);
+    m_poverlayByline->Render(width, height);
+    m_poverlayNews->Render(width, height);
+    m_poverlayEntry->Render(width, height);
+    Menu::Render(width, height);
+}
+
+// --------------------------------------------------------------- pause menu
+
+MenuPaused::MenuPaused()
+    : Menu(0, 0, 2, kszMenuFont, knMenuFontSize)
+{
+    SetItemText(0, MenuString("Continue Race").c_str());
+    SetItemText(1, MenuString("Main Menu").c_str());
+}
+
+MenuPaused::~MenuPaused() = default;
+
+bool MenuPaused::MouseUp(int iItem)
+{
+    switch (iItem) {
+    case 0:
+        RaceAndClearMenu();
+        return true;
+    case 1:
+        GameMusic::StopTrack();
+        BackToMainMenu();
+        return true;
+    default:
+        return false;
+    }
+}
+
+// ----------------------------------------------------------- end-race menu
+
+static const char* const kaszRankWords[kcRaceTimes] = {
+    "FIRST", "SECOND", "THIRD", "FOURTH", "FIFTH",
+};
+
+MenuEndGame::MenuEndGame(int secondsRace)
+    : Menu(0, 0, 5, kszMenuFont, knMenuFontSize)
+{
+    char sz[kcchMenuItemMax + 1];
+    std::snprintf(sz, sizeof sz, MenuString("Total Time: %d:%02d").c_str(),
+                  secondsRace / 60, secondsRace % 60);
+    SetItemText(0, sz);
+
+    int aTimes[kcRaceTimes];
+    GameSettings::GetIntArrayParam("RaceTimes", aTimes, kcRaceTimes);
+
+    // A tie ranks below the time already stored; only 0 marks a free slot.
+    int iSlot = 0;
+    while (iSlot < kcRaceTimes && aTimes[iSlot] != 0 && aTimes[iSlot] <= secondsRace)
+        ++iSlot;
+    if (iSlot < kcRaceTimes) {
+        for (int i = kcRaceTimes - 2; i >= iSlot; --i)
+            aTimes[i + 1] = aTimes[i];
+        aTimes[iSlot] = secondsRace;
+        GameSettings::SetIntArrayParam("RaceTimes", aTimes, kcRaceTimes);
+        std::string line = MenuString("Your time is ranked: ") + MenuString(kaszRankWords[iSlot]);
+        SetItemText(1, line.c_str());
+    }
+
+    SetItemText(3, MenuString("Restart Race").c_str());
+    SetItemText(4, MenuString("Main Menu").c_str());
+}
+
+MenuEndGame::~MenuEndGame() = default;
+
+bool MenuEndGame::DoesItemReactToMouse(int iItem) const
+{
+    return iItem > 2;
+}
+
+bool MenuEndGame::MouseUp(int iItem)
+{
+    switch (iItem) {
+    case 3:
+        RaceAndClearMenu();
+        return true;
+    case 4:
+        BackToMainMenu();
+        return true;
+    default:
+        return false;
+    }
+}
+
+// ---------------------------------------------------------- fastest times
+
+MenuFastestTimes::MenuFastestTimes()
+    : Menu(0, 0, 8, kszMenuFont, knMenuFontSize)
+{
+    int aTimes[kcRaceTimes];
+    GameSettings::GetIntArrayParam("RaceTimes", aTimes, kcRaceTimes);
+
+    bool fAnyShown = false;
+    for (int i = 0; i < kcRaceTimes; ++i) {
+        const int v = aTimes[i];
+        if (v > 0) {
+            char sz[64];
+            std::snprintf(sz, sizeof sz, "#%d:  %d:%02d", i + 1, v / 60, v % 60);
+            SetItemText(i, sz);
+            fAnyShown = true;
+        }
+    }
+    if (!fAnyShown)
+        SetItemText(2, MenuString("(No race times recorded yet)").c_str());
+
+    SetItemText(6, MenuString("Clear Fastest Times").c_str());
+    SetItemText(7, MenuString("Main Menu").c_str());
+}
+
+MenuFastestTimes::~MenuFastestTimes() = default;
+
+bool MenuFastestTimes::DoesItemReactToMouse(int iItem) const
+{
+    return iItem > 5;
+}
+
+bool MenuFastestTimes::MouseUp(int iItem)
+{
+    switch (iItem) {
+    case 6: {
+        int aZeros[kcRaceTimes] = {0, 0, 0, 0, 0};
+        GameSettings::SetIntArrayParam("RaceTimes", aZeros, kcRaceTimes);
+        Menu::SetCurrent(new MenuFastestTimes());
+        return true;
+    }
+    case 7:
+        BackToMainMenu();
+        return true;
+    default:
+        return false;
+    }
+}
+
+// ------------------------------------------------------------ options menu
+
+MenuOptions::MenuOptions()
+    : Menu(0, 0, 4, kszMenuFont, knMenuFontSize)
+{
+    SetItemText(0, MenuString("Graphics").c_str());
+    SetItemText(1, MenuString("Mouse, Keyboard").c_str());
+    SetItemText(2, MenuString("Sound").c_str());
+    SetItemText(3, MenuString("Back to Main Menu").c_str());
+}
+
+MenuOptions::~MenuOptions() = default;
+
+bool MenuOptions::MouseUp(int iItem)
+{
+    switch (iItem) {
+    case 0:
+        Menu::SetCurrent(new MenuGraphics());
+        return true;
+    case 1:
+        Menu::SetCurrent(new MenuKeyboard());
+        return true;
+    case 2:
+        Menu::SetCurrent(new MenuSound());
+        return true;
+    case 3:
+        Menu::SetCurrent(new MenuMain());
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Label (ending in two blanks) followed directly by the level word.
+static std::string SettingText(const char* szLabel, const char* szLevel)
+{
+    return MenuString(szLabel) + MenuString(szLevel);
+}
+
+// ----------------------------------------------------------- graphics menu
+
+MenuGraphics::MenuGraphics()
+    : Menu(0, 0, 5, kszMenuFont, knMenuFontSize)
+{
+    SetStringForItem(0);
+    SetStringForItem(1);
+    SetStringForItem(2);
+    SetItemText(4, MenuString("Back to Options").c_str());
+}
+
+MenuGraphics::~MenuGraphics() = default;
+
+void MenuGraphics::SetStringForItem(int iItem)
+{
+    std::string text;
+    switch (iItem) {
+    case 0: {
+        const float fogEnd = GameSettings::GetFloatParam("FogEndHigh");
+        text = SettingText("View Distance:  ", fogEnd < 50 ? "LOW" : fogEnd < 65 ? "NORMAL" : "HIGH");
+        break;
+    }
+    case 1: {
+        const int smoothness = GameSettings::GetIntParam("_AsteroidsSmoothness");
+        text = SettingText("Asteroid Detail:  ",
+                           smoothness <= 6 ? "LOW" : smoothness <= 8 ? "NORMAL" : "HIGH");
+        break;
+    }
+    case 2: {
+        const float density = GameSettings::GetFloatParam("_AsteroidsDensityCenter");
+        text = SettingText("Asteroid Density:  ", density >= 0.5f ? "NORMAL" : "HALF");
+        break;
+    }
+    default:
+        return;
+    }
+    SetItemText(iItem, text.c_str());
+}
+
+void MenuGraphics::RotateSetting(int iItem)
+{
+    switch (iItem) {
+    case 0: {
+        const float fogEnd = GameSettings::GetFloatParam("FogEndHigh");
+        GameSettings::SetFloatParam("FogEndHigh", fogEnd < 50 ? 50.0f : fogEnd < 65 ? 65.0f : 40.0f);
+        break;
+    }
+    case 1: {
+        const int smoothness = GameSettings::GetIntParam("_AsteroidsSmoothness");
+        GameSettings::SetIntParam("_AsteroidsSmoothness", smoothness <= 6 ? 7 : smoothness <= 8 ? 9 : 5);
+        break;
+    }
+    case 2:
+        if (GameSettings::GetFloatParam("_AsteroidsDensityCenter") >= 0.5f) {
+            GameSettings::SetFloatParam("_AsteroidsDensityCenter", 0.25f);
+            GameSettings::SetFloatParam("FogEndLow", 30.0f);
+        } else {
+            GameSettings::SetFloatParam("_AsteroidsDensityCenter", 0.5f);
+            GameSettings::SetFloatParam("FogEndLow", 20.0f);
+        }
+        break;
+    default:
+        break;
+    }
+    SetStringForItem(iItem);
+}
+
+bool MenuGraphics::MouseUp(int iItem)
+{
+    if (iItem >= 0 && iItem <= 2) {
+        RotateSetting(iItem);
+        return true;
+    }
+    if (iItem == 4) {
+        Menu::SetCurrent(new MenuOptions());
+        return true;
+    }
+    return false;
+}
+
+// -------------------------------------------------------------- sound menu
+
+static const char* MusicLevel(float volume)
+{
+    if (volume == 0.0f)
+        return "OFF";
+    if (volume < 0.5f)
+        return "SOFT";
+    if (volume < 1.0f)
+        return "MEDIUM";
+    return "LOUD";
+}
+
+MenuSound::MenuSound()
+    : Menu(0, 0, 4, kszMenuFont, knMenuFontSize)
+{
+    SetStringForItem(0);
+    SetStringForItem(1);
+    SetItemText(3, MenuString("Back to Options").c_str());
+}
+
+MenuSound::~MenuSound() = default;
+
+void MenuSound::SetStringForItem(int iItem)
+{
+    std::string text;
+    switch (iItem) {
+    case 0:
+        text = SettingText("Sound Volume:  ", GameSettings::GetFloatParam("SoundVolume") == 0.0f ? "OFF" : "ON");
+        break;
+    case 1:
+        text = SettingText("Music Volume:  ", MusicLevel(GameSettings::GetFloatParam("MusicVolume")));
+        break;
+    default:
+        return;
+    }
+    SetItemText(iItem, text.c_str());
+}
+
+void MenuSound::RotateSetting(int iItem)
+{
+    switch (iItem) {
+    case 0:
+        // Takes effect at once: the click sound of this click already obeys it.
+        if (GameSettings::GetFloatParam("SoundVolume") == 0.0f) {
+            GameSound::SetVolume(true);
+            GameSettings::SetFloatParam("SoundVolume", 1.0f);
+        } else {
+            GameSound::SetVolume(false);
+            GameSettings::SetFloatParam("SoundVolume", 0.0f);
+        }
+        break;
+    case 1: {
+        // The next race applies the stored volume when its music starts.
+        const float volume = GameSettings::GetFloatParam("MusicVolume");
+        float next;
+        if (volume == 0.0f)
+            next = 0.2f;
+        else if (volume < 0.5f)
+            next = 0.5f;
+        else if (volume < 1.0f)
+            next = 1.0f;
+        else
+            next = 0.0f;
+        GameSettings::SetFloatParam("MusicVolume", next);
+        break;
+    }
+    default:
+        break;
+    }
+    SetStringForItem(iItem);
+}
+
+bool MenuSound::MouseUp(int iItem)
+{
+    if (iItem == 0 || iItem == 1) {
+        RotateSetting(iItem);
+        return true;
+    }
+    if (iItem == 3) {
+        Menu::SetCurrent(new MenuOptions());
+        return true;
+    }
+    return false;
+}
+
+// ------------------------------------------------------------ credits menu
+
+static const char* const kaszCreditLines[16] = {
+    "Conception, design and programming by the Vortlane developers",
+    " * News and updates: see the README file that comes with the game",
+    "Sound effects made by Vortlane's own asset generator, from source",
+    "Application icon and images made by Vortlane's own asset generator",
+    "Thanks also to:",
+    "     SDL2, SDL2_mixer and SDL2_ttf, for the window, input, sound and text",
+    "     Mesa for OpenGL, and FreeType and fontconfig for the fonts",
+    "     libjpeg-turbo, LAME and libsndfile, for the image, music and sound files",
+    "     nlohmann-json for the settings file, and GoogleTest for the tests",
+    "Music composed by Vortlane's own asset generator:",
+    nullptr,  // the four track lines come from the music's own table
+    nullptr,
+    nullptr,
+    nullptr,
+    "And special thanks to my wife and children, for their love and support.",
+    "Back to Main Menu",
+};
+static const int kiCreditsFirstTrack = 10;
+static const int kiCreditsBack = 15;
+
+MenuCredits::MenuCredits()
+    : Menu(0, 0, 16, kszMenuFont, 13)
+{
+    for (int i = 0; i < 16; ++i) {
+        if (kaszCreditLines[i]) {
+            SetItemText(i, MenuString(kaszCreditLines[i]).c_str());
+            continue;
+        }
+        const int iTrack = i - kiCreditsFirstTrack;
+        const std::string line = "     '" + MenuString(GameMusic::aMusicFile[iTrack].szTitle) + "' " +
+                                 MenuString("by the Vortlane asset generator - see the README");
+        SetItemText(i, line.c_str());
+    }
+}
+
+MenuCredits::~MenuCredits() = default;
+
+bool MenuCredits::DoesItemReactToMouse(int iItem) const
+{
+    return iItem == kiCreditsBack;
+}
+
+bool MenuCredits::MouseUp(int iItem)
+{
+    if (iItem != kiCreditsBack)
+        return false;
+    Menu::SetCurrent(new MenuMain());
+    return true;
+}
+
+void MenuCredits::Reposition(int width, int height)
+{
+    SetOffset(width / 10, height / 6);
+    m_nWidth = width;
+    m_nHeight = height;
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+// Text helpers shared by the menu screens. Item texts are UTF-8.
+
+// The longest item text in bytes (the buffer holds one more for the NUL).
+constexpr int kcchMenuItemMax = 254;
+
+// The localised form of a fixed English text.
+std::string MenuString(const char* szEnglish);
+
+// UTF-8 of one 16-bit key character; empty for what no font can show (the
+// function-key codes 0xF700-0xF8FF, lone surrogates, NUL).
+std::string UniCharToUtf8(unsigned short ch);
+
+// The text as an item may show it: valid UTF-8 only, without function-key
+// codes, cut at a character boundary to kcchMenuItemMax bytes.
+std::string MenuItemText(const char* szText);

@@ -1,0 +1,416 @@
+// The screens: ranking and listing of the best times, the settings cycles,
+// key capture, which lines react, and the layouts of the main and credits
+// screens. Actions that change the game's state are covered with a real
+// game in MenuRaceCycleTest.
+
+#include "MenuTestSupport.h"
+
+#include "audio/GameSound.h"
+#include "gfx/Overlay.h"
+#include "gfx/StringTexture.h"
+#include "menus/MenuGame.h"
+#include "menus/MenuKeyboard.h"
+#include "settings/GameSettings.h"
+
+#include <functional>
+#include <set>
+#include <type_traits>
+
+using MenuScreens = MenuTest;
+
+TEST_F(MenuScreens, EndOfRaceRanksTheTimeAndStoresTheTableAtOnce)
+{
+    struct Case {
+        std::vector<int> stored;
+        int seconds;
+        std::vector<int> after;
+        const char* totalLine;
+        const char* rankLine;
+    };
+    const Case cases[] = {
+        {{0, 0, 0, 0, 0}, 95, {95, 0, 0, 0, 0}, "Total Time: 1:35", "Your time is ranked: FIRST"},
+        {{}, 59, {59, 0, 0, 0, 0}, "Total Time: 0:59", "Your time is ranked: FIRST"},
+        {{90, 100, 110, 0, 0}, 100, {90, 100, 100, 110, 0}, "Total Time: 1:40", "Your time is ranked: THIRD"},
+        {{90, 0, 0, 0, 0}, 3725, {90, 3725, 0, 0, 0}, "Total Time: 62:05", "Your time is ranked: SECOND"},
+        {{10, 20, 30, 40, 50}, 5, {5, 10, 20, 30, 40}, "Total Time: 0:05", "Your time is ranked: FIRST"},
+        {{10, 20, 30, 40, 50}, 35, {10, 20, 30, 35, 40}, "Total Time: 0:35", "Your time is ranked: FOURTH"},
+        {{10, 20, 30, 40, 50}, 49, {10, 20, 30, 40, 49}, "Total Time: 0:49", "Your time is ranked: FIFTH"},
+        // Equal to or slower than the fifth: no line, nothing changes.
+        {{10, 20, 30, 40, 50}, 50, {10, 20, 30, 40, 50}, "Total Time: 0:50", ""},
+        {{10, 20, 30, 40, 50}, 600, {10, 20, 30, 40, 50}, "Total Time: 10:00", ""},
+        // A table written longer by hand: only the first five take part.
+        {{10, 20, 30, 40, 50, 60}, 45, {10, 20, 30, 40, 45}, "Total Time: 0:45", "Your time is ranked: FIFTH"},
+    };
+    for (const Case& c : cases) {
+        StoreRaceTimes(c.stored);
+        Show(new MenuEndGame(c.seconds));
+        EXPECT_EQ(RaceTimesOnDisk(), c.after) << c.seconds;
+        EXPECT_EQ(ItemTexts(), (std::vector<std::string>{c.totalLine, c.rankLine, "", "Restart Race", "Main Menu"}))
+            << c.seconds;
+    }
+}
+
+TEST_F(MenuScreens, FastestTimesListsStoredTimesAndClears)
+{
+    StoreRaceTimes({95, 120, 0, 0, 0});
+    Show(new MenuFastestTimes());
+    EXPECT_EQ(ItemTexts(), (std::vector<std::string>{"#1:  1:35", "#2:  2:00", "", "", "", "", "Clear Fastest Times",
+                                                     "Main Menu"}));
+
+    // Non-positive values written by hand leave their line empty.
+    StoreRaceTimes({61, -4, 0, 3600, 0});
+    Show(new MenuFastestTimes());
+    EXPECT_EQ(ItemTexts(), (std::vector<std::string>{"#1:  1:01", "", "", "#4:  60:00", "", "", "Clear Fastest Times",
+                                                     "Main Menu"}));
+
+    const int cClick = Menu::CountClickSounds();
+    Click(6);
+    EXPECT_EQ(Menu::CountClickSounds() - cClick, 1);
+    ASSERT_NE(dynamic_cast<MenuFastestTimes*>(Menu::GetCurrent()), nullptr);
+    EXPECT_EQ(RaceTimesOnDisk(), (std::vector<int>{0, 0, 0, 0, 0}));
+    EXPECT_EQ(ItemTexts(), (std::vector<std::string>{"", "", "(No race times recorded yet)", "", "", "",
+                                                     "Clear Fastest Times", "Main Menu"}));
+    // The lines that do not react take no click and play nothing.
+    for (int i : {0, 2, 5}) {
+        Click(i);
+        EXPECT_EQ(Menu::CountClickSounds() - cClick, 1) << i;
+    }
+
+    Show(new MenuEndGame(200));
+    EXPECT_EQ(ItemText(1), "Your time is ranked: FIRST");
+}
+
+TEST_F(MenuScreens, OnlyTheActionsLightUp)
+{
+    struct Case {
+        const char* screen;
+        std::function<Menu*()> make;
+        std::set<int> reacting;
+    };
+    const Case cases[] = {
+        {"main", [] { return new MenuMain(); }, {0, 1, 2, 3, 4}},
+        {"pause", [] { return new MenuPaused(); }, {0, 1}},
+        {"end of race", [] { return new MenuEndGame(80); }, {3, 4}},
+        {"fastest times", [] { return new MenuFastestTimes(); }, {6, 7}},
+        {"options", [] { return new MenuOptions(); }, {0, 1, 2, 3}},
+        {"graphics", [] { return new MenuGraphics(); }, {0, 1, 2, 3, 4}},
+        {"sound", [] { return new MenuSound(); }, {0, 1, 2, 3}},
+        {"keyboard", [] { return new MenuKeyboard(); }, {0, 1, 2, 3, 4, 5}},
+        {"credits", [] { return new MenuCredits(); }, {15}},
+    };
+    for (const Case& c : cases) {
+        Menu* pmenu = Show(c.make());
+        for (int i = 0; i < pmenu->GetItemCount(); ++i) {
+            const int cHover = Menu::CountHoverSounds();
+            MoveOnto(i);
+            const bool fReacts = c.reacting.count(i) == 1;
+            EXPECT_EQ(pmenu->DoesItemReactToMouse(i), fReacts) << c.screen << " item " << i;
+            EXPECT_EQ(Menu::CountHoverSounds() - cHover, fReacts ? 1 : 0) << c.screen << " item " << i;
+            Frame();
+            const RGBAColor text = pmenu->GetItemOverlay(i)->GetTexture()->textColor();
+            EXPECT_EQ(text.r == 1.0f, fReacts) << c.screen << " item " << i;
+        }
+    }
+}
+
+// Each row clicks one settings item repeatedly and checks what is stored and
+// shown after each click, starting from the stored value given.
+TEST_F(MenuScreens, SettingsCyclesStoreAndShowEachLevel)
+{
+    struct Level {
+        float stored;
+        const char* shown;
+    };
+    struct Case {
+        bool fSound;  // else graphics
+        int iItem;
+        const char* key;
+        bool fInt;
+        float start;  // < -100: the registered default
+        const char* shownFirst;
+        std::vector<Level> clicks;
+    };
+    const char* const view = "View Distance:  ";
+    const char* const detail = "Asteroid Detail:  ";
+    const char* const music = "Music Volume:  ";
+    const Case cases[] = {
+        {false, 0, "FogEndHigh", false, -1000, "NORMAL", {{65, "HIGH"}, {40, "LOW"}, {50, "NORMAL"}}},
+        {false, 0, "FogEndHigh", false, 57.5f, "NORMAL", {{65, "HIGH"}}},
+        {false, 0, "FogEndHigh", false, 49.9f, "LOW", {{50, "NORMAL"}}},
+        {false, 0, "FogEndHigh", false, 300, "HIGH", {{40, "LOW"}}},
+        {false, 1, "_AsteroidsSmoothness", true, -1000, "NORMAL", {{9, "HIGH"}, {5, "LOW"}, {7, "NORMAL"}}},
+        {false, 1, "_AsteroidsSmoothness", true, 8, "NORMAL", {{9, "HIGH"}}},
+        {false, 1, "_AsteroidsSmoothness", true, 3, "LOW", {{7, "NORMAL"}}},
+        {false, 1, "_AsteroidsSmoothness", true, 6, "LOW", {{7, "NORMAL"}}},
+        {true, 1, "MusicVolume", false, -1000, "MEDIUM", {{1.0f, "LOUD"}, {0, "OFF"}, {0.2f, "SOFT"}, {0.5f, "MEDIUM"}}},
+        {true, 1, "MusicVolume", false, 0.3f, "SOFT", {{0.5f, "MEDIUM"}}},
+        {true, 1, "MusicVolume", false, 0.99f, "MEDIUM", {{1.0f, "LOUD"}}},
+        {true, 1, "MusicVolume", false, 2.0f, "LOUD", {{0, "OFF"}}},
+    };
+    for (const Case& c : cases) {
+        if (c.start > -100) {
+            if (c.fInt)
+                GameSettings::SetIntParam(c.key, int(c.start));
+            else
+                GameSettings::SetFloatParam(c.key, c.start);
+        }
+        if (c.fSound)
+            Show(new MenuSound());
+        else
+            Show(new MenuGraphics());
+        const char* label = c.fSound ? music : (c.iItem == 0 ? view : detail);
+        EXPECT_EQ(ItemText(c.iItem), std::string(label) + c.shownFirst) << c.key << " from " << c.start;
+        MoveOnto(c.iItem);
+        for (const Level& click : c.clicks) {
+            const int cClick = Menu::CountClickSounds();
+            Click(c.iItem);
+            EXPECT_EQ(Menu::CountClickSounds() - cClick, 1);
+            const float stored = c.fInt ? float(GameSettings::GetIntParam(c.key)) : GameSettings::GetFloatParam(c.key);
+            EXPECT_FLOAT_EQ(stored, click.stored) << c.key << " from " << c.start;
+            EXPECT_EQ(ItemText(c.iItem), std::string(label) + click.shown) << c.key << " from " << c.start;
+            // The item keeps its highlight while the pointer stays on it.
+            EXPECT_EQ(Menu::GetCurrent()->GetHoverIndex(), c.iItem);
+        }
+        GameSettings::ReloadFromDisk();
+        const float onDisk = c.fInt ? float(GameSettings::GetIntParam(c.key)) : GameSettings::GetFloatParam(c.key);
+        EXPECT_FLOAT_EQ(onDisk, c.clicks.back().stored) << c.key;
+    }
+}
+
+TEST_F(MenuScreens, DensityTogglesTogetherWithTheNearFog)
+{
+    Show(new MenuGraphics());
+    EXPECT_EQ(ItemTexts(), (std::vector<std::string>{"View Distance:  NORMAL", "Asteroid Detail:  NORMAL",
+                                                     "Asteroid Density:  NORMAL", "", "Back to Options"}));
+    const struct {
+        float density, fogLow;
+        const char* shown;
+    } expected[] = {{0.25f, 30, "HALF"}, {0.5f, 20, "NORMAL"}, {0.25f, 30, "HALF"}};
+    for (const auto& e : expected) {
+        Click(2);
+        EXPECT_FLOAT_EQ(GameSettings::GetFloatParam("_AsteroidsDensityCenter"), e.density);
+        EXPECT_FLOAT_EQ(GameSettings::GetFloatParam("FogEndLow"), e.fogLow);
+        EXPECT_EQ(ItemText(2), std::string("Asteroid Density:  ") + e.shown);
+    }
+}
+
+TEST_F(MenuScreens, SoundSwitchTakesEffectAtOnce)
+{
+    Show(new MenuSound());
+    EXPECT_EQ(ItemTexts(), (std::vector<std::string>{"Sound Volume:  ON", "Music Volume:  MEDIUM", "", "Back to Options"}));
+    GameSound::SetVolume(true);
+    Click(0);
+    EXPECT_FALSE(GameSound::fSoundOn);
+    EXPECT_FLOAT_EQ(GameSettings::GetFloatParam("SoundVolume"), 0.0f);
+    EXPECT_EQ(ItemText(0), "Sound Volume:  OFF");
+    Click(0);
+    EXPECT_TRUE(GameSound::fSoundOn);
+    EXPECT_FLOAT_EQ(GameSettings::GetFloatParam("SoundVolume"), 1.0f);
+    EXPECT_EQ(ItemText(0), "Sound Volume:  ON");
+
+    // Any value other than exactly 0 reads ON and switches off.
+    GameSettings::SetFloatParam("SoundVolume", 0.01f);
+    Show(new MenuSound());
+    EXPECT_EQ(ItemText(0), "Sound Volume:  ON");
+    Click(0);
+    EXPECT_FLOAT_EQ(GameSettings::GetFloatParam("SoundVolume"), 0.0f);
+    GameSound::SetVolume(true);
+}
+
+TEST_F(MenuScreens, SpacerLinesAndEmptySpaceTakeNoClick)
+{
+    const struct {
+        std::function<Menu*()> make;
+        int iSpacer;
+    } cases[] = {
+        {[] { return new MenuGraphics(); }, 3},
+        {[] { return new MenuSound(); }, 2},
+        {[] { return new MenuKeyboard(); }, 4},
+        {[] { return new MenuEndGame(70); }, 2},
+    };
+    for (const auto& c : cases) {
+        Menu* pmenu = Show(c.make());
+        const std::vector<std::string> before = ItemTexts();
+        const int cClick = Menu::CountClickSounds();
+        Click(c.iSpacer);
+        ClickAt({2, 2});
+        EXPECT_EQ(Menu::GetCurrent(), pmenu);
+        EXPECT_EQ(ItemTexts(), before);
+        EXPECT_EQ(Menu::CountClickSounds(), cClick);
+    }
+}
+
+TEST_F(MenuScreens, KeyboardMenuShowsBindingsByName)
+{
+    Show(new MenuKeyboard());
+    EXPECT_EQ(ItemTexts(), (std::vector<std::string>{"Increase Throttle Key: w", "Decrease Throttle Key: s",
+                                                     "Pause Game key: Esc", "Invert Mouse Up/Down:  NO", "",
+                                                     "Back to Options"}));
+}
+
+TEST_F(MenuScreens, KeyCaptureStoresEveryKeyAndNamesIt)
+{
+    const char* const settings[] = {"KeyDefaultThrustUp", "KeyDefaultThrustDown", "KeyDefaultPause"};
+    const char* const labels[] = {"Increase Throttle Key: ", "Decrease Throttle Key: ", "Pause Game key: "};
+    struct Case {
+        int iItem;
+        unsigned short key;
+        const char* name;
+    };
+    const Case cases[] = {
+        {0, 0xF700, "Up Arrow"}, {2, ' ', "Space"},   {1, 'q', "q"},      {0, 0x1B, "Esc"},
+        {1, 0xF70E, "F11"},      {0, 'E', "E"},       {2, 0x0D, "Return"}, {0, 0xE9, "\xC3\xA9"},
+        {2, 0xF746, "Help"},     {1, 0xF713, ""},     {0, 'w', "w"},
+    };
+    Show(new MenuKeyboard());
+    for (const Case& c : cases) {
+        Click(c.iItem);
+        EXPECT_EQ(ItemText(c.iItem), std::string(labels[c.iItem]) + "[Type a key]");
+        PressKey(c.key);
+        EXPECT_EQ(GameSettings::GetUniCharParam(settings[c.iItem]), c.key) << c.name;
+        EXPECT_EQ(ItemText(c.iItem), std::string(labels[c.iItem]) + c.name);
+        EXPECT_EQ(static_cast<MenuKeyboard*>(Menu::GetCurrent())->GetItemAwaitingKey(), -1);
+    }
+    // The bindings survive a restart, and a new screen shows them.
+    GameSettings::ReloadFromDisk();
+    Show(new MenuKeyboard());
+    EXPECT_EQ(ItemText(0), "Increase Throttle Key: w");
+    EXPECT_EQ(ItemText(1), "Decrease Throttle Key: ");
+    EXPECT_EQ(ItemText(2), "Pause Game key: Help");
+}
+
+TEST_F(MenuScreens, KeyCaptureWaitMovesAndIsDiscardedOnLeaving)
+{
+    MenuKeyboard* pmenu = Show(new MenuKeyboard());
+    PressKey('x');  // nothing waits: nothing changes
+    EXPECT_EQ(GameSettings::GetUniCharParam("KeyDefaultThrustUp"), 'w');
+    EXPECT_EQ(ItemText(0), "Increase Throttle Key: w");
+
+    Click(0);
+    Click(1);  // the wait moves; item 0 shows its key again at once
+    EXPECT_EQ(pmenu->GetItemAwaitingKey(), 1);
+    EXPECT_EQ(ItemText(0), "Increase Throttle Key: w");
+    EXPECT_EQ(ItemText(1), "Decrease Throttle Key: [Type a key]");
+    Click(3);  // the inversion item leaves the wait in place
+    EXPECT_EQ(pmenu->GetItemAwaitingKey(), 1);
+    PressKey('x');
+    EXPECT_EQ(GameSettings::GetUniCharParam("KeyDefaultThrustUp"), 'w');
+    EXPECT_EQ(GameSettings::GetUniCharParam("KeyDefaultThrustDown"), 'x');
+    EXPECT_EQ(ItemText(1), "Decrease Throttle Key: x");
+
+    Click(2);
+    Click(5);  // back to the options without a key
+    EXPECT_NE(dynamic_cast<MenuOptions*>(Menu::GetCurrent()), nullptr);
+    EXPECT_EQ(GameSettings::GetUniCharParam("KeyDefaultPause"), 0x1B);
+}
+
+TEST_F(MenuScreens, MouseInversionToggles)
+{
+    Show(new MenuKeyboard());
+    for (const auto& e : {std::pair<int, const char*>{1, "YES"}, {0, "NO"}, {1, "YES"}}) {
+        Click(3);
+        EXPECT_EQ(GameSettings::GetIntParam("MouseInvert"), e.first);
+        EXPECT_EQ(ItemText(3), std::string("Invert Mouse Up/Down:  ") + e.second);
+    }
+    GameSettings::SetIntParam("MouseInvert", -3);
+    Show(new MenuKeyboard());
+    EXPECT_EQ(ItemText(3), "Invert Mouse Up/Down:  YES");
+    Click(3);
+    EXPECT_EQ(GameSettings::GetIntParam("MouseInvert"), 0);
+}
+
+// Walks every screen change that does not touch the game's state; each
+// replaces the menu its action runs in (AddressSanitizer checks the rest).
+TEST_F(MenuScreens, ScreenChangesLeadWhereTheySay)
+{
+    const std::vector<std::string> options{"Graphics", "Mouse, Keyboard", "Sound", "Back to Main Menu"};
+    struct Step {
+        int iItem;
+        std::function<bool(Menu*)> isNext;
+    };
+    auto is = [](auto* probe) {
+        using T = std::remove_pointer_t<decltype(probe)>;
+        return std::function<bool(Menu*)>([](Menu* p) { return dynamic_cast<T*>(p) != nullptr; });
+    };
+    Show(new MenuMain());
+    const Step walk[] = {
+        {2, is((MenuOptions*)nullptr)},  {0, is((MenuGraphics*)nullptr)}, {4, is((MenuOptions*)nullptr)},
+        {1, is((MenuKeyboard*)nullptr)}, {5, is((MenuOptions*)nullptr)},  {2, is((MenuSound*)nullptr)},
+        {3, is((MenuOptions*)nullptr)},  {3, is((MenuMain*)nullptr)},     {3, is((MenuCredits*)nullptr)},
+        {15, is((MenuMain*)nullptr)},    {1, is((MenuFastestTimes*)nullptr)}, {6, is((MenuFastestTimes*)nullptr)},
+    };
+    for (const Step& step : walk) {
+        MoveOnto(step.iItem);
+        const int cClick = Menu::CountClickSounds();
+        Click(step.iItem);
+        EXPECT_EQ(Menu::CountClickSounds() - cClick, 1);
+        ASSERT_TRUE(step.isNext(Menu::GetCurrent())) << "after item " << step.iItem;
+        EXPECT_EQ(Menu::GetCurrent()->GetHoverIndex(), -1);
+    }
+    Show(new MenuOptions());
+    EXPECT_EQ(ItemTexts(), options);
+}
+
+TEST_F(MenuScreens, MainMenuBoxesSitWhereTheLayoutPutsThem)
+{
+    struct Case {
+        int w, h;
+    };
+    MenuMain* pmenu = Show(new MenuMain());
+    EXPECT_EQ(ItemTexts(), (std::vector<std::string>{"Start Race", "View Best Times", "Options", "Credits", "Quit"}));
+    EXPECT_EQ(std::string(pmenu->GetTitleOverlay()->GetString()), "Vortlane");
+    EXPECT_EQ(pmenu->GetTitleOverlay()->GetTexture()->string().attributes.fontSize, 40.0f);
+    EXPECT_EQ(pmenu->GetBylineOverlay()->GetTexture()->string().attributes.fontSize, 12.0f);
+    EXPECT_EQ(pmenu->GetNewsOverlay()->GetTexture()->string().attributes.fontSize, 13.0f);
+    EXPECT_EQ(pmenu->GetNewsOverlay()->GetTexture()->textColor(), (RGBAColor{1.0f, 0.4f, 0.4f, 1.0f}));
+    EXPECT_EQ(pmenu->GetEntryOverlay()->GetTexture()->borderColor().a, 0.0f);
+    EXPECT_EQ(pmenu->GetTitleOverlay()->GetTexture()->borderColor().a, 1.0f);  // the title is framed
+
+    for (const Case& c : {Case{1024, 768}, Case{801, 599}, Case{1920, 1200}}) {
+        Frame(c.w, c.h);
+        auto at = [](const Overlay* p) {
+            int x, y, w, h;
+            p->GetDimensions(&x, &y, &w, &h);
+            return std::pair<int, int>(x, y);
+        };
+        EXPECT_EQ(at(pmenu->GetTitleOverlay()), std::make_pair(c.w / 2, c.h / 5));
+        EXPECT_EQ(at(pmenu->GetBylineOverlay()), std::make_pair(c.w / 2, c.h / 5 + 60));
+        EXPECT_EQ(at(pmenu->GetNewsOverlay()), std::make_pair(c.w / 8, int(c.h * 9.0 / 10.0)));
+        EXPECT_EQ(at(pmenu->GetEntryOverlay()), std::make_pair(c.w / 8, int(c.h * 9.5 / 10.0)));
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(at(pmenu->GetItemOverlay(i)), std::make_pair(c.w / 2, c.h / 2 + 40 * i));
+    }
+}
+
+TEST_F(MenuScreens, CreditsSitInTheUpperLeftAndFollowResizes)
+{
+    Menu* pmenu = Show(new MenuCredits());
+    ASSERT_EQ(pmenu->GetItemCount(), 16);
+    EXPECT_EQ(pmenu->GetFontSize(), 13);
+    EXPECT_EQ(ItemText(4), "Thanks also to:");
+    EXPECT_EQ(ItemText(14), "And special thanks to my wife and children, for their love and support.");
+    EXPECT_EQ(ItemText(15), "Back to Main Menu");
+    EXPECT_EQ(ItemText(1).rfind(" * ", 0), 0u);
+    for (int i : {5, 6, 7, 8, 10, 11, 12, 13})
+        EXPECT_EQ(ItemText(i).rfind("     ", 0), 0u) << i;
+    EXPECT_EQ(ItemText(9).back(), ':');
+    const char* const titles[] = {"'Ignition'", "'Drift Field'", "'Perihelion'", "'Last Gate'"};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NE(ItemText(10 + i).find(titles[i]), std::string::npos) << titles[i];
+
+    struct Case {
+        int w, h;
+    };
+    for (const Case& c : {Case{800, 600}, Case{1000, 900}, Case{1029, 767}, Case{800, 600}}) {
+        Frame(c.w, c.h);
+        for (int i = 0; i < 16; ++i) {
+            int x, y, w, h;
+            pmenu->GetItemOverlay(i)->GetDimensions(&x, &y, &w, &h);
+            EXPECT_EQ(x, c.w / 10) << c.w << "x" << c.h << " line " << i;
+            EXPECT_EQ(y, c.h / 6 + 26 * i) << c.w << "x" << c.h << " line " << i;
+        }
+    }
+    int x, y, w, h;
+    pmenu->GetItemOverlay(15)->GetDimensions(&x, &y, &w, &h);
+    EXPECT_EQ(std::make_pair(x, y), std::make_pair(80, 490));
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "core/GameEvent.h"
+#include "menus/Menu.h"
+#include "platform/OffscreenGL.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+// Synthetic input as the view delivers it: pointer positions in view pixels
+// with y upward from the bottom edge.
+std::unique_ptr<GameEvent> MouseMoveEvent(int x, int y);
+std::unique_ptr<GameEvent> MouseUpEvent(int x, int y);
+std::unique_ptr<GameEvent> KeyDownEvent(unsigned short ch);
+std::unique_ptr<GameEvent> ScrollEvent(bool up);
+
+struct ViewPoint {
+    int x;
+    int y;  // upward, as events carry it
+};
+
+// A GL context, a private settings store with the defaults registered and
+// an empty current-menu slot, for tests that draw and click menus.
+class MenuTest : public ::testing::Test {
+protected:
+    static constexpr int kWidth = 800;
+    static constexpr int kHeight = 600;
+
+    void SetUp() override;
+    void TearDown() override;
+
+    // One frame of the current menu at the given view size.
+    void Frame(int width = kWidth, int height = kHeight);
+    // Makes the menu current and draws a frame, so its boxes have sizes.
+    template <class T>
+    T* Show(T* pmenu)
+    {
+        Menu::SetCurrent(pmenu);
+        Frame(m_width, m_height);
+        return pmenu;
+    }
+
+    // Centre of the item's box, in event coordinates.
+    ViewPoint ItemCentre(int iItem) const;
+    void MoveTo(ViewPoint pt);
+    void MoveOnto(int iItem);
+    // Clicks the item of the current menu and draws the next frame.
+    void Click(int iItem);
+    void ClickAt(ViewPoint pt);
+    void PressKey(unsigned short ch);
+
+    std::string ItemText(int iItem) const;
+    std::vector<std::string> ItemTexts() const;
+
+    std::unique_ptr<OffscreenGL> m_pgl;
+    std::string m_storeDir;
+    int m_width = kWidth;
+    int m_height = kHeight;
+};
+
+// The stored five best times as a fresh run would read them from disk.
+std::vector<int> RaceTimesOnDisk();
+void StoreRaceTimes(const std::vector<int>& times);
