@@ -1,0 +1,147 @@
+#include "roids/Roid.h"
+
+#include <GL/gl.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "RoidFixture.h"
+#include "math/Plane.h"
+
+std::unique_ptr<OffscreenGL> RoidTest::s_gl;
+
+namespace {
+
+const float kNoHit = -12345.0f;
+
+TEST_F(RoidTest, PathIntersectionCases) {
+    Roid roid(nullptr);
+    roid.SetSize(0.5f);
+    roid.MoveTo({0, 0, -10});
+    struct Case {
+        const char* what;
+        TQ3Vector3D start, end;
+        float radius;
+        bool hit;
+        float t;
+        TQ3Vector3D point;
+    } cases[] = {
+        {"hit far beyond the step", {0, 0, 0}, {0, 0, -1}, 0.1f, true, 9.4f, {0, 0, -9.4f}},
+        {"asteroid behind the start", {0, 0, 0}, {0, 0, 1}, 0.1f, false, 0, {}},
+        {"start at the centre: exit ahead", {0, 0, -10}, {0, 0, -11}, 0.1f, true, 0.6f, {0, 0, -10.6f}},
+        {"inside, moving away", {0, 0, -9.7f}, {0, 0, 0}, 0.1f, true, 0.3f, {0, 0, -9.4f}},
+        {"grazing at exactly R", {0.5f, 0, 0}, {0.5f, 0, -1}, 0.0f, true, 10.0f, {0.5f, 0, -10}},
+        {"passing beside", {0.7f, 0, 0}, {0.7f, 0, -1}, 0.1f, false, 0, {}},
+        {"no motion, outside", {0, 0, -8}, {0, 0, -8}, 0.1f, false, 0, {}},
+        // Direction is zero: t = sqrt(R^2 - lsq) and the point is the start.
+        {"no motion, inside", {0, 0.3f, -10}, {0, 0.3f, -10}, 0.2f, true, 0.6324555f, {0, 0.3f, -10}},
+        {"on the surface, moving away", {0, 0, -9.5f}, {0, 0, 0}, 0.0f, true, 0.0f, {0, 0, -9.5f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TQ3Vector3D point{kNoHit, kNoHit, kNoHit};
+        float t = kNoHit;
+        EXPECT_EQ(roid.ComputePathIntersection(c.start, c.end, c.radius, &point, &t), c.hit);
+        if (c.hit) {
+            EXPECT_NEAR(t, c.t, 1e-4f);
+            EXPECT_NEAR(point.x, c.point.x, 1e-4f);
+            EXPECT_NEAR(point.y, c.point.y, 1e-4f);
+            EXPECT_NEAR(point.z, c.point.z, 1e-4f);
+        } else {
+            EXPECT_EQ(t, kNoHit);
+            EXPECT_EQ(point.x, kNoHit);
+        }
+    }
+}
+
+TEST_F(RoidTest, SizeClassesAndRadii) {
+    Roid::ReadSettings();
+    std::srand(7);
+    const float expected[4] = {0.1f, 0.26666667f, 0.43333333f, 0.6f};
+    bool seen[4] = {};
+    std::vector<Roid*> roids;
+    for (int i = 0; i < 64; ++i) {
+        Roid* roid = new Roid(nullptr);
+        ASSERT_GE(roid->m_iSize, 0);
+        ASSERT_LT(roid->m_iSize, 4);
+        EXPECT_NEAR(roid->m_radius, expected[roid->m_iSize], 1e-6f);
+        seen[roid->m_iSize] = true;
+        roids.push_back(roid);
+    }
+    for (bool s : seen) EXPECT_TRUE(s);
+    for (Roid* roid : roids) delete roid;
+
+    GameSettings::SetFloatParam("_AsteroidsMaxR", 0.1f);  // equal to the minimum
+    for (int i = 0; i < 8; ++i) {
+        Roid roid(nullptr);
+        EXPECT_EQ(roid.m_iSize, 0);
+        EXPECT_FLOAT_EQ(roid.m_radius, 0.1f);
+    }
+    GameSettings::SetFloatParam("_AsteroidsMaxR", 0.6f);
+}
+
+TEST_F(RoidTest, LevelOfDetailByDistanceFromApex) {
+    Roid::ReadSettings();
+    struct Case {
+        float distance;
+        int level;
+    } cases[] = {{0, 0}, {29.99f, 0}, {30, 1}, {54.9f, 1}, {55, 2}, {80, 2}};
+    for (const Case& c : cases) EXPECT_EQ(Roid::LevelOfDetail(c.distance * c.distance), c.level) << c.distance;
+
+    // The far threshold is tested first.
+    GameSettings::SetFloatParam("LODDistMedium", 60.0f);
+    Roid::ReadSettings();
+    EXPECT_EQ(Roid::LevelOfDetail(55.0f * 55.0f), 2);
+    EXPECT_EQ(Roid::LevelOfDetail(54.0f * 54.0f), 0);
+    GameSettings::SetFloatParam("LODDistMedium", 30.0f);
+    Roid::ReadSettings();
+}
+
+TEST_F(RoidTest, RenderCullsByCentreOnly) {
+    Roid::ReadSettings();
+    Roid roid(nullptr);
+    roid.SetSize(0.6f);
+    const TQ3Vector3D eye{0, 0, 0}, forward{0, 0, -1}, up{0, 1, 0};
+    const Frustum frustum(0.7853982f, 1.0f, &eye, &forward, &up, 40.0f);
+    Roid::RenderStart();
+    EXPECT_TRUE(roid.Render({0, 0, -10}, frustum));
+    EXPECT_FLOAT_EQ(roid.m_pos.z, -10);
+    // Behind the eye by less than the radius: the sphere would show, the
+    // centre is outside.
+    EXPECT_FALSE(roid.Render({0, 0, 0.3f}, frustum));
+    EXPECT_FLOAT_EQ(roid.m_pos.z, 0.3f);  // moved even when not drawn
+    EXPECT_FALSE(roid.Render({0, 0, -41.1f}, frustum));
+    Roid::RenderEnd();
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(RoidTest, RebuildingKeepsOneSetOfResources) {
+    for (int smoothness : {5, 7, 9, 1}) {
+        GameSettings::SetIntParam("_AsteroidsSmoothness", smoothness);
+        Roid::ReadSettings();
+        Roid::ReadSettings();  // replaces, deleting the previous set first
+        ASSERT_TRUE(Roid::m_fGotSettings);
+        EXPECT_TRUE(glIsTexture(Roid::m_texture)) << smoothness;
+        std::vector<GLuint> names;
+        for (auto& row : Roid::m_ahroid)
+            for (GLuint list : row) {
+                EXPECT_TRUE(glIsList(list));
+                names.push_back(list);
+            }
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << smoothness;
+
+        {
+            // A world's asteroids going away releases the shared set once.
+            Roid a(nullptr), b(nullptr);
+        }
+        EXPECT_FALSE(Roid::m_fGotSettings);
+        for (GLuint list : names) EXPECT_FALSE(glIsList(list));
+        Roid c(nullptr);  // the next one builds them afresh
+        EXPECT_TRUE(Roid::m_fGotSettings);
+        EXPECT_TRUE(glIsList(Roid::m_ahroid[3][2]));
+    }
+    GameSettings::SetIntParam("_AsteroidsSmoothness", 7);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+}  // namespace
