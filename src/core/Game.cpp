@@ -1,5 +1,7 @@
 #include "core/Game.h"
 
+#include "audio/GameMusic.h"
+#include "audio/GameSound.h"
 #include "core/GameEvent.h"
 #include "menus/Menu.h"
 #include "menus/MenuGame.h"
@@ -84,13 +86,18 @@ Game::Game(int width, int height)
     m_xMouse = width / 2;
     m_yMouse = height / 2;
 
+    m_psndFanfare = new GameSound("Fanfare.AIFF");
+    m_psndControls = new GameSound("Controls.AIFF");
     m_puniverse = new Universe();
     SwitchToState(kGameStateMenu);
+    m_psndFanfare->Play();
 }
 
 Game::~Game()
 {
     delete m_puniverse;
+    delete m_psndFanfare;
+    delete m_psndControls;
     Menu::ClearCurrent();
 }
 
@@ -118,6 +125,8 @@ void Game::SwitchToState(GameState state)
             m_keyThrustUp = GameSettings::GetUniCharParam("KeyDefaultThrustUp");
             m_keyThrustDown = GameSettings::GetUniCharParam("KeyDefaultThrustDown");
             m_keyPause = GameSettings::GetUniCharParam("KeyDefaultPause");
+            GameMusic::SetTrackVolume(GameSettings::GetFloatParam("MusicVolume"));
+            GameMusic::StartTrack();
         } else if (m_state == kGameStatePaused) {
             m_puniverse->Unpause();
         }
@@ -128,6 +137,8 @@ void Game::SwitchToState(GameState state)
         // Only a running race can finish; any other state keeps its course.
         if (m_state != kGameStateRacing)
             break;
+        GameMusic::StopTrack();
+        m_psndFanfare->Play();
         Menu::SetCurrent(new MenuEndGame(GameRaceSeconds(m_puniverse->GetTimeElapsed())));
         m_puniverse->Pause();
         m_puniverse->SetCockpitVisible(false);
@@ -159,6 +170,7 @@ void Game::Render(int width, int height)
 
 void Game::ChangeThrottle(bool fUp)
 {
+    m_psndControls->Play();
     float v = m_puniverse->GetCamera()->GetTargetVPct();
     m_puniverse->PlayerWantsToGo(GameThrottleStep(v, fUp));
 }
