@@ -124,4 +124,26 @@ private:
 
     // ---- Drawing section: private helpers of the scene and cockpit drawing ----
     // (kept by the drawing code; declarations may be added below this line)
+public:
+    // Called for each filled site on the walk, with the site's coordinates.
+    typedef void (*SiteVisitor)(Roid* proid, const TQ3Vector3D& site, void* pcontext);
+    // Walks the sites that can lie inside the frustum: its bounding box without
+    // negative coordinates, each x row cut to the range the frustum's planes
+    // allow (never dropping a site that Frustum::IsPointInside accepts). Calls
+    // visit for every filled site met; returns the number of sites looked at.
+    int VisitSitesInView(const Frustum& frustum, SiteVisitor visit, void* pcontext) const;
+    // What the last Render did: sites looked at and asteroids drawn.
+    int GetSitesVisitedLastFrame() const { return m_cSitesVisited; }
+    int GetRoidsDrawnLastFrame() const { return m_cRoidsDrawn; }
+
+    // The gauges toward a target: *pelevationBar the elevation bar's signed
+    // height (0.04 straight above), *pheadingDegrees the compass arrow's turn,
+    // 0 ahead, 180 behind, positive to the left and negative to the right.
+    static void CockpitBearing(const TQ3Vector3D& shipPos, const TQ3Vector3D& facing,
+                               const TQ3Vector3D& up, const TQ3Vector3D& target,
+                               float* pelevationBar, float* pheadingDegrees);
+
+private:
+    int m_cSitesVisited = 0;
+    int m_cRoidsDrawn = 0;
 };

@@ -1,0 +1,72 @@
+#include "world/Camera.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+namespace {
+
+const TQ3Vector3D kUp = {0.0f, 1.0f, 0.0f};
+const double kPi = 3.1415927410125732; // single-precision pi, widened
+
+} // namespace
+
+Camera::Camera(const Universe* puniverse)
+    : Body(puniverse), m_maxAccel(0.1f), m_targetVPct(0.0f), m_maxRotation(0.1f), m_up{0.0f, 0.0f, 0.0f}
+{
+    SetDefaults();
+}
+
+void Camera::SetDefaults()
+{
+    SetPos(0.0f, 0.0f, 40.0f);
+    m_ptLookAt = {0.0f, 0.0f, 0.0f};
+    m_up = kUp;
+    m_maxAccel = 0.1f;
+    m_targetVPct = 0.0f;
+    m_maxRotation = 0.1f;
+    SetSize(0.1f);
+}
+
+void Camera::SetRotationRate(const TQ3Vector3D& axis, float deflection)
+{
+    const float rate = (float)(2.0 * kPi * (double)(deflection * m_maxRotation));
+    Body::SetRotationRate(axis, rate);
+}
+
+void Camera::TurnToFace(float x, float y, float z)
+{
+    Body::TurnToFace(x, y, z);
+    Q3Vector3D_TransformQuaternion(&kUp, &m_rotation, &m_up);
+}
+
+void Camera::GetFacingNormal(TQ3Vector3D* pnormal) const
+{
+    TQ3Vector3D facing;
+    Vector3D_Subtract(&m_ptLookAt, &m_pos, &facing);
+    Vector3D_Normalize(&facing, pnormal);
+}
+
+void Camera::LookAt() const
+{
+    glLoadIdentity();
+    gluLookAt((double)m_pos.x, (double)m_pos.y, (double)m_pos.z,
+              (double)m_ptLookAt.x, (double)m_ptLookAt.y, (double)m_ptLookAt.z,
+              (double)m_up.x, (double)m_up.y, (double)m_up.z);
+}
+
+bool Camera::Tick(double dt)
+{
+    const float target = m_targetVPct * m_maxVelocity;
+    if (target > m_speed)
+        SetAccel(m_maxAccel);
+    else if (m_speed > target)
+        SetAccel(-m_maxAccel);
+    else
+        SetAccel(0.0f);
+
+    const bool fRefused = Body::Tick(dt);
+    if (fRefused)
+        m_targetVPct = 0.0f;
+    Q3Vector3D_TransformQuaternion(&kUp, &m_rotation, &m_up);
+    return fRefused;
+}

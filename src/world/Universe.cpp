@@ -1,0 +1,405 @@
+#include "world/Universe.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+#include "audio/GameSound.h"
+#include "core/Game.h"
+#include "gfx/ImageTexture.h"
+#include "gfx/Overlay.h"
+#include "math/util.h"
+#include "roids/Roid.h"
+#include "settings/GameSettings.h"
+#include "world/Camera.h"
+#include "world/Waypoint.h"
+
+namespace {
+
+const int kLastWaypoint = Universe::kWaypointCount - 1;
+const TQ3Vector3D kShipStart = {-10.0f, -10.0f, -10.0f};
+const TQ3Vector3D kFinishedGatePos = {100.5f, 100.5f, 100.5f};
+
+// A long step is foreseen as pieces of at most this length, each with its
+// own small site box, so the work grows with the length, not its cube.
+const double kMaxPieceLength = 1.0;
+// Steps beyond this (days of frame time at top speed) are refused rather than
+// foreseen piece by piece, which would take too long.
+const double kMaxForeseenStep = 65536.0;
+// Beyond this the lattice coordinates no longer fit an int.
+const float kMaxFieldCoord = 1.0e9f;
+
+bool IsUsableCoord(const TQ3Vector3D& v)
+{
+    return std::fabs(v.x) < kMaxFieldCoord && std::fabs(v.y) < kMaxFieldCoord &&
+           std::fabs(v.z) < kMaxFieldCoord; // false for NaN too
+}
+
+int SiteIndex(int c)
+{
+    return c & (Universe::kBlockSize - 1);
+}
+
+Overlay* NewCockpitOverlay(int fontSize, const char* fontName)
+{
+    Overlay* poverlay = new Overlay(0, 0, fontSize, fontName);
+    poverlay->SetBgColor(0.0f, 0.0f, 0.0f, 0.0f);
+    poverlay->SetBorderColor(0.0f, 0.0f, 0.0f, 0.0f);
+    return poverlay;
+}
+
+} // namespace
+
+Universe::Universe()
+    : m_pcamera(nullptr),
+      m_fMouseInvert(false),
+      m_collideMargin(0.0f),
+      m_aproid{},
+      m_pwaypoint(nullptr),
+      m_iWaypoint(0),
+      m_textureCube(0),
+      m_poverlayFPS(nullptr),
+      m_poverlayTimer(nullptr),
+      m_poverlayWaypt(nullptr),
+      m_poverlayDist(nullptr),
+      m_timeElapsed(0.0),
+      m_fps(0.0f),
+      m_fPaused(false),
+      m_fHideCockpit(false),
+      m_fogStart(0.0f),
+      m_fogEndLow(0.0f),
+      m_fogEndHigh(0.0f),
+      m_aptWaypoint{},
+      m_psndWham(nullptr),
+      m_psndAttention(nullptr),
+      m_cRoids(0),
+      m_distShown(-1)
+{
+    m_pcamera = new Camera(this);
+    m_pcamera->Body::MoveTo(kShipStart);
+    m_pcamera->TurnToFace(0.0f, 0.0f, 0.0f);
+    m_pcamera->SetMinMaxVelocity(GameSettings::GetFloatParam("_PlayerMinSpeed"),
+                                 GameSettings::GetFloatParam("_PlayerMaxSpeed"));
+    m_pcamera->SetMaxAcceleration(GameSettings::GetFloatParam("_PlayerMaxAccel"));
+    m_pcamera->SetMaxRotation(GameSettings::GetFloatParam("_PlayerRotationsPerSecond"));
+
+    const float densityEdge = GameSettings::GetFloatParam("_AsteroidsDensityEdge");
+    const float densityCenter = GameSettings::GetFloatParam("_AsteroidsDensityCenter");
+    const float maxR = GameSettings::GetFloatParam("_AsteroidsMaxR");
+    m_collideMargin = maxR - m_pcamera->m_radius;
+    m_fMouseInvert = GameSettings::GetIntParam("MouseInvert") != 0;
+
+    Roid::ReadSettings();
+    FillField(densityEdge, densityCenter);
+
+    GLuint texture = 0;
+    LoadImageTexture(&texture, "starfield-1024.jpg");
+    m_textureCube = texture;
+
+    m_fogStart = GameSettings::GetFloatParam("FogStart");
+    m_fogEndLow = GameSettings::GetFloatParam("FogEndLow");
+    m_fogEndHigh = GameSettings::GetFloatParam("FogEndHigh");
+
+    char fontName[256];
+    if (GameSettings::GetFloatParam("_ShowFPS") != 0.0f) {
+        GameSettings::GetStringParam("_FPSFontName", fontName, sizeof fontName);
+        m_poverlayFPS = new Overlay(30, 30, GameSettings::GetIntParam("_FPSFontSize"), fontName);
+    }
+
+    GameSettings::GetStringParam("_CockpitTimerFontName", fontName, sizeof fontName);
+    m_poverlayTimer = new Overlay(0, 0, GameSettings::GetIntParam("_CockpitTimerFontSize"), fontName);
+    m_poverlayTimer->SetBgColor(0.3f, 0.3f, 0.3f, 0.2f);
+    const int wayptFontSize = GameSettings::GetIntParam("_CockpitWayptFontSize");
+    m_poverlayWaypt = NewCockpitOverlay(wayptFontSize, fontName);
+    m_poverlayDist = NewCockpitOverlay(wayptFontSize, fontName);
+
+    m_fPaused = false;
+    m_timeElapsed = 0.0;
+    m_fHideCockpit = false;
+
+    RandomizeWaypoints();
+    m_iWaypoint = 0;
+    m_pwaypoint = new Waypoint(this);
+    ActivateWaypoint(0);
+
+    m_psndWham = new GameSound("Wham.AIFF");
+    m_psndAttention = new GameSound("Attention.AIFF");
+}
+
+Universe::~Universe()
+{
+    ClearField();
+    delete m_pcamera;
+    delete m_pwaypoint;
+    delete m_poverlayFPS;
+    delete m_poverlayTimer;
+    delete m_poverlayWaypt;
+    delete m_poverlayDist;
+    delete m_psndWham;
+    delete m_psndAttention;
+    if (m_textureCube != 0) {
+        GLuint texture = m_textureCube;
+        glDeleteTextures(1, &texture);
+    }
+}
+
+int Universe::CoordToDensity(int c)
+{
+    return std::min(c / kBlockSize, kLayerCount - 1);
+}
+
+// --- The field ---
+
+Roid* Universe::RoidAtSite(int x, int y, int z) const
+{
+    const int depth = std::min(x, std::min(y, z));
+    if (depth < 0)
+        return nullptr;
+    return m_aproid[SiteIndex(x)][SiteIndex(y)][SiteIndex(z)][CoordToDensity(depth)];
+}
+
+Roid* Universe::GetFieldSlot(int x, int y, int z, int layer) const
+{
+    return m_aproid[x][y][z][layer];
+}
+
+void Universe::SetFieldSlot(int x, int y, int z, int layer, Roid* proid)
+{
+    Roid*& slot = m_aproid[x][y][z][layer];
+    if (slot != nullptr) {
+        delete slot;
+        --m_cRoids;
+    }
+    slot = proid;
+    if (proid != nullptr) {
+        proid->MoveTo((float)x, (float)y, (float)z);
+        ++m_cRoids;
+    }
+}
+
+void Universe::ClearField()
+{
+    for (int layer = 0; layer < kLayerCount; ++layer)
+        for (int x = 0; x < kBlockSize; ++x)
+            for (int y = 0; y < kBlockSize; ++y)
+                for (int z = 0; z < kBlockSize; ++z) {
+                    delete m_aproid[x][y][z][layer];
+                    m_aproid[x][y][z][layer] = nullptr;
+                }
+    m_cRoids = 0;
+}
+
+void Universe::FillField(float densityEdge, float densityCenter)
+{
+    ClearField();
+    for (int layer = 0; layer < kLayerCount; ++layer) {
+        const float p = densityEdge + ((float)layer * (densityCenter - densityEdge)) / 7.0f;
+        for (int x = 0; x < kBlockSize; ++x)
+            for (int y = 0; y < kBlockSize; ++y)
+                for (int z = 0; z < kBlockSize; ++z) {
+                    // Draw for every slot so the random sequence does not
+                    // depend on the densities.
+                    const float r = Rand();
+                    if (p >= r && p > 0.0f)
+                        SetFieldSlot(x, y, z, layer, new Roid(this));
+                }
+    }
+}
+
+// --- Collision foresight ---
+
+bool Universe::SegmentCollides(const TQ3Vector3D& pieceFrom, const TQ3Vector3D& pieceTo,
+                               const TQ3Vector3D& from, const TQ3Vector3D& to, float radius,
+                               TQ3Vector3D* phitPoint, float* pbest) const
+{
+    // Per axis from the smaller end minus the margin to the larger end plus
+    // the margin, whichever way the piece runs.
+    const float afrom[3] = {pieceFrom.x, pieceFrom.y, pieceFrom.z};
+    const float ato[3] = {pieceTo.x, pieceTo.y, pieceTo.z};
+    int lower[3], upper[3];
+    for (int axis = 0; axis < 3; ++axis) {
+        lower[axis] = (int)std::floor(std::min(afrom[axis], ato[axis]) - m_collideMargin);
+        upper[axis] = (int)std::ceil(std::max(afrom[axis], ato[axis]) + m_collideMargin);
+        if (upper[axis] < 0)
+            return false; // the whole box lies off the field
+        lower[axis] = std::max(lower[axis], 0);
+    }
+
+    bool fFound = false;
+    for (int x = lower[0]; x <= upper[0]; ++x)
+        for (int y = lower[1]; y <= upper[1]; ++y)
+            for (int z = lower[2]; z <= upper[2]; ++z) {
+                Roid* proid = RoidAtSite(x, y, z);
+                if (proid == nullptr)
+                    continue;
+                proid->MoveTo((float)x, (float)y, (float)z);
+                TQ3Vector3D contact;
+                float distance;
+                if (!proid->ComputePathIntersection(from, to, radius, &contact, &distance))
+                    continue;
+                TQ3Vector3D offset;
+                Vector3D_Subtract(&from, &contact, &offset);
+                const float dsq = Vector3D_GetLengthSquared(&offset);
+                if (dsq < *pbest) {
+                    *pbest = dsq;
+                    *phitPoint = contact;
+                    fFound = true;
+                }
+            }
+    return fFound;
+}
+
+bool Universe::WillPathCollide(const TQ3Vector3D& from, const TQ3Vector3D& to, float radius,
+                               TQ3Vector3D* phitPoint, float* phitFraction) const
+{
+    TQ3Vector3D step;
+    Vector3D_Subtract(&to, &from, &step);
+    const double stepLength =
+        std::sqrt((double)step.x * step.x + (double)step.y * step.y + (double)step.z * step.z);
+
+    // A step that cannot be foreseen (no usable numbers, or far too long to
+    // search) is refused, so nothing is ever passed through unseen.
+    if (!IsUsableCoord(from) || !IsUsableCoord(to)) {
+        *phitFraction = 0.0f;
+        return true;
+    }
+    if (m_cRoids == 0)
+        return false;
+    if (stepLength > kMaxForeseenStep) {
+        *phitFraction = 0.0f;
+        return true;
+    }
+
+    float best = std::numeric_limits<float>::infinity();
+    const int pieces = std::max(1, (int)std::ceil(stepLength / kMaxPieceLength));
+    TQ3Vector3D pieceFrom = from;
+    for (int i = 1; i <= pieces; ++i) {
+        TQ3Vector3D pieceTo;
+        if (i == pieces) {
+            pieceTo = to;
+        } else {
+            Vector3D_Scale(&step, (float)((double)i / pieces), &pieceTo);
+            Vector3D_Add(&from, &pieceTo, &pieceTo);
+        }
+        SegmentCollides(pieceFrom, pieceTo, from, to, radius, phitPoint, &best);
+        // Any contact not found yet lies beyond this piece, so one nearer
+        // than the piece's end is the nearest of the step.
+        const double covered = stepLength * i / pieces;
+        if (i < pieces && (double)best < covered * covered)
+            break;
+        pieceFrom = pieceTo;
+    }
+
+    if (!(best <= std::numeric_limits<float>::max()))
+        return false;
+    if (Vector3D_GetLengthSquared(&step) > best) {
+        *phitFraction = 0.0f;
+        return true;
+    }
+    return false;
+}
+
+// --- Tick and steering ---
+
+void Universe::Tick(double dt)
+{
+    // A clock that jumps back or yields no number moves nothing.
+    if (!(dt >= 0.0) || !std::isfinite(dt))
+        dt = 0.0;
+
+    const int s0 = (int)m_timeElapsed;
+    if (!m_fPaused) {
+        m_pcamera->Tick(dt);
+        m_pwaypoint->Tick(dt);
+        if (m_pwaypoint->SphereIntersects(m_pcamera->m_pos, m_pcamera->m_radius)) {
+            if (m_iWaypoint >= kLastWaypoint) {
+                m_pwaypoint->SetPos(kFinishedGatePos);
+                if (Game::pGame != nullptr)
+                    Game::pGame->SwitchToState(kGameStateRaceOver);
+            } else {
+                ActivateWaypoint(m_iWaypoint + 1);
+            }
+        }
+        m_timeElapsed += dt;
+    }
+
+    const int s1 = (int)m_timeElapsed;
+    // A zero step has no rate; the last one stands.
+    if (dt > 0.0)
+        m_fps = (float)(1.0 / dt);
+    if (s1 != s0 && m_poverlayTimer != nullptr)
+        m_poverlayTimer->SetStringTimer(s1);
+
+    const double distance = std::sqrt((double)DistSquared(m_pwaypoint->m_pos, m_pcamera->m_pos));
+    const int distShown = distance < (double)INT_MAX ? (int)distance : INT_MAX;
+    if (distShown != m_distShown && m_poverlayDist != nullptr) {
+        m_poverlayDist->SetString(distShown);
+        m_distShown = distShown;
+    }
+}
+
+void Universe::PlayerWantsToGo(float vpct)
+{
+    m_pcamera->SetTargetVPct(vpct);
+}
+
+void Universe::PlayerWantsToTurn(float dx, float dy)
+{
+    TQ3Vector3D v = {dx, m_fMouseInvert ? -dy : dy, 0.0f};
+    const float len = std::sqrt(dx * dx + dy * dy);
+    if (FltIsCloseTo(len, 0.0f)) {
+        m_pcamera->SetRotationRate(TQ3Vector3D{0.0f, 0.0f, 0.0f}, 0.0f);
+        return;
+    }
+    Vector3D_Normalize(&v, &v);
+    Q3Vector3D_TransformQuaternion(&v, &m_pcamera->m_rotation, &v);
+    TQ3Vector3D facing, axis;
+    Vector3D_Subtract(&m_pcamera->m_ptLookAt, &m_pcamera->m_pos, &facing);
+    Vector3D_Cross(&facing, &v, &axis);
+    m_pcamera->SetRotationRate(axis, len);
+}
+
+// --- The course ---
+
+void Universe::RandomizeWaypoints()
+{
+    m_aptWaypoint[0] = {-3.5f, -3.5f, -5.5f};
+    m_aptWaypoint[6] = {108.5f, 108.5f, 108.5f};
+    m_aptWaypoint[7] = {14.5f, 14.5f, 14.5f};
+
+    // Each intermediate waypoint is pulled halfway toward a different
+    // coordinate plane than the one before.
+    int s = RandRange(0, 2);
+    for (int k = 1; k <= 5; ++k) {
+        s = (s + RandRange(1, 2)) % 3;
+        const float e = 18.0f * k + 0.5f;
+        const float h = 9.0f * k + 0.5f;
+        if (s == 0)
+            m_aptWaypoint[k] = {e, e, h};
+        else if (s == 1)
+            m_aptWaypoint[k] = {h, e, e};
+        else
+            m_aptWaypoint[k] = {e, h, e};
+    }
+}
+
+void Universe::ActivateWaypoint(int n)
+{
+    if (n < 0 || n > kLastWaypoint)
+        return;
+    if (n >= 1 && m_psndAttention != nullptr)
+        m_psndAttention->Play();
+    if (m_iWaypoint < kLastWaypoint) {
+        m_iWaypoint = n;
+        m_pwaypoint->SetPos(m_aptWaypoint[n]);
+    }
+    if (m_poverlayWaypt != nullptr) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%d/%d", m_iWaypoint + 1, kWaypointCount);
+        m_poverlayWaypt->SetString(text);
+    }
+}
