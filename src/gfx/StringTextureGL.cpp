@@ -52,6 +52,8 @@ void StringTexture::drawAtPoint(float x, float y)
 {
     if (m_texName == 0)
         genTexture();
+    if (m_texName == 0)
+        return;  // one failed attempt per draw, so one log line
     drawWithBounds(x, y, m_texSize.width, m_texSize.height);
 }
 
