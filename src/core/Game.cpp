@@ -25,9 +25,7 @@ void Game::Init(int width, int height)
     pGame = pgame;
 }
 
-namespace {
-
-void SetFixedGLState()
+void GameSetFixedGLState()
 {
     glShadeModel(GL_SMOOTH);
     glClearDepth(1.0);
@@ -54,8 +52,6 @@ void SetFixedGLState()
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
 }
 
-} // namespace
-
 Game::Game(int width, int height)
     : m_state(kGameStateMenu),
       m_puniverse(nullptr),
@@ -73,7 +69,7 @@ Game::Game(int width, int height)
 {
     Menu::SetCurrent(new MenuMain());
     srand(static_cast<unsigned>(time(nullptr)));
-    SetFixedGLState();
+    GameSetFixedGLState();
 
     GLint alphaBits = 0, stencilBits = 0, depthBits = 0;
     glGetIntegerv(GL_ALPHA_BITS, &alphaBits);

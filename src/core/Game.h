@@ -56,6 +56,10 @@ private:
     int m_yMouse;
 };
 
+// The fixed OpenGL state the game sets once at its construction (shading,
+// depth, light 0, culling, blending); also for drawing tests without a game.
+void GameSetFixedGLState();
+
 // The turn demand for a pointer at (x, y) in a view of width x height pixels:
 // each component runs from -s at one edge to +s at the other (y positive
 // above the centre) and is 0 inside the dead zone. A view with no width or

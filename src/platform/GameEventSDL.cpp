@@ -167,11 +167,17 @@ bool GameEventSDL::IsScrollWheel(bool& up) const
 
 namespace {
 
-GameEventSDL* MakeKeyEvent(Uint32 type, unsigned short keyChar)
+SDL_Event Blank(Uint32 type)
 {
     SDL_Event event;
     std::memset(&event, 0, sizeof event);
     event.type = type;
+    return event;
+}
+
+GameEventSDL* MakeKeyEvent(Uint32 type, unsigned short keyChar)
+{
+    SDL_Event event = Blank(type);
     event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
     return new GameEventSDL(event, keyChar, kSyntheticView);
 }
@@ -195,9 +201,7 @@ GameEventSDL* MakeKeyReleaseEvent(unsigned short keyChar)
 
 GameEventSDL* MakePointerMoveEvent(int x, int y, int dx, int dy)
 {
-    SDL_Event event;
-    std::memset(&event, 0, sizeof event);
-    event.type = SDL_MOUSEMOTION;
+    SDL_Event event = Blank(SDL_MOUSEMOTION);
     event.motion.x = x;
     event.motion.y = WindowRowForViewRow(y);
     event.motion.xrel = dx;
@@ -207,9 +211,7 @@ GameEventSDL* MakePointerMoveEvent(int x, int y, int dx, int dy)
 
 GameEventSDL* MakeButtonReleaseEvent(int x, int y, int button)
 {
-    SDL_Event event;
-    std::memset(&event, 0, sizeof event);
-    event.type = SDL_MOUSEBUTTONUP;
+    SDL_Event event = Blank(SDL_MOUSEBUTTONUP);
     event.button.button = static_cast<Uint8>(button == 1 ? SDL_BUTTON_LEFT
                                              : button == 2 ? SDL_BUTTON_RIGHT
                                                            : SDL_BUTTON_MIDDLE);
@@ -221,9 +223,7 @@ GameEventSDL* MakeButtonReleaseEvent(int x, int y, int button)
 
 GameEventSDL* MakeScrollWheelEvent(float dx, float dy)
 {
-    SDL_Event event;
-    std::memset(&event, 0, sizeof event);
-    event.type = SDL_MOUSEWHEEL;
+    SDL_Event event = Blank(SDL_MOUSEWHEEL);
     event.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
     event.wheel.preciseX = dx;
     event.wheel.preciseY = dy;

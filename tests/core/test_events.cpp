@@ -1,0 +1,347 @@
+// Platform events to the answers the game and the menus rely on: which SDL
+// events the host forwards, the key characters it works out, view pixels
+// with a bottom-left origin, wheel directions and button releases.
+#include "core/GameEvent.h"
+#include "platform/EventForwarder.h"
+#include "platform/GameEventSDL.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+
+namespace {
+
+const GameEventView kView = {800, 600, 800, 600};
+
+SDL_Event Blank(Uint32 type)
+{
+    SDL_Event event;
+    std::memset(&event, 0, sizeof event);
+    event.type = type;
+    return event;
+}
+
+SDL_Event KeyDown(SDL_Keycode sym, Uint16 mod = KMOD_NONE, bool fRepeat = false)
+{
+    SDL_Event event = Blank(SDL_KEYDOWN);
+    event.key.state = SDL_PRESSED;
+    event.key.repeat = fRepeat ? 1 : 0;
+    event.key.keysym.sym = sym;
+    event.key.keysym.mod = mod;
+    return event;
+}
+
+SDL_Event KeyUp(SDL_Keycode sym)
+{
+    SDL_Event event = KeyDown(sym);
+    event.type = SDL_KEYUP;
+    event.key.state = SDL_RELEASED;
+    return event;
+}
+
+SDL_Event Text(const char* utf8)
+{
+    SDL_Event event = Blank(SDL_TEXTINPUT);
+    std::strncpy(event.text.text, utf8, sizeof event.text.text - 1);
+    return event;
+}
+
+SDL_Event Motion(int x, int y, Uint32 buttons = 0)
+{
+    SDL_Event event = Blank(SDL_MOUSEMOTION);
+    event.motion.state = buttons;
+    event.motion.x = x;
+    event.motion.y = y;
+    event.motion.xrel = 3;
+    event.motion.yrel = -2;
+    return event;
+}
+
+SDL_Event Button(Uint32 type, Uint8 button, int x, int y)
+{
+    SDL_Event event = Blank(type);
+    event.button.button = button;
+    event.button.x = x;
+    event.button.y = y;
+    return event;
+}
+
+SDL_Event Wheel(float dx, float dy, Uint32 direction = SDL_MOUSEWHEEL_NORMAL)
+{
+    SDL_Event event = Blank(SDL_MOUSEWHEEL);
+    event.wheel.preciseX = dx;
+    event.wheel.preciseY = dy;
+    event.wheel.direction = direction;
+    return event;
+}
+
+// What the game is handed for one SDL event, or null when it sees nothing.
+std::unique_ptr<GameEvent> Forwarded(EventForwarder& forwarder, const SDL_Event& event,
+                                     const GameEventView& view = kView)
+{
+    GameEventSDL* pevent = forwarder.Forward(event, view);
+    return pevent ? std::make_unique<GameEvent>(pevent) : nullptr;
+}
+
+// Feeds the events of one key stroke and answers the key character the
+// game saw (0 when nothing was forwarded); fails on more than one event.
+unsigned short KeyStroke(EventForwarder& forwarder, std::initializer_list<SDL_Event> events)
+{
+    unsigned short keyChar = 0;
+    int count = 0;
+    for (const SDL_Event& event : events) {
+        if (auto pevent = Forwarded(forwarder, event)) {
+            EXPECT_TRUE(pevent->IsKeyDown());
+            EXPECT_TRUE(pevent->IsKey());
+            EXPECT_FALSE(pevent->IsKeyUp());
+            keyChar = pevent->GetUniChar();
+            ++count;
+        }
+    }
+    EXPECT_LE(count, 1);
+    return keyChar;
+}
+
+} // namespace
+
+TEST(KeyCharacters, PrintableKeysApplyShiftAndIgnoreOtherModifiers)
+{
+    struct Case {
+        const char* what;
+        SDL_Keycode sym;
+        Uint16 mod;
+        const char* text; // what the text input brings, nullptr for none
+        unsigned short expected;
+    };
+    const Case cases[] = {
+        {"plain w", SDLK_w, KMOD_NONE, "w", 'w'},
+        {"Shift+w", SDLK_w, KMOD_LSHIFT, "W", 'W'},
+        {"Ctrl+w (no text)", SDLK_w, KMOD_LCTRL, nullptr, 'w'},
+        {"Alt+w (text dropped)", SDLK_w, KMOD_LALT, "w", 'w'},
+        {"Super+w", SDLK_w, KMOD_LGUI, nullptr, 'w'},
+        {"Ctrl+Shift+w", SDLK_w, KMOD_LCTRL | KMOD_LSHIFT, nullptr, 'W'},
+        {"Ctrl+Shift+1", SDLK_1, KMOD_RCTRL | KMOD_LSHIFT, nullptr, '!'},
+        {"Shift+1 by text", SDLK_1, KMOD_LSHIFT, "!", '!'},
+        {"layout letter by text", SDLK_SEMICOLON, KMOD_NONE, "\xc3\xb6", 0xF6},
+    };
+    for (const Case& c : cases) {
+        EventForwarder forwarder;
+        unsigned short keyChar = c.text ? KeyStroke(forwarder, {KeyDown(c.sym, c.mod), Text(c.text)})
+                                        : KeyStroke(forwarder, {KeyDown(c.sym, c.mod)});
+        EXPECT_EQ(keyChar, c.expected) << c.what;
+    }
+}
+
+TEST(KeyCharacters, SpecialKeysGiveTheirCodesWithAnyModifier)
+{
+    struct Case {
+        SDL_Keycode sym;
+        unsigned short expected;
+    };
+    const Case cases[] = {
+        {SDLK_ESCAPE, 0x1B},    {SDLK_TAB, 0x09},     {SDLK_RETURN, 0x0D},    {SDLK_KP_ENTER, 0x03},
+        {SDLK_SPACE, 0x20},     {SDLK_BACKSPACE, 0x7F}, {SDLK_DELETE, 0xF728}, {SDLK_UP, 0xF700},
+        {SDLK_DOWN, 0xF701},    {SDLK_LEFT, 0xF702},  {SDLK_RIGHT, 0xF703},   {SDLK_F1, 0xF704},
+        {SDLK_F12, 0xF70F},     {SDLK_F15, 0xF712},   {SDLK_INSERT, 0xF727},  {SDLK_HOME, 0xF729},
+        {SDLK_END, 0xF72B},     {SDLK_PAGEUP, 0xF72C}, {SDLK_PAGEDOWN, 0xF72D}, {SDLK_PAUSE, 0xF730},
+        {SDLK_HELP, 0xF746},
+    };
+    for (Uint16 mod : {KMOD_NONE, KMOD_LSHIFT, KMOD_LCTRL}) {
+        for (const Case& c : cases) {
+            EventForwarder forwarder;
+            EXPECT_EQ(KeyStroke(forwarder, {KeyDown(c.sym, mod)}), c.expected)
+                << SDL_GetKeyName(c.sym) << " mod " << mod;
+        }
+    }
+    // Space also sends a text input; the player pressed one key.
+    EventForwarder forwarder;
+    EXPECT_EQ(KeyStroke(forwarder, {KeyDown(SDLK_SPACE), Text(" ")}), 0x20);
+}
+
+TEST(KeyCharacters, OnlyKeyPressesWithACharacterAreForwarded)
+{
+    EventForwarder forwarder;
+    EXPECT_EQ(Forwarded(forwarder, KeyDown(SDLK_LSHIFT)), nullptr);
+    EXPECT_EQ(Forwarded(forwarder, KeyDown(SDLK_w)), nullptr) << "the character comes with the text";
+    EXPECT_EQ(Forwarded(forwarder, KeyUp(SDLK_w)), nullptr);
+    EXPECT_EQ(Forwarded(forwarder, KeyUp(SDLK_ESCAPE)), nullptr);
+    EXPECT_EQ(Forwarded(forwarder, Text("")), nullptr);
+    // Each key repeat is one more key press.
+    EXPECT_EQ(KeyStroke(forwarder, {KeyDown(SDLK_w, KMOD_NONE, true), Text("w")}), 'w');
+    EXPECT_EQ(KeyStroke(forwarder, {KeyDown(SDLK_UP, KMOD_NONE, true)}), 0xF700);
+    // After a key that took its character from the symbol, the next plain
+    // key's text still counts, also from the keypad.
+    EXPECT_EQ(KeyStroke(forwarder, {KeyDown(SDLK_ESCAPE)}), 0x1B);
+    EXPECT_EQ(KeyStroke(forwarder, {KeyDown(SDLK_KP_1), Text("1")}), '1');
+}
+
+TEST(KeyCharacters, KeyTestsCompareTheWholeTextOrItsBytes)
+{
+    EventForwarder forwarder;
+    auto pevent = Forwarded(forwarder, Text("w"));
+    ASSERT_NE(pevent, nullptr);
+    EXPECT_TRUE(pevent->IsKey(static_cast<unsigned short>('w')));
+    EXPECT_FALSE(pevent->IsKey(static_cast<unsigned short>('W')));
+    EXPECT_TRUE(pevent->IsKey('w'));
+    EXPECT_FALSE(pevent->IsKey('\0'));
+
+    auto ptwo = Forwarded(forwarder, Text("ab"));
+    ASSERT_NE(ptwo, nullptr);
+    EXPECT_FALSE(ptwo->IsKey(static_cast<unsigned short>('a'))) << "two characters never match one";
+    EXPECT_TRUE(ptwo->IsKey('b'));
+    EXPECT_EQ(ptwo->GetUniChar(), 'a');
+
+    auto platin = Forwarded(forwarder, Text("\xc3\xa9")); // e acute
+    ASSERT_NE(platin, nullptr);
+    EXPECT_EQ(platin->GetUniChar(), 0xE9);
+    EXPECT_TRUE(platin->IsKey(static_cast<char>(0xE9)));
+
+    auto peuro = Forwarded(forwarder, Text("\xe2\x82\xac"));
+    ASSERT_NE(peuro, nullptr);
+    EXPECT_EQ(peuro->GetUniChar(), 0x20AC);
+    EXPECT_FALSE(peuro->IsKey(static_cast<char>(0xAC))) << "no 8-bit form";
+
+    // Events that are not keys answer no key questions.
+    GameEvent move(MakePointerMoveEvent(1, 1));
+    EXPECT_FALSE(move.IsKey());
+    EXPECT_FALSE(move.IsKey('w'));
+    EXPECT_EQ(move.GetUniChar(), 0);
+}
+
+TEST(PointerEvents, PositionsAreViewPixelsFromTheBottomLeftTruncated)
+{
+    struct Case {
+        const char* what;
+        GameEventView view;
+        int xWindow, yWindow;
+        int x, y;
+    };
+    const Case cases[] = {
+        {"top-left pixel", {800, 600, 800, 600}, 0, 0, 0, 599},
+        {"bottom-right pixel", {800, 600, 800, 600}, 799, 599, 799, 0},
+        {"inside", {800, 600, 800, 600}, 12, 40, 12, 559},
+        {"HiDPI doubles", {800, 600, 1600, 1200}, 12, 40, 24, 1118},
+        {"HiDPI 1.5 truncates", {100, 100, 150, 150}, 9, 0, 13, 148},
+    };
+    for (const Case& c : cases) {
+        EventForwarder forwarder;
+        auto pevent = Forwarded(forwarder, Motion(c.xWindow, c.yWindow), c.view);
+        ASSERT_NE(pevent, nullptr) << c.what;
+        int dx = 0, dy = 0, x = -1, y = -1;
+        EXPECT_TRUE(pevent->IsMouseMove(dx, dy, x, y)) << c.what;
+        EXPECT_EQ(x, c.x) << c.what;
+        EXPECT_EQ(y, c.y) << c.what;
+        EXPECT_EQ(dx, 3);
+        EXPECT_EQ(dy, -2);
+
+        auto pup = Forwarded(forwarder, Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, c.xWindow, c.yWindow), c.view);
+        ASSERT_NE(pup, nullptr) << c.what;
+        EXPECT_TRUE(pup->IsMouseUp(x, y));
+        EXPECT_EQ(x, c.x) << c.what;
+        EXPECT_EQ(y, c.y) << c.what;
+    }
+}
+
+TEST(PointerEvents, DragsRightAndOtherButtonsAreNotForwarded)
+{
+    EventForwarder forwarder;
+    EXPECT_EQ(Forwarded(forwarder, Motion(5, 5, SDL_BUTTON_LMASK)), nullptr);
+    EXPECT_EQ(Forwarded(forwarder, Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 5, 5)), nullptr);
+    EXPECT_EQ(Forwarded(forwarder, Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 5, 5)), nullptr);
+    EXPECT_EQ(Forwarded(forwarder, Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_MIDDLE, 5, 5)), nullptr);
+
+    // The adapter itself still knows them for what they are.
+    GameEventSDL drag(Motion(5, 5, SDL_BUTTON_LMASK), 0, kView);
+    int dx, dy, x = 0, y = 0, button = 0;
+    EXPECT_TRUE(drag.IsMouseMove(dx, dy, x, y));
+    GameEventSDL right(Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 5, 5), 0, kView);
+    EXPECT_TRUE(right.IsMouseUp(x, y, button));
+    EXPECT_EQ(button, 2);
+    GameEventSDL middle(Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_MIDDLE, 5, 5), 0, kView);
+    EXPECT_FALSE(middle.IsMouseUp(x, y, button));
+    EXPECT_EQ(button, -1);
+    EXPECT_EQ(x, 0);
+    EXPECT_EQ(y, 0);
+}
+
+TEST(PointerEvents, OtherEventsLeaveThePositionUntouched)
+{
+    GameEvent key(MakeKeyPressEvent('w'));
+    int dx = 9, dy = 9, x = 17, y = 23;
+    EXPECT_FALSE(key.IsMouseMove(dx, dy, x, y));
+    EXPECT_EQ(dx, 0);
+    EXPECT_EQ(dy, 0);
+    EXPECT_EQ(x, 17);
+    EXPECT_EQ(y, 23);
+    EXPECT_FALSE(key.IsMouseUp(x, y));
+    EXPECT_EQ(x, 0);
+    EXPECT_EQ(y, 0);
+}
+
+TEST(WheelEvents, AnyPositiveDeltaIsUp)
+{
+    struct Case {
+        float dx, dy;
+        Uint32 direction;
+        bool fUp;
+    };
+    const Case cases[] = {
+        {0.0f, 1.0f, SDL_MOUSEWHEEL_NORMAL, true},   {0.0f, -1.0f, SDL_MOUSEWHEEL_NORMAL, false},
+        {0.5f, -1.0f, SDL_MOUSEWHEEL_NORMAL, true},  {0.0f, 0.0f, SDL_MOUSEWHEEL_NORMAL, false},
+        {0.0f, 0.25f, SDL_MOUSEWHEEL_NORMAL, true},  {0.0f, 1.0f, SDL_MOUSEWHEEL_FLIPPED, false},
+        {0.0f, -1.0f, SDL_MOUSEWHEEL_FLIPPED, true},
+    };
+    for (const Case& c : cases) {
+        EventForwarder forwarder;
+        auto pevent = Forwarded(forwarder, Wheel(c.dx, c.dy, c.direction));
+        ASSERT_NE(pevent, nullptr);
+        bool fUp = !c.fUp;
+        EXPECT_TRUE(pevent->IsScrollWheel(fUp));
+        EXPECT_EQ(fUp, c.fUp) << c.dx << ", " << c.dy << " direction " << c.direction;
+    }
+    GameEvent key(MakeKeyPressEvent('w'));
+    bool fUp = true;
+    EXPECT_FALSE(key.IsScrollWheel(fUp));
+    EXPECT_TRUE(fUp) << "left untouched";
+}
+
+TEST(SyntheticEvents, GiveBackWhatTheyWereMadeWith)
+{
+    GameEvent press(MakeKeyPressEvent(0xF700));
+    EXPECT_TRUE(press.IsKeyDown());
+    EXPECT_TRUE(press.IsKey(static_cast<unsigned short>(0xF700)));
+    GameEvent release(MakeKeyReleaseEvent('s'));
+    EXPECT_TRUE(release.IsKeyUp());
+    EXPECT_FALSE(release.IsKeyDown());
+    EXPECT_TRUE(release.IsKey(static_cast<unsigned short>('s')));
+
+    int dx, dy, x, y;
+    for (auto [xIn, yIn] : {std::pair{12, 40}, std::pair{0, 0}, std::pair{-5, -7}, std::pair{3000, 2000}}) {
+        GameEvent move(MakePointerMoveEvent(xIn, yIn, 4, 5));
+        ASSERT_TRUE(move.IsMouseMove(dx, dy, x, y));
+        EXPECT_EQ(x, xIn);
+        EXPECT_EQ(y, yIn);
+        EXPECT_EQ(dx, 4);
+        EXPECT_EQ(dy, 5);
+        GameEvent up(MakeButtonReleaseEvent(xIn, yIn));
+        ASSERT_TRUE(up.IsMouseUp(x, y));
+        EXPECT_EQ(x, xIn);
+        EXPECT_EQ(y, yIn);
+    }
+    GameEvent right(MakeButtonReleaseEvent(1, 2, 2));
+    EXPECT_TRUE(right.IsMouseUp(x, y));
+    GameEvent middle(MakeButtonReleaseEvent(1, 2, 3));
+    EXPECT_FALSE(middle.IsMouseUp(x, y));
+
+    bool fUp = true;
+    GameEvent down(MakeScrollWheelEvent(0.0f, -1.0f));
+    EXPECT_TRUE(down.IsScrollWheel(fUp));
+    EXPECT_FALSE(fUp);
+
+    GameEvent empty(nullptr);
+    EXPECT_FALSE(empty.IsKey());
+    EXPECT_FALSE(empty.IsScrollWheel(fUp));
+    EXPECT_FALSE(empty.IsMouseUp(x, y));
+}

@@ -1,0 +1,266 @@
+// The game's pointer and throttle maths, and its state table driven through
+// a real world and real menus in a hidden GL context.
+#include "audio/GameMusic.h"
+#include "core/Game.h"
+#include "core/GameEvent.h"
+#include "menus/Menu.h"
+#include "menus/MenuGame.h"
+#include "platform/GameEventSDL.h"
+#include "platform/OffscreenGL.h"
+#include "settings/GameSettings.h"
+#include "world/Camera.h"
+#include "world/Universe.h"
+
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <climits>
+#include <cmath>
+#include <limits>
+#include <thread>
+
+TEST(GameMaths, PointerOffsetTurnsWithADeadZone)
+{
+    struct Case {
+        const char* what;
+        int x, y;
+        float xTurn, yTurn;
+    };
+    // View 1000 x 800, sensitivity 1, dead zone 0.05: the half-width is 500.
+    const Case cases[] = {
+        {"centre", 500, 400, 0.0f, 0.0f},
+        {"2% right of centre", 510, 400, 0.0f, 0.0f},
+        {"10% right of centre", 550, 400, 0.1f, 0.0f},
+        {"dead-zone edge is still dead", 525, 420, 0.0f, 0.0f},
+        {"left edge, top edge", 0, 800, -1.0f, 1.0f},
+        {"right edge, bottom edge", 1000, 0, 1.0f, -1.0f},
+        {"outside the view is not clamped", 1500, -400, 2.0f, -2.0f},
+    };
+    for (const Case& c : cases) {
+        float xTurn = NAN, yTurn = NAN;
+        GameTurnDemand(c.x, c.y, 1000, 800, 1.0, 0.05f, &xTurn, &yTurn);
+        EXPECT_FLOAT_EQ(xTurn, c.xTurn) << c.what;
+        EXPECT_FLOAT_EQ(yTurn, c.yTurn) << c.what;
+    }
+    float xTurn = NAN, yTurn = NAN;
+    GameTurnDemand(750, 600, 1000, 800, 2.5, 0.0f, &xTurn, &yTurn);
+    EXPECT_FLOAT_EQ(xTurn, 1.25f) << "scaled by the sensitivity";
+    EXPECT_FLOAT_EQ(yTurn, 1.25f);
+    GameTurnDemand(10, 10, 0, 0, 1.0, 0.05f, &xTurn, &yTurn);
+    EXPECT_EQ(xTurn, 0.0f) << "an empty view asks for no turn";
+    EXPECT_EQ(yTurn, 0.0f);
+}
+
+TEST(GameMaths, ThrottleStepsStopAtZeroAndOne)
+{
+    struct Case {
+        float v;
+        bool fUp;
+        float expected;
+    };
+    const Case cases[] = {
+        {0.0f, true, 0.2f}, {0.8f, true, 1.0f}, {0.9f, true, 1.0f}, {1.0f, true, 1.0f},
+        {1.0f, false, 0.8f}, {0.1f, false, 0.0f}, {0.0f, false, 0.0f},
+    };
+    for (const Case& c : cases)
+        EXPECT_FLOAT_EQ(GameThrottleStep(c.v, c.fUp), c.expected) << c.v << (c.fUp ? " up" : " down");
+    // Five steps up from rest reach full throttle exactly.
+    float v = 0.0f;
+    for (int i = 0; i < 5; ++i)
+        v = GameThrottleStep(v, true);
+    EXPECT_EQ(v, 1.0f);
+}
+
+TEST(GameMaths, RaceTimeIsTruncatedToWholeSeconds)
+{
+    EXPECT_EQ(GameRaceSeconds(59.9), 59);
+    EXPECT_EQ(GameRaceSeconds(60.0), 60);
+    EXPECT_EQ(GameRaceSeconds(0.999), 0);
+    EXPECT_EQ(GameRaceSeconds(-0.5), 0);
+    EXPECT_EQ(GameRaceSeconds(std::numeric_limits<double>::quiet_NaN()), 0);
+    EXPECT_EQ(GameRaceSeconds(1e12), INT_MAX);
+}
+
+namespace {
+
+void Send(GameEventSDL* pevent)
+{
+    GameEvent event(pevent);
+    Game::pGame->HandleEvent(&event);
+}
+
+float TargetThrottle()
+{
+    return Game::pGame->GetUniverse()->GetCamera()->GetTargetVPct();
+}
+
+template <class T> bool CurrentMenuIs()
+{
+    return dynamic_cast<T*>(Menu::GetCurrent()) != nullptr;
+}
+
+} // namespace
+
+// One game for the whole run, as in the program: pGame is never reset.
+class GameStates : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_pgl = new OffscreenGL(640, 480);
+        GameSettings::Initialize();
+        GameSettings::SetUniCharParam("KeyDefaultThrustUp", 'w');
+        GameSettings::SetUniCharParam("KeyDefaultThrustDown", 's');
+        GameSettings::SetUniCharParam("KeyDefaultPause", 'p');
+        if (!s_pgl->IsValid())
+            return;
+        Game::Init(640, 480);
+        s_fInitInMainMenu = Game::pGame->GetState() == kGameStateMenu && CurrentMenuIs<MenuMain>();
+        s_fInitCockpitHidden = !Game::pGame->GetUniverse()->IsCockpitVisible();
+        s_fInitThrottleZero = TargetThrottle() == 0.0f;
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(s_pgl->IsValid());
+        ASSERT_NE(Game::pGame, nullptr);
+    }
+
+    // From any state to a fresh race.
+    static void StartRace()
+    {
+        Game::pGame->SwitchToState(kGameStateMenu);
+        Game::pGame->SwitchToState(kGameStateRacing);
+    }
+
+    static OffscreenGL* s_pgl;
+    static bool s_fInitInMainMenu;
+    static bool s_fInitCockpitHidden;
+    static bool s_fInitThrottleZero;
+};
+
+OffscreenGL* GameStates::s_pgl = nullptr;
+bool GameStates::s_fInitInMainMenu = false;
+bool GameStates::s_fInitCockpitHidden = false;
+bool GameStates::s_fInitThrottleZero = false;
+
+TEST_F(GameStates, StartsInTheMainMenuWithTheWorldBehindIt)
+{
+    EXPECT_TRUE(s_fInitInMainMenu);
+    EXPECT_TRUE(s_fInitCockpitHidden);
+    EXPECT_TRUE(s_fInitThrottleZero);
+    Game::pGame->Tick();
+    Game::pGame->Render(640, 480);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(GameStates, ARaceStartBuildsANewWorldAndAdvancesTheMusic)
+{
+    Game::pGame->SwitchToState(kGameStateMenu);
+    Game::pGame->GetUniverse()->Pause();
+    GameMusic::InitTracks();
+    int trackBefore = GameMusic::itrackCurrent;
+    Game::pGame->SwitchToState(kGameStateRacing);
+    EXPECT_EQ(Game::pGame->GetState(), kGameStateRacing);
+    EXPECT_FALSE(Game::pGame->GetUniverse()->IsPaused()) << "a new world, not the paused one";
+    EXPECT_EQ(GameMusic::itrackCurrent, (trackBefore + 1) % GameMusic::kTrackCount);
+
+    // Asking again while racing changes nothing.
+    Universe* puniverse = Game::pGame->GetUniverse();
+    int track = GameMusic::itrackCurrent;
+    Game::pGame->SwitchToState(kGameStateRacing);
+    EXPECT_EQ(Game::pGame->GetUniverse(), puniverse);
+    EXPECT_EQ(GameMusic::itrackCurrent, track);
+}
+
+TEST_F(GameStates, ThrottleKeysAndWheelStepByAFifth)
+{
+    StartRace();
+    Send(MakeKeyPressEvent('w'));
+    EXPECT_FLOAT_EQ(TargetThrottle(), 0.2f);
+    for (int i = 0; i < 6; ++i)
+        Send(MakeKeyPressEvent('w'));
+    EXPECT_FLOAT_EQ(TargetThrottle(), 1.0f);
+    Send(MakeScrollWheelEvent(0.0f, -1.0f));
+    EXPECT_FLOAT_EQ(TargetThrottle(), 0.8f);
+    Send(MakeKeyPressEvent('s'));
+    EXPECT_FLOAT_EQ(TargetThrottle(), 0.6f);
+    Send(MakeScrollWheelEvent(0.0f, 0.0f));
+    EXPECT_FLOAT_EQ(TargetThrottle(), 0.4f) << "no positive delta lowers";
+    Send(MakeScrollWheelEvent(0.0f, 1.0f));
+    EXPECT_FLOAT_EQ(TargetThrottle(), 0.6f);
+    Send(MakeKeyPressEvent('W'));
+    Send(MakeKeyReleaseEvent('x'));
+    EXPECT_FLOAT_EQ(TargetThrottle(), 0.6f) << "Shift+W is another key";
+}
+
+TEST_F(GameStates, ThePauseKeyPausesAndResumesTheSameWorld)
+{
+    StartRace();
+    Universe* puniverse = Game::pGame->GetUniverse();
+    Send(MakeKeyPressEvent('p'));
+    EXPECT_EQ(Game::pGame->GetState(), kGameStatePaused);
+    EXPECT_TRUE(CurrentMenuIs<MenuPaused>());
+    EXPECT_TRUE(puniverse->IsPaused());
+
+    // While paused, the throttle keys belong to the menu.
+    float v = TargetThrottle();
+    Send(MakeKeyPressEvent('w'));
+    EXPECT_EQ(TargetThrottle(), v);
+    Game::pGame->Render(640, 480);
+
+    Send(MakeKeyPressEvent('p'));
+    EXPECT_EQ(Game::pGame->GetState(), kGameStateRacing);
+    EXPECT_EQ(Game::pGame->GetUniverse(), puniverse);
+    EXPECT_FALSE(puniverse->IsPaused());
+    EXPECT_TRUE(CurrentMenuIs<MenuPaused>()) << "the pause menu stays in the slot";
+
+    // Resuming through the state switch ("Continue Race") also keeps the world.
+    Game::pGame->SwitchToState(kGameStatePaused);
+    puniverse->Pause();
+    Game::pGame->SwitchToState(kGameStateRacing);
+    EXPECT_EQ(Game::pGame->GetUniverse(), puniverse);
+    EXPECT_FALSE(puniverse->IsPaused());
+}
+
+TEST_F(GameStates, AFinishedRaceShowsTheEndScreenOverThePausedWorld)
+{
+    StartRace();
+    Universe* puniverse = Game::pGame->GetUniverse();
+    Game::pGame->SwitchToState(kGameStateRaceOver);
+    EXPECT_EQ(Game::pGame->GetState(), kGameStateMenu);
+    EXPECT_TRUE(CurrentMenuIs<MenuEndGame>());
+    EXPECT_TRUE(puniverse->IsPaused());
+    EXPECT_FALSE(puniverse->IsCockpitVisible());
+    Game::pGame->Render(640, 480);
+
+    // In the menus the pause key means nothing to the game.
+    Send(MakeKeyPressEvent('p'));
+    EXPECT_EQ(Game::pGame->GetState(), kGameStateMenu);
+    EXPECT_TRUE(puniverse->IsPaused());
+
+    // A finish reported outside a race changes nothing.
+    Game::pGame->SwitchToState(kGameStateRaceOver);
+    EXPECT_EQ(Game::pGame->GetState(), kGameStateMenu);
+    EXPECT_EQ(Game::pGame->GetUniverse(), puniverse);
+}
+
+TEST_F(GameStates, EnteringTheMenusStopsTheThrottleAndHidesTheCockpit)
+{
+    StartRace();
+    Send(MakeKeyPressEvent('w'));
+    Game::pGame->GetUniverse()->SetCockpitVisible(true);
+    Game::pGame->SwitchToState(kGameStateMenu);
+    EXPECT_EQ(TargetThrottle(), 0.0f);
+    EXPECT_FALSE(Game::pGame->GetUniverse()->IsCockpitVisible());
+    EXPECT_FALSE(Game::pGame->GetUniverse()->IsPaused()) << "entering the menus does not pause";
+}
+
+TEST_F(GameStates, TickMeasuresSecondsBetweenFrames)
+{
+    Game::pGame->Tick();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    Game::pGame->Tick();
+    EXPECT_GE(Game::pGame->GetLastFrameTime(), 0.02);
+    EXPECT_LT(Game::pGame->GetLastFrameTime(), 10.0);
+}
