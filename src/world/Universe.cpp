@@ -216,6 +216,8 @@ bool Universe::SegmentCollides(const TQ3Vector3D& pieceFrom, const TQ3Vector3D& 
                                const TQ3Vector3D& from, const TQ3Vector3D& to, float radius,
                                TQ3Vector3D* phitPoint, float* pbest) const
 {
+    TQ3Vector3D step;
+    Vector3D_Subtract(&to, &from, &step);
     // Per axis from the smaller end minus the margin to the larger end plus
     // the margin, whichever way the piece runs.
     const float afrom[3] = {pieceFrom.x, pieceFrom.y, pieceFrom.z};
@@ -238,12 +240,27 @@ bool Universe::SegmentCollides(const TQ3Vector3D& pieceFrom, const TQ3Vector3D& 
                     continue;
                 proid->MoveTo((float)x, (float)y, (float)z);
                 TQ3Vector3D contact;
-                float distance;
-                if (!proid->ComputePathIntersection(from, to, radius, &contact, &distance))
-                    continue;
-                TQ3Vector3D offset;
-                Vector3D_Subtract(&from, &contact, &offset);
-                const float dsq = Vector3D_GetLengthSquared(&offset);
+                float dsq;
+                TQ3Vector3D toCentre;
+                Vector3D_Subtract(&proid->m_pos, &from, &toCentre);
+                const float reach = radius + proid->m_radius;
+                if (Vector3D_GetLengthSquared(&toCentre) <= reach * reach) {
+                    // Already touching (a step may end a rounding error
+                    // inside): going deeper is a contact right here, moving
+                    // off is free. Searching for the exit point instead would
+                    // let the mover pass through the asteroid.
+                    if (!(Vector3D_Dot(&toCentre, &step) > 0.0f))
+                        continue;
+                    contact = from;
+                    dsq = 0.0f;
+                } else {
+                    float distance;
+                    if (!proid->ComputePathIntersection(from, to, radius, &contact, &distance))
+                        continue;
+                    TQ3Vector3D offset;
+                    Vector3D_Subtract(&from, &contact, &offset);
+                    dsq = Vector3D_GetLengthSquared(&offset);
+                }
                 if (dsq < *pbest) {
                     *pbest = dsq;
                     *phitPoint = contact;

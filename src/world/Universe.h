@@ -80,6 +80,10 @@ public:
     float GetFogStart() const { return m_fogStart; }
     float GetFogEndLow() const { return m_fogEndLow; }
     float GetFogEndHigh() const { return m_fogEndHigh; }
+    const Overlay* GetTimerOverlay() const { return m_poverlayTimer; }
+    const Overlay* GetWaypointOverlay() const { return m_poverlayWaypt; }
+    const Overlay* GetDistanceOverlay() const { return m_poverlayDist; }
+    const Overlay* GetFPSOverlay() const { return m_poverlayFPS; }
 
     // --- Drawing (UniverseRender.cpp) ---
     void Render(int width, int height);

@@ -1,0 +1,201 @@
+#include "WorldFixture.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "core/Game.h"
+#include "gfx/Overlay.h"
+#include "math/util.h"
+#include "world/Waypoint.h"
+
+// The game object, reduced to what the world asks of it: the finished-race
+// request, which pauses the world and hides its cockpit as the game does.
+namespace {
+
+Universe* g_pworld = nullptr;
+int g_cRequests = 0;
+GameState g_lastRequest = kGameStateRacing;
+double g_timeAtRequest = -1.0;
+alignas(Game) unsigned char g_gameStorage[sizeof(Game)];
+
+} // namespace
+
+Game* Game::pGame = reinterpret_cast<Game*>(g_gameStorage);
+
+void Game::SwitchToState(GameState state)
+{
+    ++g_cRequests;
+    g_lastRequest = state;
+    g_timeAtRequest = g_pworld->GetTimeElapsed();
+    g_pworld->Pause();
+    g_pworld->SetCockpitVisible(false);
+}
+
+namespace {
+
+class RaceTest : public EmptyWorldTest {
+protected:
+    void SetUp() override
+    {
+        EmptyWorldTest::SetUp();
+        g_pworld = m_puniverse.get();
+        g_cRequests = 0;
+        g_timeAtRequest = -1.0;
+    }
+    void TearDown() override { g_pworld = nullptr; }
+
+    const TQ3Vector3D& GatePos() { return World().GetWaypoint()->m_pos; }
+    void ShipTo(const TQ3Vector3D& p) { Ship().Body::MoveTo(p); }
+    static std::string Text(const Overlay* poverlay) { return poverlay->GetString(); }
+};
+
+} // namespace
+
+TEST_F(RaceTest, ARaceStartsAtTheFirstGate)
+{
+    EXPECT_EQ(World().GetWaypointIndex(), 0);
+    EXPECT_VEC_EQ(GatePos(), V(-3.5f, -3.5f, -5.5f));
+    EXPECT_EQ(World().GetWaypoint()->m_radius, 0.6f);
+    EXPECT_FALSE(World().IsPaused());
+    EXPECT_TRUE(World().IsCockpitVisible());
+    EXPECT_EQ(World().GetTimeElapsed(), 0.0);
+    EXPECT_EQ(Ship().GetTargetVPct(), 0.0f);
+    EXPECT_VEC_EQ(Ship().m_pos, V(-10, -10, -10));
+}
+
+TEST_F(RaceTest, TouchingTheGateAdvancesExactlyOne)
+{
+    ShipTo(V(GatePos().x + 0.71f, GatePos().y, GatePos().z)); // just out of reach
+    World().Tick(0.01);
+    EXPECT_EQ(World().GetWaypointIndex(), 0);
+
+    ShipTo(V(GatePos().x + 0.69f, GatePos().y, GatePos().z));
+    World().Tick(0.01);
+    EXPECT_EQ(World().GetWaypointIndex(), 1);
+    EXPECT_VEC_EQ(GatePos(), World().GetWaypointPos(1));
+    World().Tick(0.01); // still at the old place: nothing more
+    World().Tick(0.01);
+    EXPECT_EQ(World().GetWaypointIndex(), 1);
+
+    ShipTo(GatePos());
+    World().Tick(0.01);
+    EXPECT_EQ(World().GetWaypointIndex(), 2);
+    EXPECT_EQ(g_cRequests, 0);
+}
+
+TEST_F(RaceTest, TheEighthGateFinishesOnceWithTheTimeBeforeItsTick)
+{
+    for (int gate = 0; gate < 8; ++gate) {
+        EXPECT_EQ(World().GetWaypointIndex(), gate);
+        ShipTo(GatePos());
+        World().Tick(0.25);
+    }
+    ASSERT_EQ(g_cRequests, 1);
+    EXPECT_EQ(g_lastRequest, kGameStateRaceOver);
+    EXPECT_DOUBLE_EQ(g_timeAtRequest, 7 * 0.25);
+    EXPECT_DOUBLE_EQ(World().GetTimeElapsed(), 8 * 0.25);
+    EXPECT_EQ(World().GetWaypointIndex(), 7);
+    EXPECT_VEC_EQ(GatePos(), V(100.5f, 100.5f, 100.5f));
+    EXPECT_TRUE(World().IsPaused());
+    EXPECT_FALSE(World().IsCockpitVisible());
+
+    ShipTo(GatePos());
+    for (int i = 0; i < 5; ++i)
+        World().Tick(0.25);
+    EXPECT_EQ(g_cRequests, 1);
+    EXPECT_DOUBLE_EQ(World().GetTimeElapsed(), 8 * 0.25);
+}
+
+TEST_F(RaceTest, PauseFreezesShipGateAndClock)
+{
+    World().PlayerWantsToGo(1.0f);
+    World().PlayerWantsToTurn(0.2f, 0.1f);
+    for (int i = 0; i < 30; ++i)
+        World().Tick(1.0 / 30);
+    World().Pause();
+    const TQ3Vector3D pos = Ship().m_pos;
+    const TQ3Quaternion shipRotation = Ship().m_rotation;
+    const float speed = Ship().m_speed;
+    const TQ3Quaternion gateRotation = World().GetWaypoint()->m_rotation;
+    const double clock = World().GetTimeElapsed();
+    for (int i = 0; i < 20; ++i)
+        World().Tick(0.05);
+    EXPECT_VEC_EQ(Ship().m_pos, pos);
+    EXPECT_EQ(Ship().m_rotation.x, shipRotation.x);
+    EXPECT_EQ(Ship().m_speed, speed);
+    EXPECT_EQ(Ship().GetTargetVPct(), 1.0f);
+    EXPECT_EQ(World().GetWaypoint()->m_rotation.y, gateRotation.y);
+    EXPECT_EQ(World().GetTimeElapsed(), clock);
+    EXPECT_FLOAT_EQ(World().GetFPS(), 20.0f);
+
+    World().Unpause();
+    World().Tick(0.05);
+    EXPECT_DOUBLE_EQ(World().GetTimeElapsed(), clock + 0.05);
+    EXPECT_NE(World().GetWaypoint()->m_rotation.y, gateRotation.y);
+    EXPECT_NE(Ship().m_pos.x, pos.x);
+}
+
+TEST_F(RaceTest, TheGateTurnsOnceEveryFourSeconds)
+{
+    const Waypoint& gate = *World().GetWaypoint();
+    auto facing = [&gate] {
+        return V(gate.m_ptLookAt.x - gate.m_pos.x, gate.m_ptLookAt.y - gate.m_pos.y,
+                 gate.m_ptLookAt.z - gate.m_pos.z);
+    };
+    for (int i = 0; i < 20; ++i)
+        World().Tick(0.1);
+    EXPECT_VEC_NEAR(facing(), V(0, 0, 1), 1e-5f); // half a turn in two seconds
+    for (int i = 0; i < 20; ++i)
+        World().Tick(0.1);
+    EXPECT_VEC_NEAR(facing(), V(0, 0, -1), 1e-5f);
+    EXPECT_VEC_EQ(gate.m_pos, World().GetWaypointPos(0)); // spins in place
+}
+
+TEST_F(RaceTest, CourseLayoutAlternatesThePulledAxis)
+{
+    for (unsigned seed = 1; seed <= 300; ++seed) {
+        srand(seed);
+        World().RandomizeWaypoints();
+        EXPECT_VEC_EQ(World().GetWaypointPos(0), V(-3.5f, -3.5f, -5.5f));
+        EXPECT_VEC_EQ(World().GetWaypointPos(6), V(108.5f, 108.5f, 108.5f));
+        EXPECT_VEC_EQ(World().GetWaypointPos(7), V(14.5f, 14.5f, 14.5f));
+        int previousAxis = -1;
+        for (int k = 1; k <= 5; ++k) {
+            const TQ3Vector3D p = World().GetWaypointPos(k);
+            const float e = 18.0f * k + 0.5f, h = 9.0f * k + 0.5f;
+            const float c[3] = {p.x, p.y, p.z};
+            int axis = -1, cE = 0;
+            for (int a = 0; a < 3; ++a) {
+                if (c[a] == h)
+                    axis = a;
+                cE += c[a] == e;
+            }
+            ASSERT_NE(axis, -1) << "seed " << seed << " k " << k;
+            EXPECT_EQ(cE, 2);
+            EXPECT_NE(axis, previousAxis) << "seed " << seed << " k " << k;
+            previousAxis = axis;
+        }
+    }
+}
+
+TEST_F(RaceTest, ReadOutsFollowTheClockTheGateAndTheDistance)
+{
+    EXPECT_EQ(Text(World().GetWaypointOverlay()), "1/8");
+    EXPECT_EQ(Text(World().GetTimerOverlay()), "");
+    EXPECT_EQ(Text(World().GetDistanceOverlay()), "");
+
+    World().Tick(0.5);
+    EXPECT_EQ(Text(World().GetTimerOverlay()), ""); // empty through the first second
+    EXPECT_EQ(Text(World().GetDistanceOverlay()), "10"); // 10.23 from the start to the gate
+    World().Tick(0.4);
+    World().Tick(0.2);
+    EXPECT_EQ(Text(World().GetTimerOverlay()), " 0:01 ");
+
+    ShipTo(GatePos());
+    World().Tick(0.1);
+    EXPECT_EQ(Text(World().GetWaypointOverlay()), "2/8");
+    ShipTo(World().GetWaypointPos(7));
+    World().Tick(0.1);
+    EXPECT_EQ(Text(World().GetDistanceOverlay()), std::to_string((int)std::sqrt(
+        DistSquared(World().GetWaypointPos(1), World().GetWaypointPos(7)))));
+}

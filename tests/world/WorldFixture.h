@@ -1,0 +1,85 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "math/qmath.h"
+#include "platform/OffscreenGL.h"
+#include "roids/Roid.h"
+#include "settings/GameSettings.h"
+#include "world/Camera.h"
+#include "world/Universe.h"
+
+// Building a world loads textures and compiles the asteroid meshes, so the
+// world tests share one hidden GL context.
+class WorldGLEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        GameSettings::Initialize();
+        m_pgl = std::make_unique<OffscreenGL>(64, 64);
+        ASSERT_TRUE(m_pgl->IsValid()) << "no GL context for the world tests";
+    }
+    void TearDown() override { m_pgl.reset(); }
+
+private:
+    std::unique_ptr<OffscreenGL> m_pgl;
+};
+
+// Puts an asteroid of the given radius at a site of the field (which must
+// lie in the field); it stands for every periodic copy of its slot.
+inline Roid* PlaceRoid(Universe& universe, int x, int y, int z, float radius)
+{
+    Roid* proid = new Roid(&universe);
+    proid->SetSize(radius);
+    const int layer = Universe::CoordToDensity(std::min(x, std::min(y, z)));
+    universe.SetFieldSlot(x & 15, y & 15, z & 15, layer, proid);
+    return proid;
+}
+
+inline TQ3Vector3D V(float x, float y, float z)
+{
+    return TQ3Vector3D{x, y, z};
+}
+
+inline float Length(const TQ3Vector3D& v)
+{
+    return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+}
+
+inline float Dot(const TQ3Vector3D& a, const TQ3Vector3D& b)
+{
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+
+// Component-wise within tol (0: exactly equal); NaN never matches.
+inline ::testing::AssertionResult VecNear(const TQ3Vector3D& a, const TQ3Vector3D& b, float tol)
+{
+    if (std::fabs(a.x - b.x) <= tol && std::fabs(a.y - b.y) <= tol && std::fabs(a.z - b.z) <= tol)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") vs ("
+                                         << b.x << ", " << b.y << ", " << b.z << "), tolerance "
+                                         << tol;
+}
+
+#define EXPECT_VEC_NEAR(a, b, tol) EXPECT_TRUE(VecNear((a), (b), (tol)))
+#define EXPECT_VEC_EQ(a, b) EXPECT_TRUE(VecNear((a), (b), 0.0f))
+
+// A fresh world with an empty field, for tests that place asteroids by hand.
+class EmptyWorldTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_puniverse = std::make_unique<Universe>();
+        m_puniverse->ClearField();
+    }
+    Universe& World() { return *m_puniverse; }
+    Camera& Ship() { return *m_puniverse->GetCamera(); }
+
+    std::unique_ptr<Universe> m_puniverse;
+};
+
+inline ::testing::Environment* const kWorldGLEnvironment =
+    ::testing::AddGlobalTestEnvironment(new WorldGLEnvironment);
