@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Pixels top row first, 8 bits per channel, 3 (RGB) or 4 (RGBA) channels.
+struct Image {
+    int width = 0;
+    int height = 0;
+    int channels = 3;
+    std::vector<uint8_t> pixels;
+};
+
+// Interleaved float samples in [-1, 1] at kSampleRate.
+struct Sound {
+    int channels = 1;
+    std::vector<float> samples;
+    long Frames() const { return static_cast<long>(samples.size()) / channels; }
+};
+
+constexpr int kSampleRate = 44100;
+
+struct NamedSound {
+    std::string file;
+    Sound sound;
+};
+
+struct MusicTrack {
+    std::string file;
+    std::string title;
+};
+
+// The game plays the tracks in this order (its rotation indexes this table).
+extern const MusicTrack kMusicTracks[4];
+
+Image MakeRoidTexture();
+Image MakeStarfield();
+Image MakeIcon(int size);
+
+std::vector<NamedSound> MakeEffects();
+// One loop of track `index`; its end flows into its start.
+Sound RenderTrack(int index);
+
+bool WriteJpeg(const std::string& path, const Image& image, int quality);
+bool WritePng(const std::string& path, const Image& image);
+bool WriteAiff(const std::string& path, const Sound& sound);
+bool WriteMp3(const std::string& path, const Sound& sound, const std::string& title);

@@ -1,0 +1,116 @@
+// Writes every image, sound effect, music track and icon of the game into a
+// data folder. The same source always gives the same files.
+
+#include "Assets.h"
+#include "Loudness.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+std::mutex g_printLock;
+bool g_verbose = false;
+
+void Report(const std::string& name, const Sound& sound)
+{
+    if (!g_verbose)
+        return;
+    const SignalStats stats = MeasureSignal(sound.samples);
+    std::lock_guard<std::mutex> lock(g_printLock);
+    std::printf("%-26s %7.3f s  peak %6.2f dBFS  rms %6.2f dBFS", name.c_str(),
+                static_cast<double>(sound.Frames()) / kSampleRate, GainToDb(stats.peak), GainToDb(stats.rms));
+    if (sound.Frames() > kSampleRate)
+        std::printf("  %6.2f LUFS", IntegratedLoudness(sound.samples, sound.channels, kSampleRate));
+    std::printf("\n");
+}
+
+void Report(const std::string& name, const Image& image)
+{
+    if (!g_verbose)
+        return;
+    std::lock_guard<std::mutex> lock(g_printLock);
+    std::printf("%-26s %d x %d\n", name.c_str(), image.width, image.height);
+}
+
+bool Fail(const std::string& path)
+{
+    std::lock_guard<std::mutex> lock(g_printLock);
+    std::fprintf(stderr, "assetgen: cannot write %s\n", path.c_str());
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::string outDir;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--verbose") == 0)
+            g_verbose = true;
+        else if (outDir.empty())
+            outDir = argv[i];
+        else
+            outDir.clear(), i = argc;
+    }
+    if (outDir.empty()) {
+        std::fprintf(stderr, "usage: assetgen [--verbose] DATA_DIR\n");
+        return 2;
+    }
+    const auto started = std::chrono::steady_clock::now();
+    namespace fs = std::filesystem;
+    for (const char* folder : {"Images", "Sounds", "Music", "Icons"}) {
+        std::error_code error;
+        fs::create_directories(fs::path(outDir) / folder, error);
+        if (error) {
+            std::fprintf(stderr, "assetgen: cannot create %s/%s: %s\n", outDir.c_str(), folder, error.message().c_str());
+            return 1;
+        }
+    }
+
+    // The tracks take the longest: each gets its own thread, and the images
+    // and effects are made on this one meanwhile.
+    bool trackOk[4] = {true, true, true, true};
+    std::vector<std::thread> workers;
+    for (int t = 0; t < 4; ++t)
+        workers.emplace_back([t, &outDir, &trackOk] {
+            const Sound sound = RenderTrack(t);
+            Report("Music/" + kMusicTracks[t].file, sound);
+            const std::string path = outDir + "/Music/" + kMusicTracks[t].file;
+            if (!WriteMp3(path, sound, kMusicTracks[t].title))
+                trackOk[t] = Fail(path);
+        });
+
+    bool ok = true;
+    auto image = [&](const std::string& name, const Image& img, bool png) {
+        Report(name, img);
+        const std::string path = outDir + "/" + name;
+        if (!(png ? WritePng(path, img) : WriteJpeg(path, img, 92)))
+            ok = Fail(path);
+    };
+    image("Images/roid-128.jpg", MakeRoidTexture(), false);
+    image("Images/starfield-1024.jpg", MakeStarfield(), false);
+    image("Icons/vortlane-256.png", MakeIcon(256), true);
+    image("Icons/vortlane-48.png", MakeIcon(48), true);
+    for (const NamedSound& effect : MakeEffects()) {
+        Report("Sounds/" + effect.file, effect.sound);
+        const std::string path = outDir + "/Sounds/" + effect.file;
+        if (!WriteAiff(path, effect.sound))
+            ok = Fail(path);
+    }
+    for (std::thread& worker : workers)
+        worker.join();
+    for (bool trackWritten : trackOk)
+        ok = ok && trackWritten;
+    if (g_verbose) {
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        std::printf("generated in %.1f s\n", seconds);
+    }
+    return ok ? 0 : 1;
+}
