@@ -11,6 +11,7 @@ const int kChunkFrames = 1024;
 // Effects play on their own channel each; eight were too few with the
 // world's, the game's and the menus' effects at once.
 const int kMixChannels = 16;
+static_assert(kAudioMixerMaxLevel == MIX_MAX_VOLUME, "the mixer scale the tests read");
 } // namespace
 
 bool AudioDeviceReady()
@@ -35,3 +36,7 @@ bool AudioDeviceReady()
     state = 1;
     return true;
 }
+
+int AudioPlayingEffectCount() { return AudioDeviceReady() ? Mix_Playing(-1) : 0; }
+
+int AudioMusicMixerLevel() { return AudioDeviceReady() ? Mix_VolumeMusic(-1) : 0; }

@@ -17,8 +17,8 @@ int MixerVolume(float volume)
     if (!(volume > 0.0f))
         return 0;
     if (volume >= 1.0f)
-        return MIX_MAX_VOLUME;
-    return int(volume * MIX_MAX_VOLUME);
+        return kAudioMixerMaxLevel;
+    return int(volume * kAudioMixerMaxLevel);
 }
 } // namespace
 

@@ -1,0 +1,198 @@
+#include "AudioFixtures.h"
+#include "AudioTestEnv.h"
+
+#include "audio/GameMusic.h"
+#include "audio/GameSound.h"
+#include "platform/AudioDevice.h"
+#include "settings/GameSettings.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// Plays into the dummy driver even when run by hand on a machine with sound.
+class DummyDriver : public ::testing::Environment {
+public:
+    void SetUp() override { setenv("SDL_AUDIODRIVER", "dummy", 1); }
+};
+const auto* const s_dummyDriver = ::testing::AddGlobalTestEnvironment(new DummyDriver);
+
+void Wait(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
+
+std::vector<int> PlayingTracks()
+{
+    std::vector<int> playing;
+    for (int i = 0; i < GameMusic::kTrackCount; ++i)
+        if (GameMusic::apMusic[i] && GameMusic::apMusic[i]->IsPlaying())
+            playing.push_back(i);
+    return playing;
+}
+
+class EffectsTest : public AudioTest {};
+
+TEST_F(EffectsTest, TheSwitchSilencesEveryEffectAndOneEffectPlaysOnce)
+{
+    ASSERT_TRUE(fixtures::WriteAiff(Sound("Beep.AIFF"), 0.6));
+    ASSERT_TRUE(fixtures::WriteAiff(Sound("Tick.AIFF"), 0.6, 990.0));
+    GameSound beep("Beep.AIFF");
+    GameSound tick("Tick.AIFF");
+    EXPECT_TRUE(GameSound::fSoundOn) << "a fresh store has effects on";
+
+    GameSound::SetVolume(false);
+    beep.Play();
+    tick.Play();
+    EXPECT_EQ(AudioPlayingEffectCount(), 0);
+
+    GameSound::SetVolume(true);
+    beep.Play();
+    beep.Play(); // a second throttle step while the first click still sounds
+    EXPECT_TRUE(beep.IsPlaying());
+    EXPECT_EQ(AudioPlayingEffectCount(), 1);
+    tick.Play();
+    EXPECT_EQ(AudioPlayingEffectCount(), 2);
+
+    // Once it has finished, the same effect plays again.
+    for (int i = 0; i < 200 && beep.IsPlaying(); ++i)
+        Wait(0.01);
+    EXPECT_FALSE(beep.IsPlaying());
+    beep.Play();
+    EXPECT_TRUE(beep.IsPlaying());
+}
+
+TEST_F(EffectsTest, MissingOrBrokenFilesAreSilent)
+{
+    ASSERT_TRUE(fixtures::WriteBytes(Sound("Broken.AIFF"), "FORM\0\0\0\x04" "AIFFnot really"));
+    GameSound::SetVolume(true);
+    testing::internal::CaptureStderr();
+    {
+        GameSound missing("Missing.AIFF");
+        GameSound broken("Broken.AIFF");
+        GameSound escaping("../Music/Missing.AIFF");
+        for (GameSound* sound : {&missing, &broken, &escaping}) {
+            sound->Play();
+            EXPECT_FALSE(sound->IsPlaying());
+        }
+    }
+    std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(AudioPlayingEffectCount(), 0);
+    EXPECT_NE(log.find("Broken.AIFF"), std::string::npos) << "a file that is there but unreadable is worth a line";
+    EXPECT_EQ(log.find("Missing.AIFF"), std::string::npos) << log;
+}
+
+class MusicTest : public AudioTest {
+protected:
+    void WriteTracks(double seconds)
+    {
+        for (const GameMusic::Track& track : GameMusic::aMusicFile)
+            ASSERT_TRUE(fixtures::WriteMp3(Music(track.szFile), seconds));
+    }
+    // What the game does at each race start.
+    static void StartRace()
+    {
+        GameMusic::SetTrackVolume(GameSettings::GetFloatParam("MusicVolume"));
+        GameMusic::StartTrack();
+    }
+};
+
+TEST_F(MusicTest, TracksTakeTurnsAcrossRacesAndRuns)
+{
+    WriteTracks(0.5);
+    StartRace();
+    EXPECT_EQ(GameMusic::itrackCurrent, 0) << "a fresh store plays the first track";
+    EXPECT_EQ(PlayingTracks(), std::vector<int>{0});
+    GameMusic::StopTrack();
+    EXPECT_TRUE(PlayingTracks().empty());
+
+    StartRace();
+    EXPECT_EQ(PlayingTracks(), std::vector<int>{1});
+    EXPECT_EQ(GameSettings::GetIntParam("MusicLastTrackIndex"), 1);
+    GameMusic::StopTrack();
+
+    NewRun(); // the next run goes on from the stored index
+    StartRace();
+    EXPECT_EQ(PlayingTracks(), std::vector<int>{2});
+    GameMusic::StopTrack();
+    StartRace();
+    GameMusic::StopTrack();
+    StartRace();
+    EXPECT_EQ(PlayingTracks(), std::vector<int>{0}) << "the fifth race plays the first track again";
+
+    // Abandoning a race and starting the next plays only the next track.
+    GameMusic::StopTrack();
+    StartRace();
+    EXPECT_EQ(PlayingTracks(), std::vector<int>{1});
+}
+
+TEST_F(MusicTest, EachTrackPlaysAtTheMusicVolumeTimesItsFactor)
+{
+    WriteTracks(0.5);
+    // The stored default music volume is 0.5; the factors are 1.0, 0.5, 0.7, 0.7.
+    const int expected[GameMusic::kTrackCount] = {64, 32, 44, 44};
+    for (int level : expected) {
+        StartRace();
+        EXPECT_EQ(AudioMusicMixerLevel(), level) << "track " << GameMusic::itrackCurrent;
+        GameMusic::StopTrack();
+    }
+    // A volume change reaches the playing track at once.
+    StartRace();
+    GameMusic::SetTrackVolume(1.0f);
+    EXPECT_EQ(AudioMusicMixerLevel(), kAudioMixerMaxLevel);
+}
+
+TEST_F(MusicTest, MusicVolumeZeroAdvancesWithoutPlaying)
+{
+    WriteTracks(0.5);
+    GameSettings::SetFloatParam("MusicVolume", 0.0f);
+    StartRace();
+    StartRace();
+    EXPECT_TRUE(PlayingTracks().empty());
+    EXPECT_EQ(GameMusic::itrackCurrent, 1);
+    EXPECT_EQ(GameSettings::GetIntParam("MusicLastTrackIndex"), 1);
+    GameMusic::StopTrack();
+
+    GameSettings::SetFloatParam("MusicVolume", 0.2f);
+    StartRace();
+    EXPECT_EQ(PlayingTracks(), std::vector<int>{2});
+}
+
+TEST_F(MusicTest, AStoredIndexOutsideTheTableStillLeadsToATrack)
+{
+    WriteTracks(0.5);
+    struct {
+        int stored;
+        int next;
+    } cases[] = {{-1, 0}, {3, 0}, {7, 0}, {-6, 3}, {-2, 3}, {2147483647, 0}, {-2147483647 - 1, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        GameSettings::SetIntParam("MusicLastTrackIndex", c.stored);
+        NewRun();
+        GameMusic::InitTracks();
+        GameMusic::SetTrackVolume(0.5f); // before the first start the index is still the stored one
+        GameMusic::StopTrack();
+        GameMusic::StartTrack();
+        EXPECT_EQ(GameMusic::itrackCurrent, c.next);
+        EXPECT_EQ(PlayingTracks(), std::vector<int>{c.next});
+        GameMusic::StopTrack();
+    }
+}
+
+TEST_F(MusicTest, ATrackLoopsUntilStoppedAndAMissingOneKeepsItsTurn)
+{
+    ASSERT_TRUE(fixtures::WriteMp3(Music(GameMusic::aMusicFile[0].szFile), 0.3));
+    StartRace();
+    Wait(1.0); // a track that stopped at its end would have ended three times over
+    EXPECT_EQ(PlayingTracks(), std::vector<int>{0});
+    GameMusic::StopTrack();
+
+    StartRace(); // track 1 has no file
+    EXPECT_EQ(GameMusic::itrackCurrent, 1);
+    EXPECT_TRUE(PlayingTracks().empty());
+    GameMusic::SetTrackVolume(1.0f);
+    GameMusic::StopTrack();
+    EXPECT_EQ(GameSettings::GetIntParam("MusicLastTrackIndex"), 1);
+}
+
+} // namespace
