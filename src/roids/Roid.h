@@ -57,4 +57,5 @@ public:
 
 private:
     static void ReleaseShared();
+    static void BuildMeshes(int smoothness);
 };

@@ -1,12 +1,14 @@
 #include "roids/Roid.h"
 
 #include <GL/gl.h>
+#include <GL/glu.h>
 
 #include <cstdlib>
 #include <vector>
 
 #include "RoidFixture.h"
 #include "math/Plane.h"
+#include "math/util.h"
 
 std::unique_ptr<OffscreenGL> RoidTest::s_gl;
 
@@ -142,6 +144,81 @@ TEST_F(RoidTest, RebuildingKeepsOneSetOfResources) {
     }
     GameSettings::SetIntParam("_AsteroidsSmoothness", 7);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+}  // namespace
+
+namespace {
+
+// Draws a few asteroids at all three levels in the game's GL state and
+// returns the picture.
+std::vector<unsigned char> DrawScene(bool throughRender) {
+    const int w = 64, h = 64;
+    glViewport(0, 0, w, h);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_LIGHT0);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(45.0, 1.0, 0.1, 100.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    const GLfloat light[] = {10, 10, 10, 0.5f};
+    glLightfv(GL_LIGHT0, GL_POSITION, light);
+
+    const TQ3Vector3D eye{0, 0, 1}, forward{0, 0, -1}, up{0, 1, 0};
+    const Frustum frustum(0.7853982f, 1.0f, &eye, &forward, &up, 80.0f);
+    struct Placed {
+        int size;
+        TQ3Vector3D pos;
+    } placed[] = {{3, {-0.6f, 0.4f, -3}}, {1, {0.5f, -0.3f, -2.5f}}, {2, {0.8f, 0.8f, -5}},
+                  {3, {-2, -2, -10}},     {3, {6, 5, -36}},          {3, {-12, 8, -60}},
+                  {0, {0, 0, 3}}};  // the last is behind the eye
+    Roid roid(nullptr);
+    Roid::RenderStart();
+    int drawn = 0;
+    for (const Placed& p : placed) {
+        roid.m_iSize = p.size;
+        if (throughRender) {
+            drawn += roid.Render(p.pos, frustum);
+        } else if (frustum.IsPointInside(p.pos)) {
+            ++drawn;
+            glPushMatrix();
+            glTranslated(p.pos.x, p.pos.y, p.pos.z);
+            glCallList(Roid::m_ahroid[p.size]
+                                     [Roid::LevelOfDetail(DistSquared(frustum.m_apt[Frustum::kEye], p.pos))]);
+            glPopMatrix();
+        }
+    }
+    Roid::RenderEnd();
+    EXPECT_EQ(drawn, 6);
+    EXPECT_EQ(glIsEnabled(GL_TEXTURE_2D), GL_FALSE);
+    EXPECT_EQ(glIsEnabled(GL_VERTEX_ARRAY), GL_FALSE);
+    std::vector<unsigned char> pixels(w * h * 4);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    return pixels;
+}
+
+TEST_F(RoidTest, RenderDrawsWhatTheSphereListsDraw) {
+    Roid::ReadSettings();
+    const std::vector<unsigned char> game = DrawScene(true);
+    const std::vector<unsigned char> lists = DrawScene(false);
+    int lit = 0, coverageDiffers = 0;
+    long colourDiff = 0;
+    for (size_t i = 0; i < game.size(); i += 4) {
+        const bool a = game[i] | game[i + 1] | game[i + 2];
+        const bool b = lists[i] | lists[i + 1] | lists[i + 2];
+        lit += a;
+        coverageDiffers += a != b;
+        for (int c = 0; c < 3; ++c) colourDiff += std::abs(game[i + c] - lists[i + c]);
+    }
+    EXPECT_GT(lit, 400);  // the near asteroids fill a good part of the view
+    EXPECT_LE(coverageDiffers, 4);
+    EXPECT_LT(static_cast<double>(colourDiff) / (lit * 3), 2.0);
 }
 
 }  // namespace
