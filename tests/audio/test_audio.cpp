@@ -4,6 +4,8 @@
 #include "audio/GameMusic.h"
 #include "audio/GameSound.h"
 #include "platform/AudioDevice.h"
+#include "platform/GameMusicSDL.h"
+#include "platform/GameSoundSDL.h"
 #include "settings/GameSettings.h"
 
 #include <chrono>
@@ -193,6 +195,25 @@ TEST_F(MusicTest, ATrackLoopsUntilStoppedAndAMissingOneKeepsItsTurn)
     GameMusic::SetTrackVolume(1.0f);
     GameMusic::StopTrack();
     EXPECT_EQ(GameSettings::GetIntParam("MusicLastTrackIndex"), 1);
+}
+
+} // namespace
+
+namespace {
+
+// The game's own generated files decode through the mixer, under the names
+// their owners ask for.
+TEST(GameAssets, EveryEffectAndTrackLoads)
+{
+    const char* effects[] = {"Fanfare.AIFF", "Controls.AIFF", "Wham.AIFF", "Attention.AIFF", "Rollover.AIFF", "Click.AIFF"};
+    for (const char* name : effects)
+        EXPECT_TRUE(GameSoundSDL(name).IsLoaded()) << name;
+    for (const GameMusic::Track& track : GameMusic::aMusicFile) {
+        GameMusicSDL music(track.szFile);
+        EXPECT_TRUE(music.IsLoaded()) << track.szFile;
+        music.Play();
+        EXPECT_TRUE(music.IsPlaying()) << track.szFile;
+    }
 }
 
 } // namespace
