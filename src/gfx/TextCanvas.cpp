@@ -32,13 +32,24 @@ Premultiplied Premultiply(const RGBAColor& color, float coverage)
     return {unit(color.r) * a, unit(color.g) * a, unit(color.b) * a, a};
 }
 
-void Over(float* pixel, const Premultiplied& src)
+Premultiplied Scaled(const Premultiplied& color, float coverage)
 {
-    const float keep = 1.0f - src.a;
-    pixel[0] = src.r + pixel[0] * keep;
-    pixel[1] = src.g + pixel[1] * keep;
-    pixel[2] = src.b + pixel[2] * keep;
-    pixel[3] = src.a + pixel[3] * keep;
+    return {color.r * coverage, color.g * coverage, color.b * coverage, color.a * coverage};
+}
+
+unsigned char ToByte(float v)
+{
+    return static_cast<unsigned char>(std::min(1.0f, v) * 255.0f + 0.5f);
+}
+
+// src over the premultiplied 8-bit pixel.
+void Over(unsigned char* pixel, const Premultiplied& src)
+{
+    const float keep = (1.0f - src.a) * (1.0f / 255.0f);
+    pixel[0] = ToByte(src.r + pixel[0] * keep);
+    pixel[1] = ToByte(src.g + pixel[1] * keep);
+    pixel[2] = ToByte(src.b + pixel[2] * keep);
+    pixel[3] = ToByte(src.a + pixel[3] * keep);
 }
 
 // Share of the pixel covered by a frame 1.5 pixels wide along the inside of
@@ -96,15 +107,20 @@ void ComposeTextCanvas(const StyledText& string, const CanvasColors& colors, Flo
 {
     width = std::max(0, width);
     height = std::max(0, height);
-    std::vector<float> canvas(size_t(width) * height * 4, 0.0f);
+    // Composed straight into the 8-bit canvas: only border and glyph pixels
+    // need blending, the rest is a plain fill.
+    std::vector<unsigned char>& canvas = *rgba;
+    canvas.assign(size_t(width) * height * 4, 0);
 
-    if (colors.box.a != 0) {
+    if (colors.box.a != 0 && !canvas.empty()) {
         const Premultiplied fill = Premultiply(colors.box, 1.0f);
+        const unsigned char pixel[4] = {ToByte(fill.r), ToByte(fill.g), ToByte(fill.b), ToByte(fill.a)};
         for (size_t i = 0; i < canvas.size(); i += 4)
-            Over(&canvas[i], fill);
+            std::copy(pixel, pixel + 4, &canvas[i]);
     }
 
     if (colors.border.a != 0) {
+        const Premultiplied border = Premultiply(colors.border, 1.0f);
         for (int y = 0; y < height; y++) {
             const bool edgeRow = y < 2 || y >= height - 2;
             for (int x = 0; x < width; x++) {
@@ -114,7 +130,7 @@ void ComposeTextCanvas(const StyledText& string, const CanvasColors& colors, Flo
                 }
                 const float coverage = BorderCoverage(x, y, width, height);
                 if (coverage > 0)
-                    Over(&canvas[(size_t(y) * width + x) * 4], Premultiply(colors.border, coverage));
+                    Over(&canvas[(size_t(y) * width + x) * 4], Scaled(border, coverage));
             }
         }
     }
@@ -127,6 +143,7 @@ void ComposeTextCanvas(const StyledText& string, const CanvasColors& colors, Flo
         int textWidth = 0;
         int textHeight = 0;
         MeasureRasterText(font, string.text.c_str(), &textWidth, &textHeight);
+        const Premultiplied ink = Premultiply(colors.text, 1.0f);
         const int left = int(std::lround(margin.width));
         const int top = height - int(std::lround(margin.height)) - textHeight;
         for (int gy = 0; gy < glyphsHeight; gy++) {
@@ -138,12 +155,8 @@ void ComposeTextCanvas(const StyledText& string, const CanvasColors& colors, Flo
                 const unsigned char coverage = glyphs[size_t(gy) * glyphsWidth + gx];
                 if (coverage == 0 || x < 0 || x >= width)
                     continue;
-                Over(&canvas[(size_t(y) * width + x) * 4], Premultiply(colors.text, coverage / 255.0f));
+                Over(&canvas[(size_t(y) * width + x) * 4], Scaled(ink, coverage * (1.0f / 255.0f)));
             }
         }
     }
-
-    rgba->resize(canvas.size());
-    for (size_t i = 0; i < canvas.size(); i++)
-        (*rgba)[i] = static_cast<unsigned char>(std::lround(std::min(1.0f, canvas[i]) * 255.0f));
 }

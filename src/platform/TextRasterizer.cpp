@@ -22,10 +22,14 @@ namespace {
 // Fonts are opened once per (family, size) and kept: menus and read-outs
 // rebuild their texts often and opening a face is costly. Failures are
 // remembered too, so that a missing font is looked for and logged once.
-std::map<std::pair<std::string, int>, RasterFont*>& FontCache()
+using FontMap = std::map<std::pair<std::string, int>, RasterFont*>;
+
+FontMap& FontCache()
 {
-    static std::map<std::pair<std::string, int>, RasterFont*> cache;
-    return cache;
+    // Never destroyed: fonts stay open until the process ends, and nothing
+    // may close them while a late destructor still draws.
+    static FontMap* cache = new FontMap;
+    return *cache;
 }
 
 void LogMissingFontOnce(const std::string& family, const char* why)
