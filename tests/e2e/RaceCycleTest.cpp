@@ -1,0 +1,245 @@
+// The whole race cycle through the game object itself: start, pause and
+// resume, abandon, finish by touching the eight gates in order, the ranking
+// on disk, restart, the best-times screen and Quit.
+
+#include "audio/GameMusic.h"
+#include "core/Game.h"
+#include "core/GameEvent.h"
+#include "gfx/Overlay.h"
+#include "menus/MenuGame.h"
+#include "platform/GameEventSDL.h"
+#include "platform/Host.h"
+#include "platform/OffscreenGL.h"
+#include "settings/GameSettings.h"
+#include "world/Camera.h"
+#include "world/Universe.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+constexpr int kWidth = 1024;
+constexpr int kHeight = 768;
+
+std::vector<int> RaceTimesOnDisk()
+{
+    GameSettings::ReloadFromDisk();
+    std::vector<int> times(5);
+    GameSettings::GetIntArrayParam("RaceTimes", times.data(), 5);
+    return times;
+}
+
+bool IsMusicPlaying()
+{
+    const int i = GameMusic::itrackCurrent;
+    return i >= 0 && i < GameMusic::kTrackCount && GameMusic::apMusic[i] && GameMusic::apMusic[i]->IsPlaying();
+}
+
+}  // namespace
+
+// One game for the whole suite, as in a run of the program; every test
+// starts and ends on the main menu.
+class RaceCycle : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_storeDir = (std::filesystem::temp_directory_path() / ("vortlane-race-" + std::to_string(::getpid()))).string();
+        std::filesystem::remove_all(s_storeDir);
+        std::filesystem::create_directories(s_storeDir);
+        GameSettings::SetStoreFolder(s_storeDir.c_str());
+        GameSettings::Initialize();
+        s_pgl = new OffscreenGL(kWidth, kHeight);
+        if (s_pgl->IsValid())
+            Game::Init(kWidth, kHeight);
+    }
+    static void TearDownTestSuite()
+    {
+        // The game lives to the end of the process, as in the program.
+        GameSettings::SetStoreFolder(nullptr);
+        std::filesystem::remove_all(s_storeDir);
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(s_pgl->IsValid());
+        ASSERT_NE(Game::pGame, nullptr);
+        ASSERT_EQ(Game::pGame->GetState(), kGameStateMenu);
+        ASSERT_NE(dynamic_cast<MenuMain*>(Menu::GetCurrent()), nullptr);
+        Frame();
+    }
+
+    static Game* game() { return Game::pGame; }
+    static Universe* world() { return Game::pGame->GetUniverse(); }
+
+    static void Frame() { game()->Render(kWidth, kHeight); }
+
+    static void Send(GameEventSDL* pevent)
+    {
+        GameEvent event(pevent);
+        game()->HandleEvent(&event);
+    }
+
+    // Clicks the centre of the current menu's item, then draws a frame.
+    static void Click(int iItem)
+    {
+        Menu* pmenu = Menu::GetCurrent();
+        ASSERT_NE(pmenu, nullptr);
+        int x, y, w, h;
+        pmenu->GetItemOverlay(iItem)->GetDimensions(&x, &y, &w, &h);
+        ASSERT_GT(w, 0) << "item " << iItem << " has not been drawn";
+        Send(MakePointerMoveEvent(x + w / 2, kHeight - (y + h / 2)));
+        Send(MakeButtonReleaseEvent(x + w / 2, kHeight - (y + h / 2)));
+        Frame();
+    }
+
+    static void PressKey(unsigned short ch)
+    {
+        Send(MakeKeyPressEvent(ch));
+        Frame();
+    }
+
+    static std::vector<std::string> ItemTexts()
+    {
+        std::vector<std::string> texts;
+        Menu* pmenu = Menu::GetCurrent();
+        for (int i = 0; pmenu && i < pmenu->GetItemCount(); ++i)
+            texts.push_back(pmenu->GetItemOverlay(i)->GetString());
+        return texts;
+    }
+
+    // Flies through the gates by putting the ship on each active gate in
+    // turn; each step takes the given time.
+    static void TouchGates(int cGates, double secondsEach)
+    {
+        for (int i = 0; i < cGates; ++i) {
+            Universe* puniverse = world();
+            ASSERT_EQ(puniverse->GetWaypointIndex(), i);
+            puniverse->GetCamera()->SetPos(puniverse->GetWaypointPos(i));
+            puniverse->Tick(secondsEach);
+            Frame();
+        }
+    }
+
+    static void StartRace()
+    {
+        Click(0);
+        ASSERT_EQ(game()->GetState(), kGameStateRacing);
+        ASSERT_EQ(Menu::GetCurrent(), nullptr);
+    }
+
+    static OffscreenGL* s_pgl;
+    static std::string s_storeDir;
+};
+
+OffscreenGL* RaceCycle::s_pgl = nullptr;
+std::string RaceCycle::s_storeDir;
+
+TEST_F(RaceCycle, StartPauseContinueAndAbandon)
+{
+    StartRace();
+    EXPECT_TRUE(world()->IsCockpitVisible());
+    EXPECT_FALSE(world()->IsPaused());
+    world()->Tick(1.5);
+    Frame();
+
+    PressKey(0x1B);
+    EXPECT_EQ(game()->GetState(), kGameStatePaused);
+    EXPECT_NE(dynamic_cast<MenuPaused*>(Menu::GetCurrent()), nullptr);
+    EXPECT_EQ(ItemTexts(), (std::vector<std::string>{"Continue Race", "Main Menu"}));
+    const double timeAtPause = world()->GetTimeElapsed();
+    world()->Tick(2.0);
+    game()->Tick();
+    Frame();
+    EXPECT_EQ(world()->GetTimeElapsed(), timeAtPause) << "the clock runs while paused";
+
+    Universe* puniverse = world();
+    Click(0);  // Continue Race
+    EXPECT_EQ(game()->GetState(), kGameStateRacing);
+    EXPECT_EQ(Menu::GetCurrent(), nullptr);
+    EXPECT_EQ(world(), puniverse) << "Continue Race must resume the same race";
+    world()->Tick(1.0);
+    EXPECT_DOUBLE_EQ(world()->GetTimeElapsed(), timeAtPause + 1.0);
+
+    // The pause key resumes too, leaving the pause menu in the slot unseen.
+    PressKey(0x1B);
+    PressKey(0x1B);
+    EXPECT_EQ(game()->GetState(), kGameStateRacing);
+    EXPECT_FALSE(world()->IsPaused());
+
+    PressKey(0x1B);
+    Click(1);  // Main Menu
+    EXPECT_EQ(game()->GetState(), kGameStateMenu);
+    EXPECT_NE(dynamic_cast<MenuMain*>(Menu::GetCurrent()), nullptr);
+    EXPECT_FALSE(world()->IsCockpitVisible());
+    EXPECT_FALSE(IsMusicPlaying());
+    // Abandoning records nothing.
+    EXPECT_EQ(RaceTimesOnDisk(), (std::vector<int>{0, 0, 0, 0, 0}));
+}
+
+TEST_F(RaceCycle, FinishingRanksTheTimeOnDiskThenRestartAndReturn)
+{
+    const int stored[5] = {80, 100, 0, 0, 0};
+    GameSettings::SetIntArrayParam("RaceTimes", stored, 5);
+
+    StartRace();
+    // A gate out of turn counts for nothing.
+    world()->GetCamera()->SetPos(world()->GetWaypointPos(7));
+    world()->Tick(0.0);
+    EXPECT_EQ(world()->GetWaypointIndex(), 0);
+
+    // Seven steps of 12.5 s reach the last gate: the race took 87.5 s, shown as 1:27.
+    TouchGates(8, 12.5);
+    EXPECT_EQ(game()->GetState(), kGameStateMenu);
+    ASSERT_NE(dynamic_cast<MenuEndGame*>(Menu::GetCurrent()), nullptr);
+    EXPECT_EQ(ItemTexts(), (std::vector<std::string>{"Total Time: 1:27", "Your time is ranked: SECOND", "",
+                                                     "Restart Race", "Main Menu"}));
+    EXPECT_EQ(RaceTimesOnDisk(), (std::vector<int>{80, 87, 100, 0, 0}));
+    EXPECT_TRUE(world()->IsPaused());
+    EXPECT_FALSE(world()->IsCockpitVisible());
+    EXPECT_FALSE(IsMusicPlaying());
+
+    const int trackBefore = GameMusic::itrackCurrent;
+    Click(3);  // Restart Race: a new race with the next track
+    EXPECT_EQ(game()->GetState(), kGameStateRacing);
+    EXPECT_EQ(Menu::GetCurrent(), nullptr);
+    EXPECT_EQ(world()->GetTimeElapsed(), 0.0);
+    EXPECT_EQ(world()->GetWaypointIndex(), 0);
+    EXPECT_TRUE(world()->IsCockpitVisible());
+    EXPECT_EQ(GameMusic::itrackCurrent, (trackBefore + 1) % GameMusic::kTrackCount);
+
+    TouchGates(8, 5.0);
+    EXPECT_EQ(ItemTexts()[0], "Total Time: 0:35");
+    EXPECT_EQ(ItemTexts()[1], "Your time is ranked: FIRST");
+    EXPECT_EQ(RaceTimesOnDisk(), (std::vector<int>{35, 80, 87, 100, 0}));
+
+    Click(4);  // Main Menu
+    EXPECT_EQ(game()->GetState(), kGameStateMenu);
+    EXPECT_NE(dynamic_cast<MenuMain*>(Menu::GetCurrent()), nullptr);
+}
+
+TEST_F(RaceCycle, BestTimesListAndBackToMain)
+{
+    Click(1);
+    ASSERT_NE(dynamic_cast<MenuFastestTimes*>(Menu::GetCurrent()), nullptr);
+    const std::vector<std::string> texts = ItemTexts();
+    EXPECT_EQ(texts[0], "#1:  0:35");
+    EXPECT_EQ(texts[3], "#4:  1:40");
+    Click(7);
+    EXPECT_EQ(game()->GetState(), kGameStateMenu);
+    EXPECT_NE(dynamic_cast<MenuMain*>(Menu::GetCurrent()), nullptr);
+}
+
+TEST_F(RaceCycle, QuitAsksTheHostToEndTheLoop)
+{
+    ClearQuitRequest();
+    Click(4);
+    EXPECT_TRUE(IsQuitRequested());
+    ClearQuitRequest();
+}

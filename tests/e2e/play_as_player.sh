@@ -1,0 +1,207 @@
+#!/bin/bash
+# Plays the real game as a player would: a window of 1024 x 768 on a private
+# X server, driven with pointer moves, clicks and key presses, checked on
+# screenshots and on the settings file.
+#   play_as_player.sh PATH_TO_VORTLANE [DATA_DIR]
+# Screenshots are kept in $E2E_SHOTS (default: a temporary folder) so that a
+# person can look at them.
+set -u
+
+game=$1
+data=${2:-}
+work=$(mktemp -d "${TMPDIR:-/tmp}/vortlane-e2e.XXXXXX")
+shots=${E2E_SHOTS:-$work/shots}
+mkdir -p "$shots" "$work/config"
+settings="$work/config/vortlane/settings.json"
+
+xvfb_pid=""
+game_pid=""
+cleanup() {
+    [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    [ -z "${E2E_SHOTS:-}" ] && [ "${E2E_KEEP:-0}" = 0 ] && rm -rf "$work"
+}
+trap cleanup EXIT
+
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+pass() { echo "ok: $*"; }
+die() { echo "FAIL: $*"; exit 1; }
+
+# A private server, so that no other window covers ours or takes the clicks.
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || die "Xvfb did not start"
+export DISPLAY=":$(head -n1 "$work/display")"
+
+export XDG_CONFIG_HOME="$work/config"
+export SDL_AUDIODRIVER=dummy
+export LP_NUM_THREADS=${LP_NUM_THREADS:-2}
+args=(--windowed)
+[ -n "$data" ] && args+=(--data "$data")
+"$game" "${args[@]}" >"$work/game.log" 2>&1 &
+game_pid=$!
+
+# The window's place on the screen.
+wx=""
+for _ in $(seq 200); do
+    line=$(xwininfo -root -tree 2>/dev/null | grep '"Vortlane"' | head -n1)
+    if [ -n "$line" ]; then
+        geometry=$(echo "$line" | grep -o '[0-9]*x[0-9]*+[0-9]*+[0-9]*' | head -n1)
+        size=${geometry%%+*}
+        pos=${geometry#*+}
+        wx=${pos%%+*}
+        wy=${pos#*+}
+        break
+    fi
+    sleep 0.1
+done
+[ -n "$wx" ] || die "no game window appeared"
+[ "$size" = "1024x768" ] || die "window is $size, not 1024x768"
+W=1024
+H=768
+
+shot() { import -window root "$shots/$1.png"; }
+# Bright pixels (text) in a region of the last screenshot named $1, given in
+# window pixels: x y width height.
+bright() {
+    convert "$shots/$1.png" -crop "$4x$5+$((wx + $2))+$((wy + $3))" +repage -colorspace Gray \
+        -threshold 50% -format '%[fx:round(mean*w*h)]' info:
+}
+same_region() {
+    local a b
+    a=$(convert "$shots/$1.png" -crop "$4x$5+$((wx + $2))+$((wy + $3))" +repage rgb:- | md5sum)
+    b=$(convert "$shots/$6.png" -crop "$4x$5+$((wx + $2))+$((wy + $3))" +repage rgb:- | md5sum)
+    [ "$a" = "$b" ]
+}
+move() { xdotool mousemove $((wx + $1)) $((wy + $2)); }
+# Item i of a menu in the base layout: left edge at the centre line, top at
+# mid-height, 40 pixels apart; the click lands inside the box's left part.
+click_item() {
+    move $((W / 2 + 20)) $((H / 2 + 40 * $1 + 12))
+    sleep 0.3
+    xdotool click 1
+    sleep "${2:-0.8}"
+}
+setting() {
+    python3 -c 'import json,sys; print(json.load(open(sys.argv[1])).get(sys.argv[2]))' "$settings" "$2" 2>/dev/null
+}
+
+# Regions: the item column, the title box and the race clock read-out.
+items_region="$((W / 2)) $((H / 2)) 260 200"
+title_region="$((W / 2)) $((H / 5)) 200 60"
+clock_region="$((5 * W / 9 - 10)) $((9 * H / 10 - 4)) 140 40"
+
+# --- The main menu shows, over the drifting field.
+menu_up=0
+for _ in $(seq 60); do
+    sleep 0.5
+    shot main
+    if [ "$(bright main $title_region)" -gt 150 ] && [ "$(bright main $items_region)" -gt 300 ]; then
+        menu_up=1
+        break
+    fi
+done
+[ $menu_up = 1 ] && pass "main menu shows" || die "main menu did not show"
+
+# --- "Start Race" shows the cockpit and no menu.
+move 5 5
+sleep 0.3
+click_item 0 3
+shot race1
+sleep 2.2
+shot race2
+if [ "$(bright race2 $items_region)" -lt 150 ] && [ "$(bright race2 $title_region)" -lt 100 ] &&
+    [ "$(bright race2 $clock_region)" -gt 40 ]; then
+    pass "Start Race shows the cockpit"
+else
+    fail "Start Race: items $(bright race2 $items_region), clock $(bright race2 $clock_region)"
+fi
+same_region race1 $clock_region race2 && fail "the race clock does not run"
+
+# --- Escape pauses: the pause menu shows and the clock stands still.
+xdotool key Escape
+sleep 1
+shot pause1
+sleep 2.2
+shot pause2
+[ "$(bright pause2 $items_region)" -gt 200 ] && pass "Escape shows the pause menu" || fail "no pause menu"
+same_region pause1 $clock_region pause2 && pass "the clock is frozen while paused" || fail "clock runs while paused"
+
+# --- "Continue Race" resumes.
+click_item 0 1
+shot resume1
+sleep 2.2
+shot resume2
+[ "$(bright resume2 $items_region)" -lt 150 ] && pass "Continue Race hides the menu" || fail "menu still shown"
+same_region resume1 $clock_region resume2 && fail "the clock does not run after Continue Race" ||
+    pass "Continue Race resumes the clock"
+
+# --- Escape, then "Main Menu" returns to the main menu.
+xdotool key Escape
+sleep 1
+click_item 1 1.5
+shot back_main
+[ "$(bright back_main $title_region)" -gt 150 ] && pass "Main Menu returns" || fail "Main Menu did not return"
+
+# --- Options, Sound: a click on "Music Volume" stores the next level.
+click_item 2
+click_item 2
+shot sound_before
+before=$(setting "$settings" MusicVolume)
+click_item 1
+shot sound_after
+after=$(setting "$settings" MusicVolume)
+if [ "$after" = "1.0" ] && { [ "$before" = "None" ] || [ -z "$before" ]; }; then
+    pass "Music Volume click stored 1.0"
+else
+    fail "Music Volume: before '$before', after '$after'"
+fi
+same_region sound_before $((W / 2)) $((H / 2 + 40)) 300 30 sound_after &&
+    fail "the Music Volume item did not change"
+
+# --- Back, Mouse and Keyboard: rebind "Increase Throttle Key" to e.
+click_item 3
+click_item 1
+click_item 0
+shot key_wait
+xdotool key e
+sleep 0.8
+shot key_taken
+[ "$(setting "$settings" KeyDefaultThrustUp)" = "e" ] && pass "throttle key e stored" ||
+    fail "throttle key is '$(setting "$settings" KeyDefaultThrustUp)'"
+
+# --- Back to the main menu, then "Quit" ends the game with exit code 0.
+click_item 5
+click_item 3
+shot before_quit
+click_item 4 0
+status=""
+for _ in $(seq 100); do
+    if ! kill -0 "$game_pid" 2>/dev/null; then
+        wait "$game_pid"
+        status=$?
+        break
+    fi
+    sleep 0.1
+done
+game_pid_was=$game_pid
+game_pid=""
+if [ "$status" = "0" ]; then
+    pass "Quit ends the game with exit code 0"
+elif [ -z "$status" ]; then
+    fail "Quit did not end the game"
+    kill "$game_pid_was" 2>/dev/null
+else
+    fail "Quit ended the game with exit code $status"
+fi
+
+if [ $failures -ne 0 ]; then
+    echo "--- game log"
+    cat "$work/game.log"
+    echo "$failures check(s) failed; screenshots in $shots"
+    exit 1
+fi
+echo "all checks passed"
