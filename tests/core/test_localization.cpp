@@ -1,0 +1,44 @@
+// Localised texts: a catalogue beside the data folder is used, a missing
+// entry shows the English text, and numbers keep a decimal point.
+#include "platform/Localization.h"
+#include "platform/Resources.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+TEST(Localization, UsesTheCatalogueBesideTheDataFolder)
+{
+    std::string root = std::string(::testing::TempDir()) + "vortlane-l10n-" + std::to_string(getpid());
+    std::string messages = root + "/locale/xx/LC_MESSAGES";
+    ASSERT_EQ(std::system(("mkdir -p '" + root + "/data/Images' '" + messages + "'").c_str()), 0);
+    {
+        std::ofstream po(root + "/xx.po");
+        po << "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
+              "msgid \"Start Race\"\nmsgstr \"Rennen starten\"\n";
+    }
+    std::string compile = "msgfmt -o '" + messages + "/vortlane.mo' '" + root + "/xx.po' 2>/dev/null";
+    if (std::system(compile.c_str()) != 0)
+        GTEST_SKIP() << "msgfmt is not installed";
+
+    setenv("LC_ALL", "C.UTF-8", 1);
+    setenv("LANGUAGE", "xx", 1);
+    SetDataDirOverride(root + "/data");
+    InitLocalization();
+
+    EXPECT_STREQ(LocalizedString("Start Race"), "Rennen starten");
+    EXPECT_STREQ(LocalizedString("Quit"), "Quit") << "no entry: the English text";
+    EXPECT_STREQ(LocalizedString(""), "") << "not the catalogue header";
+    EXPECT_STREQ(LocalizedString(nullptr), "");
+
+    EXPECT_STREQ(setlocale(LC_NUMERIC, nullptr), "C");
+    char number[16];
+    std::snprintf(number, sizeof number, "%.1f", 1.5);
+    EXPECT_STREQ(number, "1.5");
+    SetDataDirOverride("");
+}
