@@ -1,0 +1,170 @@
+// Helpers shared by the world-drawing tests and the frame benchmark: frame
+// read-back, a catcher for GL errors and a PNG
+// writer for pictures a person looks at.
+#pragma once
+
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace rendertest {
+
+struct Rgb {
+    int r, g, b;
+};
+
+// The colour buffer, bottom row first as GL keeps it.
+struct Frame {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgb;
+
+    Rgb At(int x, int y) const
+    {
+        const uint8_t* p = &rgb[3 * (static_cast<size_t>(y) * width + x)];
+        return {p[0], p[1], p[2]};
+    }
+};
+
+// Depth values, bottom row first. The sky and the overlays write none, so
+// anything nearer than 1 is scene geometry.
+inline std::vector<float> ReadDepth(int width, int height)
+{
+    std::vector<float> depth(static_cast<size_t>(width) * height);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_DEPTH_COMPONENT, GL_FLOAT, depth.data());
+    return depth;
+}
+
+inline Frame ReadFrame(int width, int height)
+{
+    Frame frame;
+    frame.width = width;
+    frame.height = height;
+    frame.rgb.resize(3 * static_cast<size_t>(width) * height);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, frame.rgb.data());
+    return frame;
+}
+
+// Collects GL errors as they happen (the drawing code takes and clears the
+// error flag itself, so glGetError afterwards would miss them).
+class GLErrorCatcher {
+public:
+    GLErrorCatcher()
+    {
+        glEnable(GL_DEBUG_OUTPUT);
+        glEnable(GL_DEBUG_OUTPUT_SYNCHRONOUS);
+        glDebugMessageCallback(&GLErrorCatcher::OnMessage, this);
+        m_fActive = glIsEnabled(GL_DEBUG_OUTPUT) == GL_TRUE;
+    }
+    ~GLErrorCatcher()
+    {
+        glDebugMessageCallback(nullptr, nullptr);
+        glDisable(GL_DEBUG_OUTPUT);
+    }
+    bool IsActive() const { return m_fActive; }
+    const std::vector<std::string>& Errors() const { return m_errors; }
+    void Clear() { m_errors.clear(); }
+
+private:
+    static void GLAPIENTRY OnMessage(GLenum, GLenum type, GLuint, GLenum, GLsizei, const GLchar* message,
+                                     const void* puser)
+    {
+        if (type == GL_DEBUG_TYPE_ERROR)
+            static_cast<GLErrorCatcher*>(const_cast<void*>(puser))->m_errors.push_back(message);
+    }
+    bool m_fActive = false;
+    std::vector<std::string> m_errors;
+};
+
+namespace detail {
+
+inline uint32_t Crc32(const uint8_t* data, size_t size, uint32_t crc = 0)
+{
+    crc = ~crc;
+    for (size_t i = 0; i < size; ++i) {
+        crc ^= data[i];
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+inline void PutBig32(std::vector<uint8_t>* pout, uint32_t v)
+{
+    for (int shift = 24; shift >= 0; shift -= 8)
+        pout->push_back(static_cast<uint8_t>(v >> shift));
+}
+
+inline void PutChunk(std::vector<uint8_t>* pout, const char* type, const std::vector<uint8_t>& body)
+{
+    PutBig32(pout, static_cast<uint32_t>(body.size()));
+    std::vector<uint8_t> typed(type, type + 4);
+    typed.insert(typed.end(), body.begin(), body.end());
+    pout->insert(pout->end(), typed.begin(), typed.end());
+    PutBig32(pout, Crc32(typed.data(), typed.size()));
+}
+
+} // namespace detail
+
+// Writes the frame as an RGB PNG, top row first, with uncompressed deflate
+// blocks (big but needs no library). Writes to a temporary name first so a
+// reader never sees half a file.
+inline bool WritePng(const Frame& frame, const std::string& path)
+{
+    std::vector<uint8_t> raw;
+    const size_t rowBytes = 3 * static_cast<size_t>(frame.width);
+    for (int y = frame.height - 1; y >= 0; --y) {
+        raw.push_back(0);  // no filter
+        const uint8_t* row = &frame.rgb[rowBytes * y];
+        raw.insert(raw.end(), row, row + rowBytes);
+    }
+    std::vector<uint8_t> zlib = {0x78, 0x01};
+    uint32_t a = 1, b = 0;
+    for (uint8_t byte : raw) {
+        a = (a + byte) % 65521u;
+        b = (b + a) % 65521u;
+    }
+    size_t at = 0;
+    bool fLast = false;
+    while (!fLast) {
+        const size_t n = std::min<size_t>(65535, raw.size() - at);
+        fLast = at + n == raw.size();
+        zlib.push_back(fLast ? 1 : 0);
+        zlib.push_back(static_cast<uint8_t>(n));
+        zlib.push_back(static_cast<uint8_t>(n >> 8));
+        zlib.push_back(static_cast<uint8_t>(~n));
+        zlib.push_back(static_cast<uint8_t>(~n >> 8));
+        zlib.insert(zlib.end(), raw.begin() + at, raw.begin() + at + n);
+        at += n;
+    }
+    detail::PutBig32(&zlib, (b << 16) | a);
+
+    std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    std::vector<uint8_t> header;
+    detail::PutBig32(&header, static_cast<uint32_t>(frame.width));
+    detail::PutBig32(&header, static_cast<uint32_t>(frame.height));
+    header.insert(header.end(), {8, 2, 0, 0, 0});  // 8-bit RGB
+    detail::PutChunk(&png, "IHDR", header);
+    detail::PutChunk(&png, "IDAT", zlib);
+    detail::PutChunk(&png, "IEND", {});
+
+    const std::string temporary = path + ".part";
+    FILE* pfile = std::fopen(temporary.c_str(), "wb");
+    if (!pfile)
+        return false;
+    const bool fWritten = std::fwrite(png.data(), 1, png.size(), pfile) == png.size();
+    if (std::fclose(pfile) != 0 || !fWritten)
+        return false;
+    return std::rename(temporary.c_str(), path.c_str()) == 0;
+}
+
+} // namespace rendertest

@@ -1,0 +1,669 @@
+// The world's drawing on a real GL context (llvmpipe): whole frames, where the
+// sky, asteroids and the gate land, the culling walk, and the cockpit.
+#include "worldrender/RenderTestSupport.h"
+
+#include <GL/glu.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <set>
+#include <tuple>
+#include <vector>
+
+#include "core/Game.h"
+#include "math/Plane.h"
+#include "math/qmath.h"
+#include "math/util.h"
+#include "platform/OffscreenGL.h"
+#include "roids/Roid.h"
+#include "settings/GameSettings.h"
+#include "world/Camera.h"
+#include "world/Universe.h"
+#include "world/Waypoint.h"
+
+using rendertest::Frame;
+using rendertest::ReadFrame;
+using rendertest::Rgb;
+
+namespace {
+
+const TQ3Vector3D kStart = {-10.0f, -10.0f, -10.0f};
+const TQ3Vector3D kOrigin = {0.0f, 0.0f, 0.0f};
+
+// Points the ship from pos at target, whatever it faced before.
+void AimShip(Universe* puniverse, const TQ3Vector3D& pos, const TQ3Vector3D& target)
+{
+    Camera* pcamera = puniverse->GetCamera();
+    Q3Quaternion_SetIdentity(&pcamera->m_rotation);
+    pcamera->SetPos(pos);
+    pcamera->m_ptLookAt = {pos.x, pos.y, pos.z - 1.0f};
+    pcamera->TurnToFace(target.x, target.y, target.z);
+}
+
+// The frustum the renderer builds for the ship's current view.
+Frustum ViewFrustum(const Universe& universe, float aspect)
+{
+    const Camera* pcamera = universe.GetCamera();
+    TQ3Vector3D facing, apex;
+    pcamera->GetFacingNormal(&facing);
+    Vector3D_Subtract(&pcamera->m_pos, &facing, &apex);
+    const float depth = universe.PointToFrustumDepth(pcamera->m_pos) + 1.0f;
+    return Frustum(0.7853982f, aspect, &apex, &facing, &pcamera->m_up, depth);
+}
+
+// Where a world point lands in the window after the last frame's matrices.
+bool ProjectToWindow(const TQ3Vector3D& p, double* px, double* py)
+{
+    GLdouble model[16], projection[16];
+    GLint viewport[4];
+    glGetDoublev(GL_MODELVIEW_MATRIX, model);
+    glGetDoublev(GL_PROJECTION_MATRIX, projection);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    double z;
+    return gluProject(p.x, p.y, p.z, model, projection, viewport, px, py, &z) == GL_TRUE;
+}
+
+struct DiffRegion {
+    int count = 0;
+    double cx = 0.0, cy = 0.0;  // centroid, GL window pixels
+};
+
+DiffRegion Differences(const Frame& a, const Frame& b, int threshold = 12)
+{
+    DiffRegion region;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x) {
+            const Rgb p = a.At(x, y), q = b.At(x, y);
+            if (std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > threshold) {
+                ++region.count;
+                region.cx += x;
+                region.cy += y;
+            }
+        }
+    if (region.count > 0) {
+        region.cx /= region.count;
+        region.cy /= region.count;
+    }
+    return region;
+}
+
+// Pixel bounds of the pixels that match a colour in `with` but not in `without`.
+struct Box {
+    int count = 0;
+    int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
+};
+
+template <typename Match>
+Box NewPixels(const Frame& with, const Frame& without, Match match)
+{
+    Box box;
+    for (int y = 0; y < with.height; ++y)
+        for (int x = 0; x < with.width; ++x)
+            if (match(with.At(x, y)) && !match(without.At(x, y))) {
+                ++box.count;
+                box.x0 = std::min(box.x0, x);
+                box.x1 = std::max(box.x1, x);
+                box.y0 = std::min(box.y0, y);
+                box.y1 = std::max(box.y1, y);
+            }
+    return box;
+}
+
+// The pixels that hold scene geometry (the sky writes no depth).
+struct Shape {
+    int count = 0;
+    double cx = 0.0, cy = 0.0;  // centroid, GL window pixels
+};
+
+// Within `reach` pixels of (cx, cy).
+Shape GeometryShape(const std::vector<float>& depth, int width, int height, double cx, double cy,
+                    double reach)
+{
+    Shape shape;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (depth[static_cast<size_t>(y) * width + x] < 1.0f &&
+                std::hypot(x + 0.5 - cx, y + 0.5 - cy) <= reach) {
+                ++shape.count;
+                shape.cx += x + 0.5;
+                shape.cy += y + 0.5;
+            }
+    if (shape.count > 0) {
+        shape.cx /= shape.count;
+        shape.cy /= shape.count;
+    }
+    return shape;
+}
+
+Shape GeometryShape(int width, int height)
+{
+    return GeometryShape(rendertest::ReadDepth(width, height), width, height, 0.0, 0.0, 1e9);
+}
+
+void ClearCircle(std::vector<float>* pdepth, int width, int height, double cx, double cy, double reach)
+{
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (std::hypot(x + 0.5 - cx, y + 0.5 - cy) <= reach)
+                (*pdepth)[static_cast<size_t>(y) * width + x] = 1.0f;
+}
+
+bool IsThrottleRed(const Rgb& p)
+{
+    return p.r > 220 && p.g > 30 && p.g < 80 && p.b > 30 && p.b < 80;
+}
+
+bool IsReadoutText(const Rgb& p)
+{
+    return p.b > 180 && p.r > 120 && p.b > p.r + 25 && std::abs(p.r - p.g) < 20;
+}
+
+class WorldRender : public ::testing::Test {
+protected:
+    static constexpr int kWidth = 640;
+    static constexpr int kHeight = 360;
+    static constexpr int kMaxHeight = 720;
+
+    void SetUp() override
+    {
+        // Views of other sizes are drawn into the lower-left part.
+        m_pgl = std::make_unique<OffscreenGL>(kWidth, kMaxHeight);
+        ASSERT_TRUE(m_pgl->IsValid());
+        static bool fSettings = false;
+        if (!fSettings) {
+            GameSettings::Initialize();
+            fSettings = true;
+        }
+        GameSetFixedGLState();
+        std::srand(1234);
+        m_puniverse = std::make_unique<Universe>();
+    }
+
+    void TearDown() override
+    {
+        m_puniverse.reset();
+        m_pgl.reset();
+    }
+
+    Frame RenderFrame(int width = kWidth, int height = kHeight)
+    {
+        m_puniverse->Render(width, height);
+        glFinish();
+        return ReadFrame(width, height);
+    }
+
+    // An empty field with one asteroid at the site.
+    Roid* LoneAsteroid(int x, int y, int z)
+    {
+        m_puniverse->ClearField();
+        const int layer = Universe::CoordToDensity(std::min(x, std::min(y, z)));
+        Roid* proid = new Roid(m_puniverse.get());
+        m_puniverse->SetFieldSlot(x % 16, y % 16, z % 16, layer, proid);
+        return proid;
+    }
+
+    std::unique_ptr<OffscreenGL> m_pgl;
+    std::unique_ptr<Universe> m_puniverse;
+};
+
+TEST_F(WorldRender, FramesDrawWithoutGLErrorsFromEveryKindOfView)
+{
+    rendertest::GLErrorCatcher errors;
+    ASSERT_TRUE(errors.IsActive());
+    struct Case {
+        const char* name;
+        TQ3Vector3D pos, target;
+        int width, height;
+        bool fAsteroids;  // some asteroid is drawn
+    };
+    const Case cases[] = {
+        {"start view", kStart, kOrigin, kWidth, kHeight, true},
+        {"deep inside", {60, 60, 60}, {61, 61, 61}, kWidth, kHeight, true},
+        {"looking away from the field", kStart, {-20, -20, -20}, kWidth, kHeight, false},
+        {"a view with no height", kStart, kOrigin, kWidth, 0, false},
+        {"a tall narrow view", {30, 30, 30}, {31, 30, 31}, 90, 700, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AimShip(m_puniverse.get(), c.pos, c.target);
+        for (bool fCockpit : {true, false}) {
+            m_puniverse->SetCockpitVisible(fCockpit);
+            m_puniverse->Render(c.width, c.height);
+            glFinish();
+            EXPECT_EQ(errors.Errors().size(), 0u) << (errors.Errors().empty() ? "" : errors.Errors()[0]);
+            errors.Clear();
+        }
+        EXPECT_EQ(m_puniverse->GetRoidsDrawnLastFrame() > 0, c.fAsteroids);
+        if (!c.fAsteroids) {
+            EXPECT_EQ(m_puniverse->GetSitesVisitedLastFrame(), 0);
+        }
+    }
+}
+
+TEST_F(WorldRender, SkySurroundsTheViewBehindEverything)
+{
+    AimShip(m_puniverse.get(), kStart, {-20, -20, -20});
+    m_puniverse->SetCockpitVisible(false);
+    const Frame frame = RenderFrame();
+    // Stars in every quadrant; the frame is cleared to black, so they are sky.
+    for (int qy = 0; qy < 2; ++qy)
+        for (int qx = 0; qx < 2; ++qx) {
+            int bright = 0;
+            for (int y = qy * kHeight / 2; y < (qy + 1) * kHeight / 2; ++y)
+                for (int x = qx * kWidth / 2; x < (qx + 1) * kWidth / 2; ++x) {
+                    const Rgb p = frame.At(x, y);
+                    if (p.r + p.g + p.b > 150)
+                        ++bright;
+                }
+            EXPECT_GT(bright, 5) << "quadrant " << qx << "," << qy;
+        }
+}
+
+TEST_F(WorldRender, AsteroidsAppearAtTheirSitesAndNowhereElse)
+{
+    m_puniverse->SetCockpitVisible(false);
+    AimShip(m_puniverse.get(), kStart, kOrigin);
+    m_puniverse->GetWaypoint()->SetPos(-40.0f, -40.0f, -40.0f);  // out of the way
+    m_puniverse->ClearField();
+    const Frame empty = RenderFrame();
+    const Frustum frustum = ViewFrustum(*m_puniverse, (float)kWidth / kHeight);
+    const std::vector<float> noDepth(static_cast<size_t>(kWidth) * kHeight, 1.0f);
+
+    // One block slot, on the line of sight and off to one side; the slot
+    // repeats every 16 sites through its layer, and every copy in view shows.
+    const int slots[][3] = {{2, 2, 2}, {0, 9, 3}};
+    for (const auto& slot : slots) {
+        SCOPED_TRACE(testing::Message() << "slot " << slot[0] << "," << slot[1] << "," << slot[2]);
+        Roid* proid = LoneAsteroid(slot[0], slot[1], slot[2]);
+        const float radius = proid->m_radius;
+        const Frame frame = RenderFrame();
+        std::vector<float> depth = rendertest::ReadDepth(kWidth, kHeight);
+
+        int cExpected = 0;
+        for (int a = 0; a < 4; ++a)
+            for (int b = 0; b < 4; ++b)
+                for (int c = 0; c < 4; ++c) {
+                    const int x = slot[0] + 16 * a, y = slot[1] + 16 * b, z = slot[2] + 16 * c;
+                    const TQ3Vector3D site = {(float)x, (float)y, (float)z};
+                    if (std::min(x, std::min(y, z)) >= 16 || !frustum.IsPointInside(site))
+                        continue;
+                    ++cExpected;
+                    double sx, sy, rx, ry;
+                    ASSERT_TRUE(ProjectToWindow(site, &sx, &sy));
+                    // The disc's size on screen: a point one radius off the
+                    // centre, across the line of sight.
+                    TQ3Vector3D rim, offset;
+                    Vector3D_Scale(&m_puniverse->GetCamera()->m_up, radius, &offset);
+                    Vector3D_Add(&site, &offset, &rim);
+                    ASSERT_TRUE(ProjectToWindow(rim, &rx, &ry));
+                    const double pixelRadius = std::hypot(rx - sx, ry - sy);
+                    const Shape disc = GeometryShape(depth, kWidth, kHeight, sx, sy, 1.5 * pixelRadius + 2.0);
+                    const double area = M_PI * pixelRadius * pixelRadius;
+                    // Off the view's axis the perspective stretches a disc.
+                    ClearCircle(&depth, kWidth, kHeight, sx, sy, 1.5 * pixelRadius + 2.0);
+                    // Far copies are coarse polyhedra; copies at the frame's
+                    // edge are cut: only their place is accounted for.
+                    const bool fFine = DistSquared(frustum.m_apt[Frustum::kEye], site) < Roid::m_lodDistMedium;
+                    if (!fFine || sx < pixelRadius || sy < pixelRadius || sx > kWidth - pixelRadius ||
+                        sy > kHeight - pixelRadius)
+                        continue;
+                    SCOPED_TRACE(testing::Message() << "site " << x << "," << y << "," << z);
+                    ASSERT_GT(disc.count, 0);
+                    EXPECT_NEAR(disc.cx, sx, 1.0);
+                    EXPECT_NEAR(disc.cy, sy, 1.0);
+                    // A sphere of few facets covers a little less than its disc.
+                    EXPECT_GT(disc.count, 0.75 * area - 2.0);
+                    EXPECT_LT(disc.count, 1.05 * area + 4.0);
+                    if (x == slot[0] && y == slot[1] && z == slot[2]) {
+                        // Drawn in colour over the sky, not just into the depth.
+                        EXPECT_GT(Differences(frame, empty).count, 0.3 * area);
+                    }
+                }
+        EXPECT_EQ(m_puniverse->GetRoidsDrawnLastFrame(), cExpected);
+        EXPECT_GT(cExpected, 1);
+        EXPECT_EQ(GeometryShape(depth, kWidth, kHeight, 0, 0, 1e9).count, 0) << "geometry elsewhere";
+    }
+}
+
+TEST_F(WorldRender, GateAppearsAtItsPlaceAndOnlyInsideTheView)
+{
+    m_puniverse->SetCockpitVisible(false);
+    m_puniverse->ClearField();
+    AimShip(m_puniverse.get(), kStart, kOrigin);
+    Waypoint* pgate = m_puniverse->GetWaypoint();
+    pgate->SetPos(-20.0f, -20.0f, -20.0f);  // behind the ship
+    const Frame without = RenderFrame();
+    EXPECT_EQ(GeometryShape(kWidth, kHeight).count, 0);
+
+    const TQ3Vector3D places[] = {{-5.0f, -5.0f, -5.0f}, {-4.0f, -6.5f, -5.0f}};
+    for (const TQ3Vector3D& place : places) {
+        pgate->SetPos(place);
+        const Frame frame = RenderFrame();
+        const Shape shape = GeometryShape(kWidth, kHeight);
+        double gx, gy;
+        ASSERT_TRUE(ProjectToWindow(place, &gx, &gy));
+        ASSERT_GT(shape.count, 50);
+        EXPECT_NEAR(shape.cx, gx, 2.0);
+        EXPECT_NEAR(shape.cy, gy, 2.0);
+        // Unlit vertex colours, bright against the sky.
+        EXPECT_GT(Differences(frame, without).count, shape.count / 2);
+    }
+}
+
+// The walk the frame uses must draw exactly what a walk over the whole
+// bounding box would: compare the two over many views.
+TEST_F(WorldRender, ClippedWalkDrawsExactlyTheSitesOfTheWholeBoundingBox)
+{
+    typedef std::tuple<int, int, int> Site;
+    struct Collect {
+        const Frustum* pfrustum;
+        std::set<Site> inside;
+        static void Visit(Roid*, const TQ3Vector3D& site, void* pcontext)
+        {
+            Collect* p = static_cast<Collect*>(pcontext);
+            if (p->pfrustum->IsPointInside(site))
+                p->inside.insert(Site((int)site.x, (int)site.y, (int)site.z));
+        }
+    };
+    auto wholeBox = [this](const Frustum& frustum, long* pcSites) {
+        float b[6];
+        frustum.GetBoundingBox(&b[0], &b[1], &b[2], &b[3], &b[4], &b[5]);
+        int lo[3], hi[3];
+        for (int a = 0; a < 3; ++a) {
+            lo[a] = (int)std::floor(std::max(b[2 * a], 0.0f));
+            hi[a] = (int)std::ceil(b[2 * a + 1]);
+        }
+        std::set<Site> inside;
+        *pcSites = 0;
+        for (int x = lo[0]; x < hi[0]; ++x)
+            for (int y = lo[1]; y < hi[1]; ++y)
+                for (int z = lo[2]; z < hi[2]; ++z) {
+                    ++*pcSites;
+                    const TQ3Vector3D site = {(float)x, (float)y, (float)z};
+                    if (m_puniverse->RoidAtSite(x, y, z) != nullptr && frustum.IsPointInside(site))
+                        inside.insert(Site(x, y, z));
+                }
+        return inside;
+    };
+
+    struct View {
+        TQ3Vector3D pos, target;
+        float aspect;
+    };
+    std::vector<View> views = {
+        {kStart, kOrigin, 16.0f / 9.0f},
+        {{60, 60, 60}, {61, 61, 61}, 16.0f / 9.0f},
+        {{110, 110, 110}, {111, 111, 111}, 16.0f / 9.0f},
+        {{5, 5, 5}, {5, 5, 0}, 1.0f},        // straight along an axis
+        {{20, 3, 7}, {20, 30, 7}, 0.5f},
+        {{-3, -3, -3}, {-10, -10, -10}, 1.5f},  // looking away
+    };
+    std::srand(99);
+    for (int i = 0; i < 40; ++i) {
+        const TQ3Vector3D pos = {-20.0f + 160.0f * Rand(), -20.0f + 160.0f * Rand(), -20.0f + 160.0f * Rand()};
+        const TQ3Vector3D target = {pos.x + Rand() - 0.5f, pos.y + Rand() - 0.5f, pos.z + Rand() - 0.5f};
+        views.push_back(View{pos, target, 0.4f + 3.0f * Rand()});
+    }
+
+    // A full field makes every site count; the default one is the game's.
+    for (bool fFull : {true, false}) {
+        if (fFull)
+            m_puniverse->FillField(1.0f, 1.0f);
+        else
+            m_puniverse->FillField(0.01f, 0.5f);
+        for (size_t i = 0; i < views.size(); ++i) {
+            SCOPED_TRACE(testing::Message() << (fFull ? "full" : "default") << " field, view " << i);
+            AimShip(m_puniverse.get(), views[i].pos, views[i].target);
+            const Frustum frustum = ViewFrustum(*m_puniverse, views[i].aspect);
+            long cBoxSites = 0;
+            const std::set<Site> expected = wholeBox(frustum, &cBoxSites);
+            Collect collect{&frustum, {}};
+            const int cVisited = m_puniverse->VisitSitesInView(frustum, &Collect::Visit, &collect);
+            EXPECT_EQ(collect.inside, expected);
+            EXPECT_LE(cVisited, cBoxSites);
+            if (i == 0) {  // from the start the view fills little of its box
+                EXPECT_LT(cVisited, cBoxSites / 3);
+            }
+        }
+    }
+}
+
+TEST_F(WorldRender, FogEndFollowsTheDepthIntoTheField)
+{
+    const float high = m_puniverse->GetFogEndHigh();
+    const float low = m_puniverse->GetFogEndLow();
+    struct Case {
+        TQ3Vector3D pt;
+        float expected;
+    };
+    const Case cases[] = {
+        {{-10, -10, -10}, high}, {{0, 50, 50}, high},  {{50, -1, 50}, high},
+        {{24, 30, 100}, 0.5f * (high + low)}, {{48, 48, 48}, low}, {{60, 1000, 70}, low},
+    };
+    for (const Case& c : cases)
+        EXPECT_FLOAT_EQ(m_puniverse->PointToFrustumDepth(c.pt), c.expected)
+            << c.pt.x << "," << c.pt.y << "," << c.pt.z;
+}
+
+TEST_F(WorldRender, ThrottleBarFillsItsShareOfTheFrameAtEveryViewSize)
+{
+    const double halfHeightAtOneUnit = std::tan(M_PI / 8.0);
+    AimShip(m_puniverse.get(), kStart, {-20, -20, -20});
+    struct Size {
+        int width, height;
+    };
+    for (const Size size : {Size{640, 360}, Size{360, 360}, Size{500, 700}}) {
+        m_puniverse->GetCamera()->SetTargetVPct(0.0f);
+        const Frame idle = RenderFrame(size.width, size.height);
+        const double pixelsPerUnit = size.height / (2.0 * halfHeightAtOneUnit);
+        for (float throttle : {0.0f, 0.6f, 1.0f}) {
+            SCOPED_TRACE(testing::Message() << size.width << "x" << size.height << " throttle " << throttle);
+            m_puniverse->GetCamera()->SetTargetVPct(throttle);
+            const Box bar = NewPixels(RenderFrame(size.width, size.height), idle, IsThrottleRed);
+            if (throttle == 0.0f) {
+                EXPECT_EQ(bar.count, 0);
+                continue;
+            }
+            ASSERT_GT(bar.count, 0);
+            EXPECT_NEAR(bar.y1 - bar.y0 + 1, 0.04 * throttle * pixelsPerUnit, 1.5);
+            // Bottom and left edges one unit ahead at y = -0.37, x = -0.195
+            // from the centre: the same place for the view's height.
+            EXPECT_NEAR(bar.y0, size.height / 2.0 - 0.37 * pixelsPerUnit, 1.5);
+            EXPECT_NEAR(bar.x0, size.width / 2.0 - 0.195 * pixelsPerUnit, 1.5);
+        }
+    }
+}
+
+TEST_F(WorldRender, ClockReadoutSitsAtItsShareOfTheView)
+{
+    m_puniverse->Tick(1.5);  // the clock shows nothing in the first second
+    AimShip(m_puniverse.get(), kStart, {-20, -20, -20});
+    struct Size {
+        int width, height;
+    };
+    for (const Size size : {Size{640, 360}, Size{480, 480}}) {
+        SCOPED_TRACE(testing::Message() << size.width << "x" << size.height);
+        m_puniverse->SetCockpitVisible(false);
+        const Frame hidden = RenderFrame(size.width, size.height);
+        m_puniverse->SetCockpitVisible(true);
+        const Frame shown = RenderFrame(size.width, size.height);
+        // The clock's pale border: new pale pixels in the columns only the
+        // clock uses, its top-left corner at (5w/9, 9h/10) from the top-left.
+        const int left = 5 * size.width / 9;
+        const int top = 9 * size.height / 10;
+        Box pale;
+        for (int y = 0; y < size.height; ++y)
+            for (int x = left - 20; x < std::min(size.width, left + 120); ++x)
+                if (IsReadoutText(shown.At(x, y)) && !IsReadoutText(hidden.At(x, y))) {
+                    ++pale.count;
+                    pale.x0 = std::min(pale.x0, x);
+                    pale.x1 = std::max(pale.x1, x);
+                    pale.y1 = std::max(pale.y1, y);
+                }
+        ASSERT_GT(pale.count, 0);
+        EXPECT_EQ(pale.x0, left);
+        EXPECT_EQ(size.height - 1 - pale.y1, top);
+        // " 0:01 " in a 20-pixel monospaced font, with its margins.
+        EXPECT_GT(pale.x1 - pale.x0, 50);
+        EXPECT_LT(pale.x1 - pale.x0, 90);
+    }
+}
+
+TEST_F(WorldRender, HiddenCockpitDrawsNothingAndLeavesTheGLStateAlone)
+{
+    m_puniverse->Tick(1.5);
+    AimShip(m_puniverse.get(), kStart, {-20, -20, -20});
+    m_puniverse->GetCamera()->SetTargetVPct(0.6f);
+
+    struct State {
+        GLboolean depth, lighting, cull, blend;
+        GLint matrixMode;
+        bool operator==(const State& o) const
+        {
+            return depth == o.depth && lighting == o.lighting && cull == o.cull && blend == o.blend &&
+                   matrixMode == o.matrixMode;
+        }
+    };
+    auto state = []() {
+        State s;
+        s.depth = glIsEnabled(GL_DEPTH_TEST);
+        s.lighting = glIsEnabled(GL_LIGHTING);
+        s.cull = glIsEnabled(GL_CULL_FACE);
+        s.blend = glIsEnabled(GL_BLEND);
+        glGetIntegerv(GL_MATRIX_MODE, &s.matrixMode);
+        return s;
+    };
+
+    m_puniverse->SetCockpitVisible(true);
+    GameSetFixedGLState();
+    const Frame shown = RenderFrame();
+    EXPECT_FALSE(glIsEnabled(GL_BLEND));  // the read-outs were drawn
+
+    m_puniverse->SetCockpitVisible(false);
+    GameSetFixedGLState();
+    const State before = state();
+    const Frame hidden = RenderFrame();
+    EXPECT_TRUE(state() == before);
+
+    // What the cockpit adds, found in the shown frame, is absent from the
+    // hidden one, and the two agree everywhere else.
+    const DiffRegion cockpit = Differences(shown, hidden);
+    EXPECT_GT(cockpit.count, 100);
+    EXPECT_GT(NewPixels(shown, hidden, IsThrottleRed).count, 0);
+    EXPECT_GT(NewPixels(shown, hidden, IsReadoutText).count, 0);
+    const Frame again = RenderFrame();
+    EXPECT_EQ(Differences(again, hidden, 0).count, 0);
+    EXPECT_EQ(NewPixels(hidden, shown, IsThrottleRed).count, 0);
+}
+
+TEST(CockpitBearing, ElevationBarAndHeadingTowardTheTarget)
+{
+    struct Case {
+        const char* name;
+        TQ3Vector3D target;  // ship at the origin facing -z, up +y
+        float bar;
+        float heading;       // NAN: only the sign is checked
+        int sign;
+    };
+    const Case cases[] = {
+        {"ahead", {0, 0, -10}, 0.0f, 0.0f, 0},
+        {"behind", {0, 0, 10}, 0.0f, 180.0f, 0},
+        {"left, level", {-10, 0, 0}, 0.0f, 90.0f, 0},
+        {"right, level", {10, 0, 0}, 0.0f, -90.0f, 0},
+        {"left and above", {-5, 3, -5}, NAN, NAN, 1},
+        {"left and below", {-5, -3, -5}, NAN, NAN, 1},
+        {"right and above", {5, 3, -5}, NAN, NAN, -1},
+        {"right and below", {5, -3, -5}, NAN, NAN, -1},
+        {"straight above", {0, 25, 0}, 0.04f, 90.0f, 0},
+        {"straight below", {0, -25, 0}, -0.04f, NAN, 0},
+        {"at the ship", {0, 0, 0}, 0.0f, NAN, 0},
+    };
+    const TQ3Vector3D ship = {0, 0, 0}, facing = {0, 0, -1}, up = {0, 1, 0};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        float bar = -1.0f, heading = -1.0f;
+        Universe::CockpitBearing(ship, facing, up, c.target, &bar, &heading);
+        ASSERT_TRUE(std::isfinite(bar) && std::isfinite(heading));
+        if (!std::isnan(c.bar)) {
+            EXPECT_NEAR(bar, c.bar, 1e-6f);
+        } else {
+            EXPECT_NEAR(std::fabs(bar), 0.04f * 3.0f / std::sqrt(59.0f), 1e-5f);
+        }
+        if (!std::isnan(c.heading)) {
+            EXPECT_NEAR(heading, c.heading, 1e-3f);
+        }
+        if (c.sign != 0) {
+            EXPECT_EQ(heading > 0.0f ? 1 : -1, c.sign) << heading;
+        }
+    }
+}
+
+TEST(CockpitBearing, TurnedShipKeepsLeftPositiveAndRightNegative)
+{
+    // Ship facing (1, 1, 1) from the start, its up from the turn.
+    Camera ship(nullptr);
+    ship.MoveTo(kStart);
+    ship.TurnToFace(0.0f, 0.0f, 0.0f);
+    TQ3Vector3D facing, right;
+    ship.GetFacingNormal(&facing);
+    Vector3D_Cross(&facing, &ship.m_up, &right);
+    for (int side : {1, -1}) {
+        TQ3Vector3D target, offset;
+        Vector3D_Scale(&facing, 5.0f, &target);
+        Vector3D_Scale(&right, 3.0f * side, &offset);
+        Vector3D_Add(&target, &offset, &target);
+        Vector3D_Add(&target, &kStart, &target);
+        float bar, heading;
+        Universe::CockpitBearing(kStart, facing, ship.m_up, target, &bar, &heading);
+        EXPECT_NEAR(std::fabs(heading), std::atan2(3.0, 5.0) * 180.0 / M_PI, 0.01);
+        EXPECT_EQ(heading < 0.0f, side == 1) << heading;
+    }
+}
+
+TEST(CockpitBearing, TargetDeadAheadGivesZeroNotNaN)
+{
+    // Directions whose normalised self-dot rounds above 1 in float, as a
+    // gate dead ahead gives.
+    int cRoundedAbove = 0;
+    for (int i = 1; i < 400; ++i) {
+        const TQ3Vector3D v = {0.37f * i - 20.0f, 0.11f * i + 0.3f, -0.53f * i - 1.0f};
+        TQ3Vector3D n;
+        Vector3D_Normalize(&v, &n);
+        if (Vector3D_Dot(&n, &n) > 1.0f)
+            ++cRoundedAbove;
+        const TQ3Vector3D ship = {0, 0, 0};
+        // An up vector at right angles to the facing.
+        TQ3Vector3D up = {0, 1, 0}, side;
+        Vector3D_Cross(&n, &up, &side);
+        Vector3D_Cross(&side, &n, &up);
+        Vector3D_Normalize(&up, &up);
+        float bar, heading;
+        Universe::CockpitBearing(ship, n, up, v, &bar, &heading);
+        ASSERT_FALSE(std::isnan(heading)) << i;
+        EXPECT_NEAR(heading, 0.0f, 0.1f) << i;
+    }
+    EXPECT_GT(cRoundedAbove, 0);
+}
+
+TEST_F(WorldRender, RacingFramePicture)
+{
+    // A picture for a person to look at: the cockpit over the start of a race.
+    m_pgl.reset();
+    m_puniverse.reset();
+    const int width = 1280, height = 720;
+    OffscreenGL gl(width, height);
+    ASSERT_TRUE(gl.IsValid());
+    GameSetFixedGLState();
+    std::srand(2024);
+    Universe universe;
+    AimShip(&universe, {-6.0f, -8.0f, -9.0f}, {10.0f, 5.0f, 8.0f});
+    universe.Tick(75.4);  // at rest; the clock reads " 1:15 "
+    universe.GetCamera()->SetTargetVPct(0.6f);
+    universe.Render(width, height);
+    glFinish();
+    EXPECT_TRUE(rendertest::WritePng(ReadFrame(width, height), "/tmp/vortlane-racing.png"));
+}
+
+} // namespace
