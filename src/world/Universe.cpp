@@ -213,11 +213,12 @@ void Universe::FillField(float densityEdge, float densityCenter)
 // --- Collision foresight ---
 
 bool Universe::SegmentCollides(const TQ3Vector3D& pieceFrom, const TQ3Vector3D& pieceTo,
-                               const TQ3Vector3D& from, const TQ3Vector3D& to, float radius,
+                               const TQ3Vector3D& to, float radius, double travelled,
                                TQ3Vector3D* phitPoint, float* pbest) const
 {
-    TQ3Vector3D step;
-    Vector3D_Subtract(&to, &from, &step);
+    TQ3Vector3D ahead;
+    Vector3D_Subtract(&to, &pieceFrom, &ahead);
+
     // Per axis from the smaller end minus the margin to the larger end plus
     // the margin, whichever way the piece runs.
     const float afrom[3] = {pieceFrom.x, pieceFrom.y, pieceFrom.z};
@@ -240,26 +241,30 @@ bool Universe::SegmentCollides(const TQ3Vector3D& pieceFrom, const TQ3Vector3D& 
                     continue;
                 proid->MoveTo((float)x, (float)y, (float)z);
                 TQ3Vector3D contact;
-                float dsq;
                 TQ3Vector3D toCentre;
-                Vector3D_Subtract(&proid->m_pos, &from, &toCentre);
+                Vector3D_Subtract(&proid->m_pos, &pieceFrom, &toCentre);
                 const float reach = radius + proid->m_radius;
                 if (Vector3D_GetLengthSquared(&toCentre) <= reach * reach) {
                     // Already touching (a step may end a rounding error
                     // inside): going deeper is a contact right here, moving
                     // off is free. Searching for the exit point instead would
                     // let the mover pass through the asteroid.
-                    if (!(Vector3D_Dot(&toCentre, &step) > 0.0f))
+                    if (!(Vector3D_Dot(&toCentre, &ahead) > 0.0f))
                         continue;
-                    contact = from;
-                    dsq = 0.0f;
+                    contact = pieceFrom;
                 } else {
+                    // Asked from the piece's own start: from far back along a
+                    // long step the float test loses the precision it needs.
                     float distance;
-                    if (!proid->ComputePathIntersection(from, to, radius, &contact, &distance))
+                    if (!proid->ComputePathIntersection(pieceFrom, to, radius, &contact, &distance))
                         continue;
-                    TQ3Vector3D offset;
-                    Vector3D_Subtract(&from, &contact, &offset);
-                    dsq = Vector3D_GetLengthSquared(&offset);
+                }
+                TQ3Vector3D offset;
+                Vector3D_Subtract(&pieceFrom, &contact, &offset);
+                float dsq = Vector3D_GetLengthSquared(&offset);
+                if (travelled > 0.0) {
+                    const double along = travelled + std::sqrt((double)dsq);
+                    dsq = (float)(along * along);
                 }
                 if (dsq < *pbest) {
                     *pbest = dsq;
@@ -291,6 +296,7 @@ bool Universe::WillPathCollide(const TQ3Vector3D& from, const TQ3Vector3D& to, f
         return true;
     }
 
+    // best: squared distance from `from` to the nearest contact so far.
     float best = std::numeric_limits<float>::infinity();
     const int pieces = std::max(1, (int)std::ceil(stepLength / kMaxPieceLength));
     TQ3Vector3D pieceFrom = from;
@@ -302,7 +308,8 @@ bool Universe::WillPathCollide(const TQ3Vector3D& from, const TQ3Vector3D& to, f
             Vector3D_Scale(&step, (float)((double)i / pieces), &pieceTo);
             Vector3D_Add(&from, &pieceTo, &pieceTo);
         }
-        SegmentCollides(pieceFrom, pieceTo, from, to, radius, phitPoint, &best);
+        const double travelled = stepLength * (i - 1) / pieces;
+        SegmentCollides(pieceFrom, pieceTo, to, radius, travelled, phitPoint, &best);
         // Any contact not found yet lies beyond this piece, so one nearer
         // than the piece's end is the nearest of the step.
         const double covered = stepLength * i / pieces;

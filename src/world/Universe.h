@@ -97,8 +97,11 @@ public:
     void SetCockpitVisible(bool fVisible) { m_fHideCockpit = !fVisible; }
 
 private:
+    // One piece of a foreseen step; travelled is the distance from the step's
+    // start to the piece's start. Lowers *pbest (squared distance from the
+    // step's start) and sets *phitPoint for a nearer contact.
     bool SegmentCollides(const TQ3Vector3D& pieceFrom, const TQ3Vector3D& pieceTo,
-                         const TQ3Vector3D& from, const TQ3Vector3D& to, float radius,
+                         const TQ3Vector3D& to, float radius, double travelled,
                          TQ3Vector3D* phitPoint, float* pbest) const;
 
     Camera* m_pcamera;

@@ -178,6 +178,10 @@ TEST_F(CollisionTest, LongStepsAreSearchedPieceByPiece)
     EXPECT_VEC_NEAR(hit, V(60.7f, 5, 5), 1e-3f);
     // Ending short of the next copy is no contact.
     EXPECT_FALSE(Collides(V(13.5f, 5, 5), V(23.2f, 5, 5)));
+    // Passing 0.05 beyond reach of every copy for the whole hour: far from
+    // the step's start the contact test must keep its precision.
+    EXPECT_FALSE(Collides(V(0.5f, 5.75f, 5), V(14400.5f, 5.75f, 5)));
+    EXPECT_TRUE(Collides(V(0.5f, 5.65f, 5), V(14400.5f, 5.65f, 5)));
     // A long diagonal that passes between them, and a long step off the field.
     EXPECT_FALSE(Collides(V(0.5f, 5.5f, 5.5f), V(30.5f, 35.5f, 35.5f)));
     EXPECT_FALSE(Collides(V(-5, -5, -5), V(-14405, -5, -5)));
