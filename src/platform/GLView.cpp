@@ -14,6 +14,9 @@ namespace {
 
 constexpr int kWindowedWidth = 1024;
 constexpr int kWindowedHeight = 768;
+// Smaller windows would crowd the menus' text boxes into each other.
+constexpr int kMinimumWidth = 640;
+constexpr int kMinimumHeight = 480;
 // The frame rate is bounded at 1000 frames per second, vsync or not.
 constexpr std::chrono::microseconds kMinFrameTime(1000);
 // While minimised the world still ticks, slowly and without drawing.
@@ -97,6 +100,7 @@ bool GLView::Create()
         LogLine("Self not created... terminating.");
         return false;
     }
+    SDL_SetWindowMinimumSize(Window(m_pwindow), kMinimumWidth, kMinimumHeight);
     SDL_GL_MakeCurrent(Window(m_pwindow), static_cast<SDL_GLContext>(m_pcontext));
     LogLine("Set current context...");
     Reshape();
@@ -114,7 +118,7 @@ void GLView::Run()
     while (!m_fQuit && !IsQuitRequested()) {
         auto frameStart = std::chrono::steady_clock::now();
         SDL_Event event;
-        while (!m_fQuit && SDL_PollEvent(&event))
+        while (!m_fQuit && !IsQuitRequested() && SDL_PollEvent(&event))
             HandleEvent(event);
         if (m_fQuit || IsQuitRequested())
             break;
