@@ -153,8 +153,9 @@ void GLView::DrawFrame()
     int width = 0, height = 0;
     if (!m_fStarted) {
         bool fFullScreen = m_hooks.startFullScreen ? m_hooks.startFullScreen() : false;
-        SDL_ShowWindow(Window(m_pwindow));
+        // Switched before it shows, so a full-screen start does not flash a window.
         SetFullScreen(fFullScreen);
+        SDL_ShowWindow(Window(m_pwindow));
         SDL_RaiseWindow(Window(m_pwindow));
         SDL_PumpEvents();
         if (SDL_GetKeyboardFocus() == Window(m_pwindow))
