@@ -68,7 +68,7 @@ std::vector<SongPlan> Plans()
     // Ignition: bright and driving, the race begins.
     plans[0] = {128, 57, kAeolian,
                 "x...x...x...x...", "....x.......x...", "-.x.-.x.-.x.-.o.", ".0.0.0.3.0.0.2.0", "0241024102410245",
-                0.20, 0.16, 0.55, 0.17, 1.0, 2600, 3200, 900, 1.8, 3, 0.45, 101u,
+                0.20, 0.20, 0.55, 0.17, 1.0, 2600, 3200, 900, 1.8, 3, 0.45, 101u,
                 {{8, {0, 5, 2, 6}, kKick | kHats | kPad | kArp | kBass, 0.55},
                  {16, {0, 5, 2, 6}, all, 1.0},
                  {8, {3, 4, 5, 6}, all | kLead, 1.1},
@@ -77,7 +77,7 @@ std::vector<SongPlan> Plans()
     // Drift Field: slow and floating, half-time drums, long pads.
     plans[1] = {90, 50, kDorian,
                 "x.........x.....", "........x.......", "..-...-...-...-o", "0-------2---3---", "0..2..4..5..4..2",
-                0.28, 0.13, 0.5, 0.14, 0.75, 1800, 2400, 600, 3.2, 3, 0.2, 202u,
+                0.28, 0.16, 0.5, 0.14, 0.75, 1800, 2400, 600, 3.2, 3, 0.2, 202u,
                 {{8, {0, 6, 0, 6}, kPad | kArp, 0.6},
                  {8, {0, 3, 0, 6}, kKick | kSnare | kHats | kBass | kPad | kArp, 0.9},
                  {8, {2, 6, 3, 0}, kKick | kSnare | kHats | kBass | kPad | kArp | kLead, 1.1},
@@ -85,7 +85,7 @@ std::vector<SongPlan> Plans()
     // Perihelion: dark and tense, phrygian, a syncopated pulse.
     plans[2] = {108, 52, kPhrygian,
                 "x..x..x...x..x..", "....x.......x..o", "x-x-x-x-x-x-x-x-", "0..0..0...0..0.3", "0.2.4.2.1.3.5.3.",
-                0.22, 0.14, 0.6, 0.15, 0.95, 1500, 2200, 700, 2.4, 6, 0.35, 303u,
+                0.22, 0.18, 0.6, 0.15, 0.95, 1500, 2200, 700, 2.4, 6, 0.35, 303u,
                 {{8, {0, 0, 1, 0}, kHats | kBass | kPad, 0.6},
                  {16, {0, 0, 1, 0}, all, 0.9},
                  {8, {5, 6, 1, 0}, all | kLead, 1.05},
@@ -93,7 +93,7 @@ std::vector<SongPlan> Plans()
     // Last Gate: fast and soaring, the final stretch.
     plans[3] = {140, 48, kAeolian,
                 "x...x...x...x...", "....x.......x.x.", "-.o.-.o.-.o.-.o.", ".000.000.000.000", "0243024302430245",
-                0.20, 0.15, 0.5, 0.17, 1.0, 2800, 3600, 1000, 2.0, 3, 0.5, 404u,
+                0.20, 0.19, 0.5, 0.17, 1.0, 2800, 3600, 1000, 2.0, 3, 0.5, 404u,
                 {{8, {0, 5, 6, 4}, kKick | kHats | kBass | kArp, 0.7},
                  {16, {0, 5, 6, 4}, all, 1.0},
                  {16, {5, 6, 0, 0}, all | kLead, 1.15},
@@ -223,7 +223,7 @@ void SongRenderer::Hat(long at, double level, bool open)
         const double t = i / kRate;
         const double fade = 1.0 - static_cast<double>(i) / length;
         const double v = filter.HighPass(noise.Next()) * std::exp(-t / decay) * fade * std::min(1.0, t / 0.0005);
-        const double s = v * level * 0.16 * m_plan.drumLevel;
+        const double s = v * level * 0.21 * m_plan.drumLevel;
         Send(m_drums, at + i, s * 0.8, s, 0.08, 0.0);
     }
 }
@@ -333,9 +333,9 @@ void SongRenderer::Sequence()
                 for (int k = 0; k < 4; ++k) {
                     // Keep the voicing within one octave around the key so chords move smoothly.
                     int note = tones[k];
-                    while (note >= m_plan.root + 8)
+                    while (note >= m_plan.root + 12)
                         note -= 12;
-                    while (note < m_plan.root - 4)
+                    while (note < m_plan.root)
                         note += 12;
                     PadNote(StepFrame(barStep), note, barSeconds * 0.97, section.brightness, (k - 1.5) * 0.2);
                 }
@@ -415,15 +415,20 @@ void SongRenderer::SequenceLead(long firstStep, const Section& section)
     }
 }
 
-struct DcBlocker {
-    double coeff = 1.0 - std::exp(-kTwoPi * 12.0 / kRate);
-    double lowL = 0.0, lowR = 0.0;
+// The master bus: no DC, and a little more air above a few kHz.
+struct MasterTone {
+    double dcCoeff = 1.0 - std::exp(-kTwoPi * 12.0 / kRate);
+    double airCoeff = 1.0 - std::exp(-kTwoPi * 3000.0 / kRate);
+    double dcL = 0.0, dcR = 0.0, lowL = 0.0, lowR = 0.0;
     void Process(double inL, double inR, double& outL, double& outR)
     {
-        lowL += (inL - lowL) * coeff;
-        lowR += (inR - lowR) * coeff;
-        outL = inL - lowL;
-        outR = inR - lowR;
+        dcL += (inL - dcL) * dcCoeff;
+        dcR += (inR - dcR) * dcCoeff;
+        const double l = inL - dcL, r = inR - dcR;
+        lowL += (l - lowL) * airCoeff;
+        lowR += (r - lowR) * airCoeff;
+        outL = l + 0.5 * (l - lowL);
+        outR = r + 0.5 * (r - lowR);
     }
 };
 
@@ -452,8 +457,8 @@ LoopBuffer SongRenderer::Master()
     m_reverbSend.Mix(echoes, 0.3);
     Reverb reverb(m_plan.reverbSeconds, 0.35, 1.0 + m_plan.reverbSeconds * 0.1, kRate);
     mix.Mix(ProcessLoop(m_reverbSend, reverb), 0.5);
-    DcBlocker dc;
-    return ProcessLoop(mix, dc);
+    MasterTone tone;
+    return ProcessLoop(mix, tone);
 }
 
 Sound SongRenderer::Render()

@@ -51,15 +51,16 @@ bool Fail(const std::string& path)
 int main(int argc, char** argv)
 {
     std::string outDir;
+    int folders = 0;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--verbose") == 0)
+        if (std::strcmp(argv[i], "--verbose") == 0) {
             g_verbose = true;
-        else if (outDir.empty())
+        } else {
             outDir = argv[i];
-        else
-            outDir.clear(), i = argc;
+            ++folders;
+        }
     }
-    if (outDir.empty()) {
+    if (folders != 1 || outDir.empty()) {
         std::fprintf(stderr, "usage: assetgen [--verbose] DATA_DIR\n");
         return 2;
     }
