@@ -115,6 +115,21 @@ TEST_F(ImageTexture, FirstRowInMemoryIsTheImagesBottomRow)
                 << "texel s=" << s << " t=" << t;
         }
     glDeleteTextures(1, &texture);
+
+    // And through the scaling path: 100 x 60, red above blue, into 128 x 64.
+    ASSERT_TRUE(WriteJpeg(ImagePath("halves.jpg"), 100, 60,
+                          [](int, int y) { return y < 32 ? RGB{255, 0, 0} : RGB{0, 0, 255}; }));
+    ASSERT_EQ(LoadImageTexture(&texture, "halves.jpg"), 0);
+    rgba = ReadTexture(GL_TEXTURE_2D, texture, GL_RGBA, &width, &height);
+    ASSERT_EQ(width, 128);
+    ASSERT_EQ(height, 64);
+    for (int s : {0, 64, 127}) {
+        const unsigned char* bottom = &rgba[(2 * 128 + s) * 4];
+        const unsigned char* top = &rgba[(61 * 128 + s) * 4];
+        EXPECT_TRUE(bottom[2] > 240 && bottom[0] < 15) << "s=" << s;
+        EXPECT_TRUE(top[0] > 240 && top[2] < 15) << "s=" << s;
+    }
+    glDeleteTextures(1, &texture);
 }
 
 TEST_F(ImageTexture, GeneratedAssetLoadsAtItsOwnSize)
