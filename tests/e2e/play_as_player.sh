@@ -83,7 +83,32 @@ click_item() {
     move $((W / 2 + 20)) $((H / 2 + 40 * $1 + 12))
     sleep 0.3
     xdotool click 1
-    sleep "${2:-0.8}"
+    sleep "${2:-1}"
+}
+# Retries a check, taking a fresh screenshot named $2 each time, for up to
+# $1 seconds (frames may come slowly on a busy machine).
+wait_until() {
+    local seconds=$1 name=$2
+    shift 2
+    local end=$((SECONDS + seconds))
+    while :; do
+        shot "$name"
+        "$@" && return 0
+        [ $SECONDS -ge $end ] && return 1
+        sleep 0.3
+    done
+}
+more_than() { [ "$(bright "$1" $3 $4 $5 $6)" -gt "$2" ]; }
+less_than() { [ "$(bright "$1" $3 $4 $5 $6)" -lt "$2" ]; }
+cockpit_shown() { less_than "$1" 150 $items_region && less_than "$1" 100 $title_region && more_than "$1" 40 $clock_region; }
+menu_shown() { more_than "$1" 200 $items_region; }
+main_menu_shown() { more_than "$1" 150 $title_region && more_than "$1" 300 $items_region; }
+setting_is() {
+    local end=$((SECONDS + 5))
+    while [ "$(setting "$settings" "$1")" != "$2" ]; do
+        [ $SECONDS -ge $end ] && return 1
+        sleep 0.2
+    done
 }
 setting() {
     python3 -c 'import json,sys; print(json.load(open(sys.argv[1])).get(sys.argv[2]))' "$settings" "$2" 2>/dev/null
@@ -95,56 +120,41 @@ title_region="$((W / 2)) $((H / 5)) 200 60"
 clock_region="$((5 * W / 9 - 10)) $((9 * H / 10 - 4)) 140 40"
 
 # --- The main menu shows, over the drifting field.
-menu_up=0
-for _ in $(seq 60); do
-    sleep 0.5
-    shot main
-    if [ "$(bright main $title_region)" -gt 150 ] && [ "$(bright main $items_region)" -gt 300 ]; then
-        menu_up=1
-        break
-    fi
-done
-[ $menu_up = 1 ] && pass "main menu shows" || die "main menu did not show"
+wait_until 60 main main_menu_shown main && pass "main menu shows" || die "main menu did not show"
 
 # --- "Start Race" shows the cockpit and no menu.
 move 5 5
 sleep 0.3
-click_item 0 3
-shot race1
-sleep 2.2
-shot race2
-if [ "$(bright race2 $items_region)" -lt 150 ] && [ "$(bright race2 $title_region)" -lt 100 ] &&
-    [ "$(bright race2 $clock_region)" -gt 40 ]; then
+click_item 0 0
+if wait_until 20 race1 cockpit_shown race1; then
     pass "Start Race shows the cockpit"
 else
-    fail "Start Race: items $(bright race2 $items_region), clock $(bright race2 $clock_region)"
+    fail "Start Race: items $(bright race1 $items_region), clock $(bright race1 $clock_region)"
 fi
+sleep 2.2
+shot race2
 same_region race1 $clock_region race2 && fail "the race clock does not run"
 
 # --- Escape pauses: the pause menu shows and the clock stands still.
 xdotool key Escape
-sleep 1
-shot pause1
+wait_until 10 pause1 menu_shown pause1 && pass "Escape shows the pause menu" || fail "no pause menu"
 sleep 2.2
 shot pause2
-[ "$(bright pause2 $items_region)" -gt 200 ] && pass "Escape shows the pause menu" || fail "no pause menu"
 same_region pause1 $clock_region pause2 && pass "the clock is frozen while paused" || fail "clock runs while paused"
 
 # --- "Continue Race" resumes.
-click_item 0 1
-shot resume1
+click_item 0 0
+wait_until 10 resume1 cockpit_shown resume1 && pass "Continue Race hides the menu" || fail "menu still shown"
 sleep 2.2
 shot resume2
-[ "$(bright resume2 $items_region)" -lt 150 ] && pass "Continue Race hides the menu" || fail "menu still shown"
 same_region resume1 $clock_region resume2 && fail "the clock does not run after Continue Race" ||
     pass "Continue Race resumes the clock"
 
 # --- Escape, then "Main Menu" returns to the main menu.
 xdotool key Escape
-sleep 1
-click_item 1 1.5
-shot back_main
-[ "$(bright back_main $title_region)" -gt 150 ] && pass "Main Menu returns" || fail "Main Menu did not return"
+wait_until 10 pause3 menu_shown pause3 || fail "no pause menu the second time"
+click_item 1 0
+wait_until 10 back_main main_menu_shown back_main && pass "Main Menu returns" || fail "Main Menu did not return"
 
 # --- Options, Sound: a click on "Music Volume" stores the next level.
 click_item 2
@@ -152,13 +162,12 @@ click_item 2
 shot sound_before
 before=$(setting "$settings" MusicVolume)
 click_item 1
-shot sound_after
-after=$(setting "$settings" MusicVolume)
-if [ "$after" = "1.0" ] && { [ "$before" = "None" ] || [ -z "$before" ]; }; then
+if { [ "$before" = "None" ] || [ -z "$before" ]; } && setting_is MusicVolume 1.0; then
     pass "Music Volume click stored 1.0"
 else
-    fail "Music Volume: before '$before', after '$after'"
+    fail "Music Volume: before '$before', after '$(setting "$settings" MusicVolume)'"
 fi
+shot sound_after
 same_region sound_before $((W / 2)) $((H / 2 + 40)) 300 30 sound_after &&
     fail "the Music Volume item did not change"
 
@@ -168,10 +177,9 @@ click_item 1
 click_item 0
 shot key_wait
 xdotool key e
-sleep 0.8
-shot key_taken
-[ "$(setting "$settings" KeyDefaultThrustUp)" = "e" ] && pass "throttle key e stored" ||
+setting_is KeyDefaultThrustUp e && pass "throttle key e stored" ||
     fail "throttle key is '$(setting "$settings" KeyDefaultThrustUp)'"
+shot key_taken
 
 # --- Back to the main menu, then "Quit" ends the game with exit code 0.
 click_item 5
