@@ -268,6 +268,22 @@ double CullMicroseconds(Scene& s, ViewData& vd) {
 int main(int argc, char** argv) {
     const int rounds = argc > 1 ? std::max(10, std::atoi(argv[1])) : 120;
     Scene& s = TheScene();
+    {
+        // What a world's construction spends on its asteroids: the shared
+        // meshes and texture, then one object per filled slot (default
+        // densities give about 8,400).
+        const auto t0 = std::chrono::steady_clock::now();
+        Roid::ReadSettings();
+        const auto t1 = std::chrono::steady_clock::now();
+        std::vector<Roid*> roids;
+        for (int i = 0; i < 8400; ++i) roids.push_back(new Roid(nullptr));
+        const auto t2 = std::chrono::steady_clock::now();
+        for (Roid* roid : roids) delete roid;  // the first releases the shared set
+        Roid::ReadSettings();
+        std::printf("shared meshes and texture %.2f ms, 8400 asteroids %.2f ms\n",
+                    std::chrono::duration<double, std::milli>(t1 - t0).count(),
+                    std::chrono::duration<double, std::milli>(t2 - t1).count());
+    }
     std::printf("%d x %d, LP_NUM_THREADS=%s, %d rounds; ms per frame, median / p90\n", kWidth, kHeight,
                 std::getenv("LP_NUM_THREADS") ? std::getenv("LP_NUM_THREADS") : "(unset)", rounds);
     for (const View& v : kViews) {
