@@ -11,6 +11,7 @@
 #include "math/util.h"
 
 std::unique_ptr<OffscreenGL> RoidTest::s_gl;
+std::string RoidTest::s_storeFolder;
 
 namespace {
 
