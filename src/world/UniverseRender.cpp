@@ -24,6 +24,16 @@ const float kDepthOfFullFog = 48.0f;     // depth into the field from which the 
 // (a ship flung to the far reaches by a broken step) draws no asteroids.
 const float kLargestSiteCoordinate = 1.0e8f;
 
+// Sites in the field have no negative coordinate, so the block index and
+// CoordToDensity reduce to bit operations the walk can inline.
+const int kSiteMask = Universe::kBlockSize - 1;
+static_assert((Universe::kBlockSize & kSiteMask) == 0, "the block size is a power of two");
+
+inline int LayerOfDepth(int depth)
+{
+    return std::min((int)((unsigned)depth / (unsigned)Universe::kBlockSize), Universe::kLayerCount - 1);
+}
+
 struct SiteRange {
     int lo[3];  // first site on each axis
     int hi[3];  // one past the last
@@ -49,34 +59,111 @@ bool BoundingSiteRange(const Frustum& frustum, SiteRange* prange)
     return true;
 }
 
-// Narrows [*plo, *phi] (inclusive x bounds) to the x sites of the row (y, z)
-// that can pass all five planes. Each plane n.p + d >= 0 is linear in x; the
-// bound is worked out in double with a small allowance, so that no site that
+// The frustum's planes as bounds on z along a row of fixed x and y. Plane i
+// passes a site when nz z >= rhs(x, y) = -(nx x + ny y + d); each bound is
+// widened by a small allowance, worked in double, so that no site that
 // Frustum::IsPointInside accepts in float is ever cut: the exact test still
 // decides for every site that is left.
-bool ClipRowToFrustum(const Frustum& frustum, int y, int z, int* plo, int* phi)
+// The y extent of the frustum's cross-section at x: the frustum is the
+// pyramid of its five points, so the section is the hull of where its eight
+// edges cross the plane. Widened by a site each way against rounding; false
+// when the plane misses the pyramid.
+bool SliceYRange(const Frustum& frustum, int x, int* plo, int* phi)
 {
-    double lo = *plo;
-    double hi = *phi;
-    const double reach = std::max(std::fabs(lo), std::fabs(hi)) + std::fabs((double)y) + std::fabs((double)z);
-    for (const Plane& plane : frustum.m_aplane) {
-        const double nx = plane.m_normal.x;
-        const double rest = (double)plane.m_normal.y * y + (double)plane.m_normal.z * z + plane.m_distance;
-        const double allowance = 1.0e-5 * (1.0 + reach + std::fabs((double)plane.m_distance));
-        const double rhs = -(rest + allowance);  // need nx * x >= rhs
-        if (nx > 0.0)
-            lo = std::max(lo, std::ceil(rhs / nx));
-        else if (nx < 0.0)
-            hi = std::min(hi, std::floor(rhs / nx));
-        else if (rhs > 0.0)
-            return false;
-        if (!(lo <= hi))
-            return false;
+    static const int kEdges[8][2] = {{4, 0}, {4, 1}, {4, 2}, {4, 3}, {0, 1}, {1, 3}, {3, 2}, {2, 0}};
+    const double c = x;
+    double lo = HUGE_VAL, hi = -HUGE_VAL;
+    for (const auto& edge : kEdges) {
+        const TQ3Vector3D& p = frustum.m_apt[edge[0]];
+        const TQ3Vector3D& q = frustum.m_apt[edge[1]];
+        const double px = p.x - c, qx = q.x - c;
+        if (px * qx > 0.0)
+            continue;  // both ends on one side
+        if (px == qx) {  // the edge lies in the plane
+            lo = std::min(lo, (double)std::min(p.y, q.y));
+            hi = std::max(hi, (double)std::max(p.y, q.y));
+            continue;
+        }
+        const double y = p.y + (q.y - p.y) * (px / (px - qx));
+        lo = std::min(lo, y);
+        hi = std::max(hi, y);
     }
+    if (!(lo <= hi))
+        return false;
+    lo = std::max((double)*plo, std::floor(lo) - 1.0);
+    hi = std::min((double)*phi, std::ceil(hi) + 1.0);
+    if (!(lo <= hi))
+        return false;
     *plo = (int)lo;
     *phi = (int)hi;
     return true;
 }
+
+class RowClipper {
+public:
+    RowClipper(const Frustum& frustum, const SiteRange& range)
+    {
+        double reach = 0.0;
+        for (int axis = 0; axis < 3; ++axis)
+            reach += std::max(std::fabs((double)range.lo[axis]), std::fabs((double)range.hi[axis]));
+        for (int i = 0; i < kPlanes; ++i) {
+            const Plane& plane = frustum.m_aplane[i];
+            const double allowance = 1.0e-5 * (1.0 + reach + std::fabs((double)plane.m_distance));
+            m_nx[i] = plane.m_normal.x;
+            m_ny[i] = plane.m_normal.y;
+            m_nz[i] = plane.m_normal.z;
+            m_invNz[i] = m_nz[i] != 0.0 ? 1.0 / m_nz[i] : 0.0;
+            m_base[i] = -(plane.m_distance + allowance);
+        }
+    }
+
+    void StartSlice(int x)
+    {
+        for (int i = 0; i < kPlanes; ++i)
+            m_slice[i] = m_base[i] - m_nx[i] * x;
+    }
+
+    // Narrows [*plo, *phi] (inclusive) for the row (x, y) of the current
+    // slice; false when nothing is left.
+    bool Clip(int y, int* plo, int* phi) const
+    {
+        double lo = *plo;
+        double hi = *phi;
+        for (int i = 0; i < kPlanes; ++i) {
+            const double rhs = m_slice[i] - m_ny[i] * y;
+            if (m_nz[i] > 0.0)
+                lo = std::max(lo, Ceil(std::max(rhs * m_invNz[i], lo - 1.0)));
+            else if (m_nz[i] < 0.0)
+                hi = std::min(hi, Floor(std::min(rhs * m_invNz[i], hi + 1.0)));
+            else if (rhs > 0.0)
+                return false;
+        }
+        if (!(lo <= hi))
+            return false;
+        *plo = (int)lo;
+        *phi = (int)hi;
+        return true;
+    }
+
+private:
+    enum { kPlanes = 5 };
+    // For values already brought within the int range; cheaper than the
+    // library's rounding where that is a call.
+    static double Ceil(double v)
+    {
+        const double t = (double)(long long)v;
+        return t < v ? t + 1.0 : t;
+    }
+    static double Floor(double v)
+    {
+        const double t = (double)(long long)v;
+        return t > v ? t - 1.0 : t;
+    }
+
+    double m_nx[kPlanes], m_ny[kPlanes], m_nz[kPlanes], m_invNz[kPlanes];
+    double m_base[kPlanes];
+    double m_slice[kPlanes];
+};
 
 struct DrawContext {
     const Frustum* pfrustum;
@@ -107,22 +194,37 @@ int Universe::VisitSitesInView(const Frustum& frustum, SiteVisitor visit, void* 
     SiteRange range;
     if (!BoundingSiteRange(frustum, &range))
         return 0;
+    RowClipper clipper(frustum, range);
     int cVisited = 0;
-    for (int z = range.lo[2]; z < range.hi[2]; ++z) {
-        for (int y = range.lo[1]; y < range.hi[1]; ++y) {
-            int xFirst = range.lo[0];
-            int xLast = range.hi[0] - 1;
-            if (!ClipRowToFrustum(frustum, y, z, &xFirst, &xLast))
+    // Rows run along z, the block's innermost index, so a row reads one
+    // contiguous stretch of the grid.
+    for (int x = range.lo[0]; x < range.hi[0]; ++x) {
+        int yFirst = range.lo[1];
+        int yLast = range.hi[1] - 1;
+        if (!SliceYRange(frustum, x, &yFirst, &yLast))
+            continue;
+        clipper.StartSlice(x);
+        for (int y = yFirst; y <= yLast; ++y) {
+            int zFirst = range.lo[2];
+            int zLast = range.hi[2] - 1;
+            if (!clipper.Clip(y, &zFirst, &zLast))
                 continue;
-            const int depthOfRow = std::min(y, z);
-            cVisited += xLast - xFirst + 1;
-            for (int x = xFirst; x <= xLast; ++x) {
-                const int layer = CoordToDensity(std::min(x, depthOfRow));
-                Roid* proid = m_aproid[x % kBlockSize][y % kBlockSize][z % kBlockSize][layer];
-                if (proid != nullptr) {
-                    const TQ3Vector3D site = {(float)x, (float)y, (float)z};
-                    visit(proid, site, pcontext);
-                }
+            cVisited += zLast - zFirst + 1;
+            Roid* const(*column)[kLayerCount] = m_aproid[x & kSiteMask][y & kSiteMask];
+            // Until z reaches the row's smaller other coordinate, z itself
+            // sets the layer; from there on the layer stays that of the row.
+            const int depthOfRow = std::min(x, y);
+            int z = zFirst;
+            for (const int zShallow = std::min(zLast + 1, depthOfRow); z < zShallow; ++z) {
+                Roid* proid = column[z & kSiteMask][LayerOfDepth(z)];
+                if (proid != nullptr)
+                    visit(proid, {(float)x, (float)y, (float)z}, pcontext);
+            }
+            const int layer = LayerOfDepth(depthOfRow);
+            for (; z <= zLast; ++z) {
+                Roid* proid = column[z & kSiteMask][layer];
+                if (proid != nullptr)
+                    visit(proid, {(float)x, (float)y, (float)z}, pcontext);
             }
         }
     }

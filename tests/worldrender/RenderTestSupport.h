@@ -1,6 +1,6 @@
-// Helpers shared by the world-drawing tests and the frame benchmark: frame
-// read-back, a catcher for GL errors and a PNG
-// writer for pictures a person looks at.
+// Helpers shared by the world-drawing tests and the frame benchmark: placing
+// the ship, the renderer's frustum, frame read-back, a catcher for GL errors
+// and a PNG writer for pictures a person looks at.
 #pragma once
 
 #define GL_GLEXT_PROTOTYPES 1
@@ -8,12 +8,63 @@
 #include <GL/glext.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "math/Plane.h"
+#include "math/qmath.h"
+#include "world/Camera.h"
+#include "world/Universe.h"
+
 namespace rendertest {
+
+// Points the ship from pos at target, whatever it faced before.
+inline void AimShip(Universe* puniverse, const TQ3Vector3D& pos, const TQ3Vector3D& target)
+{
+    Camera* pcamera = puniverse->GetCamera();
+    Q3Quaternion_SetIdentity(&pcamera->m_rotation);
+    pcamera->SetPos(pos);
+    pcamera->m_ptLookAt = {pos.x, pos.y, pos.z - 1.0f};
+    pcamera->TurnToFace(target.x, target.y, target.z);
+}
+
+// The frustum the renderer builds for the ship's current view.
+inline Frustum ViewFrustum(const Universe& universe, float aspect)
+{
+    const Camera* pcamera = universe.GetCamera();
+    TQ3Vector3D facing, apex;
+    pcamera->GetFacingNormal(&facing);
+    Vector3D_Subtract(&pcamera->m_pos, &facing, &apex);
+    const float depth = universe.PointToFrustumDepth(pcamera->m_pos) + 1.0f;
+    return Frustum(0.7853982f, aspect, &apex, &facing, &pcamera->m_up, depth);
+}
+
+// The plain walk over the frustum's whole bounding box, negative coordinates
+// dropped and upper bounds excluded, z innermost: visit(proid, site) for
+// every filled site, in view or not. Returns the number of sites looked at.
+template <typename Visit>
+long WalkWholeBoundingBox(const Universe& universe, const Frustum& frustum, Visit visit)
+{
+    float b[6];
+    frustum.GetBoundingBox(&b[0], &b[1], &b[2], &b[3], &b[4], &b[5]);
+    int lo[3], hi[3];
+    for (int a = 0; a < 3; ++a) {
+        lo[a] = (int)std::floor(std::max(b[2 * a], 0.0f));
+        hi[a] = (int)std::ceil(b[2 * a + 1]);
+    }
+    long cSites = 0;
+    for (int x = lo[0]; x < hi[0]; ++x)
+        for (int y = lo[1]; y < hi[1]; ++y)
+            for (int z = lo[2]; z < hi[2]; ++z) {
+                ++cSites;
+                if (Roid* proid = universe.RoidAtSite(x, y, z))
+                    visit(proid, TQ3Vector3D{(float)x, (float)y, (float)z});
+            }
+    return cSites;
+}
 
 struct Rgb {
     int r, g, b;

@@ -26,32 +26,13 @@
 using rendertest::Frame;
 using rendertest::ReadFrame;
 using rendertest::Rgb;
+using rendertest::AimShip;
+using rendertest::ViewFrustum;
 
 namespace {
 
 const TQ3Vector3D kStart = {-10.0f, -10.0f, -10.0f};
 const TQ3Vector3D kOrigin = {0.0f, 0.0f, 0.0f};
-
-// Points the ship from pos at target, whatever it faced before.
-void AimShip(Universe* puniverse, const TQ3Vector3D& pos, const TQ3Vector3D& target)
-{
-    Camera* pcamera = puniverse->GetCamera();
-    Q3Quaternion_SetIdentity(&pcamera->m_rotation);
-    pcamera->SetPos(pos);
-    pcamera->m_ptLookAt = {pos.x, pos.y, pos.z - 1.0f};
-    pcamera->TurnToFace(target.x, target.y, target.z);
-}
-
-// The frustum the renderer builds for the ship's current view.
-Frustum ViewFrustum(const Universe& universe, float aspect)
-{
-    const Camera* pcamera = universe.GetCamera();
-    TQ3Vector3D facing, apex;
-    pcamera->GetFacingNormal(&facing);
-    Vector3D_Subtract(&pcamera->m_pos, &facing, &apex);
-    const float depth = universe.PointToFrustumDepth(pcamera->m_pos) + 1.0f;
-    return Frustum(0.7853982f, aspect, &apex, &facing, &pcamera->m_up, depth);
-}
 
 // Where a world point lands in the window after the last frame's matrices.
 bool ProjectToWindow(const TQ3Vector3D& p, double* px, double* py)
@@ -368,23 +349,11 @@ TEST_F(WorldRender, ClippedWalkDrawsExactlyTheSitesOfTheWholeBoundingBox)
         }
     };
     auto wholeBox = [this](const Frustum& frustum, long* pcSites) {
-        float b[6];
-        frustum.GetBoundingBox(&b[0], &b[1], &b[2], &b[3], &b[4], &b[5]);
-        int lo[3], hi[3];
-        for (int a = 0; a < 3; ++a) {
-            lo[a] = (int)std::floor(std::max(b[2 * a], 0.0f));
-            hi[a] = (int)std::ceil(b[2 * a + 1]);
-        }
         std::set<Site> inside;
-        *pcSites = 0;
-        for (int x = lo[0]; x < hi[0]; ++x)
-            for (int y = lo[1]; y < hi[1]; ++y)
-                for (int z = lo[2]; z < hi[2]; ++z) {
-                    ++*pcSites;
-                    const TQ3Vector3D site = {(float)x, (float)y, (float)z};
-                    if (m_puniverse->RoidAtSite(x, y, z) != nullptr && frustum.IsPointInside(site))
-                        inside.insert(Site(x, y, z));
-                }
+        *pcSites = rendertest::WalkWholeBoundingBox(*m_puniverse, frustum, [&](Roid*, const TQ3Vector3D& site) {
+            if (frustum.IsPointInside(site))
+                inside.insert(Site((int)site.x, (int)site.y, (int)site.z));
+        });
         return inside;
     };
 

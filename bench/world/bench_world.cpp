@@ -1,0 +1,376 @@
+// Frame cost of the world's drawing at 1280 x 720 from three fixed views of a
+// field built with a fixed seed, through the game's own Universe::Render,
+// against a reference frame that is the same in every step but draws exactly
+// the same spheres from one pre-built vertex buffer with a single draw call,
+// and against the one-display-list-per-asteroid sequence. The variants take
+// turns frame by frame so a busy machine slows them alike. Also: the world's
+// CPU work per frame (walk, culling, level of detail; no GL), and what the
+// cockpit adds to a frame.
+//
+// Run under Xvfb or with SDL_VIDEODRIVER=offscreen; LP_NUM_THREADS defaults
+// to 2 here. Optional argument: frames per variant and view (default 120).
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/gl.h>
+#include <GL/glext.h>
+#include <GL/glu.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/Game.h"
+#include "math/Plane.h"
+#include "math/util.h"
+#include "platform/OffscreenGL.h"
+#include "platform/Resources.h"
+#include "roids/Roid.h"
+#include "roids/RoidMesh.h"
+#include "settings/GameSettings.h"
+#include "world/Camera.h"
+#include "world/Universe.h"
+#include "world/Waypoint.h"
+#include "worldrender/RenderTestSupport.h"
+
+namespace {
+
+const int kWidth = 1280, kHeight = 720;
+const float kAspect = (float)kWidth / (float)kHeight;
+const unsigned kSeed = 20240601u;
+
+struct View {
+    const char* name;
+    TQ3Vector3D pos, target;
+};
+const View kViews[] = {
+    {"start (-10,-10,-10)", {-10, -10, -10}, {0, 0, 0}},
+    {"depth 60", {60, 60, 60}, {61, 61, 61}},
+    {"depth 110", {110, 110, 110}, {111, 111, 111}},
+};
+
+using Clock = std::chrono::steady_clock;
+
+double Millis(Clock::time_point a, Clock::time_point b)
+{
+    return std::chrono::duration<double, std::milli>(b - a).count();
+}
+
+struct Figures {
+    double median, p90;
+};
+
+Figures Summarise(std::vector<double> samples)
+{
+    std::sort(samples.begin(), samples.end());
+    const size_t n = samples.size();
+    return {samples[n / 2], samples[std::min(n - 1, (n * 9) / 10)]};
+}
+
+void AimShip(Universe* puniverse, const View& view)
+{
+    rendertest::AimShip(puniverse, view.pos, view.target);
+}
+
+Frustum ViewFrustum(const Universe& universe)
+{
+    return rendertest::ViewFrustum(universe, kAspect);
+}
+
+struct Drawn {
+    int size, level;
+    TQ3Vector3D pos;
+};
+
+struct Collect {
+    const Frustum* pfrustum;
+    std::vector<Drawn> drawn;
+    static void Visit(Roid* proid, const TQ3Vector3D& site, void* pcontext)
+    {
+        Collect* p = static_cast<Collect*>(pcontext);
+        if (p->pfrustum->IsPointInside(site)) {
+            const int level = Roid::LevelOfDetail(DistSquared(p->pfrustum->m_apt[Frustum::kEye], site));
+            p->drawn.push_back({proid->m_iSize, level, site});
+        }
+    }
+};
+
+// The game's frame with the asteroids drawn by another sequence.
+void FrameWithAsteroids(Universe* puniverse, const std::function<void()>& drawAsteroids)
+{
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glViewport(0, 0, kWidth, kHeight);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(45.0, kAspect, (double)0.1f, 100.0);
+    glMatrixMode(GL_MODELVIEW);
+    Camera* pcamera = puniverse->GetCamera();
+    pcamera->LookAt();
+    glPushMatrix();
+    TQ3Quaternion inverse;
+    Q3Quaternion_Invert(&pcamera->m_rotation, &inverse);
+    TQ3Matrix4x4 rotation;
+    Q3Matrix4x4_SetQuaternion(&rotation, &inverse);
+    glLoadMatrixf(&rotation.value[0][0]);
+    puniverse->RenderEnvironmentBox();
+    const GLfloat light[4] = {10.0f, 10.0f, -10.0f, 0.5f};
+    glLightfv(GL_LIGHT0, GL_POSITION, light);
+    glPopMatrix();
+    const float fogEnd = puniverse->PointToFrustumDepth(pcamera->m_pos);
+    const GLfloat fogColor[4] = {0.05f, 0.05f, 0.1f, 1.0f};
+    glFogi(GL_FOG_MODE, GL_LINEAR);
+    glFogfv(GL_FOG_COLOR, fogColor);
+    glFogf(GL_FOG_START, puniverse->GetFogStart());
+    glFogf(GL_FOG_END, fogEnd);
+    glEnable(GL_FOG);
+    Roid::RenderStart();
+    drawAsteroids();
+    Roid::RenderEnd();
+    glFogf(GL_FOG_START, puniverse->GetFogStart() + (fogEnd - puniverse->GetFogStart()) * 0.5f);
+    puniverse->GetWaypoint()->Render(ViewFrustum(*puniverse));
+    glDisable(GL_FOG);
+}
+
+// Every drawn sphere, already at its place, in one vertex buffer.
+struct ReferenceBuffer {
+    GLuint vertexBuffer = 0, indexBuffer = 0;
+    GLsizei cIndices = 0;
+    int cTriangles = 0;
+
+    ReferenceBuffer(const std::vector<Drawn>& drawn, const RoidMesh meshes[][Roid::kLevelCount])
+    {
+        std::vector<RoidVertex> vertices;
+        std::vector<unsigned int> indices;
+        for (const Drawn& d : drawn) {
+            const RoidMesh& mesh = meshes[d.size][d.level];
+            const unsigned int base = (unsigned int)vertices.size();
+            for (RoidVertex v : mesh.vertices) {
+                v.x += d.pos.x;
+                v.y += d.pos.y;
+                v.z += d.pos.z;
+                vertices.push_back(v);
+            }
+            for (unsigned int i : mesh.indices)
+                indices.push_back(base + i);
+        }
+        cIndices = (GLsizei)indices.size();
+        cTriangles = (int)(indices.size() / 3);
+        glGenBuffers(1, &vertexBuffer);
+        glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
+        glBufferData(GL_ARRAY_BUFFER, vertices.size() * sizeof(RoidVertex), vertices.data(), GL_STATIC_DRAW);
+        glGenBuffers(1, &indexBuffer);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, indices.size() * sizeof(unsigned int), indices.data(),
+                     GL_STATIC_DRAW);
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    }
+    ~ReferenceBuffer()
+    {
+        glDeleteBuffers(1, &vertexBuffer);
+        glDeleteBuffers(1, &indexBuffer);
+    }
+    void Draw() const
+    {
+        if (cIndices == 0)
+            return;
+        glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+        glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
+        glInterleavedArrays(GL_T2F_N3F_V3F, 0, nullptr);
+        glDrawElements(GL_TRIANGLES, cIndices, GL_UNSIGNED_INT, nullptr);
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+        glPopClientAttrib();
+    }
+};
+
+// Share of pixels that differ visibly between two frames.
+double DifferingShare(const rendertest::Frame& a, const rendertest::Frame& b)
+{
+    long differing = 0;
+    for (size_t i = 0; i + 2 < a.rgb.size(); i += 3) {
+        const int d = std::abs(a.rgb[i] - b.rgb[i]) + std::abs(a.rgb[i + 1] - b.rgb[i + 1]) +
+                      std::abs(a.rgb[i + 2] - b.rgb[i + 2]);
+        if (d > 24)
+            ++differing;
+    }
+    return (double)differing / (double)(a.rgb.size() / 3);
+}
+
+double TimeFrame(const std::function<void()>& frame)
+{
+    const Clock::time_point start = Clock::now();
+    frame();
+    glFinish();
+    return Millis(start, Clock::now());
+}
+
+// The walk as the frame does it, recording into the asteroid batch without
+// drawing it; and the plain walk over the whole bounding box for comparison.
+struct WalkOnly {
+    const Frustum* pfrustum;
+    int cDrawn;
+    static void Visit(Roid* proid, const TQ3Vector3D& site, void* pcontext)
+    {
+        WalkOnly* p = static_cast<WalkOnly*>(pcontext);
+        if (proid->Render(site, *p->pfrustum))
+            ++p->cDrawn;
+    }
+};
+
+// Median per-frame CPU time of a walk, in milliseconds.
+double TimeWalk(const std::function<void()>& walk)
+{
+    std::vector<double> samples;
+    for (int batch = 0; batch < 101; ++batch) {
+        const int repeats = 20;
+        Roid::RenderStart();
+        const Clock::time_point start = Clock::now();
+        for (int i = 0; i < repeats; ++i) {
+            Roid::RenderStart();  // empties the batch the walk records into
+            walk();
+        }
+        samples.push_back(Millis(start, Clock::now()) / repeats);
+        Roid::RenderStart();
+    }
+    return Summarise(samples).median;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    setenv("LP_NUM_THREADS", "2", 0);
+    const int cFrames = argc > 1 ? std::max(10, std::atoi(argv[1])) : 120;
+    if (!std::getenv("VORTLANE_DATA_DIR"))
+        SetDataDirOverride(VORTLANE_BENCH_DATA_DIR);
+    OffscreenGL gl(kWidth, kHeight);
+    if (!gl.IsValid()) {
+        std::fprintf(stderr, "no GL context\n");
+        return 1;
+    }
+    GameSettings::Initialize();
+    GameSetFixedGLState();
+    std::srand(kSeed);
+    Universe universe;
+    universe.SetCockpitVisible(false);
+
+    const int smoothness = GameSettings::GetIntParam("_AsteroidsSmoothness");
+    const int detail[Roid::kLevelCount] = {smoothness, (smoothness + 4) / 2, 4};
+    const float minR = GameSettings::GetFloatParam("_AsteroidsMinR");
+    const float step = (GameSettings::GetFloatParam("_AsteroidsMaxR") - minR) / 3.0f;
+    RoidMesh meshes[Roid::kSizeCount][Roid::kLevelCount];
+    for (int s = 0; s < Roid::kSizeCount; ++s)
+        for (int l = 0; l < Roid::kLevelCount; ++l)
+            meshes[s][l].BuildSphere((float)s * step + minR, detail[l], detail[l]);
+
+    std::printf("World frame at %dx%d, LP_NUM_THREADS=%s, seed %u, %d asteroids, %d frames per variant\n",
+                kWidth, kHeight, std::getenv("LP_NUM_THREADS"), kSeed, universe.CountRoids(), cFrames);
+    std::printf("%-20s %8s %8s %9s | %-14s %-14s %-14s | %6s %6s | %s\n", "view", "sites", "drawn",
+                "triangles", "game ms", "reference ms", "lists ms", "ratio", "lists", "pixels off");
+    for (const View& view : kViews) {
+        AimShip(&universe, view);
+        const Frustum frustum = ViewFrustum(universe);
+        Collect collect{&frustum, {}};
+        universe.VisitSitesInView(frustum, &Collect::Visit, &collect);
+        const ReferenceBuffer reference(collect.drawn, meshes);
+
+        auto game = [&]() { universe.Render(kWidth, kHeight); };
+        auto oneBuffer = [&]() { FrameWithAsteroids(&universe, [&]() { reference.Draw(); }); };
+        auto lists = [&]() {
+            FrameWithAsteroids(&universe, [&]() {
+                for (const Drawn& d : collect.drawn) {
+                    glPushMatrix();
+                    glTranslated(d.pos.x, d.pos.y, d.pos.z);
+                    glCallList(Roid::m_ahroid[d.size][d.level]);
+                    glPopMatrix();
+                }
+            });
+        };
+        for (int warm = 0; warm < 5; ++warm) {
+            TimeFrame(game);
+            TimeFrame(oneBuffer);
+            TimeFrame(lists);
+        }
+        game();
+        glFinish();
+        const rendertest::Frame gameFrame = rendertest::ReadFrame(kWidth, kHeight);
+        oneBuffer();
+        glFinish();
+        const rendertest::Frame referenceFrame = rendertest::ReadFrame(kWidth, kHeight);
+        const double pixelsOff = DifferingShare(gameFrame, referenceFrame);
+        if (std::getenv("BENCH_WORLD_PICTURES")) {
+            const std::string stem = std::string(std::getenv("BENCH_WORLD_PICTURES")) + "/" +
+                                     std::to_string(&view - kViews);
+            rendertest::WritePng(gameFrame, stem + "-game.png");
+            rendertest::WritePng(referenceFrame, stem + "-reference.png");
+        }
+
+        std::vector<double> tGame, tReference, tLists;
+        for (int i = 0; i < cFrames; ++i) {
+            tGame.push_back(TimeFrame(game));
+            tReference.push_back(TimeFrame(oneBuffer));
+            tLists.push_back(TimeFrame(lists));
+        }
+        const Figures g = Summarise(tGame), r = Summarise(tReference), l = Summarise(tLists);
+        std::printf("%-20s %8d %8d %9d | %6.2f p90 %6.2f %6.2f p90 %6.2f %6.2f p90 %6.2f | %6.3f %6.3f | %.4f%%\n",
+                    view.name, universe.GetSitesVisitedLastFrame(), universe.GetRoidsDrawnLastFrame(),
+                    reference.cTriangles, g.median, g.p90, r.median, r.p90, l.median, l.p90,
+                    g.median / r.median, l.median / r.median, 100.0 * pixelsOff);
+    }
+    std::printf("ratio = game / reference (goal <= 1.15); lists = one display list per asteroid / reference;\n"
+                "pixels off = share of pixels differing between the game's and the reference frame\n\n");
+
+    std::printf("World CPU work per frame (walk, culling, level of detail; no GL), median:\n");
+    for (const View& view : kViews) {
+        AimShip(&universe, view);
+        const Frustum frustum = ViewFrustum(universe);
+        WalkOnly clipped{&frustum, 0};
+        int cRowSites = 0;
+        const double tClipped = TimeWalk([&]() {
+            clipped.cDrawn = 0;
+            cRowSites = universe.VisitSitesInView(frustum, &WalkOnly::Visit, &clipped);
+        });
+        long cBoxSites = 0;
+        int cBoxDrawn = 0;
+        const double tBox = TimeWalk([&]() {
+            cBoxDrawn = 0;
+            cBoxSites = rendertest::WalkWholeBoundingBox(universe, frustum, [&](Roid* proid, const TQ3Vector3D& site) {
+                if (proid->Render(site, frustum))
+                    ++cBoxDrawn;
+            });
+        });
+        std::printf("  %-20s rows clipped to the frustum %7.4f ms (%6d sites, %4d drawn); "
+                    "whole bounding box %7.4f ms (%6ld sites, %4d drawn)\n",
+                    view.name, tClipped, cRowSites, clipped.cDrawn, tBox, cBoxSites, cBoxDrawn);
+    }
+    std::printf("  goal: <= 0.25 ms at the start view\n\n");
+
+    // The cockpit over the start view, with its read-outs showing a clock,
+    // the count and a distance, against the same frame with it hidden.
+    AimShip(&universe, kViews[0]);
+    universe.Tick(75.4);
+    universe.GetCamera()->SetTargetVPct(0.6f);
+    std::vector<double> tShown, tHidden, tAdded;
+    for (int i = 0; i < cFrames + 5; ++i) {
+        universe.SetCockpitVisible(true);
+        const double shown = TimeFrame([&]() { universe.Render(kWidth, kHeight); });
+        universe.SetCockpitVisible(false);
+        const double hidden = TimeFrame([&]() { universe.Render(kWidth, kHeight); });
+        if (i < 5)
+            continue;
+        tShown.push_back(shown);
+        tHidden.push_back(hidden);
+        tAdded.push_back(shown - hidden);
+    }
+    const Figures shown = Summarise(tShown), hidden = Summarise(tHidden), added = Summarise(tAdded);
+    std::printf("Cockpit at the start view: frame %.2f ms shown, %.2f ms hidden; adds %.3f ms "
+                "(median of frame-pair differences, p90 %.3f; goal <= 0.5 ms)\n",
+                shown.median, hidden.median, added.median, added.p90);
+    return 0;
+}
