@@ -233,6 +233,11 @@ int Universe::VisitSitesInView(const Frustum& frustum, SiteVisitor visit, void* 
 
 void Universe::InitCubeTexture()
 {
+    // Loading again replaces the starfield rather than leaking the old one.
+    if (m_textureCube != 0) {
+        const GLuint old = m_textureCube;
+        glDeleteTextures(1, &old);
+    }
     GLuint texture = 0;
     LoadImageTexture(&texture, "starfield-1024.jpg");
     m_textureCube = texture;

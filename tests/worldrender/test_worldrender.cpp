@@ -7,6 +7,8 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 #include <memory>
 #include <set>
 #include <tuple>
@@ -141,6 +143,27 @@ bool IsReadoutText(const Rgb& p)
     return p.b > 180 && p.r > 120 && p.b > p.r + 25 && std::abs(p.r - p.g) < 20;
 }
 
+// A store of our own, so a test that changes a setting never touches the
+// player's, however the tests are run; removed at the end.
+class PrivateSettingsStore : public ::testing::Environment {
+public:
+    PrivateSettingsStore()
+    {
+        char folder[] = "/tmp/vortlane-worldrender-XXXXXX";
+        if (mkdtemp(folder) != nullptr)
+            m_folder = folder;
+        GameSettings::SetStoreFolder(m_folder.c_str());
+    }
+    void TearDown() override
+    {
+        if (!m_folder.empty())
+            std::filesystem::remove_all(m_folder);
+    }
+
+private:
+    std::string m_folder;
+};
+
 class WorldRender : public ::testing::Test {
 protected:
     static constexpr int kWidth = 640;
@@ -154,6 +177,7 @@ protected:
         ASSERT_TRUE(m_pgl->IsValid());
         static bool fSettings = false;
         if (!fSettings) {
+            ::testing::AddGlobalTestEnvironment(new PrivateSettingsStore);
             GameSettings::Initialize();
             fSettings = true;
         }
@@ -525,6 +549,40 @@ TEST_F(WorldRender, HiddenCockpitDrawsNothingAndLeavesTheGLStateAlone)
     const Frame again = RenderFrame();
     EXPECT_EQ(Differences(again, hidden, 0).count, 0);
     EXPECT_EQ(NewPixels(hidden, shown, IsThrottleRed).count, 0);
+}
+
+TEST_F(WorldRender, FrameRateReadoutShowsOnlyWhenAskedForEvenWithTheCockpitHidden)
+{
+    AimShip(m_puniverse.get(), kStart, {-20, -20, -20});
+    m_puniverse->SetCockpitVisible(false);
+    const Frame without = RenderFrame();
+    for (int showFps : {0, 1}) {
+        SCOPED_TRACE(testing::Message() << "_ShowFPS " << showFps);
+        GameSettings::SetIntParam("_ShowFPS", showFps);
+        m_puniverse.reset();
+        m_puniverse = std::make_unique<Universe>();
+        GameSettings::SetIntParam("_ShowFPS", 0);
+        AimShip(m_puniverse.get(), kStart, {-20, -20, -20});
+        m_puniverse->SetCockpitVisible(false);
+        m_puniverse->Tick(0.02);  // 50 frames a second
+        const Frame frame = RenderFrame();
+        // The read-out's box has its top-left corner at (30, 30).
+        Box readout;
+        for (int y = kHeight - 1 - 60; y < kHeight - 30; ++y)
+            for (int x = 25; x < 200; ++x)
+                if (IsReadoutText(frame.At(x, y)) && !IsReadoutText(without.At(x, y))) {
+                    ++readout.count;
+                    readout.x0 = std::min(readout.x0, x);
+                    readout.y1 = std::max(readout.y1, y);
+                }
+        if (showFps == 0) {
+            EXPECT_EQ(readout.count, 0);
+            continue;
+        }
+        ASSERT_GT(readout.count, 20);
+        EXPECT_EQ(readout.x0, 30);
+        EXPECT_EQ(kHeight - 1 - readout.y1, 30);
+    }
 }
 
 TEST(CockpitBearing, ElevationBarAndHeadingTowardTheTarget)
