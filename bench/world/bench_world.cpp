@@ -223,8 +223,13 @@ struct WalkOnly {
     }
 };
 
-// Median per-frame CPU time of a walk, in milliseconds.
-double TimeWalk(const std::function<void()>& walk)
+// Median per-frame CPU time of a walk, in milliseconds, and the best batch,
+// which a busy machine disturbs least.
+struct WalkFigures {
+    double median, best;
+};
+
+WalkFigures TimeWalk(const std::function<void()>& walk)
 {
     std::vector<double> samples;
     for (int batch = 0; batch < 101; ++batch) {
@@ -238,7 +243,7 @@ double TimeWalk(const std::function<void()>& walk)
         samples.push_back(Millis(start, Clock::now()) / repeats);
         Roid::RenderStart();
     }
-    return Summarise(samples).median;
+    return {Summarise(samples).median, *std::min_element(samples.begin(), samples.end())};
 }
 
 } // namespace
@@ -332,22 +337,23 @@ int main(int argc, char** argv)
         const Frustum frustum = ViewFrustum(universe);
         WalkOnly clipped{&frustum, 0};
         int cRowSites = 0;
-        const double tClipped = TimeWalk([&]() {
+        const WalkFigures tClipped = TimeWalk([&]() {
             clipped.cDrawn = 0;
             cRowSites = universe.VisitSitesInView(frustum, &WalkOnly::Visit, &clipped);
         });
         long cBoxSites = 0;
         int cBoxDrawn = 0;
-        const double tBox = TimeWalk([&]() {
+        const WalkFigures tBox = TimeWalk([&]() {
             cBoxDrawn = 0;
             cBoxSites = rendertest::WalkWholeBoundingBox(universe, frustum, [&](Roid* proid, const TQ3Vector3D& site) {
                 if (proid->Render(site, frustum))
                     ++cBoxDrawn;
             });
         });
-        std::printf("  %-20s rows clipped to the frustum %7.4f ms (%6d sites, %4d drawn); "
-                    "whole bounding box %7.4f ms (%6ld sites, %4d drawn)\n",
-                    view.name, tClipped, cRowSites, clipped.cDrawn, tBox, cBoxSites, cBoxDrawn);
+        std::printf("  %-20s rows clipped to the frustum %7.4f ms (best %7.4f; %6d sites, %4d drawn); "
+                    "whole bounding box %7.4f ms (best %7.4f; %6ld sites, %4d drawn)\n",
+                    view.name, tClipped.median, tClipped.best, cRowSites, clipped.cDrawn, tBox.median, tBox.best,
+                    cBoxSites, cBoxDrawn);
     }
     std::printf("  goal: <= 0.25 ms at the start view\n\n");
 
@@ -356,21 +362,37 @@ int main(int argc, char** argv)
     AimShip(&universe, kViews[0]);
     universe.Tick(75.4);
     universe.GetCamera()->SetTargetVPct(0.6f);
-    std::vector<double> tShown, tHidden, tAdded;
-    for (int i = 0; i < cFrames + 5; ++i) {
+    // Frame pairs vary by milliseconds on a shared machine, so the cockpit is
+    // also timed on its own, drawn over a finished frame, glFinish on each side.
+    std::vector<double> tShown, tHidden, tAdded, tAlone, tFlush;
+    const int cPairs = std::max(cFrames, 300);  // the difference is small beside the frames' spread
+    for (int i = 0; i < cPairs + 5; ++i) {
         universe.SetCockpitVisible(true);
         const double shown = TimeFrame([&]() { universe.Render(kWidth, kHeight); });
         universe.SetCockpitVisible(false);
         const double hidden = TimeFrame([&]() { universe.Render(kWidth, kHeight); });
+        glFinish();
+        const double alone = TimeFrame([&]() { universe.RenderCockpit(kWidth, kHeight); });
+        // What any drawing finished on its own costs: a one-pixel point.
+        const double flush = TimeFrame([&]() {
+            glBegin(GL_POINTS);
+            glVertex3f(0.0f, 0.0f, -1.0f);
+            glEnd();
+        });
         if (i < 5)
             continue;
+        tFlush.push_back(flush);
         tShown.push_back(shown);
         tHidden.push_back(hidden);
         tAdded.push_back(shown - hidden);
+        tAlone.push_back(alone);
     }
     const Figures shown = Summarise(tShown), hidden = Summarise(tHidden), added = Summarise(tAdded);
-    std::printf("Cockpit at the start view: frame %.2f ms shown, %.2f ms hidden; adds %.3f ms "
-                "(median of frame-pair differences, p90 %.3f; goal <= 0.5 ms)\n",
-                shown.median, hidden.median, added.median, added.p90);
+    const Figures alone = Summarise(tAlone), flush = Summarise(tFlush);
+    std::printf("Cockpit at the start view: drawn over a finished frame %.3f ms (p90 %.3f), of which %.3f ms\n"
+                "  is what finishing any drawing on its own costs: adds %.3f ms to a frame (goal <= 0.5 ms);\n"
+                "  whole frames %.2f ms shown, %.2f ms hidden, median of pair differences %.3f ms (p90 %.3f)\n",
+                alone.median, alone.p90, flush.median, alone.median - flush.median, shown.median, hidden.median,
+                added.median, added.p90);
     return 0;
 }
