@@ -2,8 +2,10 @@
 
 #include "platform/Host.h"
 #include "platform/Log.h"
+#include "platform/Resources.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 #include <GL/gl.h>
 #include <GL/glu.h>
 
@@ -56,6 +58,20 @@ SDL_Window* Window(void* pwindow)
     return static_cast<SDL_Window*>(pwindow);
 }
 
+// The desktop shows the game's own icon in task bars and switchers; without
+// the file the window keeps the desktop's default one.
+void SetWindowIcon(SDL_Window* window)
+{
+    std::string path = FindResource("vortlane-256.png", "Icons");
+    if (path.empty())
+        return;
+    SDL_Surface* icon = IMG_Load(path.c_str());
+    if (!icon)
+        return;
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+}
+
 } // namespace
 
 GLView::GLView(const GLViewHooks& hooks) : m_hooks(hooks) {}
@@ -101,6 +117,7 @@ bool GLView::Create()
         return false;
     }
     SDL_SetWindowMinimumSize(Window(m_pwindow), kMinimumWidth, kMinimumHeight);
+    SetWindowIcon(Window(m_pwindow));
     SDL_GL_MakeCurrent(Window(m_pwindow), static_cast<SDL_GLContext>(m_pcontext));
     LogLine("Set current context...");
     Reshape();

@@ -49,6 +49,7 @@ wx=""
 for _ in $(seq 200); do
     line=$(xwininfo -root -tree 2>/dev/null | grep '"Vortlane"' | head -n1)
     if [ -n "$line" ]; then
+        window_id=$(echo "$line" | awk '{print $1}')
         geometry=$(echo "$line" | grep -o '[0-9]*x[0-9]*+[0-9]*+[0-9]*' | head -n1)
         size=${geometry%%+*}
         pos=${geometry#*+}
@@ -60,6 +61,9 @@ for _ in $(seq 200); do
 done
 [ -n "$wx" ] || die "no game window appeared"
 [ "$size" = "1024x768" ] || die "window is $size, not 1024x768"
+# Task bars and window switchers show the game's own icon.
+xprop -id "$window_id" _NET_WM_ICON 2>/dev/null | grep -q '=' && pass "the window carries the game's icon" ||
+    fail "the window has no icon"
 W=1024
 H=768
 
