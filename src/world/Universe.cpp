@@ -33,6 +33,19 @@ const double kMaxForeseenStep = 65536.0;
 // Beyond this the lattice coordinates no longer fit an int.
 const float kMaxFieldCoord = 1.0e9f;
 
+// Without its image the sky would draw untextured, that is white, and the
+// menus' pale text over it could not be read: it shows as empty space instead.
+void LoadStarfieldTexture(GLuint* ptexture)
+{
+    if (LoadImageTexture(ptexture, "starfield-1024.jpg") == 0)
+        return;
+    static const GLubyte kDeepSpace[4] = {0, 0, 0, 255};
+    glBindTexture(GL_TEXTURE_2D, *ptexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, kDeepSpace);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+}
+
 bool IsUsableCoord(const TQ3Vector3D& v)
 {
     return std::fabs(v.x) < kMaxFieldCoord && std::fabs(v.y) < kMaxFieldCoord &&
@@ -97,7 +110,7 @@ Universe::Universe()
     FillField(densityEdge, densityCenter);
 
     GLuint texture = 0;
-    LoadImageTexture(&texture, "starfield-1024.jpg");
+    LoadStarfieldTexture(&texture);
     m_textureCube = texture;
 
     m_fogStart = GameSettings::GetFloatParam("FogStart");
