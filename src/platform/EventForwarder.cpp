@@ -38,6 +38,26 @@ bool IsModifierSymbol(SDL_Keycode sym)
     return (sym >= SDLK_LCTRL && sym <= SDLK_RGUI) || sym == SDLK_MODE || sym == SDLK_CAPSLOCK;
 }
 
+// Caps Lock is not Shift: it must not change the key a letter gives, or the
+// throttle keys stop working while it is on. Undoes its case change for the
+// letters it affects (ASCII and Latin-1) in UTF-8 text.
+void UndoCapsLock(char* text)
+{
+    unsigned char* p = reinterpret_cast<unsigned char*>(text);
+    for (; *p; ++p) {
+        if ((*p >= 'a' && *p <= 'z') || (*p >= 'A' && *p <= 'Z')) {
+            *p ^= 0x20;
+        } else if (*p == 0xC3 && p[1] != 0) {
+            unsigned char& second = p[1];
+            bool fLetter = (second >= 0x80 && second <= 0x9E && second != 0x97) ||
+                           (second >= 0xA0 && second <= 0xBE && second != 0xB7);
+            if (fLetter)
+                second ^= 0x20;
+            ++p;
+        }
+    }
+}
+
 } // namespace
 
 unsigned short KeyCharacterForSymbol(int sym, unsigned modifiers, bool fByKeySymbol)
@@ -63,6 +83,7 @@ GameEventSDL* EventForwarder::Forward(const SDL_Event& event, const GameEventVie
     case SDL_KEYDOWN: {
         SDL_Keycode sym = event.key.keysym.sym;
         unsigned modifiers = event.key.keysym.mod;
+        m_fCapsLock = (modifiers & KMOD_CAPS) != 0;
         bool fTextSuppressed = (modifiers & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) != 0;
         unsigned short keyChar = KeyCharacterForSymbol(sym, modifiers, fTextSuppressed);
         if (keyChar != 0) {
@@ -81,6 +102,11 @@ GameEventSDL* EventForwarder::Forward(const SDL_Event& event, const GameEventVie
         }
         if (event.text.text[0] == '\0')
             return nullptr;
+        if (m_fCapsLock) {
+            SDL_Event uncapped = event;
+            UndoCapsLock(uncapped.text.text);
+            return new GameEventSDL(uncapped, 0, view);
+        }
         return new GameEventSDL(event, 0, view);
     case SDL_MOUSEMOTION:
         if (event.motion.state != 0)

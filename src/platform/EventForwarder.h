@@ -4,10 +4,10 @@
 
 // Decides which SDL events reach the game and works out the key character of
 // a key press: printable keys give their character with Shift applied and
-// every other modifier ignored. Plain typing comes from the text-input event
-// that follows the key press (so the keyboard layout is honoured); where
-// Ctrl, Alt or Super suppress or alter that text, the key symbol gives the
-// character instead and the text that may follow is dropped.
+// every other modifier (Caps Lock included) ignored. Plain typing comes from
+// the text-input event that follows the key press (so the keyboard layout is
+// honoured); where Ctrl, Alt or Super suppress or alter that text, the key
+// symbol gives the character instead and the text that may follow is dropped.
 class EventForwarder {
 public:
     // The event to hand to the game (the caller owns it), or null for events
@@ -20,6 +20,8 @@ public:
 
 private:
     bool m_fDropText = false;
+    // Caps Lock was on at the last key press, whose text follows.
+    bool m_fCapsLock = false;
 };
 
 // The key character of a key symbol for the special keys (Escape, Tab,

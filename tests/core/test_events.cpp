@@ -125,6 +125,11 @@ TEST(KeyCharacters, PrintableKeysApplyShiftAndIgnoreOtherModifiers)
         {"Ctrl+Shift+1", SDLK_1, KMOD_RCTRL | KMOD_LSHIFT, nullptr, '!'},
         {"Shift+1 by text", SDLK_1, KMOD_LSHIFT, "!", '!'},
         {"layout letter by text", SDLK_SEMICOLON, KMOD_NONE, "\xc3\xb6", 0xF6},
+        {"Caps Lock w", SDLK_w, KMOD_CAPS, "W", 'w'},
+        {"Caps Lock Shift+w", SDLK_w, KMOD_CAPS | KMOD_LSHIFT, "w", 'W'},
+        {"Caps Lock Ctrl+w", SDLK_w, KMOD_CAPS | KMOD_LCTRL, nullptr, 'w'},
+        {"Caps Lock layout letter", SDLK_SEMICOLON, KMOD_CAPS, "\xc3\x96", 0xF6},
+        {"Caps Lock digit", SDLK_1, KMOD_CAPS, "1", '1'},
     };
     for (const Case& c : cases) {
         EventForwarder forwarder;
