@@ -70,6 +70,9 @@ std::string KeyName(unsigned short key)
         if (p->key == key)
             return p->szName;
     }
+    // Backspace arrives as the DEL control character, which shows as nothing.
+    if (key == 0x7F)
+        return "Backspace";
     return UniCharToUtf8(key);
 }
 

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -24,6 +25,39 @@ namespace {
 
 const char kFileName[] = "settings.json";
 
+// Another copy of the game may write the same file; its changes are picked up
+// before every write and, at most this often, before a read, so that neither
+// copy drops the other's best times.
+constexpr std::chrono::milliseconds kDiskCheckInterval(250);
+
+// What identifies one version of the file on disk.
+struct FileStamp {
+    bool fExists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    long long mtimeNs = 0;
+    bool operator==(const FileStamp& other) const
+    {
+        return fExists == other.fExists && device == other.device && inode == other.inode && size == other.size
+            && mtimeNs == other.mtimeNs;
+    }
+};
+
+FileStamp StampOf(const std::string& path)
+{
+    FileStamp stamp;
+    struct stat info;
+    if (::stat(path.c_str(), &info) != 0)
+        return stamp;
+    stamp.fExists = true;
+    stamp.device = info.st_dev;
+    stamp.inode = info.st_ino;
+    stamp.size = info.st_size;
+    stamp.mtimeNs = (long long)info.st_mtim.tv_sec * 1000000000LL + info.st_mtim.tv_nsec;
+    return stamp;
+}
+
 struct Store {
     bool fLoaded = false;
     // False when the player's file exists but could not be read or moved
@@ -34,6 +68,9 @@ struct Store {
     std::string path;
     Json values = Json::object();   // the player's values, as in the file
     Json defaults = Json::object(); // registered for this run only
+    Json unsaved = Json::object();  // values whose write failed, kept for this run
+    FileStamp stamp;                // the file as last read or written
+    std::chrono::steady_clock::time_point lastDiskCheck;
 };
 
 Store& TheStore()
@@ -73,17 +110,11 @@ void MoveCorruptFileAside(Store& store)
         aside.c_str());
 }
 
-Store& Loaded()
+// Reads the player's file into the store; a missing file is an empty one.
+void ReadFromDisk(Store& store)
 {
-    Store& store = TheStore();
-    if (store.fLoaded)
-        return store;
-    store.fLoaded = true;
-    store.fDiskWritable = true;
-    store.values = Json::object();
-    store.folder = store.folderOverride.empty() ? ConfigDir() : store.folderOverride;
-    store.path = store.folder + "/" + kFileName;
-
+    store.stamp = StampOf(store.path);
+    store.lastDiskCheck = std::chrono::steady_clock::now();
     std::string text;
     if (!ReadWholeFile(store.path, &text)) {
         if (errno != ENOENT && errno != ENOTDIR) {
@@ -91,14 +122,48 @@ Store& Loaded()
             LogLine("Settings: cannot read %s (%s); changes are kept for this run only", store.path.c_str(),
                 std::strerror(errno));
         }
-        return store;
+        return;
     }
     Json parsed = Json::parse(text, nullptr, false);
     if (parsed.is_discarded() || !parsed.is_object()) {
         MoveCorruptFileAside(store);
-        return store;
+        return;
     }
     store.values = std::move(parsed);
+    for (auto& entry : store.unsaved.items())
+        store.values[entry.key()] = entry.value();
+}
+
+// Adopts the file when someone else has replaced it since we last saw it.
+void RefreshFromDisk(Store& store, bool fForce)
+{
+    if (!store.fDiskWritable)
+        return;
+    auto now = std::chrono::steady_clock::now();
+    if (!fForce && now - store.lastDiskCheck < kDiskCheckInterval)
+        return;
+    store.lastDiskCheck = now;
+    FileStamp current = StampOf(store.path);
+    // A file deleted while we run keeps this run's values.
+    if (!current.fExists || current == store.stamp)
+        return;
+    ReadFromDisk(store);
+}
+
+Store& Loaded()
+{
+    Store& store = TheStore();
+    if (store.fLoaded) {
+        RefreshFromDisk(store, false);
+        return store;
+    }
+    store.fLoaded = true;
+    store.fDiskWritable = true;
+    store.values = Json::object();
+    store.unsaved = Json::object();
+    store.folder = store.folderOverride.empty() ? ConfigDir() : store.folderOverride;
+    store.path = store.folder + "/" + kFileName;
+    ReadFromDisk(store);
     return store;
 }
 
@@ -168,14 +233,19 @@ bool ReplaceFile(const std::string& folder, const std::string& path, const std::
     return true;
 }
 
-void Save(Store& store)
+// True when the store is on disk.
+bool Save(Store& store)
 {
     if (!store.fDiskWritable)
-        return;
+        return false;
     std::string text = store.values.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
-    if (!ReplaceFile(store.folder, store.path, text))
+    if (!ReplaceFile(store.folder, store.path, text)) {
         LogLine("Settings: could not save %s (%s); the change is kept for this run only", store.path.c_str(),
             std::strerror(errno));
+        return false;
+    }
+    store.stamp = StampOf(store.path);
+    return true;
 }
 
 void Put(const char* key, Json value)
@@ -183,8 +253,11 @@ void Put(const char* key, Json value)
     if (!key)
         return;
     Store& store = Loaded();
-    store.values[key] = std::move(value);
-    Save(store);
+    RefreshFromDisk(store, true);
+    store.values[key] = value;
+    store.unsaved[key] = std::move(value);
+    if (Save(store))
+        store.unsaved = Json::object();
 }
 
 // The player's value when the reader can take it, else the default, else none.

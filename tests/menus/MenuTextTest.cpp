@@ -57,6 +57,8 @@ TEST(KeyName, NamesSpecialKeysAndShowsOthersAsThemselves)
         // Not in the table: the character itself, in the case it was typed.
         {'q', "q"},             {'W', "W"},            {'7', "7"},
         {0xE9, "\xC3\xA9"},     {0x20AC, "\xE2\x82\xAC"},
+        // Backspace is a control character that would otherwise show blank.
+        {0x7F, "Backspace"},
         // Function-key codes with no name show nothing rather than a box.
         {0xF713, ""},           {0xF740, ""},          {0xF8FF, ""},
     };

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 #include <sys/resource.h>
+#include <unistd.h>
 #include <vector>
 
 using Json = nlohmann::json;
@@ -333,3 +334,33 @@ TEST_F(SettingsTest, TheFolderIsCreatedOnFirstWrite)
 }
 
 } // namespace
+
+// Two copies of the game share one file: a write by one must not drop what
+// the other stored meanwhile, and a later read sees the other's change.
+TEST_F(SettingsTest, AnotherCopysChangesSurviveOurWritesAndReachOurReads)
+{
+    GameSettings::SetIntParam("Fullscreen", 0);
+    int otherTimes[5] = {61, 75, 0, 0, 0};
+    Json other = StoredJson();
+    other["RaceTimes"] = {61, 75, 0, 0, 0};
+    // Replace the file the way the other copy does, as a new file.
+    WriteFile(m_file + ".other", other.dump());
+    ASSERT_EQ(std::rename((m_file + ".other").c_str(), m_file.c_str()), 0);
+
+    GameSettings::SetFloatParam("MusicVolume", 0.2f);
+    Json stored = StoredJson();
+    EXPECT_EQ(stored["RaceTimes"], Json({61, 75, 0, 0, 0}));
+    EXPECT_EQ(stored["Fullscreen"], 0);
+    EXPECT_FLOAT_EQ(stored["MusicVolume"].get<float>(), 0.2f);
+    int times[5] = {};
+    GameSettings::GetIntArrayParam("RaceTimes", times, 5);
+    EXPECT_EQ(std::vector<int>(times, times + 5), std::vector<int>(otherTimes, otherTimes + 5));
+
+    // A change with no write of ours shows up once the file is looked at again.
+    other = StoredJson();
+    other["KeyDefaultPause"] = "p";
+    WriteFile(m_file + ".other", other.dump());
+    ASSERT_EQ(std::rename((m_file + ".other").c_str(), m_file.c_str()), 0);
+    usleep(300 * 1000);
+    EXPECT_EQ(GameSettings::GetUniCharParam("KeyDefaultPause"), 'p');
+}
