@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -286,6 +287,18 @@ TEST(AssetSounds, EffectsAreCleanAndFitTheirRoles)
 
 const char* const kTracks[] = {"Ignition.mp3", "DriftField.mp3", "Perihelion.mp3", "LastGate.mp3"};
 
+// Each track is decoded once for all the music tests; an empty result means it did not decode.
+const Decoded& DecodedTrack(const std::string& track)
+{
+    static std::map<std::string, Decoded> decoded;
+    auto found = decoded.find(track);
+    if (found == decoded.end()) {
+        found = decoded.emplace(track, Decoded()).first;
+        DecodeSound(DataPath("Music", track), found->second);
+    }
+    return found->second;
+}
+
 TEST(AssetMusic, TracksDecodeLoopAndStayBelowFullScale)
 {
     for (const char* track : kTracks) {
@@ -295,8 +308,8 @@ TEST(AssetMusic, TracksDecodeLoopAndStayBelowFullScale)
         // Without the tag a player cannot drop the encoder's delay and the loop gets a gap.
         ASSERT_TRUE(tag.found);
         EXPECT_GE(tag.bitrateKbps, 160);
-        Decoded d;
-        ASSERT_TRUE(DecodeSound(path, d));
+        const Decoded& d = DecodedTrack(track);
+        ASSERT_FALSE(d.samples.empty());
         ASSERT_EQ(d.info.channels, 2);
         EXPECT_EQ(d.info.samplerate, 44100);
         // A decoder that ignores the tag leaves the delay (plus its own) in front: drop it here.
@@ -344,8 +357,8 @@ TEST(AssetMusic, LoudnessMatchesAcrossTracks)
 {
     std::vector<double> loudness;
     for (const char* track : kTracks) {
-        Decoded d;
-        ASSERT_TRUE(DecodeSound(DataPath("Music", track), d)) << track;
+        const Decoded& d = DecodedTrack(track);
+        ASSERT_FALSE(d.samples.empty()) << track;
         loudness.push_back(IntegratedLoudness(d.samples, d.info.channels, d.info.samplerate));
     }
     const auto [quietest, loudest] = std::minmax_element(loudness.begin(), loudness.end());

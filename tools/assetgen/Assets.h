@@ -12,6 +12,9 @@ struct Image {
     std::vector<uint8_t> pixels;
 };
 
+// 0 .. 1 to 0 .. 255, rounded; values outside are clamped.
+uint8_t ToByte(double v);
+
 // Interleaved float samples in [-1, 1] at kSampleRate.
 struct Sound {
     int channels = 1;

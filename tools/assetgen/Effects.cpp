@@ -10,7 +10,6 @@
 namespace {
 
 constexpr double kRate = kSampleRate;
-constexpr double kPi = 3.141592653589793;
 
 long Frames(double seconds) { return static_cast<long>(seconds * kRate); }
 
@@ -39,16 +38,19 @@ void Finish(std::vector<float>& samples, int channels, double fadeIn, double fad
             samples[i * channels + c] = static_cast<float>(samples[i * channels + c] * g);
     }
     // Take out what DC is left with a bump that is zero at both ends.
+    std::vector<double> bump(frames);
+    double weight = 0.0;
+    for (long i = 0; i < frames; ++i) {
+        bump[i] = std::pow(std::sin(kPi * i / (frames - 1)), 2.0);
+        weight += bump[i];
+    }
     for (int c = 0; c < channels; ++c) {
-        double sum = 0.0, weight = 0.0;
-        for (long i = 0; i < frames; ++i) {
-            const double w = std::pow(std::sin(kPi * i / (frames - 1)), 2.0);
+        double sum = 0.0;
+        for (long i = 0; i < frames; ++i)
             sum += samples[i * channels + c];
-            weight += w;
-        }
         const double scale = sum / weight;
         for (long i = 0; i < frames; ++i)
-            samples[i * channels + c] -= static_cast<float>(scale * std::pow(std::sin(kPi * i / (frames - 1)), 2.0));
+            samples[i * channels + c] -= static_cast<float>(scale * bump[i]);
     }
     const double peak = MeasureSignal(samples).peak;
     if (peak > 0.0) {
@@ -94,13 +96,10 @@ Sound MakeFanfare()
     const double chord[4] = {60, 64, 67, 72};
     for (int i = 0; i < 4; ++i)
         AddBrassNote(sound.samples, 0.39, 0.85, chord[i], 0.28, (i - 1.5) * 0.25);
-    LoopBuffer dry(sound.Frames() + Frames(1.0));
-    for (long i = 0; i < sound.Frames(); ++i)
-        dry.Add(i, sound.samples[i * 2], sound.samples[i * 2 + 1]);
     Reverb reverb(1.2, 0.4, 0.8, kRate);
     for (long i = 0; i < sound.Frames(); ++i) {
         double l, r;
-        reverb.Process(dry.left[i], dry.right[i], l, r);
+        reverb.Process(sound.samples[i * 2], sound.samples[i * 2 + 1], l, r);
         sound.samples[i * 2] += static_cast<float>(0.25 * l);
         sound.samples[i * 2 + 1] += static_cast<float>(0.25 * r);
     }

@@ -148,10 +148,10 @@ Image MakeIcon(int size)
             // Colours are premultiplied while averaging; store them straight.
             const double alpha = a / n;
             const double un = alpha > 0.0 ? 1.0 / (alpha * n) : 0.0;
-            p[0] = static_cast<uint8_t>(std::lround(std::clamp(r * un, 0.0, 1.0) * 255.0));
-            p[1] = static_cast<uint8_t>(std::lround(std::clamp(g * un, 0.0, 1.0) * 255.0));
-            p[2] = static_cast<uint8_t>(std::lround(std::clamp(b * un, 0.0, 1.0) * 255.0));
-            p[3] = static_cast<uint8_t>(std::lround(std::clamp(alpha, 0.0, 1.0) * 255.0));
+            p[0] = ToByte(r * un);
+            p[1] = ToByte(g * un);
+            p[2] = ToByte(b * un);
+            p[3] = ToByte(alpha);
         }
     return image;
 }

@@ -8,13 +8,13 @@
 #include <cmath>
 #include <cstdio>
 
-namespace {
-
 uint8_t ToByte(double v)
 {
     v = std::clamp(v, 0.0, 1.0);
     return static_cast<uint8_t>(std::lround(v * 255.0));
 }
+
+namespace {
 
 // Shortest signed distance on a ring of the given length.
 double WrapDelta(double d, double length)

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 const MusicTrack kMusicTracks[4] = {
     {"Ignition.mp3", "Ignition"},
@@ -114,8 +113,7 @@ public:
     explicit SongRenderer(const SongPlan& plan)
         : m_plan(plan),
           m_stepFrames(60.0 / plan.bpm / 4.0 * kRate),
-          m_bars(CountBars(plan)),
-          m_frames(std::lround(m_bars * kStepsPerBar * m_stepFrames)),
+          m_frames(std::lround(CountBars(plan) * kStepsPerBar * m_stepFrames)),
           m_drums(m_frames), m_bass(m_frames), m_tonal(m_frames), m_reverbSend(m_frames), m_delaySend(m_frames)
     {
     }
@@ -171,7 +169,6 @@ private:
 
     const SongPlan& m_plan;
     const double m_stepFrames;
-    const int m_bars;
     const long m_frames;
     LoopBuffer m_drums, m_bass, m_tonal, m_reverbSend, m_delaySend;
     std::vector<long> m_kickFrames;

@@ -53,7 +53,7 @@ double Oscillator::Sine(double hz, double rate)
 void StateVariableFilter::Set(double cutoffHz, double resonance, double rate)
 {
     cutoffHz = std::clamp(cutoffHz, 10.0, rate * 0.45);
-    m_g = std::tan(3.141592653589793 * cutoffHz / rate);
+    m_g = std::tan(kPi * cutoffHz / rate);
     m_k = 2.0 - 2.0 * std::clamp(resonance, 0.0, 0.98);
     m_a1 = 1.0 / (1.0 + m_g * (m_g + m_k));
     m_a2 = m_g * m_a1;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+constexpr double kPi = 3.141592653589793;
 constexpr double kTwoPi = 6.283185307179586;
 
 inline double MidiToHz(double note) { return 440.0 * std::pow(2.0, (note - 69.0) / 12.0); }
@@ -25,15 +26,13 @@ private:
 class StateVariableFilter {
 public:
     void Set(double cutoffHz, double resonance, double rate);
-    void Process(double in);
-    double Low() const { return m_low; }
-    double Band() const { return m_band; }
-    double High() const { return m_high; }
     double LowPass(double in) { Process(in); return m_low; }
     double HighPass(double in) { Process(in); return m_high; }
     double BandPass(double in) { Process(in); return m_band; }
 
 private:
+    void Process(double in);
+
     double m_g = 0.0, m_k = 1.0, m_a1 = 0.0, m_a2 = 0.0, m_a3 = 0.0;
     double m_ic1 = 0.0, m_ic2 = 0.0;
     double m_low = 0.0, m_band = 0.0, m_high = 0.0;
