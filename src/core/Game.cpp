@@ -20,9 +20,8 @@ Game* Game::pGame = nullptr;
 
 void Game::Init(int width, int height)
 {
-    // pGame stays null while the game is built.
-    Game* pgame = new Game(width, height);
-    pGame = pgame;
+    // Assigned only once construction is done: pGame stays null while the game is built.
+    pGame = new Game(width, height);
 }
 
 void GameSetFixedGLState()
@@ -64,8 +63,8 @@ Game::Game(int width, int height)
       m_keyPause(0),
       m_dblMouseSensitivity(0.0),
       m_fltMouseDeadCenter(0.0f),
-      m_xMouse(0),
-      m_yMouse(0)
+      m_xMouse(width / 2),
+      m_yMouse(height / 2)
 {
     Menu::SetCurrent(new MenuMain());
     srand(static_cast<unsigned>(time(nullptr)));
@@ -78,9 +77,6 @@ Game::Game(int width, int height)
     LogLine("Alpha bits  = %d, Stencil bits = %d, Depth bits = %d", alphaBits, stencilBits, depthBits);
 
     m_timeLast = MonotonicMicroseconds();
-    m_dtLast = 0.0;
-    m_xMouse = width / 2;
-    m_yMouse = height / 2;
 
     m_psndFanfare = new GameSound("Fanfare.AIFF");
     m_psndControls = new GameSound("Controls.AIFF");
@@ -108,6 +104,7 @@ void Game::SwitchToState(GameState state)
 
     case kGameStatePaused:
         Menu::SetCurrent(new MenuPaused());
+        m_puniverse->Pause();
         m_state = kGameStatePaused;
         break;
 
@@ -181,7 +178,6 @@ void Game::HandleEvent(const GameEvent* pevent)
             // The position is stored; the movement is not used.
         } else if (pevent->IsKey(m_keyPause)) {
             SwitchToState(kGameStatePaused);
-            m_puniverse->Pause();
         } else if (pevent->IsKey(m_keyThrustUp)) {
             ChangeThrottle(true);
         } else if (pevent->IsKey(m_keyThrustDown)) {
@@ -193,10 +189,8 @@ void Game::HandleEvent(const GameEvent* pevent)
     }
     case kGameStatePaused:
         Menu::HandleEventCurrent(pevent);
-        if (pevent->IsKey(m_keyPause)) {
+        if (pevent->IsKey(m_keyPause))
             SwitchToState(kGameStateRacing);
-            m_puniverse->Unpause();
-        }
         break;
     case kGameStateMenu:
     case kGameStateRaceOver:

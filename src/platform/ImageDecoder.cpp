@@ -116,10 +116,11 @@ uint32_t SdlImageCode(SDL_RWops* rw)
     return 0;
 }
 
-// Source pixels, BGRA, top row first, rows tightly packed.
+// Source pixels, BGRA, top row first, rowBytes apart.
 struct Pixels {
     int width = 0;
     int height = 0;
+    size_t rowBytes = 0;
     const unsigned char* bytes = nullptr;
 };
 
@@ -159,7 +160,7 @@ void ScaleToFillFlipped(const Pixels& source, unsigned char* target, int width, 
 {
     const Taps columns = MakeTaps(source.width, width);
     const Taps rows = MakeTaps(source.height, height);
-    const size_t sourceRowBytes = size_t(source.width) * 4;
+    const size_t sourceRowBytes = source.rowBytes;
     for (int y = 0; y < height; y++) {
         const int rowFromTop = height - 1 - y;
         const unsigned char* upper = source.bytes + rows.first[rowFromTop] * sourceRowBytes;
@@ -185,7 +186,7 @@ void CopyClipped(const Pixels& source, unsigned char* target, int width, int hei
     const int copyWidth = source.width < width ? source.width : width;
     const int copyHeight = source.height < height ? source.height : height;
     for (int y = 0; y < copyHeight; y++)
-        std::memcpy(target + size_t(y) * width * 4, source.bytes + size_t(y) * source.width * 4,
+        std::memcpy(target + size_t(y) * width * 4, source.bytes + size_t(y) * source.rowBytes,
                     size_t(copyWidth) * 4);
 }
 
@@ -264,13 +265,10 @@ bool ImageDecoder::Draw(unsigned char* bgra, int width, int height, bool scaleTo
         SDL_Surface* surface = image.surface;
         if (SDL_LockSurface(surface) != 0)
             return false;
-        std::vector<unsigned char> packed(size_t(image.width) * image.height * 4);
-        for (int y = 0; y < image.height; y++)
-            std::memcpy(&packed[size_t(y) * image.width * 4],
-                        static_cast<const unsigned char*>(surface->pixels) + size_t(y) * surface->pitch,
-                        size_t(image.width) * 4);
+        const Pixels pixels{image.width, image.height, size_t(surface->pitch),
+                            static_cast<const unsigned char*>(surface->pixels)};
+        Place(pixels, bgra, width, height, scaleToFill);
         SDL_UnlockSurface(surface);
-        Place(Pixels{image.width, image.height, packed.data()}, bgra, width, height, scaleToFill);
         return true;
     }
 
@@ -288,6 +286,6 @@ bool ImageDecoder::Draw(unsigned char* bgra, int width, int height, bool scaleTo
     unsigned char* base = decoded.get();
     if (!JpegDecode(image.data, image.size, [&](int row) { return base + size_t(row) * rowBytes; }))
         return false;
-    Place(Pixels{image.width, image.height, base}, bgra, width, height, scaleToFill);
+    Place(Pixels{image.width, image.height, rowBytes, base}, bgra, width, height, scaleToFill);
     return true;
 }
