@@ -46,8 +46,7 @@ void GameMusic::InitTracks()
 
 void GameMusic::StartTrack()
 {
-    if (!fInited)
-        InitTracks();
+    InitTracks();
     itrackCurrent = NextTrack(itrackCurrent);
     GameSettings::SetIntParam("MusicLastTrackIndex", itrackCurrent);
     GameMusic* track = CurrentTrack();

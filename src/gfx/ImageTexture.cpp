@@ -7,8 +7,9 @@
 int LoadImageTexture(GLuint* texture, const char* name)
 {
     glGenTextures(1, texture);
+    // Describing the image already read the file's bytes, which the decode uses.
     ImageFile* image = ImageFile::imageWithName(name);
-    if (image && image->LoadImageData() && image->CreateImageWithBitdepth(32)) {
+    if (image && image->CreateImageWithBitdepth(32)) {
         glBindTexture(GL_TEXTURE_2D, *texture);
         glReportError();
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, GLsizei(image->buffer_size.width),

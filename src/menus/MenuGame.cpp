@@ -12,8 +12,6 @@
 #include <cstdio>
 #include <string>
 
-static const char kszMenuFont[] = "Helvetica";
-static const int knMenuFontSize = 20;
 static const int kcRaceTimes = 5;
 
 // Both end the action that calls them: the menu running it is deleted.
@@ -230,7 +228,7 @@ bool MenuFastestTimes::MouseUp(int iItem)
 {
     switch (iItem) {
     case 6: {
-        int aZeros[kcRaceTimes] = {0, 0, 0, 0, 0};
+        const int aZeros[kcRaceTimes] = {};
         GameSettings::SetIntArrayParam("RaceTimes", aZeros, kcRaceTimes);
         Menu::SetCurrent(new MenuFastestTimes());
         return true;
@@ -282,6 +280,27 @@ static std::string SettingText(const char* szLabel, const char* szLevel)
     return MenuString(szLabel) + MenuString(szLevel);
 }
 
+// Each cycling setting: the stored value picks a level, which gives both the
+// word shown and the value a click stores next.
+static const char* const kaszDetailWords[3] = {"LOW", "NORMAL", "HIGH"};
+
+static int ViewDistanceLevel(float fogEnd)
+{
+    return fogEnd < 50 ? 0 : fogEnd < 65 ? 1 : 2;
+}
+static const float kaflViewDistanceNext[3] = {50.0f, 65.0f, 40.0f};
+
+static int AsteroidDetailLevel(int smoothness)
+{
+    return smoothness <= 6 ? 0 : smoothness <= 8 ? 1 : 2;
+}
+static const int kaiAsteroidDetailNext[3] = {7, 9, 5};
+
+static bool IsFullDensity(float density)
+{
+    return density >= 0.5f;
+}
+
 // ----------------------------------------------------------- graphics menu
 
 MenuGraphics::MenuGraphics()
@@ -299,22 +318,18 @@ void MenuGraphics::SetStringForItem(int iItem)
 {
     std::string text;
     switch (iItem) {
-    case 0: {
-        const float fogEnd = GameSettings::GetFloatParam("FogEndHigh");
-        text = SettingText("View Distance:  ", fogEnd < 50 ? "LOW" : fogEnd < 65 ? "NORMAL" : "HIGH");
+    case 0:
+        text = SettingText("View Distance:  ",
+                           kaszDetailWords[ViewDistanceLevel(GameSettings::GetFloatParam("FogEndHigh"))]);
         break;
-    }
-    case 1: {
-        const int smoothness = GameSettings::GetIntParam("_AsteroidsSmoothness");
+    case 1:
         text = SettingText("Asteroid Detail:  ",
-                           smoothness <= 6 ? "LOW" : smoothness <= 8 ? "NORMAL" : "HIGH");
+                           kaszDetailWords[AsteroidDetailLevel(GameSettings::GetIntParam("_AsteroidsSmoothness"))]);
         break;
-    }
-    case 2: {
-        const float density = GameSettings::GetFloatParam("_AsteroidsDensityCenter");
-        text = SettingText("Asteroid Density:  ", density >= 0.5f ? "NORMAL" : "HALF");
+    case 2:
+        text = SettingText("Asteroid Density:  ",
+                           IsFullDensity(GameSettings::GetFloatParam("_AsteroidsDensityCenter")) ? "NORMAL" : "HALF");
         break;
-    }
     default:
         return;
     }
@@ -324,25 +339,22 @@ void MenuGraphics::SetStringForItem(int iItem)
 void MenuGraphics::RotateSetting(int iItem)
 {
     switch (iItem) {
-    case 0: {
-        const float fogEnd = GameSettings::GetFloatParam("FogEndHigh");
-        GameSettings::SetFloatParam("FogEndHigh", fogEnd < 50 ? 50.0f : fogEnd < 65 ? 65.0f : 40.0f);
+    case 0:
+        GameSettings::SetFloatParam("FogEndHigh",
+                                    kaflViewDistanceNext[ViewDistanceLevel(GameSettings::GetFloatParam("FogEndHigh"))]);
+        break;
+    case 1:
+        GameSettings::SetIntParam(
+            "_AsteroidsSmoothness",
+            kaiAsteroidDetailNext[AsteroidDetailLevel(GameSettings::GetIntParam("_AsteroidsSmoothness"))]);
+        break;
+    case 2: {
+        // Half density also pushes the near fog out, as the two go together.
+        const bool fHalfNext = IsFullDensity(GameSettings::GetFloatParam("_AsteroidsDensityCenter"));
+        GameSettings::SetFloatParam("_AsteroidsDensityCenter", fHalfNext ? 0.25f : 0.5f);
+        GameSettings::SetFloatParam("FogEndLow", fHalfNext ? 30.0f : 20.0f);
         break;
     }
-    case 1: {
-        const int smoothness = GameSettings::GetIntParam("_AsteroidsSmoothness");
-        GameSettings::SetIntParam("_AsteroidsSmoothness", smoothness <= 6 ? 7 : smoothness <= 8 ? 9 : 5);
-        break;
-    }
-    case 2:
-        if (GameSettings::GetFloatParam("_AsteroidsDensityCenter") >= 0.5f) {
-            GameSettings::SetFloatParam("_AsteroidsDensityCenter", 0.25f);
-            GameSettings::SetFloatParam("FogEndLow", 30.0f);
-        } else {
-            GameSettings::SetFloatParam("_AsteroidsDensityCenter", 0.5f);
-            GameSettings::SetFloatParam("FogEndLow", 20.0f);
-        }
-        break;
     default:
         break;
     }
@@ -364,16 +376,12 @@ bool MenuGraphics::MouseUp(int iItem)
 
 // -------------------------------------------------------------- sound menu
 
-static const char* MusicLevel(float volume)
+static int MusicLevel(float volume)
 {
-    if (volume == 0.0f)
-        return "OFF";
-    if (volume < 0.5f)
-        return "SOFT";
-    if (volume < 1.0f)
-        return "MEDIUM";
-    return "LOUD";
+    return volume == 0.0f ? 0 : volume < 0.5f ? 1 : volume < 1.0f ? 2 : 3;
 }
+static const char* const kaszMusicWords[4] = {"OFF", "SOFT", "MEDIUM", "LOUD"};
+static const float kaflMusicNext[4] = {0.2f, 0.5f, 1.0f, 0.0f};
 
 MenuSound::MenuSound()
     : Menu(0, 0, 4, kszMenuFont, knMenuFontSize)
@@ -393,7 +401,7 @@ void MenuSound::SetStringForItem(int iItem)
         text = SettingText("Sound Volume:  ", GameSettings::GetFloatParam("SoundVolume") == 0.0f ? "OFF" : "ON");
         break;
     case 1:
-        text = SettingText("Music Volume:  ", MusicLevel(GameSettings::GetFloatParam("MusicVolume")));
+        text = SettingText("Music Volume:  ", kaszMusicWords[MusicLevel(GameSettings::GetFloatParam("MusicVolume"))]);
         break;
     default:
         return;
@@ -404,31 +412,18 @@ void MenuSound::SetStringForItem(int iItem)
 void MenuSound::RotateSetting(int iItem)
 {
     switch (iItem) {
-    case 0:
+    case 0: {
         // Takes effect at once: the click sound of this click already obeys it.
-        if (GameSettings::GetFloatParam("SoundVolume") == 0.0f) {
-            GameSound::SetVolume(true);
-            GameSettings::SetFloatParam("SoundVolume", 1.0f);
-        } else {
-            GameSound::SetVolume(false);
-            GameSettings::SetFloatParam("SoundVolume", 0.0f);
-        }
-        break;
-    case 1: {
-        // The next race applies the stored volume when its music starts.
-        const float volume = GameSettings::GetFloatParam("MusicVolume");
-        float next;
-        if (volume == 0.0f)
-            next = 0.2f;
-        else if (volume < 0.5f)
-            next = 0.5f;
-        else if (volume < 1.0f)
-            next = 1.0f;
-        else
-            next = 0.0f;
-        GameSettings::SetFloatParam("MusicVolume", next);
+        const bool fOn = GameSettings::GetFloatParam("SoundVolume") == 0.0f;
+        GameSound::SetVolume(fOn);
+        GameSettings::SetFloatParam("SoundVolume", fOn ? 1.0f : 0.0f);
         break;
     }
+    case 1:
+        // The next race applies the stored volume when its music starts.
+        GameSettings::SetFloatParam("MusicVolume",
+                                    kaflMusicNext[MusicLevel(GameSettings::GetFloatParam("MusicVolume"))]);
+        break;
     default:
         break;
     }

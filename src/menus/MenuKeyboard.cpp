@@ -90,7 +90,7 @@ static const int kiInvert = 3;
 static const int kiBack = 5;
 
 MenuKeyboard::MenuKeyboard()
-    : Menu(0, 0, 6, "Helvetica", 20), m_iItemAwaitingKey(-1)
+    : Menu(0, 0, 6, kszMenuFont, knMenuFontSize), m_iItemAwaitingKey(-1)
 {
     for (int i = 0; i <= kiInvert; ++i)
         SetStringForItem(i);

@@ -2,8 +2,6 @@
 
 #include "platform/Localization.h"
 
-#include <cstdio>
-
 std::string MenuString(const char* szEnglish)
 {
     const char* sz = LocalizedString(szEnglish);

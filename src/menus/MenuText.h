@@ -4,6 +4,10 @@
 
 // Text helpers shared by the menu screens. Item texts are UTF-8.
 
+// The font of the menu screens' items.
+constexpr char kszMenuFont[] = "Helvetica";
+constexpr int knMenuFontSize = 20;
+
 // The longest item text in bytes (the buffer holds one more for the NUL).
 constexpr int kcchMenuItemMax = 254;
 
