@@ -103,8 +103,8 @@ void Game::SwitchToState(GameState state)
         break;
 
     case kGameStatePaused:
+        // The caller pauses the world: the pause menu only shows over it.
         Menu::SetCurrent(new MenuPaused());
-        m_puniverse->Pause();
         m_state = kGameStatePaused;
         break;
 
@@ -178,6 +178,7 @@ void Game::HandleEvent(const GameEvent* pevent)
             // The position is stored; the movement is not used.
         } else if (pevent->IsKey(m_keyPause)) {
             SwitchToState(kGameStatePaused);
+            m_puniverse->Pause();
         } else if (pevent->IsKey(m_keyThrustUp)) {
             ChangeThrottle(true);
         } else if (pevent->IsKey(m_keyThrustDown)) {
