@@ -20,6 +20,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/Game.h"
 #include "math/Plane.h"
 #include "math/util.h"
 #include "platform/OffscreenGL.h"
@@ -54,7 +55,6 @@ struct Drawn {
 struct Scene {
     std::unique_ptr<OffscreenGL> gl;
     Roid* field[kBlock][kBlock][kBlock][kLayers] = {};
-    RoidMesh meshes[Roid::kSizeCount][Roid::kLevelCount];
 
     Scene() {
         SetDataDirOverride(VORTLANE_BENCH_DATA_DIR);
@@ -75,13 +75,7 @@ struct Scene {
                     for (int z = 0; z < kBlock; ++z)
                         if (p >= Rand()) field[x][y][z][d] = new Roid(nullptr);
         }
-        const int n = GameSettings::GetIntParam("_AsteroidsSmoothness");
-        const int detail[3] = {n, (n + 4) / 2, 4};
-        const float minR = GameSettings::GetFloatParam("_AsteroidsMinR");
-        const float step = (GameSettings::GetFloatParam("_AsteroidsMaxR") - minR) / 3.0f;
-        for (int s = 0; s < Roid::kSizeCount; ++s)
-            for (int l = 0; l < Roid::kLevelCount; ++l)
-                meshes[s][l].BuildSphere(static_cast<float>(s) * step + minR, detail[l], detail[l]);
+        GameSetFixedGLState();
     }
 
     static Frustum MakeFrustum(const View& v, TQ3Vector3D* up) {
@@ -128,10 +122,6 @@ struct Scene {
         glViewport(0, 0, kWidth, kHeight);
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glEnable(GL_DEPTH_TEST);
-        glEnable(GL_CULL_FACE);
-        glEnable(GL_LIGHTING);
-        glEnable(GL_LIGHT0);
         glMatrixMode(GL_PROJECTION);
         glLoadIdentity();
         gluPerspective(45.0, (float)kWidth / kHeight, 0.1f, 100.0);
@@ -171,7 +161,7 @@ struct ViewData {
         std::vector<RoidVertex> vertices;
         std::vector<unsigned int> indices;
         for (const Drawn& d : drawn) {
-            const RoidMesh& m = s.meshes[d.size][d.level];
+            const RoidMesh& m = Roid::GetMesh(d.size, d.level);
             const unsigned int base = static_cast<unsigned int>(vertices.size());
             for (RoidVertex vx : m.vertices) {
                 vx.x += d.pos.x;

@@ -141,12 +141,12 @@ struct ReferenceBuffer {
     GLsizei cIndices = 0;
     int cTriangles = 0;
 
-    ReferenceBuffer(const std::vector<Drawn>& drawn, const RoidMesh meshes[][Roid::kLevelCount])
+    explicit ReferenceBuffer(const std::vector<Drawn>& drawn)
     {
         std::vector<RoidVertex> vertices;
         std::vector<unsigned int> indices;
         for (const Drawn& d : drawn) {
-            const RoidMesh& mesh = meshes[d.size][d.level];
+            const RoidMesh& mesh = Roid::GetMesh(d.size, d.level);
             const unsigned int base = (unsigned int)vertices.size();
             for (RoidVertex v : mesh.vertices) {
                 v.x += d.pos.x;
@@ -265,15 +265,6 @@ int main(int argc, char** argv)
     Universe universe;
     universe.SetCockpitVisible(false);
 
-    const int smoothness = GameSettings::GetIntParam("_AsteroidsSmoothness");
-    const int detail[Roid::kLevelCount] = {smoothness, (smoothness + 4) / 2, 4};
-    const float minR = GameSettings::GetFloatParam("_AsteroidsMinR");
-    const float step = (GameSettings::GetFloatParam("_AsteroidsMaxR") - minR) / 3.0f;
-    RoidMesh meshes[Roid::kSizeCount][Roid::kLevelCount];
-    for (int s = 0; s < Roid::kSizeCount; ++s)
-        for (int l = 0; l < Roid::kLevelCount; ++l)
-            meshes[s][l].BuildSphere((float)s * step + minR, detail[l], detail[l]);
-
     std::printf("World frame at %dx%d, LP_NUM_THREADS=%s, seed %u, %d asteroids, %d frames per variant\n",
                 kWidth, kHeight, std::getenv("LP_NUM_THREADS"), kSeed, universe.CountRoids(), cFrames);
     std::printf("%-20s %8s %8s %9s | %-14s %-14s %-14s | %6s %6s | %s\n", "view", "sites", "drawn",
@@ -283,7 +274,7 @@ int main(int argc, char** argv)
         const Frustum frustum = ViewFrustum(universe);
         Collect collect{&frustum, {}};
         universe.VisitSitesInView(frustum, &Collect::Visit, &collect);
-        const ReferenceBuffer reference(collect.drawn, meshes);
+        const ReferenceBuffer reference(collect.drawn);
 
         auto game = [&]() { universe.Render(kWidth, kHeight); };
         auto oneBuffer = [&]() { FrameWithAsteroids(&universe, [&]() { reference.Draw(); }); };

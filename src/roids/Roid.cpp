@@ -6,29 +6,27 @@
 #include <cstdlib>
 
 #include "math/util.h"
-#include "settings/GameSettings.h"
 
 GLuint Roid::m_texture = 0;
 float Roid::m_lodDistFar = 0.0f;
 float Roid::m_lodDistMedium = 0.0f;
 bool Roid::m_fGotSettings = false;
+float Roid::m_minRadius = 0.0f;
+float Roid::m_maxRadius = 0.0f;
 GLuint Roid::m_ahroid[Roid::kSizeCount][Roid::kLevelCount] = {};
 
 Roid::Roid(const Universe* puniverse) : Body(puniverse) {
     if (!m_fGotSettings) ReadSettings();
-    const float minR = GameSettings::GetFloatParam("_AsteroidsMinR");
-    const float maxR = GameSettings::GetFloatParam("_AsteroidsMaxR");
-    if (minR >= maxR) {
-        m_iSize = 0;
-        SetSize(minR);
-    } else {
-        m_iSize = std::rand() % kSizeCount;
-        SetSize(static_cast<float>(m_iSize) * (maxR - minR) / 3.0f + minR);
-    }
+    m_iSize = m_minRadius >= m_maxRadius ? 0 : std::rand() % kSizeCount;
+    SetSize(RadiusOfSize(m_iSize));
 }
 
 Roid::~Roid() {
     if (m_fGotSettings) ReleaseShared();
+}
+
+float Roid::RadiusOfSize(int size) {
+    return static_cast<float>(size) * (m_maxRadius - m_minRadius) / 3.0f + m_minRadius;
 }
 
 int Roid::LevelOfDetail(float distSquared) {

@@ -7,6 +7,7 @@
 #include "world/Body.h"
 
 class Universe;
+struct RoidMesh;
 
 // An asteroid: a textured sphere of one of four sizes. All asteroids share
 // one texture and one mesh per size and level of detail; each object only
@@ -40,6 +41,12 @@ public:
     // threshold on (tested first), else 1 from the medium one on, else 0.
     static int LevelOfDetail(float distSquared);
 
+    // Collision radius of a size class, from the radii last read.
+    static float RadiusOfSize(int size);
+    // The shared triangles of a size class at a level of detail, the same
+    // spheres as the display lists.
+    static const RoidMesh& GetMesh(int size, int level);
+
     // Where would a sphere of the given radius, moving from start toward
     // end, first touch this asteroid? The step's length is not considered.
     // When start is inside, the exit point ahead is given. Outputs are left
@@ -56,6 +63,11 @@ public:
     static GLuint m_ahroid[kSizeCount][kLevelCount];
 
 private:
+    // Read with the rest of the shared set, so that filling a field does not
+    // look them up once per asteroid.
+    static float m_minRadius;
+    static float m_maxRadius;
+
     static void ReleaseShared();
     static void BuildMeshes(int smoothness);
 };

@@ -32,12 +32,6 @@ int DetailOfLevel(int smoothness, int level) {
     return detail[level];
 }
 
-float RadiusOfSize(int size) {
-    const float minR = GameSettings::GetFloatParam("_AsteroidsMinR");
-    const float step = (GameSettings::GetFloatParam("_AsteroidsMaxR") - minR) / 3.0f;
-    return static_cast<float>(size) * step + minR;
-}
-
 }  // namespace
 
 void Roid::ReleaseShared() {
@@ -57,6 +51,8 @@ void Roid::ReadSettings() {
     // Squared once so that drawing compares squared distances.
     m_lodDistMedium = medium * medium;
     m_lodDistFar = far * far;
+    m_minRadius = GameSettings::GetFloatParam("_AsteroidsMinR");
+    m_maxRadius = GameSettings::GetFloatParam("_AsteroidsMaxR");
     // A missing image leaves an empty texture bound; the loader logs it.
     LoadImageTexture(&m_texture, "roid-128.jpg");
     const int smoothness = GameSettings::GetIntParam("_AsteroidsSmoothness");
@@ -94,6 +90,10 @@ void Roid::BuildMeshes(int smoothness) {
             s_amesh[i][level].BuildSphere(radius, detail, detail);
         }
     }
+}
+
+const RoidMesh& Roid::GetMesh(int size, int level) {
+    return s_amesh[size][level];
 }
 
 void Roid::RenderStart() {

@@ -10,7 +10,6 @@
 
 #include "audio/GameSound.h"
 #include "core/Game.h"
-#include "gfx/ImageTexture.h"
 #include "gfx/Overlay.h"
 #include "math/util.h"
 #include "roids/Roid.h"
@@ -32,19 +31,6 @@ const double kMaxPieceLength = 1.0;
 const double kMaxForeseenStep = 65536.0;
 // Beyond this the lattice coordinates no longer fit an int.
 const float kMaxFieldCoord = 1.0e9f;
-
-// Without its image the sky would draw untextured, that is white, and the
-// menus' pale text over it could not be read: it shows as empty space instead.
-void LoadStarfieldTexture(GLuint* ptexture)
-{
-    if (LoadImageTexture(ptexture, "starfield-1024.jpg") == 0)
-        return;
-    static const GLubyte kDeepSpace[4] = {0, 0, 0, 255};
-    glBindTexture(GL_TEXTURE_2D, *ptexture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, kDeepSpace);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-}
 
 bool IsUsableCoord(const TQ3Vector3D& v)
 {
@@ -109,9 +95,7 @@ Universe::Universe()
     Roid::ReadSettings();
     FillField(densityEdge, densityCenter);
 
-    GLuint texture = 0;
-    LoadStarfieldTexture(&texture);
-    m_textureCube = texture;
+    InitCubeTexture();
 
     m_fogStart = GameSettings::GetFloatParam("FogStart");
     m_fogEndLow = GameSettings::GetFloatParam("FogEndLow");
@@ -130,12 +114,7 @@ Universe::Universe()
     m_poverlayWaypt = NewCockpitOverlay(wayptFontSize, fontName);
     m_poverlayDist = NewCockpitOverlay(wayptFontSize, fontName);
 
-    m_fPaused = false;
-    m_timeElapsed = 0.0;
-    m_fHideCockpit = false;
-
     RandomizeWaypoints();
-    m_iWaypoint = 0;
     m_pwaypoint = new Waypoint(this);
     ActivateWaypoint(0);
 
@@ -154,10 +133,8 @@ Universe::~Universe()
     delete m_poverlayDist;
     delete m_psndWham;
     delete m_psndAttention;
-    if (m_textureCube != 0) {
-        GLuint texture = m_textureCube;
-        glDeleteTextures(1, &texture);
-    }
+    if (m_textureCube != 0)
+        glDeleteTextures(1, &m_textureCube);
 }
 
 int Universe::CoordToDensity(int c)

@@ -59,11 +59,6 @@ bool BoundingSiteRange(const Frustum& frustum, SiteRange* prange)
     return true;
 }
 
-// The frustum's planes as bounds on z along a row of fixed x and y. Plane i
-// passes a site when nz z >= rhs(x, y) = -(nx x + ny y + d); each bound is
-// widened by a small allowance, worked in double, so that no site that
-// Frustum::IsPointInside accepts in float is ever cut: the exact test still
-// decides for every site that is left.
 // The y extent of the frustum's cross-section at x: the frustum is the
 // pyramid of its five points, so the section is the hull of where its eight
 // edges cross the plane. Widened by a site each way against rounding; false
@@ -99,6 +94,11 @@ bool SliceYRange(const Frustum& frustum, int x, int* plo, int* phi)
     return true;
 }
 
+// The frustum's planes as bounds on z along a row of fixed x and y. Plane i
+// passes a site when nz z >= rhs(x, y) = -(nx x + ny y + d); each bound is
+// widened by a small allowance, worked in double, so that no site that
+// Frustum::IsPointInside accepts in float is ever cut: the exact test still
+// decides for every site that is left.
 class RowClipper {
 public:
     RowClipper(const Frustum& frustum, const SiteRange& range)
@@ -234,13 +234,18 @@ int Universe::VisitSitesInView(const Frustum& frustum, SiteVisitor visit, void* 
 void Universe::InitCubeTexture()
 {
     // Loading again replaces the starfield rather than leaking the old one.
-    if (m_textureCube != 0) {
-        const GLuint old = m_textureCube;
-        glDeleteTextures(1, &old);
-    }
-    GLuint texture = 0;
-    LoadImageTexture(&texture, "starfield-1024.jpg");
-    m_textureCube = texture;
+    if (m_textureCube != 0)
+        glDeleteTextures(1, &m_textureCube);
+    m_textureCube = 0;
+    if (LoadImageTexture(&m_textureCube, "starfield-1024.jpg") == 0)
+        return;
+    // Without its image the sky would draw untextured, that is white, and the
+    // menus' pale text over it could not be read: it shows as empty space.
+    static const GLubyte kDeepSpace[4] = {0, 0, 0, 255};
+    glBindTexture(GL_TEXTURE_2D, m_textureCube);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, kDeepSpace);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 }
 
 void Universe::RenderEnvironmentBox()

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "RoidFixture.h"
+#include "core/Game.h"
 #include "math/Plane.h"
 #include "math/util.h"
 
@@ -155,13 +156,10 @@ namespace {
 // returns the picture.
 std::vector<unsigned char> DrawScene(bool throughRender) {
     const int w = 64, h = 64;
+    GameSetFixedGLState();
     glViewport(0, 0, w, h);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glEnable(GL_DEPTH_TEST);
-    glEnable(GL_CULL_FACE);
-    glEnable(GL_LIGHTING);
-    glEnable(GL_LIGHT0);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     gluPerspective(45.0, 1.0, 0.1, 100.0);
