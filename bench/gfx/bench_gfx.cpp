@@ -45,8 +45,7 @@ void BM_RebuildReadout(benchmark::State& state)
         clock.Render(kWidth, kHeight);
         glFinish();
     }
-    state.counters["textures_per_frame"] =
-        double(clock.GetTexture()->texturesMade() - 1) / double(state.iterations());
+    state.counters["textures_per_frame"] = double(clock.GetTexture()->texturesMade() - 1) / double(state.iterations());
 }
 BENCHMARK(BM_RebuildReadout)->Unit(benchmark::kMicrosecond);
 
@@ -83,6 +82,6 @@ void BM_ComposeReadoutCanvas(benchmark::State& state)
 }
 BENCHMARK(BM_ComposeReadoutCanvas)->Unit(benchmark::kMicrosecond);
 
-}  // namespace
+} // namespace
 
 BENCHMARK_MAIN();

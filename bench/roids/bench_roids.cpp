@@ -56,7 +56,8 @@ struct Scene {
     std::unique_ptr<OffscreenGL> gl;
     Roid* field[kBlock][kBlock][kBlock][kLayers] = {};
 
-    Scene() {
+    Scene()
+    {
         SetDataDirOverride(VORTLANE_BENCH_DATA_DIR);
         GameSettings::Initialize();
         gl = std::make_unique<OffscreenGL>(kWidth, kHeight);
@@ -73,12 +74,14 @@ struct Scene {
             for (int x = 0; x < kBlock; ++x)
                 for (int y = 0; y < kBlock; ++y)
                     for (int z = 0; z < kBlock; ++z)
-                        if (p >= Rand()) field[x][y][z][d] = new Roid(nullptr);
+                        if (p >= Rand())
+                            field[x][y][z][d] = new Roid(nullptr);
         }
         GameSetFixedGLState();
     }
 
-    static Frustum MakeFrustum(const View& v, TQ3Vector3D* up) {
+    static Frustum MakeFrustum(const View& v, TQ3Vector3D* up)
+    {
         TQ3Vector3D facing, apex;
         Vector3D_Subtract(&v.lookAt, &v.eye, &facing);
         Vector3D_Normalize(&facing, &facing);
@@ -92,8 +95,8 @@ struct Scene {
     }
 
     // The sites of the frustum's box, as the world's renderer walks them.
-    template <typename Visit>
-    void Walk(const Frustum& f, Visit visit) {
+    template <typename Visit> void Walk(const Frustum& f, Visit visit)
+    {
         float minX, maxX, minY, maxY, minZ, maxZ;
         f.GetBoundingBox(&minX, &maxX, &minY, &maxY, &minZ, &maxZ);
         const int x0 = (int)std::floor(std::fmax(minX, 0.0f)), x1 = (int)std::ceil(maxX);
@@ -105,20 +108,24 @@ struct Scene {
                     const int m = std::min(x, std::min(y, z));
                     const int layer = std::min(m / 16, 7);
                     Roid* roid = field[x % 16][y % 16][z % 16][layer];
-                    if (roid) visit(roid, TQ3Vector3D{(float)x, (float)y, (float)z});
+                    if (roid)
+                        visit(roid, TQ3Vector3D{(float)x, (float)y, (float)z});
                 }
     }
 
-    std::vector<Drawn> Visible(const Frustum& f) {
+    std::vector<Drawn> Visible(const Frustum& f)
+    {
         std::vector<Drawn> out;
         Walk(f, [&](Roid* roid, const TQ3Vector3D& p) {
-            if (!f.IsPointInside(p)) return;
+            if (!f.IsPointInside(p))
+                return;
             out.push_back({roid, roid->m_iSize, Roid::LevelOfDetail(DistSquared(f.m_apt[4], p)), p});
         });
         return out;
     }
 
-    void BeginFrame(const View& v, const TQ3Vector3D& up) {
+    void BeginFrame(const View& v, const TQ3Vector3D& up)
+    {
         glViewport(0, 0, kWidth, kHeight);
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -139,11 +146,11 @@ struct Scene {
     }
 };
 
-Scene& TheScene() {
+Scene& TheScene()
+{
     static Scene scene;
     return scene;
 }
-
 
 // Everything one view needs: its frustum, what it shows and the reference
 // buffer of exactly those spheres.
@@ -156,7 +163,10 @@ struct ViewData {
     GLuint buffers[2] = {0, 0};
     GLsizei indexCount = 0;
 
-    ViewData(Scene& s, const View& v) : view(&v), frustum(Scene::MakeFrustum(v, &up)) {
+    ViewData(Scene& s, const View& v)
+        : view(&v),
+          frustum(Scene::MakeFrustum(v, &up))
+    {
         drawn = s.Visible(frustum);
         std::vector<RoidVertex> vertices;
         std::vector<unsigned int> indices;
@@ -169,7 +179,8 @@ struct ViewData {
                 vx.z += d.pos.z;
                 vertices.push_back(vx);
             }
-            for (unsigned int i : m.indices) indices.push_back(base + i);
+            for (unsigned int i : m.indices)
+                indices.push_back(base + i);
         }
         triangles = static_cast<long>(indices.size() / 3);
         indexCount = static_cast<GLsizei>(indices.size());
@@ -177,8 +188,7 @@ struct ViewData {
         glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
         glBufferData(GL_ARRAY_BUFFER, vertices.size() * sizeof(RoidVertex), vertices.data(), GL_STATIC_DRAW);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, indices.size() * sizeof(unsigned int), indices.data(),
-                     GL_STATIC_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, indices.size() * sizeof(unsigned int), indices.data(), GL_STATIC_DRAW);
         glBindBuffer(GL_ARRAY_BUFFER, 0);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     }
@@ -186,7 +196,8 @@ struct ViewData {
 
 // The game's path over the filled sites of the frustum's box, as the world
 // walks them.
-void DrawGameWalk(Scene& s, ViewData& vd) {
+void DrawGameWalk(Scene& s, ViewData& vd)
+{
     Roid::RenderStart();
     s.Walk(vd.frustum, [&](Roid* roid, const TQ3Vector3D& p) { roid->Render(p, vd.frustum); });
     Roid::RenderEnd();
@@ -194,15 +205,18 @@ void DrawGameWalk(Scene& s, ViewData& vd) {
 
 // The game's path over the asteroids already known to be in view: the cost
 // of drawing alone.
-void DrawGame(Scene&, ViewData& vd) {
+void DrawGame(Scene&, ViewData& vd)
+{
     Roid::RenderStart();
-    for (const Drawn& d : vd.drawn) d.roid->Render(d.pos, vd.frustum);
+    for (const Drawn& d : vd.drawn)
+        d.roid->Render(d.pos, vd.frustum);
     Roid::RenderEnd();
 }
 
 // One quadric-sphere display list per asteroid under a pushed, translated
 // matrix.
-void DrawListPerAsteroid(Scene&, ViewData& vd) {
+void DrawListPerAsteroid(Scene&, ViewData& vd)
+{
     Roid::RenderStart();
     for (const Drawn& d : vd.drawn) {
         glPushMatrix();
@@ -213,7 +227,8 @@ void DrawListPerAsteroid(Scene&, ViewData& vd) {
     Roid::RenderEnd();
 }
 
-void DrawReference(Scene&, ViewData& vd) {
+void DrawReference(Scene&, ViewData& vd)
+{
     Roid::RenderStart();
     glBindBuffer(GL_ARRAY_BUFFER, vd.buffers[0]);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, vd.buffers[1]);
@@ -232,30 +247,35 @@ struct Variant {
     std::vector<double> ms;
 };
 
-double Percentile(std::vector<double> v, double p) {
+double Percentile(std::vector<double> v, double p)
+{
     std::sort(v.begin(), v.end());
     return v[static_cast<size_t>(p * (v.size() - 1) + 0.5)];
 }
 
 // Walking the box, culling and choosing the level: CPU only, no GL.
-double CullMicroseconds(Scene& s, ViewData& vd) {
+double CullMicroseconds(Scene& s, ViewData& vd)
+{
     const int repeats = 200;
     int count = 0;
     const auto t0 = std::chrono::steady_clock::now();
     for (int r = 0; r < repeats; ++r)
         s.Walk(vd.frustum, [&](Roid* roid, const TQ3Vector3D& p) {
             roid->MoveTo(p);
-            if (!vd.frustum.IsPointInside(roid->m_pos)) return;
+            if (!vd.frustum.IsPointInside(roid->m_pos))
+                return;
             count += Roid::LevelOfDetail(DistSquared(vd.frustum.m_apt[4], roid->m_pos)) + 1;
         });
     const auto t1 = std::chrono::steady_clock::now();
-    if (count == 42) std::printf(" ");
+    if (count == 42)
+        std::printf(" ");
     return std::chrono::duration<double, std::micro>(t1 - t0).count() / repeats;
 }
 
-}  // namespace
+} // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     const int rounds = argc > 1 ? std::max(10, std::atoi(argv[1])) : 120;
     Scene& s = TheScene();
     {
@@ -266,9 +286,11 @@ int main(int argc, char** argv) {
         Roid::ReadSettings();
         const auto t1 = std::chrono::steady_clock::now();
         std::vector<Roid*> roids;
-        for (int i = 0; i < 8400; ++i) roids.push_back(new Roid(nullptr));
+        for (int i = 0; i < 8400; ++i)
+            roids.push_back(new Roid(nullptr));
         const auto t2 = std::chrono::steady_clock::now();
-        for (Roid* roid : roids) delete roid;  // the first releases the shared set
+        for (Roid* roid : roids)
+            delete roid; // the first releases the shared set
         Roid::ReadSettings();
         std::printf("shared meshes and texture %.2f ms, 8400 asteroids %.2f ms\n",
                     std::chrono::duration<double, std::milli>(t1 - t0).count(),
@@ -292,7 +314,8 @@ int main(int argc, char** argv) {
                 var.draw(s, vd);
                 glFinish();
                 const auto t1 = std::chrono::steady_clock::now();
-                if (round >= 0) var.ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+                if (round >= 0)
+                    var.ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
             }
         }
         const double ref = Percentile(variants[3].ms, 0.5);
@@ -300,10 +323,11 @@ int main(int argc, char** argv) {
                     vd.triangles, CullMicroseconds(s, vd));
         for (Variant& var : variants) {
             const double median = Percentile(var.ms, 0.5);
-            std::printf("  %-24s %8.2f / %8.2f   x %.3f of reference\n", var.name, median,
-                        Percentile(var.ms, 0.9), median / ref);
+            std::printf("  %-24s %8.2f / %8.2f   x %.3f of reference\n", var.name, median, Percentile(var.ms, 0.9),
+                        median / ref);
         }
-        if (glGetError() != GL_NO_ERROR) std::printf("  GL error\n");
+        if (glGetError() != GL_NO_ERROR)
+            std::printf("  GL error\n");
     }
     return 0;
 }

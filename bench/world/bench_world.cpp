@@ -70,15 +70,9 @@ Figures Summarise(std::vector<double> samples)
     return {samples[n / 2], samples[std::min(n - 1, (n * 9) / 10)]};
 }
 
-void AimShip(Universe* puniverse, const View& view)
-{
-    rendertest::AimShip(puniverse, view.pos, view.target);
-}
+void AimShip(Universe* puniverse, const View& view) { rendertest::AimShip(puniverse, view.pos, view.target); }
 
-Frustum ViewFrustum(const Universe& universe)
-{
-    return rendertest::ViewFrustum(universe, kAspect);
-}
+Frustum ViewFrustum(const Universe& universe) { return rendertest::ViewFrustum(universe, kAspect); }
 
 struct Drawn {
     int size, level;
@@ -164,8 +158,7 @@ struct ReferenceBuffer {
         glBufferData(GL_ARRAY_BUFFER, vertices.size() * sizeof(RoidVertex), vertices.data(), GL_STATIC_DRAW);
         glGenBuffers(1, &indexBuffer);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, indices.size() * sizeof(unsigned int), indices.data(),
-                     GL_STATIC_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, indices.size() * sizeof(unsigned int), indices.data(), GL_STATIC_DRAW);
         glBindBuffer(GL_ARRAY_BUFFER, 0);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     }
@@ -237,7 +230,7 @@ WalkFigures TimeWalk(const std::function<void()>& walk)
         Roid::RenderStart();
         const Clock::time_point start = Clock::now();
         for (int i = 0; i < repeats; ++i) {
-            Roid::RenderStart();  // empties the batch the walk records into
+            Roid::RenderStart(); // empties the batch the walk records into
             walk();
         }
         samples.push_back(Millis(start, Clock::now()) / repeats);
@@ -265,10 +258,10 @@ int main(int argc, char** argv)
     Universe universe;
     universe.SetCockpitVisible(false);
 
-    std::printf("World frame at %dx%d, LP_NUM_THREADS=%s, seed %u, %d asteroids, %d frames per variant\n",
-                kWidth, kHeight, std::getenv("LP_NUM_THREADS"), kSeed, universe.CountRoids(), cFrames);
-    std::printf("%-20s %8s %8s %9s | %-14s %-14s %-14s | %6s %6s | %s\n", "view", "sites", "drawn",
-                "triangles", "game ms", "reference ms", "lists ms", "ratio", "lists", "pixels off");
+    std::printf("World frame at %dx%d, LP_NUM_THREADS=%s, seed %u, %d asteroids, %d frames per variant\n", kWidth,
+                kHeight, std::getenv("LP_NUM_THREADS"), kSeed, universe.CountRoids(), cFrames);
+    std::printf("%-20s %8s %8s %9s | %-14s %-14s %-14s | %6s %6s | %s\n", "view", "sites", "drawn", "triangles",
+                "game ms", "reference ms", "lists ms", "ratio", "lists", "pixels off");
     for (const View& view : kViews) {
         AimShip(&universe, view);
         const Frustum frustum = ViewFrustum(universe);
@@ -301,8 +294,8 @@ int main(int argc, char** argv)
         const rendertest::Frame referenceFrame = rendertest::ReadFrame(kWidth, kHeight);
         const double pixelsOff = DifferingShare(gameFrame, referenceFrame);
         if (std::getenv("BENCH_WORLD_PICTURES")) {
-            const std::string stem = std::string(std::getenv("BENCH_WORLD_PICTURES")) + "/" +
-                                     std::to_string(&view - kViews);
+            const std::string stem =
+                std::string(std::getenv("BENCH_WORLD_PICTURES")) + "/" + std::to_string(&view - kViews);
             rendertest::WritePng(gameFrame, stem + "-game.png");
             rendertest::WritePng(referenceFrame, stem + "-reference.png");
         }
@@ -316,8 +309,8 @@ int main(int argc, char** argv)
         const Figures g = Summarise(tGame), r = Summarise(tReference), l = Summarise(tLists);
         std::printf("%-20s %8d %8d %9d | %6.2f p90 %6.2f %6.2f p90 %6.2f %6.2f p90 %6.2f | %6.3f %6.3f | %.4f%%\n",
                     view.name, universe.GetSitesVisitedLastFrame(), universe.GetRoidsDrawnLastFrame(),
-                    reference.cTriangles, g.median, g.p90, r.median, r.p90, l.median, l.p90,
-                    g.median / r.median, l.median / r.median, 100.0 * pixelsOff);
+                    reference.cTriangles, g.median, g.p90, r.median, r.p90, l.median, l.p90, g.median / r.median,
+                    l.median / r.median, 100.0 * pixelsOff);
     }
     std::printf("ratio = game / reference (goal <= 1.15); lists = one display list per asteroid / reference;\n"
                 "pixels off = share of pixels differing between the game's and the reference frame\n\n");
@@ -356,7 +349,7 @@ int main(int argc, char** argv)
     // Frame pairs vary by milliseconds on a shared machine, so the cockpit is
     // also timed on its own, drawn over a finished frame, glFinish on each side.
     std::vector<double> tShown, tHidden, tAdded, tAlone, tFlush;
-    const int cPairs = std::max(cFrames, 300);  // the difference is small beside the frames' spread
+    const int cPairs = std::max(cFrames, 300); // the difference is small beside the frames' spread
     for (int i = 0; i < cPairs + 5; ++i) {
         universe.SetCockpitVisible(true);
         const double shown = TimeFrame([&]() { universe.Render(kWidth, kHeight); });

@@ -72,8 +72,7 @@ void GameMusic::SetTrackVolume(float volume)
 
 GameMusic::GameMusic(const char* file)
     : m_pmovie(new GameMusicSDL(file))
-{
-}
+{}
 
 GameMusic::~GameMusic() { delete m_pmovie; }
 

@@ -153,8 +153,7 @@ void Game::Render(int width, int height)
     float xTurn = 0.0f;
     float yTurn = 0.0f;
     if (m_state == kGameStateRacing)
-        GameTurnDemand(m_xMouse, m_yMouse, width, height, m_dblMouseSensitivity, m_fltMouseDeadCenter, &xTurn,
-                       &yTurn);
+        GameTurnDemand(m_xMouse, m_yMouse, width, height, m_dblMouseSensitivity, m_fltMouseDeadCenter, &xTurn, &yTurn);
     m_puniverse->PlayerWantsToTurn(xTurn, yTurn);
     m_puniverse->Render(width, height);
     if (m_state == kGameStatePaused || m_state == kGameStateMenu)

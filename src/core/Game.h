@@ -64,8 +64,8 @@ void GameSetFixedGLState();
 // each component runs from -s at one edge to +s at the other (y positive
 // above the centre) and is 0 inside the dead zone. A view with no width or
 // height asks for no turn.
-void GameTurnDemand(int x, int y, int width, int height, double sensitivity, float deadCenter,
-                    float* pxTurn, float* pyTurn);
+void GameTurnDemand(int x, int y, int width, int height, double sensitivity, float deadCenter, float* pxTurn,
+                    float* pyTurn);
 
 // One throttle step of a fifth up or down from v, kept within 0 and 1.
 float GameThrottleStep(float v, bool fUp);

@@ -2,42 +2,23 @@
 
 #include "platform/GameEventSDL.h"
 
-GameEvent::GameEvent(GameEventSDL* pevent) : m_pevent(pevent) {}
+GameEvent::GameEvent(GameEventSDL* pevent)
+    : m_pevent(pevent)
+{}
 
-GameEvent::~GameEvent()
-{
-    delete m_pevent;
-}
+GameEvent::~GameEvent() { delete m_pevent; }
 
-bool GameEvent::IsKey() const
-{
-    return m_pevent && m_pevent->IsKey();
-}
+bool GameEvent::IsKey() const { return m_pevent && m_pevent->IsKey(); }
 
-bool GameEvent::IsKeyDown() const
-{
-    return m_pevent && m_pevent->IsKeyDown();
-}
+bool GameEvent::IsKeyDown() const { return m_pevent && m_pevent->IsKeyDown(); }
 
-bool GameEvent::IsKeyUp() const
-{
-    return m_pevent && m_pevent->IsKeyUp();
-}
+bool GameEvent::IsKeyUp() const { return m_pevent && m_pevent->IsKeyUp(); }
 
-bool GameEvent::IsKey(char c) const
-{
-    return m_pevent && m_pevent->IsKey(c);
-}
+bool GameEvent::IsKey(char c) const { return m_pevent && m_pevent->IsKey(c); }
 
-bool GameEvent::IsKey(unsigned short c) const
-{
-    return m_pevent && m_pevent->IsKey(c);
-}
+bool GameEvent::IsKey(unsigned short c) const { return m_pevent && m_pevent->IsKey(c); }
 
-unsigned short GameEvent::GetUniChar() const
-{
-    return m_pevent ? m_pevent->GetUniChar() : 0;
-}
+unsigned short GameEvent::GetUniChar() const { return m_pevent ? m_pevent->GetUniChar() : 0; }
 
 bool GameEvent::IsMouseMove(int& dx, int& dy, int& x, int& y) const
 {
@@ -58,7 +39,4 @@ bool GameEvent::IsMouseUp(int& x, int& y) const
     return m_pevent->IsMouseUp(x, y, button);
 }
 
-bool GameEvent::IsScrollWheel(bool& up) const
-{
-    return m_pevent && m_pevent->IsScrollWheel(up);
-}
+bool GameEvent::IsScrollWheel(bool& up) const { return m_pevent && m_pevent->IsScrollWheel(up); }

@@ -6,8 +6,8 @@
 #include <climits>
 #include <cmath>
 
-void GameTurnDemand(int x, int y, int width, int height, double sensitivity, float deadCenter,
-                    float* pxTurn, float* pyTurn)
+void GameTurnDemand(int x, int y, int width, int height, double sensitivity, float deadCenter, float* pxTurn,
+                    float* pyTurn)
 {
     double s = sensitivity;
     float xTurn = 0.0f;

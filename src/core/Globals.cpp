@@ -1,11 +1,5 @@
 #include "core/Globals.h"
 
-GLenum glReportError()
-{
-    return glGetError();
-}
+GLenum glReportError() { return glGetError(); }
 
-GLenum glDebugStr()
-{
-    return glGetError();
-}
+GLenum glDebugStr() { return glGetError(); }

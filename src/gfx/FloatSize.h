@@ -7,8 +7,5 @@ struct FloatSize {
     float height = 0.0f;
 };
 
-inline bool operator==(const FloatSize& a, const FloatSize& b)
-{
-    return a.width == b.width && a.height == b.height;
-}
+inline bool operator==(const FloatSize& a, const FloatSize& b) { return a.width == b.width && a.height == b.height; }
 inline bool operator!=(const FloatSize& a, const FloatSize& b) { return !(a == b); }

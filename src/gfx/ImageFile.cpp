@@ -13,22 +13,16 @@ unsigned Power2Ceiling(unsigned n)
         return 1;
     const unsigned largest = 1u << 31;
     if (n > largest)
-        return largest;  // no larger power fits; callers clamp far below this
+        return largest; // no larger power fits; callers clamp far below this
     unsigned power = 1;
     while (power < n)
         power <<= 1;
     return power;
 }
 
-float clamp(float x, float lo, float hi)
-{
-    return FltClamp(x, lo, hi);
-}
+float clamp(float x, float lo, float hi) { return FltClamp(x, lo, hi); }
 
-ImageFile::~ImageFile()
-{
-    Reset();
-}
+ImageFile::~ImageFile() { Reset(); }
 
 ImageFile* ImageFile::imageWithName(const char* name)
 {
@@ -97,8 +91,8 @@ bool ImageFile::CreateImportRefFromData(const std::vector<unsigned char>& data)
 {
     import_ref = ImageDecoder::Open(data.data(), data.size());
     if (!import_ref) {
-        LogLine("err: open error for data handle of type %c%c%c%c", char(image_type >> 24),
-                char(image_type >> 16), char(image_type >> 8), char(image_type));
+        LogLine("err: open error for data handle of type %c%c%c%c", char(image_type >> 24), char(image_type >> 16),
+                char(image_type >> 8), char(image_type));
         return false;
     }
     return true;
@@ -115,7 +109,7 @@ bool ImageFile::SetImportTargetWithScale(bool scale)
 bool ImageFile::CreateImageWithBitdepth(unsigned char depth)
 {
     if (depth != 32)
-        return false;  // the decoder writes 32-bit pixels only
+        return false; // the decoder writes 32-bit pixels only
     const float width = image_size.width < 0 ? 0.0f : image_size.width;
     const float height = image_size.height < 0 ? 0.0f : image_size.height;
     const FloatSize size{clamp(float(Power2Ceiling(unsigned(width))), 0, float(MAX_BUFFER_WIDTH)),

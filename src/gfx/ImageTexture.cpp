@@ -12,9 +12,8 @@ int LoadImageTexture(GLuint* texture, const char* name)
     if (image && image->CreateImageWithBitdepth(32)) {
         glBindTexture(GL_TEXTURE_2D, *texture);
         glReportError();
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, GLsizei(image->buffer_size.width),
-                     GLsizei(image->buffer_size.height), 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
-                     image->buffer_ptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, GLsizei(image->buffer_size.width), GLsizei(image->buffer_size.height),
+                     0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, image->buffer_ptr);
         glReportError();
         glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);

@@ -26,10 +26,7 @@ void Overlay::MoveTo(int x, int y)
     m_y = y;
 }
 
-void Overlay::SetString(const char* text)
-{
-    m_ptexture->setString(text ? text : "", *m_pattributes);
-}
+void Overlay::SetString(const char* text) { m_ptexture->setString(text ? text : "", *m_pattributes); }
 
 void Overlay::SetString(float value)
 {
@@ -52,20 +49,11 @@ void Overlay::SetStringTimer(int seconds)
     SetString(text);
 }
 
-void Overlay::SetTextColor(float r, float g, float b, float a)
-{
-    m_ptexture->setTextColor(RGBAColor{r, g, b, a});
-}
+void Overlay::SetTextColor(float r, float g, float b, float a) { m_ptexture->setTextColor(RGBAColor{r, g, b, a}); }
 
-void Overlay::SetBorderColor(float r, float g, float b, float a)
-{
-    m_ptexture->setBorderColor(RGBAColor{r, g, b, a});
-}
+void Overlay::SetBorderColor(float r, float g, float b, float a) { m_ptexture->setBorderColor(RGBAColor{r, g, b, a}); }
 
-void Overlay::SetBgColor(float r, float g, float b, float a)
-{
-    m_ptexture->setBoxColor(RGBAColor{r, g, b, a});
-}
+void Overlay::SetBgColor(float r, float g, float b, float a) { m_ptexture->setBoxColor(RGBAColor{r, g, b, a}); }
 
 void Overlay::GetDimensions(int* x, int* y, int* width, int* height) const
 {
@@ -76,7 +64,4 @@ void Overlay::GetDimensions(int* x, int* y, int* width, int* height) const
     *height = int(frame.height);
 }
 
-const char* Overlay::GetString() const
-{
-    return m_ptexture->string().text.c_str();
-}
+const char* Overlay::GetString() const { return m_ptexture->string().text.c_str(); }

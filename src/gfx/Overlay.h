@@ -20,12 +20,12 @@ public:
 
     // Each of these drops the cached texture; the next Render rebuilds it.
     void SetString(const char* text);
-    void SetString(float value);           // "%f"
-    void SetString(int value);             // "%d"
-    void SetStringTimer(int seconds);      // "%2d:%02d " minutes, seconds
+    void SetString(float value);      // "%f"
+    void SetString(int value);        // "%d"
+    void SetStringTimer(int seconds); // "%2d:%02d " minutes, seconds
     void SetTextColor(float r, float g, float b, float a);
-    void SetBorderColor(float r, float g, float b, float a);  // alpha 0: no border
-    void SetBgColor(float r, float g, float b, float a);      // alpha 0: clear box
+    void SetBorderColor(float r, float g, float b, float a); // alpha 0: no border
+    void SetBgColor(float r, float g, float b, float a);     // alpha 0: clear box
 
     // Draws the box for a view of width x height pixels with its own 2D
     // projection. Leaves lighting on, blending and rectangle textures off and

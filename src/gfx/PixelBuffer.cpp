@@ -4,10 +4,7 @@
 
 #include <cstdlib>
 
-PixelBuffer::~PixelBuffer()
-{
-    FreeImageBuffer();
-}
+PixelBuffer::~PixelBuffer() { FreeImageBuffer(); }
 
 bool PixelBuffer::CreateImageBuffer(FloatSize size, unsigned char depth)
 {

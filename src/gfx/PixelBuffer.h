@@ -17,10 +17,10 @@ public:
     // Logs "buffer malloc failed" and returns false when memory is short.
     bool CreateImageBuffer(FloatSize size, unsigned char depth);
 
-    FloatSize buffer_size;                 // pixels
-    unsigned buffer_bitdepth = 0;          // bits per pixel
-    unsigned buffer_memory_size = 0;       // bytes in buffer_ptr
-    unsigned char* buffer_ptr = nullptr;   // owned
+    FloatSize buffer_size;               // pixels
+    unsigned buffer_bitdepth = 0;        // bits per pixel
+    unsigned buffer_memory_size = 0;     // bytes in buffer_ptr
+    unsigned char* buffer_ptr = nullptr; // owned
 
 protected:
     // Frees the pixels; the size and depth keep their old values.

@@ -12,12 +12,9 @@ StyledText MakeStyledText(const char* text, const TextAttributes& attributes)
     return StyledText{text ? text : "", attributes};
 }
 
-}  // namespace
+} // namespace
 
-StringTexture::StringTexture(const StyledText& string)
-{
-    Init(string, kWhite, kClear, kClear);
-}
+StringTexture::StringTexture(const StyledText& string) { Init(string, kWhite, kClear, kClear); }
 
 StringTexture::StringTexture(const char* text, const TextAttributes& attributes)
 {
@@ -46,10 +43,7 @@ void StringTexture::Init(const StyledText& string, const RGBAColor& textColor, c
     m_borderColor = borderColor;
 }
 
-StringTexture::~StringTexture()
-{
-    deleteTexture();
-}
+StringTexture::~StringTexture() { deleteTexture(); }
 
 void StringTexture::setString(const StyledText& string)
 {

@@ -42,8 +42,8 @@ public:
     // Text colour white, box and border clear unless given.
     explicit StringTexture(const StyledText& string);
     StringTexture(const char* text, const TextAttributes& attributes);
-    StringTexture(const StyledText& string, const RGBAColor& textColor,
-                  const RGBAColor& boxColor, const RGBAColor& borderColor);
+    StringTexture(const StyledText& string, const RGBAColor& textColor, const RGBAColor& boxColor,
+                  const RGBAColor& borderColor);
     StringTexture(const char* text, const TextAttributes& attributes, const RGBAColor& textColor,
                   const RGBAColor& boxColor, const RGBAColor& borderColor);
     ~StringTexture();
@@ -54,8 +54,8 @@ public:
     void setString(const StyledText& string);
     void setString(const char* text, const TextAttributes& attributes);
     void setTextColor(const RGBAColor& color);
-    void setBoxColor(const RGBAColor& color);     // alpha 0: no fill
-    void setBorderColor(const RGBAColor& color);  // alpha 0: no border
+    void setBoxColor(const RGBAColor& color);    // alpha 0: no fill
+    void setBorderColor(const RGBAColor& color); // alpha 0: no border
     // Space between the text and the box edges: left/right, bottom/top.
     void setMargins(FloatSize size);
     // A fixed box size whatever the text; text beyond it is cut off.
@@ -93,7 +93,7 @@ private:
     void Init(const StyledText& string, const RGBAColor& textColor, const RGBAColor& boxColor,
               const RGBAColor& borderColor);
 
-    void* m_cgl_ctx = nullptr;   // the GL context the texture was made in
+    void* m_cgl_ctx = nullptr; // the GL context the texture was made in
     GLuint m_texName = 0;
     FloatSize m_texSize;
     StyledText m_string;

@@ -23,8 +23,8 @@ void StringTexture::genTexture()
     }
 
     std::vector<unsigned char> pixels;
-    ComposeTextCanvas(m_string, CanvasColors{m_textColor, m_boxColor, m_borderColor}, m_marginSize, width,
-                      height, &pixels);
+    ComposeTextCanvas(m_string, CanvasColors{m_textColor, m_boxColor, m_borderColor}, m_marginSize, width, height,
+                      &pixels);
 
     m_cgl_ctx = context;
     glGenTextures(1, &m_texName);
@@ -53,7 +53,7 @@ void StringTexture::drawAtPoint(float x, float y)
     if (m_texName == 0)
         genTexture();
     if (m_texName == 0)
-        return;  // one failed attempt per draw, so one log line
+        return; // one failed attempt per draw, so one log line
     drawWithBounds(x, y, m_texSize.width, m_texSize.height);
 }
 

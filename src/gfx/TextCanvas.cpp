@@ -37,10 +37,7 @@ Premultiplied Scaled(const Premultiplied& color, float coverage)
     return {color.r * coverage, color.g * coverage, color.b * coverage, color.a * coverage};
 }
 
-unsigned char ToByte(float v)
-{
-    return static_cast<unsigned char>(std::min(1.0f, v) * 255.0f + 0.5f);
-}
+unsigned char ToByte(float v) { return static_cast<unsigned char>(std::min(1.0f, v) * 255.0f + 0.5f); }
 
 // src over the premultiplied 8-bit pixel.
 void Over(unsigned char* pixel, const Premultiplied& src)
@@ -65,7 +62,7 @@ float BorderCoverage(int x, int y, int width, int height)
     return 1.0f - overlap(x, width) * overlap(y, height);
 }
 
-}  // namespace
+} // namespace
 
 std::string DropFunctionKeyCodes(const std::string& utf8)
 {
@@ -102,8 +99,8 @@ FloatSize MeasureStyledText(const StyledText& string)
     return FloatSize{float(width), float(height)};
 }
 
-void ComposeTextCanvas(const StyledText& string, const CanvasColors& colors, FloatSize margin, int width,
-                       int height, std::vector<unsigned char>* rgba)
+void ComposeTextCanvas(const StyledText& string, const CanvasColors& colors, FloatSize margin, int width, int height,
+                       std::vector<unsigned char>* rgba)
 {
     width = std::max(0, width);
     height = std::max(0, height);
@@ -125,7 +122,7 @@ void ComposeTextCanvas(const StyledText& string, const CanvasColors& colors, Flo
             const bool edgeRow = y < 2 || y >= height - 2;
             for (int x = 0; x < width; x++) {
                 if (!edgeRow && x == 2 && width > 4) {
-                    x = width - 3;  // skip to the right edge: inner pixels have no frame
+                    x = width - 3; // skip to the right edge: inner pixels have no frame
                     continue;
                 }
                 const float coverage = BorderCoverage(x, y, width, height);

@@ -27,5 +27,5 @@ struct CanvasColors {
 // canvas's lower-left corner. Output: width x height pixels of 8-bit RGBA,
 // premultiplied by alpha, top row first. Text beyond the canvas is cut off;
 // without a usable font only the box and border are drawn.
-void ComposeTextCanvas(const StyledText& string, const CanvasColors& colors, FloatSize margin, int width,
-                       int height, std::vector<unsigned char>* rgba);
+void ComposeTextCanvas(const StyledText& string, const CanvasColors& colors, FloatSize margin, int width, int height,
+                       std::vector<unsigned char>* rgba);

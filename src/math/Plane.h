@@ -28,15 +28,14 @@ public:
     // fov: full vertical field of view in radians (below pi); aspect: width
     // over height; forward and up: perpendicular unit vectors; distance: eye
     // to far plane, positive.
-    Frustum(float fov, float aspect, const TQ3Vector3D* eye, const TQ3Vector3D* forward,
-            const TQ3Vector3D* up, float distance);
+    Frustum(float fov, float aspect, const TQ3Vector3D* eye, const TQ3Vector3D* forward, const TQ3Vector3D* up,
+            float distance);
 
     // On or inside all five planes.
     bool IsPointInside(const TQ3Vector3D& p) const;
     // Axis-aligned box around the far rectangle and the eye.
-    void GetBoundingBox(float* minX, float* maxX, float* minY, float* maxY, float* minZ,
-                        float* maxZ) const;
+    void GetBoundingBox(float* minX, float* maxX, float* minY, float* maxY, float* minZ, float* maxZ) const;
 
-    TQ3Vector3D m_apt[5] = {};  // far corners, then the eye
-    Plane m_aplane[5];          // normals point inward
+    TQ3Vector3D m_apt[5] = {}; // far corners, then the eye
+    Plane m_aplane[5];         // normals point inward
 };

@@ -44,25 +44,13 @@ Menu::~Menu()
     delete[] m_apoverlay;
 }
 
-bool Menu::DoesItemReactToMouse(int) const
-{
-    return true;
-}
+bool Menu::DoesItemReactToMouse(int) const { return true; }
 
-bool Menu::KeyDown(unsigned short)
-{
-    return false;
-}
+bool Menu::KeyDown(unsigned short) { return false; }
 
-void Menu::SetItem(int iItem, const char* szText)
-{
-    m_apoverlay[iItem]->SetString(szText);
-}
+void Menu::SetItem(int iItem, const char* szText) { m_apoverlay[iItem]->SetString(szText); }
 
-void Menu::SetItemText(int iItem, const char* szText)
-{
-    SetItem(iItem, MenuItemText(szText).c_str());
-}
+void Menu::SetItemText(int iItem, const char* szText) { SetItem(iItem, MenuItemText(szText).c_str()); }
 
 void Menu::SetItemLit(int iItem, bool fLit)
 {
@@ -149,10 +137,7 @@ void Menu::SetCurrent(Menu* pmenu)
     delete pmenuOld;
 }
 
-void Menu::ClearCurrent()
-{
-    SetCurrent(nullptr);
-}
+void Menu::ClearCurrent() { SetCurrent(nullptr); }
 
 void Menu::RenderCurrent(int width, int height)
 {

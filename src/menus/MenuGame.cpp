@@ -147,8 +147,7 @@ MenuEndGame::MenuEndGame(int secondsRace)
     : Menu(0, 0, 5, kszMenuFont, knMenuFontSize)
 {
     char sz[kcchMenuItemMax + 1];
-    std::snprintf(sz, sizeof sz, MenuString("Total Time: %d:%02d").c_str(),
-                  secondsRace / 60, secondsRace % 60);
+    std::snprintf(sz, sizeof sz, MenuString("Total Time: %d:%02d").c_str(), secondsRace / 60, secondsRace % 60);
     SetItemText(0, sz);
 
     int aTimes[kcRaceTimes];
@@ -173,10 +172,7 @@ MenuEndGame::MenuEndGame(int secondsRace)
 
 MenuEndGame::~MenuEndGame() = default;
 
-bool MenuEndGame::DoesItemReactToMouse(int iItem) const
-{
-    return iItem > 2;
-}
+bool MenuEndGame::DoesItemReactToMouse(int iItem) const { return iItem > 2; }
 
 bool MenuEndGame::MouseUp(int iItem)
 {
@@ -219,10 +215,7 @@ MenuFastestTimes::MenuFastestTimes()
 
 MenuFastestTimes::~MenuFastestTimes() = default;
 
-bool MenuFastestTimes::DoesItemReactToMouse(int iItem) const
-{
-    return iItem > 5;
-}
+bool MenuFastestTimes::DoesItemReactToMouse(int iItem) const { return iItem > 5; }
 
 bool MenuFastestTimes::MouseUp(int iItem)
 {
@@ -284,22 +277,13 @@ static std::string SettingText(const char* szLabel, const char* szLevel)
 // word shown and the value a click stores next.
 static const char* const kaszDetailWords[3] = {"LOW", "NORMAL", "HIGH"};
 
-static int ViewDistanceLevel(float fogEnd)
-{
-    return fogEnd < 50 ? 0 : fogEnd < 65 ? 1 : 2;
-}
+static int ViewDistanceLevel(float fogEnd) { return fogEnd < 50 ? 0 : fogEnd < 65 ? 1 : 2; }
 static const float kaflViewDistanceNext[3] = {50.0f, 65.0f, 40.0f};
 
-static int AsteroidDetailLevel(int smoothness)
-{
-    return smoothness <= 6 ? 0 : smoothness <= 8 ? 1 : 2;
-}
+static int AsteroidDetailLevel(int smoothness) { return smoothness <= 6 ? 0 : smoothness <= 8 ? 1 : 2; }
 static const int kaiAsteroidDetailNext[3] = {7, 9, 5};
 
-static bool IsFullDensity(float density)
-{
-    return density >= 0.5f;
-}
+static bool IsFullDensity(float density) { return density >= 0.5f; }
 
 // ----------------------------------------------------------- graphics menu
 
@@ -376,10 +360,7 @@ bool MenuGraphics::MouseUp(int iItem)
 
 // -------------------------------------------------------------- sound menu
 
-static int MusicLevel(float volume)
-{
-    return volume == 0.0f ? 0 : volume < 0.5f ? 1 : volume < 1.0f ? 2 : 3;
-}
+static int MusicLevel(float volume) { return volume == 0.0f ? 0 : volume < 0.5f ? 1 : volume < 1.0f ? 2 : 3; }
 static const char* const kaszMusicWords[4] = {"OFF", "SOFT", "MEDIUM", "LOUD"};
 static const float kaflMusicNext[4] = {0.2f, 0.5f, 1.0f, 0.0f};
 
@@ -456,7 +437,7 @@ static const char* const kaszCreditLines[16] = {
     "     libjpeg-turbo, LAME and libsndfile, for the image, music and sound files",
     "     nlohmann-json for the settings file, and GoogleTest for the tests",
     "Music composed by Vortlane's own asset generator:",
-    nullptr,  // the four track lines come from the music's own table
+    nullptr, // the four track lines come from the music's own table
     nullptr,
     nullptr,
     nullptr,
@@ -483,10 +464,7 @@ MenuCredits::MenuCredits()
 
 MenuCredits::~MenuCredits() = default;
 
-bool MenuCredits::DoesItemReactToMouse(int iItem) const
-{
-    return iItem == kiCreditsBack;
-}
+bool MenuCredits::DoesItemReactToMouse(int iItem) const { return iItem == kiCreditsBack; }
 
 bool MenuCredits::MouseUp(int iItem)
 {

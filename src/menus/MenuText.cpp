@@ -57,11 +57,17 @@ static int DecodeUtf8(const unsigned char* s, unsigned* pcp)
         *pcp = b;
         return 1;
     } else if ((b & 0xE0) == 0xC0) {
-        len = 2; cp = b & 0x1F; min = 0x80;
+        len = 2;
+        cp = b & 0x1F;
+        min = 0x80;
     } else if ((b & 0xF0) == 0xE0) {
-        len = 3; cp = b & 0x0F; min = 0x800;
+        len = 3;
+        cp = b & 0x0F;
+        min = 0x800;
     } else if ((b & 0xF8) == 0xF0) {
-        len = 4; cp = b & 0x07; min = 0x10000;
+        len = 4;
+        cp = b & 0x07;
+        min = 0x10000;
     } else {
         return 0;
     }
@@ -86,7 +92,7 @@ std::string MenuItemText(const char* szText)
         unsigned cp = 0;
         int len = DecodeUtf8(s, &cp);
         if (len == 0) {
-            ++s;  // a stray byte: skip it rather than show garbage
+            ++s; // a stray byte: skip it rather than show garbage
             continue;
         }
         if (IsShowable(cp)) {

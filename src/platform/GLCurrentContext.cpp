@@ -2,7 +2,4 @@
 
 #include <SDL.h>
 
-void* CurrentGLContext()
-{
-    return SDL_GL_GetCurrentContext();
-}
+void* CurrentGLContext() { return SDL_GL_GetCurrentContext(); }

@@ -53,10 +53,7 @@ void SetPixelFormat(const PixelFormat& format)
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, format.depthBits);
 }
 
-SDL_Window* Window(void* pwindow)
-{
-    return static_cast<SDL_Window*>(pwindow);
-}
+SDL_Window* Window(void* pwindow) { return static_cast<SDL_Window*>(pwindow); }
 
 // The desktop shows the game's own icon in task bars and switchers; without
 // the file the window keeps the desktop's default one.
@@ -74,7 +71,9 @@ void SetWindowIcon(SDL_Window* window)
 
 } // namespace
 
-GLView::GLView(const GLViewHooks& hooks) : m_hooks(hooks) {}
+GLView::GLView(const GLViewHooks& hooks)
+    : m_hooks(hooks)
+{}
 
 GLView::~GLView()
 {
@@ -147,10 +146,7 @@ void GLView::Run()
     }
 }
 
-bool GLView::IsMinimised() const
-{
-    return (SDL_GetWindowFlags(Window(m_pwindow)) & SDL_WINDOW_MINIMIZED) != 0;
-}
+bool GLView::IsMinimised() const { return (SDL_GetWindowFlags(Window(m_pwindow)) & SDL_WINDOW_MINIMIZED) != 0; }
 
 void GLView::GetDrawableSize(int* pwidth, int* pheight) const
 {

@@ -16,11 +16,20 @@ int DecodeUtf8(const char* sz, unsigned short* out, int maxOut)
     while (*p && count < maxOut) {
         unsigned long code;
         int extra;
-        if (*p < 0x80) { code = *p; extra = 0; }
-        else if ((*p & 0xE0) == 0xC0) { code = *p & 0x1F; extra = 1; }
-        else if ((*p & 0xF0) == 0xE0) { code = *p & 0x0F; extra = 2; }
-        else if ((*p & 0xF8) == 0xF0) { code = *p & 0x07; extra = 3; }
-        else break;
+        if (*p < 0x80) {
+            code = *p;
+            extra = 0;
+        } else if ((*p & 0xE0) == 0xC0) {
+            code = *p & 0x1F;
+            extra = 1;
+        } else if ((*p & 0xF0) == 0xE0) {
+            code = *p & 0x0F;
+            extra = 2;
+        } else if ((*p & 0xF8) == 0xF0) {
+            code = *p & 0x07;
+            extra = 3;
+        } else
+            break;
         ++p;
         for (int i = 0; i < extra; ++i, ++p) {
             if ((*p & 0xC0) != 0x80)
@@ -48,29 +57,18 @@ constexpr GameEventView kSyntheticView = {kSyntheticViewSize, kSyntheticViewSize
 } // namespace
 
 GameEventSDL::GameEventSDL(const SDL_Event& event, unsigned short keyChar, const GameEventView& view)
-    : m_pevent(new SDL_Event(event)), m_keyChar(keyChar), m_view(view)
-{
-}
+    : m_pevent(new SDL_Event(event)),
+      m_keyChar(keyChar),
+      m_view(view)
+{}
 
-GameEventSDL::~GameEventSDL()
-{
-    delete m_pevent;
-}
+GameEventSDL::~GameEventSDL() { delete m_pevent; }
 
-bool GameEventSDL::IsKey() const
-{
-    return IsKeyDown() || IsKeyUp();
-}
+bool GameEventSDL::IsKey() const { return IsKeyDown() || IsKeyUp(); }
 
-bool GameEventSDL::IsKeyDown() const
-{
-    return m_pevent->type == SDL_KEYDOWN || m_pevent->type == SDL_TEXTINPUT;
-}
+bool GameEventSDL::IsKeyDown() const { return m_pevent->type == SDL_KEYDOWN || m_pevent->type == SDL_TEXTINPUT; }
 
-bool GameEventSDL::IsKeyUp() const
-{
-    return m_pevent->type == SDL_KEYUP;
-}
+bool GameEventSDL::IsKeyUp() const { return m_pevent->type == SDL_KEYUP; }
 
 int GameEventSDL::KeyText(unsigned short* text) const
 {
@@ -182,22 +180,13 @@ GameEventSDL* MakeKeyEvent(Uint32 type, unsigned short keyChar)
     return new GameEventSDL(event, keyChar, kSyntheticView);
 }
 
-int WindowRowForViewRow(int y)
-{
-    return kSyntheticView.windowHeight - 1 - y;
-}
+int WindowRowForViewRow(int y) { return kSyntheticView.windowHeight - 1 - y; }
 
 } // namespace
 
-GameEventSDL* MakeKeyPressEvent(unsigned short keyChar)
-{
-    return MakeKeyEvent(SDL_KEYDOWN, keyChar);
-}
+GameEventSDL* MakeKeyPressEvent(unsigned short keyChar) { return MakeKeyEvent(SDL_KEYDOWN, keyChar); }
 
-GameEventSDL* MakeKeyReleaseEvent(unsigned short keyChar)
-{
-    return MakeKeyEvent(SDL_KEYUP, keyChar);
-}
+GameEventSDL* MakeKeyReleaseEvent(unsigned short keyChar) { return MakeKeyEvent(SDL_KEYUP, keyChar); }
 
 GameEventSDL* MakePointerMoveEvent(int x, int y, int dx, int dy)
 {
@@ -212,7 +201,7 @@ GameEventSDL* MakePointerMoveEvent(int x, int y, int dx, int dy)
 GameEventSDL* MakeButtonReleaseEvent(int x, int y, int button)
 {
     SDL_Event event = Blank(SDL_MOUSEBUTTONUP);
-    event.button.button = static_cast<Uint8>(button == 1 ? SDL_BUTTON_LEFT
+    event.button.button = static_cast<Uint8>(button == 1   ? SDL_BUTTON_LEFT
                                              : button == 2 ? SDL_BUTTON_RIGHT
                                                            : SDL_BUTTON_MIDDLE);
     event.button.state = SDL_RELEASED;

@@ -23,8 +23,8 @@ int MixerVolume(float volume)
 } // namespace
 
 GameMusicSDL::GameMusicSDL(const char* file)
-    : m_pmusic(nullptr)
-    , m_flVolume(1.0f)
+    : m_pmusic(nullptr),
+      m_flVolume(1.0f)
 {
     std::string path = FindResource(file, "Music");
     if (path.empty() || !AudioDeviceReady())
@@ -61,10 +61,7 @@ void GameMusicSDL::Stop()
     s_pmusicPlaying = nullptr;
 }
 
-bool GameMusicSDL::IsPlaying() const
-{
-    return m_pmusic && s_pmusicPlaying == this && Mix_PlayingMusic();
-}
+bool GameMusicSDL::IsPlaying() const { return m_pmusic && s_pmusicPlaying == this && Mix_PlayingMusic(); }
 
 void GameMusicSDL::SetVolume(float volume)
 {

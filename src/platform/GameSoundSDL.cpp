@@ -9,8 +9,8 @@
 #include <string>
 
 GameSoundSDL::GameSoundSDL(const char* name)
-    : m_pchunk(nullptr)
-    , m_ichannel(-1)
+    : m_pchunk(nullptr),
+      m_ichannel(-1)
 {
     std::string path = FindResource(name, "Sounds");
     if (path.empty() || !AudioDeviceReady())

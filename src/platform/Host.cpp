@@ -4,17 +4,8 @@ namespace {
 bool g_fQuitRequested = false;
 }
 
-void RequestQuit()
-{
-    g_fQuitRequested = true;
-}
+void RequestQuit() { g_fQuitRequested = true; }
 
-bool IsQuitRequested()
-{
-    return g_fQuitRequested;
-}
+bool IsQuitRequested() { return g_fQuitRequested; }
 
-void ClearQuitRequest()
-{
-    g_fQuitRequested = false;
-}
+void ClearQuitRequest() { g_fQuitRequested = false; }

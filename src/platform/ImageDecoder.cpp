@@ -36,10 +36,7 @@ struct JpegErrorTrap {
     std::jmp_buf jump;
 };
 
-void JpegFail(j_common_ptr cinfo)
-{
-    std::longjmp(reinterpret_cast<JpegErrorTrap*>(cinfo->err)->jump, 1);
-}
+void JpegFail(j_common_ptr cinfo) { std::longjmp(reinterpret_cast<JpegErrorTrap*>(cinfo->err)->jump, 1); }
 
 void JpegMessage(j_common_ptr cinfo, int level)
 {
@@ -88,8 +85,7 @@ bool JpegRead(const unsigned char* data, size_t size, bool decode, RowTarget row
     return *width > 0 && *height > 0;
 }
 
-template <typename RowTarget>
-bool JpegDecode(const unsigned char* data, size_t size, RowTarget rowTarget)
+template <typename RowTarget> bool JpegDecode(const unsigned char* data, size_t size, RowTarget rowTarget)
 {
     int width = 0;
     int height = 0;
@@ -98,7 +94,8 @@ bool JpegDecode(const unsigned char* data, size_t size, RowTarget rowTarget)
 
 bool JpegReadSize(const unsigned char* data, size_t size, int* width, int* height)
 {
-    return JpegRead(data, size, false, [](int) { return JSAMPROW(nullptr); }, width, height);
+    return JpegRead(
+        data, size, false, [](int) { return JSAMPROW(nullptr); }, width, height);
 }
 
 uint32_t SdlImageCode(SDL_RWops* rw)
@@ -186,8 +183,7 @@ void CopyClipped(const Pixels& source, unsigned char* target, int width, int hei
     const int copyWidth = source.width < width ? source.width : width;
     const int copyHeight = source.height < height ? source.height : height;
     for (int y = 0; y < copyHeight; y++)
-        std::memcpy(target + size_t(y) * width * 4, source.bytes + size_t(y) * source.rowBytes,
-                    size_t(copyWidth) * 4);
+        std::memcpy(target + size_t(y) * width * 4, source.bytes + size_t(y) * source.rowBytes, size_t(copyWidth) * 4);
 }
 
 void Place(const Pixels& source, unsigned char* target, int width, int height, bool scaleToFill)
@@ -198,7 +194,7 @@ void Place(const Pixels& source, unsigned char* target, int width, int height, b
         CopyClipped(source, target, width, height);
 }
 
-}  // namespace
+} // namespace
 
 struct ImageDecoder::Impl {
     const unsigned char* data = nullptr;
@@ -206,7 +202,7 @@ struct ImageDecoder::Impl {
     int width = 0;
     int height = 0;
     uint32_t code = 0;
-    SDL_Surface* surface = nullptr;  // decoded BGRA, for formats other than JPEG
+    SDL_Surface* surface = nullptr; // decoded BGRA, for formats other than JPEG
 };
 
 ImageDecoder* ImageDecoder::Open(const unsigned char* data, size_t size)
@@ -276,8 +272,7 @@ bool ImageDecoder::Draw(unsigned char* bgra, int width, int height, bool scaleTo
     // straight into the buffer in mirrored row order.
     if (scaleToFill && image.width == width && image.height == height) {
         const size_t rowBytes = size_t(width) * 4;
-        return JpegDecode(image.data, image.size,
-                          [&](int row) { return bgra + size_t(height - 1 - row) * rowBytes; });
+        return JpegDecode(image.data, image.size, [&](int row) { return bgra + size_t(height - 1 - row) * rowBytes; });
     }
     const size_t rowBytes = size_t(image.width) * 4;
     std::unique_ptr<unsigned char[]> decoded(new (std::nothrow) unsigned char[rowBytes * image.height]);

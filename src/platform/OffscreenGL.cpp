@@ -4,7 +4,9 @@
 
 #include <SDL.h>
 
-OffscreenGL::OffscreenGL(int width, int height) : m_width(width), m_height(height)
+OffscreenGL::OffscreenGL(int width, int height)
+    : m_width(width),
+      m_height(height)
 {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         LogLine("Unable to start the video system: %s", SDL_GetError());
@@ -16,8 +18,8 @@ OffscreenGL::OffscreenGL(int width, int height) : m_width(width), m_height(heigh
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-    SDL_Window* window = SDL_CreateWindow("Vortlane test", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                          width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    SDL_Window* window = SDL_CreateWindow("Vortlane test", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width,
+                                          height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (!window) {
         LogLine("Unable to create a test window: %s", SDL_GetError());
         return;

@@ -44,10 +44,7 @@ bool LooksLikeDataDir(const std::string& dir)
 
 } // namespace
 
-void SetDataDirOverride(const std::string& dir)
-{
-    g_strDataDirOverride = dir;
-}
+void SetDataDirOverride(const std::string& dir) { g_strDataDirOverride = dir; }
 
 std::string DataDir()
 {

@@ -92,7 +92,7 @@ RasterFont* OpenFont(const std::string& family, int pixelSize)
     return raster;
 }
 
-}  // namespace
+} // namespace
 
 RasterFont* FindRasterFont(const char* family, int pixelSize)
 {
@@ -109,10 +109,7 @@ RasterFont* FindRasterFont(const char* family, int pixelSize)
     return font;
 }
 
-int RasterFontLineHeight(const RasterFont* font)
-{
-    return font ? font->lineHeight : 0;
-}
+int RasterFontLineHeight(const RasterFont* font) { return font ? font->lineHeight : 0; }
 
 void MeasureRasterText(RasterFont* font, const char* utf8, int* width, int* height)
 {
@@ -128,8 +125,7 @@ void MeasureRasterText(RasterFont* font, const char* utf8, int* width, int* heig
     }
 }
 
-bool RasterizeText(RasterFont* font, const char* utf8, std::vector<unsigned char>* coverage, int* width,
-                   int* height)
+bool RasterizeText(RasterFont* font, const char* utf8, std::vector<unsigned char>* coverage, int* width, int* height)
 {
     if (!font || !utf8 || !*utf8)
         return false;
@@ -149,8 +145,8 @@ bool RasterizeText(RasterFont* font, const char* utf8, std::vector<unsigned char
     coverage->resize(size_t(w) * h);
     SDL_LockSurface(surface);
     for (int y = 0; y < h; y++) {
-        const Uint32* row =
-            reinterpret_cast<const Uint32*>(static_cast<const unsigned char*>(surface->pixels) + size_t(y) * surface->pitch);
+        const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const unsigned char*>(surface->pixels) +
+                                                            size_t(y) * surface->pitch);
         unsigned char* out = coverage->data() + size_t(y) * w;
         for (int x = 0; x < w; x++)
             out[x] = static_cast<unsigned char>(row[x] >> 24);

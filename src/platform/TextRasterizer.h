@@ -22,5 +22,4 @@ void MeasureRasterText(RasterFont* font, const char* utf8, int* width, int* heig
 // Glyph coverage of the laid-out text, 0..255 per pixel, rows top first,
 // width x height (the line height). False with nothing written when the text
 // has no pixels (empty) or cannot be rendered.
-bool RasterizeText(RasterFont* font, const char* utf8, std::vector<unsigned char>* coverage,
-                   int* width, int* height);
+bool RasterizeText(RasterFont* font, const char* utf8, std::vector<unsigned char>* coverage, int* width, int* height);

@@ -15,28 +15,38 @@ float Roid::m_minRadius = 0.0f;
 float Roid::m_maxRadius = 0.0f;
 GLuint Roid::m_ahroid[Roid::kSizeCount][Roid::kLevelCount] = {};
 
-Roid::Roid(const Universe* puniverse) : Body(puniverse) {
-    if (!m_fGotSettings) ReadSettings();
+Roid::Roid(const Universe* puniverse)
+    : Body(puniverse)
+{
+    if (!m_fGotSettings)
+        ReadSettings();
     m_iSize = m_minRadius >= m_maxRadius ? 0 : std::rand() % kSizeCount;
     SetSize(RadiusOfSize(m_iSize));
 }
 
-Roid::~Roid() {
-    if (m_fGotSettings) ReleaseShared();
+Roid::~Roid()
+{
+    if (m_fGotSettings)
+        ReleaseShared();
 }
 
-float Roid::RadiusOfSize(int size) {
+float Roid::RadiusOfSize(int size)
+{
     return static_cast<float>(size) * (m_maxRadius - m_minRadius) / 3.0f + m_minRadius;
 }
 
-int Roid::LevelOfDetail(float distSquared) {
-    if (distSquared >= m_lodDistFar) return 2;
-    if (distSquared >= m_lodDistMedium) return 1;
+int Roid::LevelOfDetail(float distSquared)
+{
+    if (distSquared >= m_lodDistFar)
+        return 2;
+    if (distSquared >= m_lodDistMedium)
+        return 1;
     return 0;
 }
 
 bool Roid::ComputePathIntersection(const TQ3Vector3D& start, const TQ3Vector3D& end, float radius,
-                                   TQ3Vector3D* hitPoint, float* hitDistance) {
+                                   TQ3Vector3D* hitPoint, float* hitDistance)
+{
     TQ3Vector3D toCentre, dir;
     Vector3D_Subtract(&m_pos, &start, &toCentre);
     const float lsq = Vector3D_GetLengthSquared(&toCentre);
@@ -46,9 +56,11 @@ bool Roid::ComputePathIntersection(const TQ3Vector3D& start, const TQ3Vector3D& 
     const float r = radius + m_radius;
     const float rsq = r * r;
     const bool startOutside = lsq > rsq;
-    if (tca < 0.0f && startOutside) return false;
+    if (tca < 0.0f && startOutside)
+        return false;
     const float dsq = lsq - tca * tca;
-    if (dsq > rsq) return false;
+    if (dsq > rsq)
+        return false;
     const float thc = std::sqrt(rsq - dsq);
     // From outside the first contact is the entry; from inside, the exit
     // ahead is where the sphere would leave the asteroid.

@@ -51,14 +51,14 @@ public:
     // end, first touch this asteroid? The step's length is not considered.
     // When start is inside, the exit point ahead is given. Outputs are left
     // untouched on a miss.
-    bool ComputePathIntersection(const TQ3Vector3D& start, const TQ3Vector3D& end, float radius,
-                                 TQ3Vector3D* hitPoint, float* hitDistance);
+    bool ComputePathIntersection(const TQ3Vector3D& start, const TQ3Vector3D& end, float radius, TQ3Vector3D* hitPoint,
+                                 float* hitDistance);
 
     int m_iSize;
 
     static GLuint m_texture;
-    static float m_lodDistFar;     // squared
-    static float m_lodDistMedium;  // squared
+    static float m_lodDistFar;    // squared
+    static float m_lodDistMedium; // squared
     static bool m_fGotSettings;
     static GLuint m_ahroid[kSizeCount][kLevelCount];
 

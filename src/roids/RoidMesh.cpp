@@ -2,13 +2,15 @@
 
 #include <cmath>
 
-void RoidMesh::BuildSphere(float radius, int slices, int stacks) {
+void RoidMesh::BuildSphere(float radius, int slices, int stacks)
+{
     vertices.clear();
     indices.clear();
-    if (slices < 2 || stacks < 1 || radius < 0.0f) return;
+    if (slices < 2 || stacks < 1 || radius < 0.0f)
+        return;
 
     const double pi = 3.14159265358979323846;
-    const int columns = slices + 1;  // the seam is doubled for the texture
+    const int columns = slices + 1; // the seam is doubled for the texture
     vertices.reserve(static_cast<size_t>(columns) * (stacks + 1));
     for (int j = 0; j <= stacks; ++j) {
         const double phi = pi * j / stacks;

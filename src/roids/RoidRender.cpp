@@ -27,24 +27,29 @@ std::vector<Placed> s_batch;
 std::vector<RoidVertex> s_batchVertices;
 std::vector<unsigned int> s_batchIndices;
 
-int DetailOfLevel(int smoothness, int level) {
+int DetailOfLevel(int smoothness, int level)
+{
     const int detail[Roid::kLevelCount] = {smoothness, (smoothness + 4) / 2, 4};
     return detail[level];
 }
 
-}  // namespace
+} // namespace
 
-void Roid::ReleaseShared() {
+void Roid::ReleaseShared()
+{
     glDeleteTextures(1, &m_texture);
     for (auto& row : m_ahroid)
-        for (GLuint& list : row) glDeleteLists(list, 1);
+        for (GLuint& list : row)
+            glDeleteLists(list, 1);
     m_texture = 0;
     m_fGotSettings = false;
     s_batch.clear();
 }
 
-void Roid::ReadSettings() {
-    if (m_fGotSettings) ReleaseShared();
+void Roid::ReadSettings()
+{
+    if (m_fGotSettings)
+        ReleaseShared();
     m_fGotSettings = true;
     const float medium = GameSettings::GetFloatParam("LODDistMedium");
     const float far = GameSettings::GetFloatParam("LODDistFar");
@@ -60,9 +65,11 @@ void Roid::ReadSettings() {
     BuildMeshes(smoothness);
 }
 
-void Roid::CreatePrerender(int smoothness, GLuint lists[][3]) {
+void Roid::CreatePrerender(int smoothness, GLuint lists[][3])
+{
     for (int i = 0; i < kSizeCount; ++i)
-        for (int level = 0; level < kLevelCount; ++level) lists[i][level] = glGenLists(1);
+        for (int level = 0; level < kLevelCount; ++level)
+            lists[i][level] = glGenLists(1);
 
     GLUquadric* quadric = gluNewQuadric();
     gluQuadricOrientation(quadric, GLU_OUTSIDE);
@@ -82,7 +89,8 @@ void Roid::CreatePrerender(int smoothness, GLuint lists[][3]) {
 }
 
 // The same spheres as the lists, as triangles the batch can copy.
-void Roid::BuildMeshes(int smoothness) {
+void Roid::BuildMeshes(int smoothness)
+{
     for (int i = 0; i < kSizeCount; ++i) {
         const float radius = RadiusOfSize(i);
         for (int level = 0; level < kLevelCount; ++level) {
@@ -92,11 +100,10 @@ void Roid::BuildMeshes(int smoothness) {
     }
 }
 
-const RoidMesh& Roid::GetMesh(int size, int level) {
-    return s_amesh[size][level];
-}
+const RoidMesh& Roid::GetMesh(int size, int level) { return s_amesh[size][level]; }
 
-void Roid::RenderStart() {
+void Roid::RenderStart()
+{
     const GLfloat specular[] = {0.8f, 0.6f, 0.6f, 1.0f};
     const GLfloat diffuse[] = {0.8f, 0.8f, 0.8f, 1.0f};
     const GLfloat ambient[] = {0.0f, 0.0f, 0.0f, 1.0f};
@@ -109,15 +116,18 @@ void Roid::RenderStart() {
     s_batch.clear();
 }
 
-bool Roid::Render(const TQ3Vector3D& pos, const Frustum& frustum) {
+bool Roid::Render(const TQ3Vector3D& pos, const Frustum& frustum)
+{
     MoveTo(pos);
-    if (!frustum.IsPointInside(m_pos)) return false;
+    if (!frustum.IsPointInside(m_pos))
+        return false;
     const int level = LevelOfDetail(DistSquared(frustum.m_apt[Frustum::kEye], m_pos));
     s_batch.push_back({&s_amesh[m_iSize][level], m_pos});
     return true;
 }
 
-void Roid::RenderEnd() {
+void Roid::RenderEnd()
+{
     s_batchVertices.clear();
     s_batchIndices.clear();
     for (const Placed& placed : s_batch) {
@@ -128,7 +138,8 @@ void Roid::RenderEnd() {
             v.z += placed.pos.z;
             s_batchVertices.push_back(v);
         }
-        for (unsigned int index : placed.mesh->indices) s_batchIndices.push_back(base + index);
+        for (unsigned int index : placed.mesh->indices)
+            s_batchIndices.push_back(base + index);
     }
     s_batch.clear();
     if (!s_batchIndices.empty()) {

@@ -39,8 +39,8 @@ struct FileStamp {
     long long mtimeNs = 0;
     bool operator==(const FileStamp& other) const
     {
-        return fExists == other.fExists && device == other.device && inode == other.inode && size == other.size
-            && mtimeNs == other.mtimeNs;
+        return fExists == other.fExists && device == other.device && inode == other.inode && size == other.size &&
+               mtimeNs == other.mtimeNs;
     }
 };
 
@@ -103,11 +103,10 @@ void MoveCorruptFileAside(Store& store)
         store.fDiskWritable = false;
         LogLine("Settings: %s is not valid settings and could not be moved aside (%s); using defaults, "
                 "changes are kept for this run only",
-            store.path.c_str(), std::strerror(errno));
+                store.path.c_str(), std::strerror(errno));
         return;
     }
-    LogLine("Settings: %s is not valid settings; moved it to %s and using defaults", store.path.c_str(),
-        aside.c_str());
+    LogLine("Settings: %s is not valid settings; moved it to %s and using defaults", store.path.c_str(), aside.c_str());
 }
 
 // Reads the player's file into the store; a missing file is an empty one.
@@ -120,7 +119,7 @@ void ReadFromDisk(Store& store)
         if (errno != ENOENT && errno != ENOTDIR) {
             store.fDiskWritable = false;
             LogLine("Settings: cannot read %s (%s); changes are kept for this run only", store.path.c_str(),
-                std::strerror(errno));
+                    std::strerror(errno));
         }
         return;
     }
@@ -241,7 +240,7 @@ bool Save(Store& store)
     std::string text = store.values.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
     if (!ReplaceFile(store.folder, store.path, text)) {
         LogLine("Settings: could not save %s (%s); the change is kept for this run only", store.path.c_str(),
-            std::strerror(errno));
+                std::strerror(errno));
         return false;
     }
     store.stamp = StampOf(store.path);
@@ -261,8 +260,7 @@ void Put(const char* key, Json value)
 }
 
 // The player's value when the reader can take it, else the default, else none.
-template <typename Accepts>
-const Json* Lookup(const char* key, Accepts accepts)
+template <typename Accepts> const Json* Lookup(const char* key, Accepts accepts)
 {
     if (!key)
         return nullptr;
@@ -377,11 +375,21 @@ void GameSettings::Initialize()
     for (int i = 0; i < kSettingDefaultCount; ++i) {
         const SettingDefault& entry = kSettingDefaults[i];
         switch (entry.kind) {
-        case kSettingInt: defaults[entry.szKey] = entry.iValue; break;
-        case kSettingFloat: defaults[entry.szKey] = FloatForFile(entry.flValue); break;
-        case kSettingString: defaults[entry.szKey] = entry.szValue; break;
-        case kSettingChar: defaults[entry.szKey] = EncodeUtf8((unsigned short)entry.iValue); break;
-        case kSettingIntArray: defaults[entry.szKey] = Json::array(); break;
+        case kSettingInt:
+            defaults[entry.szKey] = entry.iValue;
+            break;
+        case kSettingFloat:
+            defaults[entry.szKey] = FloatForFile(entry.flValue);
+            break;
+        case kSettingString:
+            defaults[entry.szKey] = entry.szValue;
+            break;
+        case kSettingChar:
+            defaults[entry.szKey] = EncodeUtf8((unsigned short)entry.iValue);
+            break;
+        case kSettingIntArray:
+            defaults[entry.szKey] = Json::array();
+            break;
         }
     }
     TheStore().defaults = std::move(defaults);

@@ -12,7 +12,7 @@ enum SettingKind {
 struct SettingDefault {
     const char* szKey;
     SettingKind kind;
-    int iValue;          // int, or the character code
+    int iValue; // int, or the character code
     float flValue;
     const char* szValue;
 };

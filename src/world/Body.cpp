@@ -31,7 +31,8 @@ Body::Body(const Universe* puniverse)
     m_puniverse = puniverse;
 }
 
-Body::Body(const Universe* puniverse, const TQ3Vector3D& pos) : Body(puniverse)
+Body::Body(const Universe* puniverse, const TQ3Vector3D& pos)
+    : Body(puniverse)
 {
     m_pos = pos;
 }
@@ -50,10 +51,7 @@ void Body::SetDefaults()
     m_rotationRate = 0.0f;
 }
 
-void Body::SetPos(float x, float y, float z)
-{
-    m_pos = {x, y, z};
-}
+void Body::SetPos(float x, float y, float z) { m_pos = {x, y, z}; }
 
 void Body::MoveTo(const TQ3Vector3D& pos)
 {
@@ -63,10 +61,7 @@ void Body::MoveTo(const TQ3Vector3D& pos)
     Vector3D_Add(&m_ptLookAt, &offset, &m_ptLookAt);
 }
 
-void Body::MoveTo(float x, float y, float z)
-{
-    MoveTo(TQ3Vector3D{x, y, z});
-}
+void Body::MoveTo(float x, float y, float z) { MoveTo(TQ3Vector3D{x, y, z}); }
 
 void Body::Translate(const TQ3Vector3D& offset)
 {
@@ -160,8 +155,7 @@ bool Body::Tick(double dt)
     Vector3D_Add(&m_pos, &delta, &end);
     TQ3Vector3D hitPoint;
     float hitFraction;
-    if (m_puniverse == nullptr ||
-        !m_puniverse->WillPathCollide(m_pos, end, m_radius, &hitPoint, &hitFraction)) {
+    if (m_puniverse == nullptr || !m_puniverse->WillPathCollide(m_pos, end, m_radius, &hitPoint, &hitFraction)) {
         m_pos = end;
         Vector3D_Add(&m_ptLookAt, &delta, &m_ptLookAt);
         return false;

@@ -11,7 +11,11 @@ const double kPi = 3.1415927410125732; // single-precision pi, widened
 } // namespace
 
 Camera::Camera(const Universe* puniverse)
-    : Body(puniverse), m_maxAccel(0.1f), m_targetVPct(0.0f), m_maxRotation(0.1f), m_up{0.0f, 0.0f, 0.0f}
+    : Body(puniverse),
+      m_maxAccel(0.1f),
+      m_targetVPct(0.0f),
+      m_maxRotation(0.1f),
+      m_up{0.0f, 0.0f, 0.0f}
 {
     SetDefaults();
 }
@@ -49,9 +53,8 @@ void Camera::GetFacingNormal(TQ3Vector3D* pnormal) const
 void Camera::LookAt() const
 {
     glLoadIdentity();
-    gluLookAt((double)m_pos.x, (double)m_pos.y, (double)m_pos.z,
-              (double)m_ptLookAt.x, (double)m_ptLookAt.y, (double)m_ptLookAt.z,
-              (double)m_up.x, (double)m_up.y, (double)m_up.z);
+    gluLookAt((double)m_pos.x, (double)m_pos.y, (double)m_pos.z, (double)m_ptLookAt.x, (double)m_ptLookAt.y,
+              (double)m_ptLookAt.z, (double)m_up.x, (double)m_up.y, (double)m_up.z);
 }
 
 bool Camera::Tick(double dt)

@@ -38,10 +38,7 @@ bool IsUsableCoord(const TQ3Vector3D& v)
            std::fabs(v.z) < kMaxFieldCoord; // false for NaN too
 }
 
-int SiteIndex(int c)
-{
-    return c & (Universe::kBlockSize - 1);
-}
+int SiteIndex(int c) { return c & (Universe::kBlockSize - 1); }
 
 Overlay* NewCockpitOverlay(int fontSize, const char* fontName)
 {
@@ -137,10 +134,7 @@ Universe::~Universe()
         glDeleteTextures(1, &m_textureCube);
 }
 
-int Universe::CoordToDensity(int c)
-{
-    return std::min(c / kBlockSize, kLayerCount - 1);
-}
+int Universe::CoordToDensity(int c) { return std::min(c / kBlockSize, kLayerCount - 1); }
 
 // --- The field ---
 
@@ -152,10 +146,7 @@ Roid* Universe::RoidAtSite(int x, int y, int z) const
     return m_aproid[SiteIndex(x)][SiteIndex(y)][SiteIndex(z)][CoordToDensity(depth)];
 }
 
-Roid* Universe::GetFieldSlot(int x, int y, int z, int layer) const
-{
-    return m_aproid[x][y][z][layer];
-}
+Roid* Universe::GetFieldSlot(int x, int y, int z, int layer) const { return m_aproid[x][y][z][layer]; }
 
 void Universe::SetFieldSlot(int x, int y, int z, int layer, Roid* proid)
 {
@@ -202,9 +193,8 @@ void Universe::FillField(float densityEdge, float densityCenter)
 
 // --- Collision foresight ---
 
-bool Universe::SegmentCollides(const TQ3Vector3D& pieceFrom, const TQ3Vector3D& pieceTo,
-                               const TQ3Vector3D& to, float radius, double travelled,
-                               TQ3Vector3D* phitPoint, float* pbest) const
+bool Universe::SegmentCollides(const TQ3Vector3D& pieceFrom, const TQ3Vector3D& pieceTo, const TQ3Vector3D& to,
+                               float radius, double travelled, TQ3Vector3D* phitPoint, float* pbest) const
 {
     TQ3Vector3D ahead;
     Vector3D_Subtract(&to, &pieceFrom, &ahead);
@@ -265,13 +255,12 @@ bool Universe::SegmentCollides(const TQ3Vector3D& pieceFrom, const TQ3Vector3D& 
     return fFound;
 }
 
-bool Universe::WillPathCollide(const TQ3Vector3D& from, const TQ3Vector3D& to, float radius,
-                               TQ3Vector3D* phitPoint, float* phitFraction) const
+bool Universe::WillPathCollide(const TQ3Vector3D& from, const TQ3Vector3D& to, float radius, TQ3Vector3D* phitPoint,
+                               float* phitFraction) const
 {
     TQ3Vector3D step;
     Vector3D_Subtract(&to, &from, &step);
-    const double stepLength =
-        std::sqrt((double)step.x * step.x + (double)step.y * step.y + (double)step.z * step.z);
+    const double stepLength = std::sqrt((double)step.x * step.x + (double)step.y * step.y + (double)step.z * step.z);
 
     // A step that cannot be foreseen (no usable numbers, or far too long to
     // search) is refused, so nothing is ever passed through unseen.
@@ -356,10 +345,7 @@ void Universe::Tick(double dt)
     }
 }
 
-void Universe::PlayerWantsToGo(float vpct)
-{
-    m_pcamera->SetTargetVPct(vpct);
-}
+void Universe::PlayerWantsToGo(float vpct) { m_pcamera->SetTargetVPct(vpct); }
 
 void Universe::PlayerWantsToTurn(float dx, float dy)
 {

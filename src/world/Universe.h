@@ -44,8 +44,8 @@ public:
     void PlayerWantsToTurn(float dx, float dy);
     // Would a sphere of the given radius moving straight from `from` to `to`
     // touch an asteroid? *phitPoint may be written even when the answer is no.
-    bool WillPathCollide(const TQ3Vector3D& from, const TQ3Vector3D& to, float radius,
-                         TQ3Vector3D* phitPoint, float* phitFraction) const;
+    bool WillPathCollide(const TQ3Vector3D& from, const TQ3Vector3D& to, float radius, TQ3Vector3D* phitPoint,
+                         float* phitFraction) const;
     void Pause() { m_fPaused = true; }
     void Unpause() { m_fPaused = false; }
     double GetTimeElapsed() const { return m_timeElapsed; }
@@ -100,9 +100,8 @@ private:
     // One piece of a foreseen step; travelled is the distance from the step's
     // start to the piece's start. Lowers *pbest (squared distance from the
     // step's start) and sets *phitPoint for a nearer contact.
-    bool SegmentCollides(const TQ3Vector3D& pieceFrom, const TQ3Vector3D& pieceTo,
-                         const TQ3Vector3D& to, float radius, double travelled,
-                         TQ3Vector3D* phitPoint, float* pbest) const;
+    bool SegmentCollides(const TQ3Vector3D& pieceFrom, const TQ3Vector3D& pieceTo, const TQ3Vector3D& to, float radius,
+                         double travelled, TQ3Vector3D* phitPoint, float* pbest) const;
 
     Camera* m_pcamera;
     bool m_fMouseInvert;
@@ -126,8 +125,8 @@ private:
     GameSound* m_psndWham;
     GameSound* m_psndAttention;
 
-    int m_cRoids;        // asteroids in the grid
-    int m_distShown;     // the number the distance read-out shows; -1 while empty
+    int m_cRoids;    // asteroids in the grid
+    int m_distShown; // the number the distance read-out shows; -1 while empty
 
     // ---- Drawing section: private helpers of the scene and cockpit drawing ----
     // (kept by the drawing code; declarations may be added below this line)
@@ -146,9 +145,8 @@ public:
     // The gauges toward a target: *pelevationBar the elevation bar's signed
     // height (0.04 straight above), *pheadingDegrees the compass arrow's turn,
     // 0 ahead, 180 behind, positive to the left and negative to the right.
-    static void CockpitBearing(const TQ3Vector3D& shipPos, const TQ3Vector3D& facing,
-                               const TQ3Vector3D& up, const TQ3Vector3D& target,
-                               float* pelevationBar, float* pheadingDegrees);
+    static void CockpitBearing(const TQ3Vector3D& shipPos, const TQ3Vector3D& facing, const TQ3Vector3D& up,
+                               const TQ3Vector3D& target, float* pelevationBar, float* pheadingDegrees);
 
 private:
     int m_cSitesVisited = 0;

@@ -14,8 +14,8 @@
 
 namespace {
 
-const double kPi = 3.1415927410125732;  // single-precision pi, widened
-const float kGaugeHeight = 0.04f;       // full throttle and full elevation
+const double kPi = 3.1415927410125732; // single-precision pi, widened
+const float kGaugeHeight = 0.04f;      // full throttle and full elevation
 
 } // namespace
 
@@ -23,7 +23,7 @@ void DrawArrow()
 {
     // A shaft 0.2 wide and a head 0.6 wide, pointing along +y.
     static const TQ3Vector3D aptArrow[7] = {
-        {-0.1f, -0.3f, 0.0f}, {0.1f, -0.3f, 0.0f}, {0.1f, 0.1f, 0.0f}, {0.3f, 0.1f, 0.0f},
+        {-0.1f, -0.3f, 0.0f}, {0.1f, -0.3f, 0.0f}, {0.1f, 0.1f, 0.0f},  {0.3f, 0.1f, 0.0f},
         {0.0f, 0.45f, 0.0f},  {-0.3f, 0.1f, 0.0f}, {-0.1f, 0.1f, 0.0f},
     };
     static const GLubyte aiptTip[3] = {3, 4, 5};
@@ -39,9 +39,8 @@ void DrawArrow()
     glDebugStr();
 }
 
-void Universe::CockpitBearing(const TQ3Vector3D& shipPos, const TQ3Vector3D& facing,
-                              const TQ3Vector3D& up, const TQ3Vector3D& target,
-                              float* pelevationBar, float* pheadingDegrees)
+void Universe::CockpitBearing(const TQ3Vector3D& shipPos, const TQ3Vector3D& facing, const TQ3Vector3D& up,
+                              const TQ3Vector3D& target, float* pelevationBar, float* pheadingDegrees)
 {
     TQ3Vector3D toTarget;
     Vector3D_Subtract(&target, &shipPos, &toTarget);
@@ -119,8 +118,7 @@ void Universe::RenderCockpit(int width, int height)
     m_pcamera->GetFacingNormal(&facing);
     float elevationBar;
     float heading;
-    CockpitBearing(m_pcamera->m_pos, facing, m_pcamera->m_up, m_pwaypoint->m_pos, &elevationBar,
-                   &heading);
+    CockpitBearing(m_pcamera->m_pos, facing, m_pcamera->m_up, m_pwaypoint->m_pos, &elevationBar, &heading);
 
     glBegin(GL_QUADS);
     glColor4f(0.0f, 1.0f, 0.5f, 1.0f);

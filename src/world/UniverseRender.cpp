@@ -18,8 +18,8 @@
 
 namespace {
 
-const float kFieldOfView = 0.7853982f;   // pi / 4 in single precision, the 45 degrees of the projection
-const float kDepthOfFullFog = 48.0f;     // depth into the field from which the fog end stays low
+const float kFieldOfView = 0.7853982f; // pi / 4 in single precision, the 45 degrees of the projection
+const float kDepthOfFullFog = 48.0f;   // depth into the field from which the fog end stays low
 // Beyond this the lattice walk's integer bounds would overflow; such a view
 // (a ship flung to the far reaches by a broken step) draws no asteroids.
 const float kLargestSiteCoordinate = 1.0e8f;
@@ -35,8 +35,8 @@ inline int LayerOfDepth(int depth)
 }
 
 struct SiteRange {
-    int lo[3];  // first site on each axis
-    int hi[3];  // one past the last
+    int lo[3]; // first site on each axis
+    int hi[3]; // one past the last
 };
 
 // The sites under the frustum's bounding box: negative
@@ -73,8 +73,8 @@ bool SliceYRange(const Frustum& frustum, int x, int* plo, int* phi)
         const TQ3Vector3D& q = frustum.m_apt[edge[1]];
         const double px = p.x - c, qx = q.x - c;
         if (px * qx > 0.0)
-            continue;  // both ends on one side
-        if (px == qx) {  // the edge lies in the plane
+            continue;   // both ends on one side
+        if (px == qx) { // the edge lies in the plane
             lo = std::min(lo, (double)std::min(p.y, q.y));
             hi = std::max(hi, (double)std::max(p.y, q.y));
             continue;

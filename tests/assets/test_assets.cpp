@@ -46,7 +46,9 @@ bool DecodeJpeg(const std::string& path, Picture& out)
     jpeg_decompress_struct cinfo;
     JpegErrorJump error;
     cinfo.err = jpeg_std_error(&error.base);
-    error.base.error_exit = [](j_common_ptr info) { std::longjmp(reinterpret_cast<JpegErrorJump*>(info->err)->jump, 1); };
+    error.base.error_exit = [](j_common_ptr info) {
+        std::longjmp(reinterpret_cast<JpegErrorJump*>(info->err)->jump, 1);
+    };
     if (setjmp(error.jump)) {
         jpeg_destroy_decompress(&cinfo);
         std::fclose(file);
@@ -261,8 +263,8 @@ TEST(AssetSounds, EffectsAreCleanAndFitTheirRoles)
         double minSeconds, maxSeconds;
     };
     const EffectCase cases[] = {
-        {"Fanfare.AIFF", 1.0, 2.0},  {"Controls.AIFF", 0.01, 0.15}, {"Wham.AIFF", 0.3, 0.6},
-        {"Attention.AIFF", 0.3, 2.0}, {"Rollover.AIFF", 0.01, 0.1}, {"Click.AIFF", 0.01, 0.15},
+        {"Fanfare.AIFF", 1.0, 2.0},   {"Controls.AIFF", 0.01, 0.15}, {"Wham.AIFF", 0.3, 0.6},
+        {"Attention.AIFF", 0.3, 2.0}, {"Rollover.AIFF", 0.01, 0.1},  {"Click.AIFF", 0.01, 0.15},
     };
     for (const EffectCase& c : cases) {
         SCOPED_TRACE(c.file);

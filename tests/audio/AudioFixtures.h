@@ -42,9 +42,9 @@ inline bool WriteAiff(const std::string& path, double seconds, double hz = 660.0
 {
     std::vector<short> samples = Tone(seconds, hz);
     std::string comm;
-    PutBigEndian(comm, 1, 2);                       // channels
+    PutBigEndian(comm, 1, 2);                        // channels
     PutBigEndian(comm, uint32_t(samples.size()), 4); // frames
-    PutBigEndian(comm, 16, 2);                      // bits
+    PutBigEndian(comm, 16, 2);                       // bits
     // 22050 as an 80-bit extended float: exponent 16383 + 14, mantissa 22050 << 49.
     PutBigEndian(comm, 0x400D, 2);
     PutBigEndian(comm, uint32_t(uint64_t(kRate) << 17), 4);
@@ -79,7 +79,8 @@ inline bool WriteMp3(const std::string& path, double seconds, double hz = 440.0)
         return false;
     }
     std::vector<unsigned char> mp3(samples.size() * 5 / 4 + 7200 * 2);
-    int size = lame_encode_buffer(lame, samples.data(), samples.data(), int(samples.size()), mp3.data(), int(mp3.size()));
+    int size =
+        lame_encode_buffer(lame, samples.data(), samples.data(), int(samples.size()), mp3.data(), int(mp3.size()));
     if (size >= 0) {
         int tail = lame_encode_flush(lame, mp3.data() + size, int(mp3.size()) - size);
         size = tail < 0 ? tail : size + tail;

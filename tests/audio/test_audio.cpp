@@ -66,7 +66,8 @@ TEST_F(EffectsTest, TheSwitchSilencesEveryEffectAndOneEffectPlaysOnce)
 
 TEST_F(EffectsTest, MissingOrBrokenFilesAreSilent)
 {
-    ASSERT_TRUE(fixtures::WriteBytes(Sound("Broken.AIFF"), "FORM\0\0\0\x04" "AIFFnot really"));
+    ASSERT_TRUE(fixtures::WriteBytes(Sound("Broken.AIFF"), "FORM\0\0\0\x04"
+                                                           "AIFFnot really"));
     GameSound::SetVolume(true);
     testing::internal::CaptureStderr();
     {
@@ -205,7 +206,8 @@ namespace {
 // their owners ask for.
 TEST(GameAssets, EveryEffectAndTrackLoads)
 {
-    const char* effects[] = {"Fanfare.AIFF", "Controls.AIFF", "Wham.AIFF", "Attention.AIFF", "Rollover.AIFF", "Click.AIFF"};
+    const char* effects[] = {"Fanfare.AIFF",   "Controls.AIFF", "Wham.AIFF",
+                             "Attention.AIFF", "Rollover.AIFF", "Click.AIFF"};
     for (const char* name : effects)
         EXPECT_TRUE(GameSoundSDL(name).IsLoaded()) << name;
     for (const GameMusic::Track& track : GameMusic::aMusicFile) {

@@ -146,11 +146,11 @@ TEST(KeyCharacters, SpecialKeysGiveTheirCodesWithAnyModifier)
         unsigned short expected;
     };
     const Case cases[] = {
-        {SDLK_ESCAPE, 0x1B},    {SDLK_TAB, 0x09},     {SDLK_RETURN, 0x0D},    {SDLK_KP_ENTER, 0x03},
-        {SDLK_SPACE, 0x20},     {SDLK_BACKSPACE, 0x7F}, {SDLK_DELETE, 0xF728}, {SDLK_UP, 0xF700},
-        {SDLK_DOWN, 0xF701},    {SDLK_LEFT, 0xF702},  {SDLK_RIGHT, 0xF703},   {SDLK_F1, 0xF704},
-        {SDLK_F12, 0xF70F},     {SDLK_F15, 0xF712},   {SDLK_INSERT, 0xF727},  {SDLK_HOME, 0xF729},
-        {SDLK_END, 0xF72B},     {SDLK_PAGEUP, 0xF72C}, {SDLK_PAGEDOWN, 0xF72D}, {SDLK_PAUSE, 0xF730},
+        {SDLK_ESCAPE, 0x1B}, {SDLK_TAB, 0x09},       {SDLK_RETURN, 0x0D},     {SDLK_KP_ENTER, 0x03},
+        {SDLK_SPACE, 0x20},  {SDLK_BACKSPACE, 0x7F}, {SDLK_DELETE, 0xF728},   {SDLK_UP, 0xF700},
+        {SDLK_DOWN, 0xF701}, {SDLK_LEFT, 0xF702},    {SDLK_RIGHT, 0xF703},    {SDLK_F1, 0xF704},
+        {SDLK_F12, 0xF70F},  {SDLK_F15, 0xF712},     {SDLK_INSERT, 0xF727},   {SDLK_HOME, 0xF729},
+        {SDLK_END, 0xF72B},  {SDLK_PAGEUP, 0xF72C},  {SDLK_PAGEDOWN, 0xF72D}, {SDLK_PAUSE, 0xF730},
         {SDLK_HELP, 0xF746},
     };
     for (Uint16 mod : {KMOD_NONE, KMOD_LSHIFT, KMOD_LCTRL}) {

@@ -60,7 +60,7 @@ TEST(GameMaths, ThrottleStepsStopAtZeroAndOne)
         float expected;
     };
     const Case cases[] = {
-        {0.0f, true, 0.2f}, {0.8f, true, 1.0f}, {0.9f, true, 1.0f}, {1.0f, true, 1.0f},
+        {0.0f, true, 0.2f},  {0.8f, true, 1.0f},  {0.9f, true, 1.0f},  {1.0f, true, 1.0f},
         {1.0f, false, 0.8f}, {0.1f, false, 0.0f}, {0.0f, false, 0.0f},
     };
     for (const Case& c : cases)
@@ -90,15 +90,9 @@ void Send(GameEventSDL* pevent)
     Game::pGame->HandleEvent(&event);
 }
 
-float TargetThrottle()
-{
-    return Game::pGame->GetUniverse()->GetCamera()->GetTargetVPct();
-}
+float TargetThrottle() { return Game::pGame->GetUniverse()->GetCamera()->GetTargetVPct(); }
 
-template <class T> bool CurrentMenuIs()
-{
-    return dynamic_cast<T*>(Menu::GetCurrent()) != nullptr;
-}
+template <class T> bool CurrentMenuIs() { return dynamic_cast<T*>(Menu::GetCurrent()) != nullptr; }
 
 } // namespace
 

@@ -42,7 +42,7 @@ bool IsMusicPlaying()
     return i >= 0 && i < GameMusic::kTrackCount && GameMusic::apMusic[i] && GameMusic::apMusic[i]->IsPlaying();
 }
 
-}  // namespace
+} // namespace
 
 // One game for the whole suite, as in a run of the program; every test
 // starts and ends on the main menu.
@@ -50,7 +50,8 @@ class RaceCycle : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        s_storeDir = (std::filesystem::temp_directory_path() / ("vortlane-race-" + std::to_string(::getpid()))).string();
+        s_storeDir =
+            (std::filesystem::temp_directory_path() / ("vortlane-race-" + std::to_string(::getpid()))).string();
         std::filesystem::remove_all(s_storeDir);
         std::filesystem::create_directories(s_storeDir);
         GameSettings::SetStoreFolder(s_storeDir.c_str());
@@ -160,7 +161,7 @@ TEST_F(RaceCycle, StartPauseContinueAndAbandon)
     EXPECT_EQ(world()->GetTimeElapsed(), timeAtPause) << "the clock runs while paused";
 
     Universe* puniverse = world();
-    Click(0);  // Continue Race
+    Click(0); // Continue Race
     EXPECT_EQ(game()->GetState(), kGameStateRacing);
     EXPECT_EQ(Menu::GetCurrent(), nullptr);
     EXPECT_EQ(world(), puniverse) << "Continue Race must resume the same race";
@@ -174,7 +175,7 @@ TEST_F(RaceCycle, StartPauseContinueAndAbandon)
     EXPECT_FALSE(world()->IsPaused());
 
     PressKey(0x1B);
-    Click(1);  // Main Menu
+    Click(1); // Main Menu
     EXPECT_EQ(game()->GetState(), kGameStateMenu);
     EXPECT_NE(dynamic_cast<MenuMain*>(Menu::GetCurrent()), nullptr);
     EXPECT_FALSE(world()->IsCockpitVisible());
@@ -206,7 +207,7 @@ TEST_F(RaceCycle, FinishingRanksTheTimeOnDiskThenRestartAndReturn)
     EXPECT_FALSE(IsMusicPlaying());
 
     const int trackBefore = GameMusic::itrackCurrent;
-    Click(3);  // Restart Race: a new race with the next track
+    Click(3); // Restart Race: a new race with the next track
     EXPECT_EQ(game()->GetState(), kGameStateRacing);
     EXPECT_EQ(Menu::GetCurrent(), nullptr);
     EXPECT_EQ(world()->GetTimeElapsed(), 0.0);
@@ -219,7 +220,7 @@ TEST_F(RaceCycle, FinishingRanksTheTimeOnDiskThenRestartAndReturn)
     EXPECT_EQ(ItemTexts()[1], "Your time is ranked: FIRST");
     EXPECT_EQ(RaceTimesOnDisk(), (std::vector<int>{35, 80, 87, 100, 0}));
 
-    Click(4);  // Main Menu
+    Click(4); // Main Menu
     EXPECT_EQ(game()->GetState(), kGameStateMenu);
     EXPECT_NE(dynamic_cast<MenuMain*>(Menu::GetCurrent()), nullptr);
 }

@@ -22,8 +22,7 @@ struct RGB {
 
 // A JPEG with every pixel from colorAt(x, y), y = 0 the top row; quality 100
 // without chroma subsampling so that flat 8 x 8 blocks come back nearly exact.
-inline bool WriteJpeg(const std::string& path, int width, int height,
-                      const std::function<RGB(int, int)>& colorAt)
+inline bool WriteJpeg(const std::string& path, int width, int height, const std::function<RGB(int, int)>& colorAt)
 {
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (!file)
@@ -81,8 +80,7 @@ inline std::vector<unsigned char> ReadBytes(const std::string& path)
 }
 
 // An uncompressed 24-bit BMP: exact pixels, unlike a JPEG.
-inline bool WriteBmp(const std::string& path, int width, int height,
-                     const std::function<RGB(int, int)>& colorAt)
+inline bool WriteBmp(const std::string& path, int width, int height, const std::function<RGB(int, int)>& colorAt)
 {
     const int rowBytes = (width * 3 + 3) & ~3;
     const unsigned dataSize = unsigned(rowBytes * height);
@@ -97,7 +95,7 @@ inline bool WriteBmp(const std::string& path, int width, int height,
     put32(10, 54);
     put32(14, 40);
     put32(18, unsigned(width));
-    put32(22, unsigned(height));  // positive: rows stored bottom first
+    put32(22, unsigned(height)); // positive: rows stored bottom first
     bytes[26] = 1;
     bytes[28] = 24;
     put32(34, dataSize);
@@ -145,8 +143,7 @@ protected:
 inline OffscreenGL* GLSuite::s_pgl = nullptr;
 
 // Level 0 of a texture as 8-bit pixels in the given format, row 0 first.
-inline std::vector<unsigned char> ReadTexture(GLenum target, GLuint texture, GLenum format, int* width,
-                                              int* height)
+inline std::vector<unsigned char> ReadTexture(GLenum target, GLuint texture, GLenum format, int* width, int* height)
 {
     glBindTexture(target, texture);
     GLint w = 0;

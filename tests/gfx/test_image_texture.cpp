@@ -39,7 +39,7 @@ TEST_F(ImageTexture, BufferSidesArePowersOfTwoUpTo1024AndTheImageFillsThem)
     struct Case {
         int width, height, texWidth, texHeight;
     } cases[] = {
-        {1000, 500, 1024, 512}, {2048, 2048, 1024, 1024}, {100, 60, 128, 64}, {3000, 10, 1024, 16},
+        {1000, 500, 1024, 512}, {2048, 2048, 1024, 1024}, {100, 60, 128, 64},       {3000, 10, 1024, 16},
         {1, 1, 1, 1},           {128, 128, 128, 128},     {1024, 1024, 1024, 1024},
     };
     for (const Case& c : cases) {
@@ -74,8 +74,9 @@ TEST_F(ImageTexture, BufferSidesArePowersOfTwoUpTo1024AndTheImageFillsThem)
 TEST_F(ImageTexture, FirstRowInMemoryIsTheImagesBottomRow)
 {
     // Every pixel distinct, in an exact format, so the mirror is checked pixel by pixel.
-    auto colorAt = [](int x, int y) { return RGB{static_cast<unsigned char>(10 + 40 * x),
-                                                 static_cast<unsigned char>(20 + 50 * y), 77}; };
+    auto colorAt = [](int x, int y) {
+        return RGB{static_cast<unsigned char>(10 + 40 * x), static_cast<unsigned char>(20 + 50 * y), 77};
+    };
     ASSERT_TRUE(WriteBmp(ImagePath("known.bmp"), 4, 2, colorAt));
     ImageFile* image = ImageFile::imageWithName("known.bmp");
     ASSERT_NE(image, nullptr);
@@ -117,8 +118,9 @@ TEST_F(ImageTexture, FirstRowInMemoryIsTheImagesBottomRow)
     glDeleteTextures(1, &texture);
 
     // And through the scaling path: 100 x 60, red above blue, into 128 x 64.
-    ASSERT_TRUE(WriteJpeg(ImagePath("halves.jpg"), 100, 60,
-                          [](int, int y) { return y < 32 ? RGB{255, 0, 0} : RGB{0, 0, 255}; }));
+    ASSERT_TRUE(WriteJpeg(ImagePath("halves.jpg"), 100, 60, [](int, int y) {
+        return y < 32 ? RGB{255, 0, 0} : RGB{0, 0, 255};
+    }));
     ASSERT_EQ(LoadImageTexture(&texture, "halves.jpg"), 0);
     rgba = ReadTexture(GL_TEXTURE_2D, texture, GL_RGBA, &width, &height);
     ASSERT_EQ(width, 128);
@@ -209,4 +211,4 @@ TEST(ImageSizing, Power2Ceiling)
         EXPECT_EQ(Power2Ceiling(c.n), c.expected) << c.n;
 }
 
-}  // namespace
+} // namespace

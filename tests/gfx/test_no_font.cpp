@@ -31,13 +31,13 @@ TEST(NoFont, OverlaysDrawBoxAndBorderWithoutTextAndLogOnce)
 
     // Border and box only: the inside is the pure box colour.
     int texWidth = 0, texHeight = 0;
-    std::vector<unsigned char> rgba = ReadTexture(GL_TEXTURE_RECTANGLE_ARB, first.GetTexture()->texName(), GL_RGBA,
-                                                  &texWidth, &texHeight);
+    std::vector<unsigned char> rgba =
+        ReadTexture(GL_TEXTURE_RECTANGLE_ARB, first.GetTexture()->texName(), GL_RGBA, &texWidth, &texHeight);
     ASSERT_EQ(texWidth, width);
     for (int row = 2; row < texHeight - 2; row++)
         for (int col = 2; col < texWidth - 2; col++) {
             const unsigned char* p = &rgba[(size_t(row) * texWidth + col) * 4];
             ASSERT_TRUE(p[0] == 0 && p[1] == 0 && p[2] == 255 && p[3] == 255) << col << "," << row;
         }
-    EXPECT_EQ(rgba[0], 204);  // the pale border
+    EXPECT_EQ(rgba[0], 204); // the pale border
 }

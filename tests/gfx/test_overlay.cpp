@@ -155,4 +155,4 @@ TEST_F(OverlayGL, RenderLeavesLightingOnBlendingOffAndDepthTestAsItWas)
     glDisable(GL_DEPTH_TEST);
 }
 
-}  // namespace
+} // namespace

@@ -33,7 +33,10 @@ TEST(StringTextureWithoutContext, LogsEachAttemptAndDrawsNothing)
 TEST(StringTextureText, DropsOnlyFunctionKeyCodes)
 {
     // U+F700 (up arrow key), U+F8FF, and U+F6FF / U+F900 just outside the range.
-    StringTexture texture("a\xEF\x9C\x80" "b\xEF\xA3\xBF" "c\xEF\x9B\xBF\xEF\xA4\x80\xC3\xA9", kHelvetica24);
+    StringTexture texture("a\xEF\x9C\x80"
+                          "b\xEF\xA3\xBF"
+                          "c\xEF\x9B\xBF\xEF\xA4\x80\xC3\xA9",
+                          kHelvetica24);
     EXPECT_EQ(texture.string().text, "abc\xEF\x9B\xBF\xEF\xA4\x80\xC3\xA9");
 }
 
@@ -84,11 +87,26 @@ TEST_F(StringTextureGL, EveryChangeDropsTheTextureAndOnlyTheNextDrawRebuildsIt)
     } changes[] = {
         {"text", [](StringTexture& t) { t.setString("34", kHelvetica24); }},
         {"same text again", [](StringTexture& t) { t.setString(t.string()); }},
-        {"text colour", [](StringTexture& t) { t.setTextColor(RGBAColor{1, 0, 0, 1}); }},
-        {"box colour", [](StringTexture& t) { t.setBoxColor(RGBAColor{0, 0, 1, 0.5f}); }},
-        {"border colour", [](StringTexture& t) { t.setBorderColor(RGBAColor{0, 1, 0, 1}); }},
-        {"margins", [](StringTexture& t) { t.setMargins(FloatSize{6, 3}); }},
-        {"static frame", [](StringTexture& t) { t.useStaticFrame(FloatSize{50, 30}); }},
+        {"text colour",
+         [](StringTexture& t) {
+             t.setTextColor(RGBAColor{1, 0, 0, 1});
+         }},
+        {"box colour",
+         [](StringTexture& t) {
+             t.setBoxColor(RGBAColor{0, 0, 1, 0.5f});
+         }},
+        {"border colour",
+         [](StringTexture& t) {
+             t.setBorderColor(RGBAColor{0, 1, 0, 1});
+         }},
+        {"margins",
+         [](StringTexture& t) {
+             t.setMargins(FloatSize{6, 3});
+         }},
+        {"static frame",
+         [](StringTexture& t) {
+             t.useStaticFrame(FloatSize{50, 30});
+         }},
     };
     for (const Change& change : changes) {
         SCOPED_TRACE(change.what);
@@ -142,8 +160,7 @@ void ExpectPixel(const Canvas& canvas, int x, int y, std::array<int, 4> expected
 TEST_F(StringTextureGL, ClearBoxAndBorderLeaveOnlyTheGlyphsInPremultipliedTextColour)
 {
     // Half-transparent orange: a fully covered pixel is (128, 64, 0, 128).
-    StringTexture texture("T", kHelvetica24, RGBAColor{1, 0.5f, 0, 0.5f}, RGBAColor{1, 1, 1, 0},
-                          RGBAColor{1, 1, 1, 0});
+    StringTexture texture("T", kHelvetica24, RGBAColor{1, 0.5f, 0, 0.5f}, RGBAColor{1, 1, 1, 0}, RGBAColor{1, 1, 1, 0});
     Canvas canvas = Uploaded(texture);
     ASSERT_GT(canvas.width, 8);
     int maxAlpha = 0;
@@ -159,7 +176,7 @@ TEST_F(StringTextureGL, ClearBoxAndBorderLeaveOnlyTheGlyphsInPremultipliedTextCo
             ASSERT_NEAR(p[0], p[3], 1);
             ASSERT_NEAR(p[1], p[3] / 2, 1);
             ASSERT_EQ(p[2], 0);
-            ASSERT_GE(x, 4);  // the left margin stays clear
+            ASSERT_GE(x, 4); // the left margin stays clear
             maxAlpha = std::max(maxAlpha, int(p[3]));
             (y < canvas.height / 2 ? topHalf : bottomHalf) += p[3];
         }
@@ -198,8 +215,8 @@ TEST(TextCanvas, TextIsCutOffAtTheBoxEdges)
 {
     StyledText text{"WWWWWWWWWWWWWW", kHelvetica24};
     std::vector<unsigned char> rgba;
-    ComposeTextCanvas(text, CanvasColors{RGBAColor{1, 1, 1, 1}, kClearColor, kClearColor}, FloatSize{4, 2}, 40,
-                      10, &rgba);
+    ComposeTextCanvas(text, CanvasColors{RGBAColor{1, 1, 1, 1}, kClearColor, kClearColor}, FloatSize{4, 2}, 40, 10,
+                      &rgba);
     ASSERT_EQ(rgba.size(), 40u * 10 * 4);
     int lit = 0;
     for (size_t i = 3; i < rgba.size(); i += 4)
@@ -207,4 +224,4 @@ TEST(TextCanvas, TextIsCutOffAtTheBoxEdges)
     EXPECT_GT(lit, 0);
 }
 
-}  // namespace
+} // namespace

@@ -9,7 +9,8 @@ namespace {
 // GL's own rotation must load back as the very floats our quaternion
 // matrix gives, so glLoadMatrixf / glMultMatrixf of ours turn things the
 // same way.
-TEST(Matrix4x4GL, SameFloatsAsGLRotate) {
+TEST(Matrix4x4GL, SameFloatsAsGLRotate)
+{
     OffscreenGL gl(16, 16);
     ASSERT_TRUE(gl.IsValid());
     struct Case {
@@ -28,14 +29,16 @@ TEST(Matrix4x4GL, SameFloatsAsGLRotate) {
         TQ3Matrix4x4 m;
         Q3Matrix4x4_SetQuaternion(&m, &q);
         const float* ours = &m.value[0][0];
-        for (int i = 0; i < 16; ++i) EXPECT_NEAR(ours[i], fromGL[i], 1e-5f) << c.degrees << " at " << i;
+        for (int i = 0; i < 16; ++i)
+            EXPECT_NEAR(ours[i], fromGL[i], 1e-5f) << c.degrees << " at " << i;
 
         glLoadMatrixf(ours);
         float loaded[16];
         glGetFloatv(GL_MODELVIEW_MATRIX, loaded);
-        for (int i = 0; i < 16; ++i) EXPECT_EQ(loaded[i], ours[i]);
+        for (int i = 0; i < 16; ++i)
+            EXPECT_EQ(loaded[i], ours[i]);
     }
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
-}  // namespace
+} // namespace

@@ -8,31 +8,35 @@ namespace {
 
 const float kHalfPi = 1.5707963f;
 
-void ExpectVec(const TQ3Vector3D& v, float x, float y, float z, float tol = 1e-6f) {
+void ExpectVec(const TQ3Vector3D& v, float x, float y, float z, float tol = 1e-6f)
+{
     EXPECT_NEAR(v.x, x, tol);
     EXPECT_NEAR(v.y, y, tol);
     EXPECT_NEAR(v.z, z, tol);
 }
 
-TQ3Quaternion AboutAxis(float x, float y, float z, float angle) {
+TQ3Quaternion AboutAxis(float x, float y, float z, float angle)
+{
     TQ3Quaternion q;
     const TQ3Vector3D axis{x, y, z};
     return *Q3Quaternion_SetRotateAboutAxis(&q, &axis, angle);
 }
 
-TQ3Vector3D Rotate(const TQ3Vector3D& v, const TQ3Quaternion& q) {
+TQ3Vector3D Rotate(const TQ3Vector3D& v, const TQ3Quaternion& q)
+{
     TQ3Vector3D out;
     return *Q3Vector3D_TransformQuaternion(&v, &q, &out);
 }
 
-TEST(Vector3D, NormalizeGuardsTinyVectors) {
+TEST(Vector3D, NormalizeGuardsTinyVectors)
+{
     struct Case {
         TQ3Vector3D in;
         TQ3Vector3D out;
         float length;
     } cases[] = {
         {{0, 0, 0}, {0, 0, 0}, 0},
-        {{1e-8f, 0, 0}, {1e-8f, 0, 0}, 0},  // left as it is, not scaled up
+        {{1e-8f, 0, 0}, {1e-8f, 0, 0}, 0}, // left as it is, not scaled up
         {{3, 4, 0}, {0.6f, 0.8f, 0}, 5},
         {{0, 0, -2}, {0, 0, -1}, 2},
     };
@@ -48,7 +52,8 @@ TEST(Vector3D, NormalizeGuardsTinyVectors) {
     }
 }
 
-TEST(Vector3D, CrossAllowsAliasedOutput) {
+TEST(Vector3D, CrossAllowsAliasedOutput)
+{
     const TQ3Vector3D a{1, 2, 3}, b{-4, 0.5f, 2};
     TQ3Vector3D expected;
     Vector3D_Cross(&a, &b, &expected);
@@ -60,7 +65,8 @@ TEST(Vector3D, CrossAllowsAliasedOutput) {
     ExpectVec(b2, expected.x, expected.y, expected.z);
 }
 
-TEST(Quaternion, NormalizeLeavesZeroAndUnitAlone) {
+TEST(Quaternion, NormalizeLeavesZeroAndUnitAlone)
+{
     struct Case {
         TQ3Quaternion in, out;
     } cases[] = {
@@ -85,11 +91,10 @@ TEST(Quaternion, NormalizeLeavesZeroAndUnitAlone) {
     EXPECT_EQ(out.x, nearUnit.x);
 }
 
-TEST(Quaternion, RotateAboutZTakesXToY) {
-    ExpectVec(Rotate({1, 0, 0}, AboutAxis(0, 0, 1, kHalfPi)), 0, 1, 0);
-}
+TEST(Quaternion, RotateAboutZTakesXToY) { ExpectVec(Rotate({1, 0, 0}, AboutAxis(0, 0, 1, kHalfPi)), 0, 1, 0); }
 
-TEST(Quaternion, MultiplyAppliesFirstThenSecond) {
+TEST(Quaternion, MultiplyAppliesFirstThenSecond)
+{
     TQ3Quaternion identity, out;
     Q3Quaternion_SetIdentity(&identity);
     const TQ3Quaternion a = AboutAxis(1, 0, 0, kHalfPi);
@@ -119,7 +124,8 @@ TEST(Quaternion, MultiplyAppliesFirstThenSecond) {
     EXPECT_FLOAT_EQ(a2.z, out.z);
 }
 
-TEST(Quaternion, InvertUndoesRotation) {
+TEST(Quaternion, InvertUndoesRotation)
+{
     const TQ3Quaternion q = AboutAxis(0.6f, 0, 0.8f, 1.1f);
     TQ3Quaternion inv;
     Q3Quaternion_Invert(&q, &inv);
@@ -128,7 +134,8 @@ TEST(Quaternion, InvertUndoesRotation) {
     ExpectVec(back, v.x, v.y, v.z, 1e-5f);
 }
 
-TEST(Quaternion, VectorToVector) {
+TEST(Quaternion, VectorToVector)
+{
     struct Case {
         TQ3Vector3D from, to;
         TQ3Quaternion expected;
@@ -151,7 +158,8 @@ TEST(Quaternion, VectorToVector) {
     }
 }
 
-TEST(Quaternion, VectorToVectorNearlyOppositeIsStillARotation) {
+TEST(Quaternion, VectorToVectorNearlyOppositeIsStillARotation)
+{
     // from + to is not zero but far below the float epsilon: the result
     // must still be a unit rotation, not a near-zero quaternion.
     const TQ3Vector3D to{0, 0, 1};
@@ -163,18 +171,21 @@ TEST(Quaternion, VectorToVectorNearlyOppositeIsStillARotation) {
 }
 
 // GL reads the 16 floats column by column: v'[i] = sum_j m[j*4 + i] * v[j].
-TQ3Vector3D ApplyAsGL(const TQ3Matrix4x4& m, const TQ3Vector3D& v) {
+TQ3Vector3D ApplyAsGL(const TQ3Matrix4x4& m, const TQ3Vector3D& v)
+{
     const float* f = &m.value[0][0];
     const float in[4] = {v.x, v.y, v.z, 1};
     float out[3];
     for (int i = 0; i < 3; ++i) {
         out[i] = 0;
-        for (int j = 0; j < 4; ++j) out[i] += f[j * 4 + i] * in[j];
+        for (int j = 0; j < 4; ++j)
+            out[i] += f[j * 4 + i] * in[j];
     }
     return {out[0], out[1], out[2]};
 }
 
-TEST(Matrix4x4, MatchesQuaternionUnderGLLayout) {
+TEST(Matrix4x4, MatchesQuaternionUnderGLLayout)
+{
     const TQ3Quaternion rotations[] = {
         AboutAxis(0, 0, 1, kHalfPi),
         AboutAxis(1, 0, 0, -0.4f),
@@ -200,4 +211,4 @@ TEST(Matrix4x4, MatchesQuaternionUnderGLLayout) {
     EXPECT_NEAR(m.value[1][0], -1, 1e-6f);
 }
 
-}  // namespace
+} // namespace

@@ -6,25 +6,29 @@
 
 namespace {
 
-TEST(Util, FltClampTestsLowerBoundFirst) {
+TEST(Util, FltClampTestsLowerBoundFirst)
+{
     struct Case {
         float x, lo, hi, expected;
     } cases[] = {
         {5, 0, 1, 1}, {-1, 0, 1, 0}, {0.5f, 0, 1, 0.5f}, {0.5f, 1, 0, 1}, {1, 0, 1, 1},
     };
-    for (const Case& c : cases) EXPECT_EQ(FltClamp(c.x, c.lo, c.hi), c.expected) << c.x;
+    for (const Case& c : cases)
+        EXPECT_EQ(FltClamp(c.x, c.lo, c.hi), c.expected) << c.x;
 }
 
-TEST(Util, FltIsCloseToIsStrict) {
+TEST(Util, FltIsCloseToIsStrict)
+{
     EXPECT_TRUE(FltIsCloseTo(1.0f, 1.009f));
     EXPECT_TRUE(FltIsCloseTo(-3.0f, -3.0f));
     EXPECT_FALSE(FltIsCloseTo(1.0f, 1.02f));
-    EXPECT_TRUE(FltIsCloseTo(0.0f, 0.01f));  // 0.01f lies just below 0.01
+    EXPECT_TRUE(FltIsCloseTo(0.0f, 0.01f)); // 0.01f lies just below 0.01
     EXPECT_FALSE(FltIsCloseTo(0.0f, 0.0100001f));
     EXPECT_FALSE(FltIsCloseTo(0.0f, -0.5f));
 }
 
-TEST(Util, IntSwapAndDistSquared) {
+TEST(Util, IntSwapAndDistSquared)
+{
     int a = 3, b = -7;
     IntSwap(a, b);
     EXPECT_EQ(a, -7);
@@ -32,20 +36,22 @@ TEST(Util, IntSwapAndDistSquared) {
     EXPECT_FLOAT_EQ(DistSquared({1, 2, 3}, {4, -2, 3}), 25.0f);
 }
 
-TEST(Util, RandRoundsTopValuesToOne) {
+TEST(Util, RandRoundsTopValuesToOne)
+{
     EXPECT_EQ(RandFromRaw(0), 0.0f);
     EXPECT_LT(RandFromRaw(2147483583), 1.0f);
     EXPECT_EQ(RandFromRaw(2147483584), 1.0f);
     EXPECT_EQ(RandFromRaw(2147483647), 1.0f);
 }
 
-TEST(Util, RandRangeStaysWithinBothEnds) {
+TEST(Util, RandRangeStaysWithinBothEnds)
+{
     struct Case {
         int raw, lo, hi, expected;
     } cases[] = {
         {0, 1, 2, 1},
-        {1073741760, 1, 2, 1},  // the float just below 0.5
-        {1073741823, 1, 2, 2},  // rounds up to 0.5 in float
+        {1073741760, 1, 2, 1}, // the float just below 0.5
+        {1073741823, 1, 2, 2}, // rounds up to 0.5 in float
         {1073741824, 1, 2, 2},
         {2147483583, 0, 2, 2},
         // Rand() is exactly 1 here; the result must still be hi, not hi + 1.
@@ -67,7 +73,8 @@ TEST(Util, RandRangeStaysWithinBothEnds) {
         ASSERT_GE(u, 0.0f);
         ASSERT_LE(u, 1.0f);
     }
-    for (int n : seen) EXPECT_GT(n, 800);
+    for (int n : seen)
+        EXPECT_GT(n, 800);
 }
 
-}  // namespace
+} // namespace

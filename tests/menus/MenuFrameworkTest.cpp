@@ -38,7 +38,8 @@ bool IsLit(const Menu* pmenu, int iItem)
 // and may replace the current menu as its last step.
 class ProbeMenu : public Menu {
 public:
-    explicit ProbeMenu(int cItems = 4, int nFontSize = 20) : Menu(0, 0, cItems, "Helvetica", nFontSize)
+    explicit ProbeMenu(int cItems = 4, int nFontSize = 20)
+        : Menu(0, 0, cItems, "Helvetica", nFontSize)
     {
         for (int i = 0; i < cItems; ++i)
             SetItem(i, ("Item number " + std::to_string(i)).c_str());
@@ -64,7 +65,7 @@ public:
     int iClears = -100;
 };
 
-}  // namespace
+} // namespace
 
 using MenuFramework = MenuTest;
 
@@ -135,7 +136,7 @@ TEST_F(MenuFramework, HoverLightsReactingItemsWithOneSoundPerChange)
 
     struct Step {
         const char* what;
-        int iTarget;  // -1: off every item; -2: another point of item 0
+        int iTarget; // -1: off every item; -2: another point of item 0
         int hoverAfter;
         std::set<int> lit;
         int sounds;
@@ -176,7 +177,7 @@ TEST_F(MenuFramework, ClickSoundPlaysOncePerTakenClickAndHighlightStays)
     struct Case {
         const char* what;
         bool fTakes;
-        int iTarget;  // -1: off every item
+        int iTarget; // -1: off every item
         int clickSeen;
         int sounds;
     };
@@ -228,7 +229,7 @@ TEST_F(MenuFramework, ActionReplacingOrClearingTheMenuIsItsLastStep)
     pmenu->iReplaces = 0;
     MoveOnto(0);
     const int cClick = Menu::CountClickSounds();
-    Click(0);  // also draws the next frame
+    Click(0); // also draws the next frame
     EXPECT_EQ(Menu::CountClickSounds() - cClick, 1);
     Menu* pmenuNew = Menu::GetCurrent();
     ASSERT_NE(pmenuNew, nullptr);
@@ -244,7 +245,7 @@ TEST_F(MenuFramework, ActionReplacingOrClearingTheMenuIsItsLastStep)
     Frame(1024, 768);
     Click(1);
     EXPECT_EQ(Menu::GetCurrent(), nullptr);
-    Frame(1024, 768);  // an empty slot draws nothing and does not crash
+    Frame(1024, 768); // an empty slot draws nothing and does not crash
     Menu::HandleEventCurrent(MouseMoveEvent(1, 1).get());
 
     Menu::SetCurrent(new ProbeMenu());

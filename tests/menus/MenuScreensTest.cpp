@@ -54,8 +54,8 @@ TEST_F(MenuScreens, FastestTimesListsStoredTimesAndClears)
 {
     StoreRaceTimes({95, 120, 0, 0, 0});
     Show(new MenuFastestTimes());
-    EXPECT_EQ(ItemTexts(), (std::vector<std::string>{"#1:  1:35", "#2:  2:00", "", "", "", "", "Clear Fastest Times",
-                                                     "Main Menu"}));
+    EXPECT_EQ(ItemTexts(),
+              (std::vector<std::string>{"#1:  1:35", "#2:  2:00", "", "", "", "", "Clear Fastest Times", "Main Menu"}));
 
     // Non-positive values written by hand leave their line empty.
     StoreRaceTimes({61, -4, 0, 3600, 0});
@@ -122,11 +122,11 @@ TEST_F(MenuScreens, SettingsCyclesStoreAndShowEachLevel)
         const char* shown;
     };
     struct Case {
-        bool fSound;  // else graphics
+        bool fSound; // else graphics
         int iItem;
         const char* key;
         bool fInt;
-        float start;  // < -100: the registered default
+        float start; // < -100: the registered default
         const char* shownFirst;
         std::vector<Level> clicks;
     };
@@ -142,7 +142,13 @@ TEST_F(MenuScreens, SettingsCyclesStoreAndShowEachLevel)
         {false, 1, "_AsteroidsSmoothness", true, 8, "NORMAL", {{9, "HIGH"}}},
         {false, 1, "_AsteroidsSmoothness", true, 3, "LOW", {{7, "NORMAL"}}},
         {false, 1, "_AsteroidsSmoothness", true, 6, "LOW", {{7, "NORMAL"}}},
-        {true, 1, "MusicVolume", false, -1000, "MEDIUM", {{1.0f, "LOUD"}, {0, "OFF"}, {0.2f, "SOFT"}, {0.5f, "MEDIUM"}}},
+        {true,
+         1,
+         "MusicVolume",
+         false,
+         -1000,
+         "MEDIUM",
+         {{1.0f, "LOUD"}, {0, "OFF"}, {0.2f, "SOFT"}, {0.5f, "MEDIUM"}}},
         {true, 1, "MusicVolume", false, 0.3f, "SOFT", {{0.5f, "MEDIUM"}}},
         {true, 1, "MusicVolume", false, 0.99f, "MEDIUM", {{1.0f, "LOUD"}}},
         {true, 1, "MusicVolume", false, 2.0f, "LOUD", {{0, "OFF"}}},
@@ -197,7 +203,8 @@ TEST_F(MenuScreens, DensityTogglesTogetherWithTheNearFog)
 TEST_F(MenuScreens, SoundSwitchTakesEffectAtOnce)
 {
     Show(new MenuSound());
-    EXPECT_EQ(ItemTexts(), (std::vector<std::string>{"Sound Volume:  ON", "Music Volume:  MEDIUM", "", "Back to Options"}));
+    EXPECT_EQ(ItemTexts(),
+              (std::vector<std::string>{"Sound Volume:  ON", "Music Volume:  MEDIUM", "", "Back to Options"}));
     GameSound::SetVolume(true);
     Click(0);
     EXPECT_FALSE(GameSound::fSoundOn);
@@ -243,9 +250,9 @@ TEST_F(MenuScreens, SpacerLinesAndEmptySpaceTakeNoClick)
 TEST_F(MenuScreens, KeyboardMenuShowsBindingsByName)
 {
     Show(new MenuKeyboard());
-    EXPECT_EQ(ItemTexts(), (std::vector<std::string>{"Increase Throttle Key: w", "Decrease Throttle Key: s",
-                                                     "Pause Game key: Esc", "Invert Mouse Up/Down:  NO", "",
-                                                     "Back to Options"}));
+    EXPECT_EQ(ItemTexts(),
+              (std::vector<std::string>{"Increase Throttle Key: w", "Decrease Throttle Key: s", "Pause Game key: Esc",
+                                        "Invert Mouse Up/Down:  NO", "", "Back to Options"}));
 }
 
 TEST_F(MenuScreens, KeyCaptureStoresEveryKeyAndNamesIt)
@@ -258,9 +265,9 @@ TEST_F(MenuScreens, KeyCaptureStoresEveryKeyAndNamesIt)
         const char* name;
     };
     const Case cases[] = {
-        {0, 0xF700, "Up Arrow"}, {2, ' ', "Space"},   {1, 'q', "q"},      {0, 0x1B, "Esc"},
-        {1, 0xF70E, "F11"},      {0, 'E', "E"},       {2, 0x0D, "Return"}, {0, 0xE9, "\xC3\xA9"},
-        {2, 0xF746, "Help"},     {1, 0xF713, ""},     {0, 'w', "w"},
+        {0, 0xF700, "Up Arrow"}, {2, ' ', "Space"}, {1, 'q', "q"},       {0, 0x1B, "Esc"},
+        {1, 0xF70E, "F11"},      {0, 'E', "E"},     {2, 0x0D, "Return"}, {0, 0xE9, "\xC3\xA9"},
+        {2, 0xF746, "Help"},     {1, 0xF713, ""},   {0, 'w', "w"},
     };
     Show(new MenuKeyboard());
     for (const Case& c : cases) {
@@ -282,16 +289,16 @@ TEST_F(MenuScreens, KeyCaptureStoresEveryKeyAndNamesIt)
 TEST_F(MenuScreens, KeyCaptureWaitMovesAndIsDiscardedOnLeaving)
 {
     MenuKeyboard* pmenu = Show(new MenuKeyboard());
-    PressKey('x');  // nothing waits: nothing changes
+    PressKey('x'); // nothing waits: nothing changes
     EXPECT_EQ(GameSettings::GetUniCharParam("KeyDefaultThrustUp"), 'w');
     EXPECT_EQ(ItemText(0), "Increase Throttle Key: w");
 
     Click(0);
-    Click(1);  // the wait moves; item 0 shows its key again at once
+    Click(1); // the wait moves; item 0 shows its key again at once
     EXPECT_EQ(pmenu->GetItemAwaitingKey(), 1);
     EXPECT_EQ(ItemText(0), "Increase Throttle Key: w");
     EXPECT_EQ(ItemText(1), "Decrease Throttle Key: [Type a key]");
-    Click(3);  // the inversion item leaves the wait in place
+    Click(3); // the inversion item leaves the wait in place
     EXPECT_EQ(pmenu->GetItemAwaitingKey(), 1);
     PressKey('x');
     EXPECT_EQ(GameSettings::GetUniCharParam("KeyDefaultThrustUp"), 'w');
@@ -299,7 +306,7 @@ TEST_F(MenuScreens, KeyCaptureWaitMovesAndIsDiscardedOnLeaving)
     EXPECT_EQ(ItemText(1), "Decrease Throttle Key: x");
 
     Click(2);
-    Click(5);  // back to the options without a key
+    Click(5); // back to the options without a key
     EXPECT_NE(dynamic_cast<MenuOptions*>(Menu::GetCurrent()), nullptr);
     EXPECT_EQ(GameSettings::GetUniCharParam("KeyDefaultPause"), 0x1B);
 }
@@ -334,9 +341,9 @@ TEST_F(MenuScreens, ScreenChangesLeadWhereTheySay)
     };
     Show(new MenuMain());
     const Step walk[] = {
-        {2, is((MenuOptions*)nullptr)},  {0, is((MenuGraphics*)nullptr)}, {4, is((MenuOptions*)nullptr)},
-        {1, is((MenuKeyboard*)nullptr)}, {5, is((MenuOptions*)nullptr)},  {2, is((MenuSound*)nullptr)},
-        {3, is((MenuOptions*)nullptr)},  {3, is((MenuMain*)nullptr)},     {3, is((MenuCredits*)nullptr)},
+        {2, is((MenuOptions*)nullptr)},  {0, is((MenuGraphics*)nullptr)},     {4, is((MenuOptions*)nullptr)},
+        {1, is((MenuKeyboard*)nullptr)}, {5, is((MenuOptions*)nullptr)},      {2, is((MenuSound*)nullptr)},
+        {3, is((MenuOptions*)nullptr)},  {3, is((MenuMain*)nullptr)},         {3, is((MenuCredits*)nullptr)},
         {15, is((MenuMain*)nullptr)},    {1, is((MenuFastestTimes*)nullptr)}, {6, is((MenuFastestTimes*)nullptr)},
     };
     for (const Step& step : walk) {
@@ -364,7 +371,7 @@ TEST_F(MenuScreens, MainMenuBoxesSitWhereTheLayoutPutsThem)
     EXPECT_EQ(pmenu->GetNewsOverlay()->GetTexture()->string().attributes.fontSize, 13.0f);
     EXPECT_EQ(pmenu->GetNewsOverlay()->GetTexture()->textColor(), (RGBAColor{1.0f, 0.4f, 0.4f, 1.0f}));
     EXPECT_EQ(pmenu->GetEntryOverlay()->GetTexture()->borderColor().a, 0.0f);
-    EXPECT_EQ(pmenu->GetTitleOverlay()->GetTexture()->borderColor().a, 1.0f);  // the title is framed
+    EXPECT_EQ(pmenu->GetTitleOverlay()->GetTexture()->borderColor().a, 1.0f); // the title is framed
 
     for (const Case& c : {Case{1024, 768}, Case{801, 599}, Case{1920, 1200}}) {
         Frame(c.w, c.h);

@@ -17,9 +17,9 @@ void MenuTest::SetUp()
     for (char& c : name)
         if (c == '/')
             c = '_';
-    m_storeDir = (std::filesystem::temp_directory_path() /
-                  ("vortlane-menus-" + std::to_string(::getpid()) + "-" + name))
-                     .string();
+    m_storeDir =
+        (std::filesystem::temp_directory_path() / ("vortlane-menus-" + std::to_string(::getpid()) + "-" + name))
+            .string();
     std::filesystem::remove_all(m_storeDir);
     std::filesystem::create_directories(m_storeDir);
     GameSettings::SetStoreFolder(m_storeDir.c_str());
@@ -50,15 +50,9 @@ ViewPoint MenuTest::ItemCentre(int iItem) const
     return {x + w / 2, m_height - (y + h / 2)};
 }
 
-void MenuTest::MoveTo(ViewPoint pt)
-{
-    Menu::HandleEventCurrent(MouseMoveEvent(pt.x, pt.y).get());
-}
+void MenuTest::MoveTo(ViewPoint pt) { Menu::HandleEventCurrent(MouseMoveEvent(pt.x, pt.y).get()); }
 
-void MenuTest::MoveOnto(int iItem)
-{
-    MoveTo(ItemCentre(iItem));
-}
+void MenuTest::MoveOnto(int iItem) { MoveTo(ItemCentre(iItem)); }
 
 void MenuTest::ClickAt(ViewPoint pt)
 {
@@ -66,10 +60,7 @@ void MenuTest::ClickAt(ViewPoint pt)
     Frame(m_width, m_height);
 }
 
-void MenuTest::Click(int iItem)
-{
-    ClickAt(ItemCentre(iItem));
-}
+void MenuTest::Click(int iItem) { ClickAt(ItemCentre(iItem)); }
 
 void MenuTest::PressKey(unsigned short ch)
 {
@@ -77,10 +68,7 @@ void MenuTest::PressKey(unsigned short ch)
     Frame(m_width, m_height);
 }
 
-std::string MenuTest::ItemText(int iItem) const
-{
-    return Menu::GetCurrent()->GetItemOverlay(iItem)->GetString();
-}
+std::string MenuTest::ItemText(int iItem) const { return Menu::GetCurrent()->GetItemOverlay(iItem)->GetString(); }
 
 std::vector<std::string> MenuTest::ItemTexts() const
 {

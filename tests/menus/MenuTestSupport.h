@@ -19,7 +19,7 @@ std::unique_ptr<GameEvent> ScrollEvent(bool up);
 
 struct ViewPoint {
     int x;
-    int y;  // upward, as events carry it
+    int y; // upward, as events carry it
 };
 
 // A GL context, a private settings store with the defaults registered and
@@ -35,8 +35,7 @@ protected:
     // One frame of the current menu at the given view size.
     void Frame(int width = kWidth, int height = kHeight);
     // Makes the menu current and draws a frame, so its boxes have sizes.
-    template <class T>
-    T* Show(T* pmenu)
+    template <class T> T* Show(T* pmenu)
     {
         Menu::SetCurrent(pmenu);
         Frame(m_width, m_height);

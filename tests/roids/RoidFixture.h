@@ -16,7 +16,8 @@
 // leak into the next run.
 class RoidTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
+    static void SetUpTestSuite()
+    {
         char folder[] = "/tmp/vortlane-roids-XXXXXX";
         ASSERT_NE(mkdtemp(folder), nullptr);
         s_storeFolder = folder;
@@ -24,7 +25,8 @@ protected:
         GameSettings::Initialize();
         s_gl = std::make_unique<OffscreenGL>(64, 64);
     }
-    static void TearDownTestSuite() {
+    static void TearDownTestSuite()
+    {
         s_gl.reset();
         GameSettings::SetStoreFolder(nullptr);
         std::filesystem::remove_all(s_storeFolder);

@@ -18,19 +18,19 @@ namespace {
 using FeedVertex = std::array<long, 5>;
 using FeedTriangle = std::array<FeedVertex, 3>;
 
-long Round(float v) {
-    return std::lround(v * 4096.0f);
-}
+long Round(float v) { return std::lround(v * 4096.0f); }
 
 // Rotated so the smallest vertex comes first: the same triangle with the
 // same winding always reads the same.
-FeedTriangle Canonical(FeedTriangle t) {
+FeedTriangle Canonical(FeedTriangle t)
+{
     const auto first = std::min_element(t.begin(), t.end());
     std::rotate(t.begin(), first, t.end());
     return t;
 }
 
-float Area(const float* a, const float* b, const float* c) {
+float Area(const float* a, const float* b, const float* c)
+{
     const float u[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
     const float v[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
     const float n[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
@@ -40,7 +40,8 @@ float Area(const float* a, const float* b, const float* c) {
 // Runs draw under GL feedback with identity transforms except a scale that
 // keeps a unit sphere inside the clip volume, and returns the triangles of
 // non-zero area in object coordinates, sorted.
-std::vector<FeedTriangle> Feedback(const std::function<void()>& draw) {
+std::vector<FeedTriangle> Feedback(const std::function<void()>& draw)
+{
     std::vector<GLfloat> buffer(1 << 20);
     glViewport(0, 0, 2, 2);
     glMatrixMode(GL_PROJECTION);
@@ -57,7 +58,8 @@ std::vector<FeedTriangle> Feedback(const std::function<void()>& draw) {
     std::vector<FeedTriangle> triangles;
     for (int i = 0; i < count;) {
         EXPECT_EQ(buffer[i], static_cast<GLfloat>(GL_POLYGON_TOKEN));
-        if (buffer[i] != GL_POLYGON_TOKEN) break;
+        if (buffer[i] != GL_POLYGON_TOKEN)
+            break;
         const int n = static_cast<int>(buffer[i + 1]);
         i += 2;
         EXPECT_EQ(n, 3);
@@ -70,7 +72,8 @@ std::vector<FeedTriangle> Feedback(const std::function<void()>& draw) {
             pos[k][2] = (v[2] * 2.0f - 1.0f) * 2.0f;
             t[k] = {Round(pos[k][0]), Round(pos[k][1]), Round(pos[k][2]), Round(v[7]), Round(v[8])};
         }
-        if (Area(pos[0], pos[1], pos[2]) > 1e-4f) triangles.push_back(Canonical(t));
+        if (Area(pos[0], pos[1], pos[2]) > 1e-4f)
+            triangles.push_back(Canonical(t));
     }
     std::sort(triangles.begin(), triangles.end());
     return triangles;
@@ -78,7 +81,8 @@ std::vector<FeedTriangle> Feedback(const std::function<void()>& draw) {
 
 class RoidMeshTest : public RoidTest {};
 
-TEST_F(RoidMeshTest, SameTrianglesAsTheQuadricSphere) {
+TEST_F(RoidMeshTest, SameTrianglesAsTheQuadricSphere)
+{
     const int details[] = {1, 2, 4, 5, 7, 9};
     for (int n : details) {
         SCOPED_TRACE(n);
@@ -95,7 +99,8 @@ TEST_F(RoidMeshTest, SameTrianglesAsTheQuadricSphere) {
         RoidMesh mesh;
         mesh.BuildSphere(radius, n, n);
         const std::vector<FeedTriangle> ours = Feedback([&] {
-            if (mesh.indices.empty()) return;
+            if (mesh.indices.empty())
+                return;
             glInterleavedArrays(GL_T2F_N3F_V3F, 0, mesh.vertices.data());
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(mesh.indices.size()), GL_UNSIGNED_INT,
                            mesh.indices.data());
@@ -112,7 +117,8 @@ TEST_F(RoidMeshTest, SameTrianglesAsTheQuadricSphere) {
     }
 }
 
-TEST(RoidMesh, NormalsAreOutwardUnitVectors) {
+TEST(RoidMesh, NormalsAreOutwardUnitVectors)
+{
     RoidMesh mesh;
     mesh.BuildSphere(0.5f, 7, 7);
     for (const RoidVertex& v : mesh.vertices) {
@@ -122,4 +128,4 @@ TEST(RoidMesh, NormalsAreOutwardUnitVectors) {
     }
 }
 
-}  // namespace
+} // namespace

@@ -18,7 +18,8 @@ namespace {
 
 const float kNoHit = -12345.0f;
 
-TEST_F(RoidTest, PathIntersectionCases) {
+TEST_F(RoidTest, PathIntersectionCases)
+{
     Roid roid(nullptr);
     roid.SetSize(0.5f);
     roid.MoveTo({0, 0, -10});
@@ -58,7 +59,8 @@ TEST_F(RoidTest, PathIntersectionCases) {
     }
 }
 
-TEST_F(RoidTest, SizeClassesAndRadii) {
+TEST_F(RoidTest, SizeClassesAndRadii)
+{
     Roid::ReadSettings();
     std::srand(7);
     const float expected[4] = {0.1f, 0.26666667f, 0.43333333f, 0.6f};
@@ -72,10 +74,12 @@ TEST_F(RoidTest, SizeClassesAndRadii) {
         seen[roid->m_iSize] = true;
         roids.push_back(roid);
     }
-    for (bool s : seen) EXPECT_TRUE(s);
-    for (Roid* roid : roids) delete roid;
+    for (bool s : seen)
+        EXPECT_TRUE(s);
+    for (Roid* roid : roids)
+        delete roid;
 
-    GameSettings::SetFloatParam("_AsteroidsMaxR", 0.1f);  // equal to the minimum
+    GameSettings::SetFloatParam("_AsteroidsMaxR", 0.1f); // equal to the minimum
     for (int i = 0; i < 8; ++i) {
         Roid roid(nullptr);
         EXPECT_EQ(roid.m_iSize, 0);
@@ -84,13 +88,15 @@ TEST_F(RoidTest, SizeClassesAndRadii) {
     GameSettings::SetFloatParam("_AsteroidsMaxR", 0.6f);
 }
 
-TEST_F(RoidTest, LevelOfDetailByDistanceFromApex) {
+TEST_F(RoidTest, LevelOfDetailByDistanceFromApex)
+{
     Roid::ReadSettings();
     struct Case {
         float distance;
         int level;
     } cases[] = {{0, 0}, {29.99f, 0}, {30, 1}, {54.9f, 1}, {55, 2}, {80, 2}};
-    for (const Case& c : cases) EXPECT_EQ(Roid::LevelOfDetail(c.distance * c.distance), c.level) << c.distance;
+    for (const Case& c : cases)
+        EXPECT_EQ(Roid::LevelOfDetail(c.distance * c.distance), c.level) << c.distance;
 
     // The far threshold is tested first.
     GameSettings::SetFloatParam("LODDistMedium", 60.0f);
@@ -101,7 +107,8 @@ TEST_F(RoidTest, LevelOfDetailByDistanceFromApex) {
     Roid::ReadSettings();
 }
 
-TEST_F(RoidTest, RenderCullsByCentreOnly) {
+TEST_F(RoidTest, RenderCullsByCentreOnly)
+{
     Roid::ReadSettings();
     Roid roid(nullptr);
     roid.SetSize(0.6f);
@@ -113,17 +120,18 @@ TEST_F(RoidTest, RenderCullsByCentreOnly) {
     // Behind the eye by less than the radius: the sphere would show, the
     // centre is outside.
     EXPECT_FALSE(roid.Render({0, 0, 0.3f}, frustum));
-    EXPECT_FLOAT_EQ(roid.m_pos.z, 0.3f);  // moved even when not drawn
+    EXPECT_FLOAT_EQ(roid.m_pos.z, 0.3f); // moved even when not drawn
     EXPECT_FALSE(roid.Render({0, 0, -41.1f}, frustum));
     Roid::RenderEnd();
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
-TEST_F(RoidTest, RebuildingKeepsOneSetOfResources) {
+TEST_F(RoidTest, RebuildingKeepsOneSetOfResources)
+{
     for (int smoothness : {5, 7, 9, 1}) {
         GameSettings::SetIntParam("_AsteroidsSmoothness", smoothness);
         Roid::ReadSettings();
-        Roid::ReadSettings();  // replaces, deleting the previous set first
+        Roid::ReadSettings(); // replaces, deleting the previous set first
         ASSERT_TRUE(Roid::m_fGotSettings);
         EXPECT_TRUE(glIsTexture(Roid::m_texture)) << smoothness;
         std::vector<GLuint> names;
@@ -139,8 +147,9 @@ TEST_F(RoidTest, RebuildingKeepsOneSetOfResources) {
             Roid a(nullptr), b(nullptr);
         }
         EXPECT_FALSE(Roid::m_fGotSettings);
-        for (GLuint list : names) EXPECT_FALSE(glIsList(list));
-        Roid c(nullptr);  // the next one builds them afresh
+        for (GLuint list : names)
+            EXPECT_FALSE(glIsList(list));
+        Roid c(nullptr); // the next one builds them afresh
         EXPECT_TRUE(Roid::m_fGotSettings);
         EXPECT_TRUE(glIsList(Roid::m_ahroid[3][2]));
     }
@@ -148,13 +157,14 @@ TEST_F(RoidTest, RebuildingKeepsOneSetOfResources) {
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
 // Draws a few asteroids at all three levels in the game's GL state and
 // returns the picture.
-std::vector<unsigned char> DrawScene(bool throughRender) {
+std::vector<unsigned char> DrawScene(bool throughRender)
+{
     const int w = 64, h = 64;
     GameSetFixedGLState();
     glViewport(0, 0, w, h);
@@ -173,9 +183,8 @@ std::vector<unsigned char> DrawScene(bool throughRender) {
     struct Placed {
         int size;
         TQ3Vector3D pos;
-    } placed[] = {{3, {-0.6f, 0.4f, -3}}, {1, {0.5f, -0.3f, -2.5f}}, {2, {0.8f, 0.8f, -5}},
-                  {3, {-2, -2, -10}},     {3, {6, 5, -36}},          {3, {-12, 8, -60}},
-                  {0, {0, 0, 3}}};  // the last is behind the eye
+    } placed[] = {{3, {-0.6f, 0.4f, -3}}, {1, {0.5f, -0.3f, -2.5f}}, {2, {0.8f, 0.8f, -5}}, {3, {-2, -2, -10}},
+                  {3, {6, 5, -36}},       {3, {-12, 8, -60}},        {0, {0, 0, 3}}}; // the last is behind the eye
     Roid roid(nullptr);
     Roid::RenderStart();
     int drawn = 0;
@@ -187,8 +196,7 @@ std::vector<unsigned char> DrawScene(bool throughRender) {
             ++drawn;
             glPushMatrix();
             glTranslated(p.pos.x, p.pos.y, p.pos.z);
-            glCallList(Roid::m_ahroid[p.size]
-                                     [Roid::LevelOfDetail(DistSquared(frustum.m_apt[Frustum::kEye], p.pos))]);
+            glCallList(Roid::m_ahroid[p.size][Roid::LevelOfDetail(DistSquared(frustum.m_apt[Frustum::kEye], p.pos))]);
             glPopMatrix();
         }
     }
@@ -202,7 +210,8 @@ std::vector<unsigned char> DrawScene(bool throughRender) {
     return pixels;
 }
 
-TEST_F(RoidTest, RenderDrawsWhatTheSphereListsDraw) {
+TEST_F(RoidTest, RenderDrawsWhatTheSphereListsDraw)
+{
     Roid::ReadSettings();
     const std::vector<unsigned char> game = DrawScene(true);
     const std::vector<unsigned char> lists = DrawScene(false);
@@ -213,11 +222,12 @@ TEST_F(RoidTest, RenderDrawsWhatTheSphereListsDraw) {
         const bool b = lists[i] | lists[i + 1] | lists[i + 2];
         lit += a;
         coverageDiffers += a != b;
-        for (int c = 0; c < 3; ++c) colourDiff += std::abs(game[i + c] - lists[i + c]);
+        for (int c = 0; c < 3; ++c)
+            colourDiff += std::abs(game[i + c] - lists[i + c]);
     }
-    EXPECT_GT(lit, 400);  // the near asteroids fill a good part of the view
+    EXPECT_GT(lit, 400); // the near asteroids fill a good part of the view
     EXPECT_LE(coverageDiffers, 4);
     EXPECT_LT(static_cast<double>(colourDiff) / (lit * 3), 2.0);
 }
 
-}  // namespace
+} // namespace

@@ -25,10 +25,7 @@ std::string ReadFile(const std::string& path)
     return text.str();
 }
 
-void WriteFile(const std::string& path, const std::string& text)
-{
-    std::ofstream(path, std::ios::binary) << text;
-}
+void WriteFile(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
 bool Exists(const std::string& path) { return std::ifstream(path).good(); }
 
@@ -141,7 +138,7 @@ TEST_F(SettingsTest, EveryKindRoundTripsInTheRunAndAfterARestart)
     GameSettings::SetFloatParam("FogEndHigh", 65.0f);
     GameSettings::SetFloatParam("MusicVolume", 0.2f);
     GameSettings::SetStringParam("_FPSFontName", "Liberation Sans");
-    GameSettings::SetUniCharParam("KeyDefaultThrustUp", 0xE9);   // é, two bytes in UTF-8
+    GameSettings::SetUniCharParam("KeyDefaultThrustUp", 0xE9);     // é, two bytes in UTF-8
     GameSettings::SetUniCharParam("KeyDefaultThrustDown", 0xF700); // the up-arrow key code
     GameSettings::SetIntArrayParam("RaceTimes", times, 5);
 

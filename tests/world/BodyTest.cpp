@@ -9,8 +9,7 @@ const float kSqrt3 = std::sqrt(3.0f);
 
 TQ3Vector3D Facing(const Body& body)
 {
-    return V(body.m_ptLookAt.x - body.m_pos.x, body.m_ptLookAt.y - body.m_pos.y,
-             body.m_ptLookAt.z - body.m_pos.z);
+    return V(body.m_ptLookAt.x - body.m_pos.x, body.m_ptLookAt.y - body.m_pos.y, body.m_ptLookAt.z - body.m_pos.z);
 }
 
 } // namespace
@@ -21,7 +20,9 @@ TEST(BodyTest, SetVelocityClampsAndPointsAlongTheFacing)
     body.SetMinMaxVelocity(0.5f, 4.0f);
     body.SetRotationRate(V(0, 1, 0), 1.0f);
     body.SetRotation(0.7f);
-    const struct { float asked, expected; } cases[] = {
+    const struct {
+        float asked, expected;
+    } cases[] = {
         {-3.0f, 0.5f}, {0.25f, 0.5f}, {0.5f, 0.5f}, {2.0f, 2.0f}, {4.0f, 4.0f}, {9.0f, 4.0f},
     };
     for (const auto& c : cases) {
@@ -51,7 +52,7 @@ TEST(BodyTest, SphereIntersectsIsInclusive)
 {
     Body body(nullptr, V(0, 0, 0));
     body.SetSize(0.5f);
-    EXPECT_TRUE(body.SphereIntersects(V(0.75f, 0, 0), 0.25f));   // exactly touching
+    EXPECT_TRUE(body.SphereIntersects(V(0.75f, 0, 0), 0.25f)); // exactly touching
     EXPECT_FALSE(body.SphereIntersects(V(0.7501f, 0, 0), 0.25f));
     EXPECT_TRUE(body.SphereIntersects(V(0, 0.1f, 0), 0.0f));
 }

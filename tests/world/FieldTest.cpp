@@ -26,7 +26,9 @@ struct DensityRestorer {
 
 TEST(FieldTest, CoordToDensityStepsEverySixteenUnitsUpToSeven)
 {
-    const struct { int c, layer; } cases[] = {
+    const struct {
+        int c, layer;
+    } cases[] = {
         {0, 0}, {15, 0}, {16, 1}, {31, 1}, {32, 2}, {111, 6}, {112, 7}, {1000, 7}, {10000, 7},
     };
     for (const auto& c : cases)
@@ -126,27 +128,29 @@ TEST_F(CollisionTest, ContactInsideTheStepOnly)
     EXPECT_FALSE(World().WillPathCollide(V(1, 1, 1), V(1.1f, 1, 1), 0.1f, &hit, &fraction));
     EXPECT_VEC_EQ(hit, V(-99, -99, -99));
 
-    const struct { TQ3Vector3D from, to; bool collides; } cases[] = {
-        {V(3, 5, 5), V(4.5f, 5, 5), false},       // contact exactly at the step's end
+    const struct {
+        TQ3Vector3D from, to;
+        bool collides;
+    } cases[] = {
+        {V(3, 5, 5), V(4.5f, 5, 5), false}, // contact exactly at the step's end
         {V(3, 5, 5), V(4.5001f, 5, 5), true},
         {V(3, 5, 5), V(4.4f, 5, 5), false},
-        {V(7, 5, 5), V(5.4999f, 5, 5), true},      // the same from the other side
-        {V(3, 5.6f, 5), V(7, 5.6f, 5), false},     // passes beside it
-        {V(3, 5.45f, 5), V(7, 5.45f, 5), true},    // grazes it
+        {V(7, 5, 5), V(5.4999f, 5, 5), true},   // the same from the other side
+        {V(3, 5.6f, 5), V(7, 5.6f, 5), false},  // passes beside it
+        {V(3, 5.45f, 5), V(7, 5.45f, 5), true}, // grazes it
         // A mover already touching (a step can end a rounding error inside)
         // may move off but not deeper: it must not pass through.
         {V(5, 5, 5.3f), V(5, 5, 5.45f), false},
         {V(5, 5, 5.3f), V(5, 5, 5.6f), false},
         {V(5, 5, 5.3f), V(5, 5, 5.29f), true},
         {V(5, 5, 5.5f), V(5, 5, 5.49f), true},
-        {V(5, 5.5f, 5), V(5.1f, 5.5f, 5), false},  // sliding along the surface
-        {V(5.6f, 5, 5), V(6.5f, 5, 5), false},     // moving away from it
+        {V(5, 5.5f, 5), V(5.1f, 5.5f, 5), false}, // sliding along the surface
+        {V(5.6f, 5, 5), V(6.5f, 5, 5), false},    // moving away from it
     };
     for (const auto& c : cases) {
         TQ3Vector3D hitPoint;
         EXPECT_EQ(Collides(c.from, c.to, &hitPoint), c.collides)
-            << c.from.x << "," << c.from.y << "," << c.from.z << " -> " << c.to.x << "," << c.to.y
-            << "," << c.to.z;
+            << c.from.x << "," << c.from.y << "," << c.from.z << " -> " << c.to.x << "," << c.to.y << "," << c.to.z;
     }
     Collides(V(3, 5, 5), V(4.6f, 5, 5), &hit);
     EXPECT_VEC_NEAR(hit, V(4.5f, 5, 5), 1e-5f);
@@ -157,9 +161,12 @@ TEST_F(CollisionTest, StepsTheNegativeWaySeeAsMuchAsThePositiveWay)
     // Long frames in the negative direction once searched a box that left
     // out the sites near both ends of the step.
     PlaceRoid(World(), 3, 5, 5, 0.6f);
-    const struct { float from, to; bool collides; } cases[] = {
-        {9.5f, 3.2f, true},  // ends near the asteroid
-        {3.5f, 1.0f, true},  // starts inside its reach
+    const struct {
+        float from, to;
+        bool collides;
+    } cases[] = {
+        {9.5f, 3.2f, true}, // ends near the asteroid
+        {3.5f, 1.0f, true}, // starts inside its reach
         {9.5f, 3.6f, true},
         {9.5f, 3.8f, false}, // stops 0.1 short of contact at 3.7
     };

@@ -54,7 +54,10 @@ TEST_F(FlightTest, MouseOffsetTurnsTheNoseAtTheConfiguredRate)
     const TQ3Vector3D right0 = Cross(facing0, up0);
     const float rate = 2.0f * 3.1415927f * 0.1f; // one tenth of a turn per second
 
-    const struct { float dx, dy; TQ3Vector3D toward; } cases[] = {
+    const struct {
+        float dx, dy;
+        TQ3Vector3D toward;
+    } cases[] = {
         {1.0f, 0.0f, right0},
         {-0.5f, 0.0f, V(-right0.x, -right0.y, -right0.z)},
         {0.0f, 0.5f, up0},
@@ -89,8 +92,7 @@ TEST_F(FlightTest, UnusableFrameTimesMoveNothing)
     const TQ3Vector3D pos = Ship().m_pos;
     const TQ3Quaternion rotation = Ship().m_rotation;
     const double clock = World().GetTimeElapsed();
-    const double bad[] = {0.0, -1.0, std::numeric_limits<double>::quiet_NaN(),
-                          std::numeric_limits<double>::infinity()};
+    const double bad[] = {0.0, -1.0, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()};
     for (double dt : bad) {
         World().Tick(dt);
         EXPECT_VEC_EQ(Ship().m_pos, pos) << dt;
@@ -149,8 +151,7 @@ TEST_F(DefaultFieldFlightTest, TheShipNeverOverlapsAnAsteroid)
         world.Tick(dt);
         refusals += ship.GetTargetVPct() == 0.0f;
         const float gap = ClosestGap();
-        ASSERT_GE(gap, -1e-5f) << "tick " << i << " at " << ship.m_pos.x << "," << ship.m_pos.y
-                               << "," << ship.m_pos.z;
+        ASSERT_GE(gap, -1e-5f) << "tick " << i << " at " << ship.m_pos.x << "," << ship.m_pos.y << "," << ship.m_pos.z;
         deepest = std::max(deepest, std::min(ship.m_pos.x, std::min(ship.m_pos.y, ship.m_pos.z)));
     }
     EXPECT_GT(refusals, 0) << "the course never met an asteroid";
@@ -163,7 +164,6 @@ TEST_F(DefaultFieldFlightTest, TheShipNeverOverlapsAnAsteroid)
         world.Tick(1.0 / 60); // back up to some speed
         world.Tick(3600.0);
         ASSERT_GE(ClosestGap(), -1e-5f);
-        EXPECT_TRUE(std::isfinite(ship.m_pos.x) && std::isfinite(ship.m_pos.y) &&
-                    std::isfinite(ship.m_pos.z));
+        EXPECT_TRUE(std::isfinite(ship.m_pos.x) && std::isfinite(ship.m_pos.y) && std::isfinite(ship.m_pos.z));
     }
 }

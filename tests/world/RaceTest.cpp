@@ -139,8 +139,7 @@ TEST_F(RaceTest, TheGateTurnsOnceEveryFourSeconds)
 {
     const Waypoint& gate = *World().GetWaypoint();
     auto facing = [&gate] {
-        return V(gate.m_ptLookAt.x - gate.m_pos.x, gate.m_ptLookAt.y - gate.m_pos.y,
-                 gate.m_ptLookAt.z - gate.m_pos.z);
+        return V(gate.m_ptLookAt.x - gate.m_pos.x, gate.m_ptLookAt.y - gate.m_pos.y, gate.m_ptLookAt.z - gate.m_pos.z);
     };
     for (int i = 0; i < 20; ++i)
         World().Tick(0.1);
@@ -185,7 +184,7 @@ TEST_F(RaceTest, ReadOutsFollowTheClockTheGateAndTheDistance)
     EXPECT_EQ(Text(World().GetDistanceOverlay()), "");
 
     World().Tick(0.5);
-    EXPECT_EQ(Text(World().GetTimerOverlay()), ""); // empty through the first second
+    EXPECT_EQ(Text(World().GetTimerOverlay()), "");      // empty through the first second
     EXPECT_EQ(Text(World().GetDistanceOverlay()), "10"); // 10.23 from the start to the gate
     World().Tick(0.4);
     World().Tick(0.2);
@@ -196,6 +195,6 @@ TEST_F(RaceTest, ReadOutsFollowTheClockTheGateAndTheDistance)
     EXPECT_EQ(Text(World().GetWaypointOverlay()), "2/8");
     ShipTo(World().GetWaypointPos(7));
     World().Tick(0.1);
-    EXPECT_EQ(Text(World().GetDistanceOverlay()), std::to_string((int)std::sqrt(
-        DistSquared(World().GetWaypointPos(1), World().GetWaypointPos(7)))));
+    EXPECT_EQ(Text(World().GetDistanceOverlay()),
+              std::to_string((int)std::sqrt(DistSquared(World().GetWaypointPos(1), World().GetWaypointPos(7)))));
 }

@@ -39,29 +39,19 @@ inline Roid* PlaceRoid(Universe& universe, int x, int y, int z, float radius)
     return proid;
 }
 
-inline TQ3Vector3D V(float x, float y, float z)
-{
-    return TQ3Vector3D{x, y, z};
-}
+inline TQ3Vector3D V(float x, float y, float z) { return TQ3Vector3D{x, y, z}; }
 
-inline float Length(const TQ3Vector3D& v)
-{
-    return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
-}
+inline float Length(const TQ3Vector3D& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
 
-inline float Dot(const TQ3Vector3D& a, const TQ3Vector3D& b)
-{
-    return a.x * b.x + a.y * b.y + a.z * b.z;
-}
+inline float Dot(const TQ3Vector3D& a, const TQ3Vector3D& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 
 // Component-wise within tol (0: exactly equal); NaN never matches.
 inline ::testing::AssertionResult VecNear(const TQ3Vector3D& a, const TQ3Vector3D& b, float tol)
 {
     if (std::fabs(a.x - b.x) <= tol && std::fabs(a.y - b.y) <= tol && std::fabs(a.z - b.z) <= tol)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") vs ("
-                                         << b.x << ", " << b.y << ", " << b.z << "), tolerance "
-                                         << tol;
+    return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x << ", " << b.y
+                                         << ", " << b.z << "), tolerance " << tol;
 }
 
 #define EXPECT_VEC_NEAR(a, b, tol) EXPECT_TRUE(VecNear((a), (b), (tol)))
@@ -81,5 +71,4 @@ protected:
     std::unique_ptr<Universe> m_puniverse;
 };
 
-inline ::testing::Environment* const kWorldGLEnvironment =
-    ::testing::AddGlobalTestEnvironment(new WorldGLEnvironment);
+inline ::testing::Environment* const kWorldGLEnvironment = ::testing::AddGlobalTestEnvironment(new WorldGLEnvironment);

@@ -45,8 +45,7 @@ inline Frustum ViewFrustum(const Universe& universe, float aspect)
 // The plain walk over the frustum's whole bounding box, negative coordinates
 // dropped and upper bounds excluded, z innermost: visit(proid, site) for
 // every filled site, in view or not. Returns the number of sites looked at.
-template <typename Visit>
-long WalkWholeBoundingBox(const Universe& universe, const Frustum& frustum, Visit visit)
+template <typename Visit> long WalkWholeBoundingBox(const Universe& universe, const Frustum& frustum, Visit visit)
 {
     float b[6];
     frustum.GetBoundingBox(&b[0], &b[1], &b[2], &b[3], &b[4], &b[5]);
@@ -174,7 +173,7 @@ inline bool WritePng(const Frame& frame, const std::string& path)
     std::vector<uint8_t> raw;
     const size_t rowBytes = 3 * static_cast<size_t>(frame.width);
     for (int y = frame.height - 1; y >= 0; --y) {
-        raw.push_back(0);  // no filter
+        raw.push_back(0); // no filter
         const uint8_t* row = &frame.rgb[rowBytes * y];
         raw.insert(raw.end(), row, row + rowBytes);
     }
@@ -203,7 +202,7 @@ inline bool WritePng(const Frame& frame, const std::string& path)
     std::vector<uint8_t> header;
     detail::PutBig32(&header, static_cast<uint32_t>(frame.width));
     detail::PutBig32(&header, static_cast<uint32_t>(frame.height));
-    header.insert(header.end(), {8, 2, 0, 0, 0});  // 8-bit RGB
+    header.insert(header.end(), {8, 2, 0, 0, 0}); // 8-bit RGB
     detail::PutChunk(&png, "IHDR", header);
     detail::PutChunk(&png, "IDAT", zlib);
     detail::PutChunk(&png, "IEND", {});

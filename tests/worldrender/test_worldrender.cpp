@@ -25,10 +25,10 @@
 #include "world/Universe.h"
 #include "world/Waypoint.h"
 
+using rendertest::AimShip;
 using rendertest::Frame;
 using rendertest::ReadFrame;
 using rendertest::Rgb;
-using rendertest::AimShip;
 using rendertest::ViewFrustum;
 
 namespace {
@@ -50,7 +50,7 @@ bool ProjectToWindow(const TQ3Vector3D& p, double* px, double* py)
 
 struct DiffRegion {
     int count = 0;
-    double cx = 0.0, cy = 0.0;  // centroid, GL window pixels
+    double cx = 0.0, cy = 0.0; // centroid, GL window pixels
 };
 
 DiffRegion Differences(const Frame& a, const Frame& b, int threshold = 12)
@@ -78,8 +78,7 @@ struct Box {
     int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
 };
 
-template <typename Match>
-Box NewPixels(const Frame& with, const Frame& without, Match match)
+template <typename Match> Box NewPixels(const Frame& with, const Frame& without, Match match)
 {
     Box box;
     for (int y = 0; y < with.height; ++y)
@@ -97,18 +96,16 @@ Box NewPixels(const Frame& with, const Frame& without, Match match)
 // The pixels that hold scene geometry (the sky writes no depth).
 struct Shape {
     int count = 0;
-    double cx = 0.0, cy = 0.0;  // centroid, GL window pixels
+    double cx = 0.0, cy = 0.0; // centroid, GL window pixels
 };
 
 // Within `reach` pixels of (cx, cy).
-Shape GeometryShape(const std::vector<float>& depth, int width, int height, double cx, double cy,
-                    double reach)
+Shape GeometryShape(const std::vector<float>& depth, int width, int height, double cx, double cy, double reach)
 {
     Shape shape;
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            if (depth[static_cast<size_t>(y) * width + x] < 1.0f &&
-                std::hypot(x + 0.5 - cx, y + 0.5 - cy) <= reach) {
+            if (depth[static_cast<size_t>(y) * width + x] < 1.0f && std::hypot(x + 0.5 - cx, y + 0.5 - cy) <= reach) {
                 ++shape.count;
                 shape.cx += x + 0.5;
                 shape.cy += y + 0.5;
@@ -133,15 +130,9 @@ void ClearCircle(std::vector<float>* pdepth, int width, int height, double cx, d
                 (*pdepth)[static_cast<size_t>(y) * width + x] = 1.0f;
 }
 
-bool IsThrottleRed(const Rgb& p)
-{
-    return p.r > 220 && p.g > 30 && p.g < 80 && p.b > 30 && p.b < 80;
-}
+bool IsThrottleRed(const Rgb& p) { return p.r > 220 && p.g > 30 && p.g < 80 && p.b > 30 && p.b < 80; }
 
-bool IsReadoutText(const Rgb& p)
-{
-    return p.b > 180 && p.r > 120 && p.b > p.r + 25 && std::abs(p.r - p.g) < 20;
-}
+bool IsReadoutText(const Rgb& p) { return p.b > 180 && p.r > 120 && p.b > p.r + 25 && std::abs(p.r - p.g) < 20; }
 
 // A store of our own, so a test that changes a setting never touches the
 // player's, however the tests are run; removed at the end.
@@ -221,7 +212,7 @@ TEST_F(WorldRender, FramesDrawWithoutGLErrorsFromEveryKindOfView)
         const char* name;
         TQ3Vector3D pos, target;
         int width, height;
-        bool fAsteroids;  // some asteroid is drawn
+        bool fAsteroids; // some asteroid is drawn
     };
     const Case cases[] = {
         {"start view", kStart, kOrigin, kWidth, kHeight, true},
@@ -270,7 +261,7 @@ TEST_F(WorldRender, AsteroidsAppearAtTheirSitesAndNowhereElse)
 {
     m_puniverse->SetCockpitVisible(false);
     AimShip(m_puniverse.get(), kStart, kOrigin);
-    m_puniverse->GetWaypoint()->SetPos(-40.0f, -40.0f, -40.0f);  // out of the way
+    m_puniverse->GetWaypoint()->SetPos(-40.0f, -40.0f, -40.0f); // out of the way
     m_puniverse->ClearField();
     const Frame empty = RenderFrame();
     const Frustum frustum = ViewFrustum(*m_puniverse, (float)kWidth / kHeight);
@@ -338,7 +329,7 @@ TEST_F(WorldRender, GateAppearsAtItsPlaceAndOnlyInsideTheView)
     m_puniverse->ClearField();
     AimShip(m_puniverse.get(), kStart, kOrigin);
     Waypoint* pgate = m_puniverse->GetWaypoint();
-    pgate->SetPos(-20.0f, -20.0f, -20.0f);  // behind the ship
+    pgate->SetPos(-20.0f, -20.0f, -20.0f); // behind the ship
     const Frame without = RenderFrame();
     EXPECT_EQ(GeometryShape(kWidth, kHeight).count, 0);
 
@@ -389,9 +380,9 @@ TEST_F(WorldRender, ClippedWalkDrawsExactlyTheSitesOfTheWholeBoundingBox)
         {kStart, kOrigin, 16.0f / 9.0f},
         {{60, 60, 60}, {61, 61, 61}, 16.0f / 9.0f},
         {{110, 110, 110}, {111, 111, 111}, 16.0f / 9.0f},
-        {{5, 5, 5}, {5, 5, 0}, 1.0f},        // straight along an axis
+        {{5, 5, 5}, {5, 5, 0}, 1.0f}, // straight along an axis
         {{20, 3, 7}, {20, 30, 7}, 0.5f},
-        {{-3, -3, -3}, {-10, -10, -10}, 1.5f},  // looking away
+        {{-3, -3, -3}, {-10, -10, -10}, 1.5f}, // looking away
     };
     std::srand(99);
     for (int i = 0; i < 40; ++i) {
@@ -416,7 +407,7 @@ TEST_F(WorldRender, ClippedWalkDrawsExactlyTheSitesOfTheWholeBoundingBox)
             const int cVisited = m_puniverse->VisitSitesInView(frustum, &Collect::Visit, &collect);
             EXPECT_EQ(collect.inside, expected);
             EXPECT_LE(cVisited, cBoxSites);
-            if (i == 0) {  // from the start the view fills little of its box
+            if (i == 0) { // from the start the view fills little of its box
                 EXPECT_LT(cVisited, cBoxSites / 3);
             }
         }
@@ -432,12 +423,11 @@ TEST_F(WorldRender, FogEndFollowsTheDepthIntoTheField)
         float expected;
     };
     const Case cases[] = {
-        {{-10, -10, -10}, high}, {{0, 50, 50}, high},  {{50, -1, 50}, high},
-        {{24, 30, 100}, 0.5f * (high + low)}, {{48, 48, 48}, low}, {{60, 1000, 70}, low},
+        {{-10, -10, -10}, high}, {{0, 50, 50}, high},   {{50, -1, 50}, high}, {{24, 30, 100}, 0.5f * (high + low)},
+        {{48, 48, 48}, low},     {{60, 1000, 70}, low},
     };
     for (const Case& c : cases)
-        EXPECT_FLOAT_EQ(m_puniverse->PointToFrustumDepth(c.pt), c.expected)
-            << c.pt.x << "," << c.pt.y << "," << c.pt.z;
+        EXPECT_FLOAT_EQ(m_puniverse->PointToFrustumDepth(c.pt), c.expected) << c.pt.x << "," << c.pt.y << "," << c.pt.z;
 }
 
 TEST_F(WorldRender, ThrottleBarFillsItsShareOfTheFrameAtEveryViewSize)
@@ -471,7 +461,7 @@ TEST_F(WorldRender, ThrottleBarFillsItsShareOfTheFrameAtEveryViewSize)
 
 TEST_F(WorldRender, ClockReadoutSitsAtItsShareOfTheView)
 {
-    m_puniverse->Tick(1.5);  // the clock shows nothing in the first second
+    m_puniverse->Tick(1.5); // the clock shows nothing in the first second
     AimShip(m_puniverse.get(), kStart, {-20, -20, -20});
     struct Size {
         int width, height;
@@ -532,7 +522,7 @@ TEST_F(WorldRender, HiddenCockpitDrawsNothingAndLeavesTheGLStateAlone)
     m_puniverse->SetCockpitVisible(true);
     GameSetFixedGLState();
     const Frame shown = RenderFrame();
-    EXPECT_FALSE(glIsEnabled(GL_BLEND));  // the read-outs were drawn
+    EXPECT_FALSE(glIsEnabled(GL_BLEND)); // the read-outs were drawn
 
     m_puniverse->SetCockpitVisible(false);
     GameSetFixedGLState();
@@ -564,7 +554,7 @@ TEST_F(WorldRender, FrameRateReadoutShowsOnlyWhenAskedForEvenWithTheCockpitHidde
         GameSettings::SetIntParam("_ShowFPS", 0);
         AimShip(m_puniverse.get(), kStart, {-20, -20, -20});
         m_puniverse->SetCockpitVisible(false);
-        m_puniverse->Tick(0.02);  // 50 frames a second
+        m_puniverse->Tick(0.02); // 50 frames a second
         const Frame frame = RenderFrame();
         // The read-out's box has its top-left corner at (30, 30).
         Box readout;
@@ -589,22 +579,17 @@ TEST(CockpitBearing, ElevationBarAndHeadingTowardTheTarget)
 {
     struct Case {
         const char* name;
-        TQ3Vector3D target;  // ship at the origin facing -z, up +y
+        TQ3Vector3D target; // ship at the origin facing -z, up +y
         float bar;
-        float heading;       // NAN: only the sign is checked
+        float heading; // NAN: only the sign is checked
         int sign;
     };
     const Case cases[] = {
-        {"ahead", {0, 0, -10}, 0.0f, 0.0f, 0},
-        {"behind", {0, 0, 10}, 0.0f, 180.0f, 0},
-        {"left, level", {-10, 0, 0}, 0.0f, 90.0f, 0},
-        {"right, level", {10, 0, 0}, 0.0f, -90.0f, 0},
-        {"left and above", {-5, 3, -5}, NAN, NAN, 1},
-        {"left and below", {-5, -3, -5}, NAN, NAN, 1},
-        {"right and above", {5, 3, -5}, NAN, NAN, -1},
-        {"right and below", {5, -3, -5}, NAN, NAN, -1},
-        {"straight above", {0, 25, 0}, 0.04f, 90.0f, 0},
-        {"straight below", {0, -25, 0}, -0.04f, NAN, 0},
+        {"ahead", {0, 0, -10}, 0.0f, 0.0f, 0},           {"behind", {0, 0, 10}, 0.0f, 180.0f, 0},
+        {"left, level", {-10, 0, 0}, 0.0f, 90.0f, 0},    {"right, level", {10, 0, 0}, 0.0f, -90.0f, 0},
+        {"left and above", {-5, 3, -5}, NAN, NAN, 1},    {"left and below", {-5, -3, -5}, NAN, NAN, 1},
+        {"right and above", {5, 3, -5}, NAN, NAN, -1},   {"right and below", {5, -3, -5}, NAN, NAN, -1},
+        {"straight above", {0, 25, 0}, 0.04f, 90.0f, 0}, {"straight below", {0, -25, 0}, -0.04f, NAN, 0},
         {"at the ship", {0, 0, 0}, 0.0f, NAN, 0},
     };
     const TQ3Vector3D ship = {0, 0, 0}, facing = {0, 0, -1}, up = {0, 1, 0};
@@ -686,7 +671,7 @@ TEST_F(WorldRender, RacingFramePicture)
     std::srand(2024);
     Universe universe;
     AimShip(&universe, {-6.0f, -8.0f, -9.0f}, {10.0f, 5.0f, 8.0f});
-    universe.Tick(75.4);  // at rest; the clock reads " 1:15 "
+    universe.Tick(75.4); // at rest; the clock reads " 1:15 "
     universe.GetCamera()->SetTargetVPct(0.6f);
     universe.Render(width, height);
     glFinish();

@@ -108,8 +108,7 @@ Sound MakeFanfare()
 }
 
 // A mono effect from a voice that gives the sample at time t (called in order).
-template <typename Voice>
-Sound MonoEffect(double seconds, Voice voice)
+template <typename Voice> Sound MonoEffect(double seconds, Voice voice)
 {
     Sound sound;
     sound.samples.assign(Frames(seconds), 0.0f);
@@ -126,7 +125,8 @@ Sound MakeControls()
     filter.Set(2200.0, 0.2, kRate);
     Oscillator tone;
     Sound sound = MonoEffect(0.09, [&](double t) {
-        return filter.LowPass(noise.Next()) * std::exp(-t / 0.006) + 0.6 * tone.Sine(820.0, kRate) * std::exp(-t / 0.014);
+        return filter.LowPass(noise.Next()) * std::exp(-t / 0.006) +
+               0.6 * tone.Sine(820.0, kRate) * std::exp(-t / 0.014);
     });
     Finish(sound.samples, 1, 0.0008, 0.04, -9.0);
     return sound;
@@ -168,8 +168,8 @@ Sound MakeAttention()
             const double hz = MidiToHz(notes[n]) * ratios[p];
             for (long i = 0; first + i < sound.Frames(); ++i) {
                 const double t = i / kRate;
-                const double v = 0.4 * levels[p] * osc.Sine(hz, kRate) * std::exp(-t / decays[p]) *
-                                 std::min(1.0, t / 0.002);
+                const double v =
+                    0.4 * levels[p] * osc.Sine(hz, kRate) * std::exp(-t / decays[p]) * std::min(1.0, t / 0.002);
                 sound.samples[(first + i) * 2] += static_cast<float>(v * (1.0 - pan));
                 sound.samples[(first + i) * 2 + 1] += static_cast<float>(v * (1.0 + pan));
             }
@@ -208,9 +208,8 @@ Sound MakeClick()
 
 std::vector<NamedSound> MakeEffects()
 {
-    return {{"Fanfare.AIFF", MakeFanfare()},     {"Controls.AIFF", MakeControls()},
-            {"Wham.AIFF", MakeWham()},           {"Attention.AIFF", MakeAttention()},
-            {"Rollover.AIFF", MakeRollover()},   {"Click.AIFF", MakeClick()}};
+    return {{"Fanfare.AIFF", MakeFanfare()},     {"Controls.AIFF", MakeControls()}, {"Wham.AIFF", MakeWham()},
+            {"Attention.AIFF", MakeAttention()}, {"Rollover.AIFF", MakeRollover()}, {"Click.AIFF", MakeClick()}};
 }
 
 bool WriteAiff(const std::string& path, const Sound& sound)

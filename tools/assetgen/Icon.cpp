@@ -73,7 +73,8 @@ public:
             const double nz = std::sqrt(1.0 - d2);
             const double lit = std::max(0.0, -0.5 * dx + 0.55 * dy + 0.67 * nz);
             const double tone = 0.18 + 0.7 * lit;
-            Over(c, tone * (0.60 + 0.08 * rock.tint), tone * (0.55 - 0.05 * rock.tint), tone * (0.50 - 0.14 * rock.tint), 1.0);
+            Over(c, tone * (0.60 + 0.08 * rock.tint), tone * (0.55 - 0.05 * rock.tint),
+                 tone * (0.50 - 0.14 * rock.tint), 1.0);
         }
         DrawShip(c, x, y);
         // Rim of the badge.

@@ -48,7 +48,8 @@ Image MakeRoidTexture()
         const double radius = 2.5 + 14.0 * std::pow(rng.Unit(), 2.2);
         const double depth = 0.18 + 0.22 * rng.Unit();
         const int reach = static_cast<int>(radius * 1.6) + 1;
-        for (int y = std::max(0, static_cast<int>(cy) - reach); y <= std::min(size - 1, static_cast<int>(cy) + reach); ++y)
+        for (int y = std::max(0, static_cast<int>(cy) - reach); y <= std::min(size - 1, static_cast<int>(cy) + reach);
+             ++y)
             for (int dx = -reach; dx <= reach; ++dx) {
                 const int x = ((static_cast<int>(cx) + dx) % size + size) % size;
                 const double ddx = WrapDelta(x + 0.5 - cx, size);

@@ -8,9 +8,9 @@
 #include <vector>
 
 struct SignalStats {
-    double peak = 0.0;   // largest |sample|, 1.0 = full scale
-    double rms = 0.0;    // over all channels
-    double mean = 0.0;   // DC offset
+    double peak = 0.0; // largest |sample|, 1.0 = full scale
+    double rms = 0.0;  // over all channels
+    double mean = 0.0; // DC offset
 };
 
 inline SignalStats MeasureSignal(const std::vector<float>& interleaved)

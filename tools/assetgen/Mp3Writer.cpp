@@ -44,8 +44,8 @@ bool WriteMp3(const std::string& path, const Sound& sound, const std::string& ti
             left[i] = sound.samples[(start + i) * sound.channels];
             right[i] = sound.samples[(start + i) * sound.channels + sound.channels - 1];
         }
-        const int bytes = lame_encode_buffer_ieee_float(lame, left.data(), right.data(), n, out.data(),
-                                                        static_cast<int>(out.size()));
+        const int bytes =
+            lame_encode_buffer_ieee_float(lame, left.data(), right.data(), n, out.data(), static_cast<int>(out.size()));
         ok = bytes >= 0 && std::fwrite(out.data(), 1, bytes, file) == static_cast<size_t>(bytes);
     }
     if (ok) {

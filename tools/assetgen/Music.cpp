@@ -36,7 +36,7 @@ struct Section {
     int bars;
     std::vector<int> chords; // scale degree of each bar's chord, repeated over the section
     unsigned layers;
-    double brightness;       // scales the filters of pads and arpeggios
+    double brightness; // scales the filters of pads and arpeggios
 };
 
 // One track: its groove as 16-step patterns, its harmony and its sections.
@@ -64,40 +64,110 @@ std::vector<SongPlan> Plans()
 {
     const unsigned all = kKick | kSnare | kHats | kBass | kPad | kArp;
     std::vector<SongPlan> plans(4);
+    // clang-format off: one row per field of SongPlan reads better than one value per line
     // Ignition: bright and driving, the race begins.
-    plans[0] = {128, 57, kAeolian,
-                "x...x...x...x...", "....x.......x...", "-.x.-.x.-.x.-.o.", ".0.0.0.3.0.0.2.0", "0241024102410245",
-                0.20, 0.20, 0.55, 0.17, 1.0, 2600, 3200, 900, 1.8, 3, 0.45, 101u,
+    plans[0] = {128,
+                57,
+                kAeolian,
+                "x...x...x...x...",
+                "....x.......x...",
+                "-.x.-.x.-.x.-.o.",
+                ".0.0.0.3.0.0.2.0",
+                "0241024102410245",
+                0.20,
+                0.20,
+                0.55,
+                0.17,
+                1.0,
+                2600,
+                3200,
+                900,
+                1.8,
+                3,
+                0.45,
+                101u,
                 {{8, {0, 5, 2, 6}, kKick | kHats | kPad | kArp | kBass, 0.55},
                  {16, {0, 5, 2, 6}, all, 1.0},
                  {8, {3, 4, 5, 6}, all | kLead, 1.1},
                  {8, {5, 6, 0, 0}, kHats | kPad | kArp | kLead, 0.7},
                  {8, {0, 5, 2, 6}, all | kLead, 1.15}}};
     // Drift Field: slow and floating, half-time drums, long pads.
-    plans[1] = {90, 50, kDorian,
-                "x.........x.....", "........x.......", "..-...-...-...-o", "0-------2---3---", "0..2..4..5..4..2",
-                0.28, 0.16, 0.5, 0.14, 0.75, 1800, 2400, 600, 3.2, 3, 0.2, 202u,
+    plans[1] = {90,
+                50,
+                kDorian,
+                "x.........x.....",
+                "........x.......",
+                "..-...-...-...-o",
+                "0-------2---3---",
+                "0..2..4..5..4..2",
+                0.28,
+                0.16,
+                0.5,
+                0.14,
+                0.75,
+                1800,
+                2400,
+                600,
+                3.2,
+                3,
+                0.2,
+                202u,
                 {{8, {0, 6, 0, 6}, kPad | kArp, 0.6},
                  {8, {0, 3, 0, 6}, kKick | kSnare | kHats | kBass | kPad | kArp, 0.9},
                  {8, {2, 6, 3, 0}, kKick | kSnare | kHats | kBass | kPad | kArp | kLead, 1.1},
                  {8, {2, 6, 3, 0}, kKick | kBass | kPad | kArp, 0.8}}};
     // Perihelion: dark and tense, phrygian, a syncopated pulse.
-    plans[2] = {108, 52, kPhrygian,
-                "x..x..x...x..x..", "....x.......x..o", "x-x-x-x-x-x-x-x-", "0..0..0...0..0.3", "0.2.4.2.1.3.5.3.",
-                0.22, 0.18, 0.6, 0.15, 0.95, 1500, 2200, 700, 2.4, 6, 0.35, 303u,
+    plans[2] = {108,
+                52,
+                kPhrygian,
+                "x..x..x...x..x..",
+                "....x.......x..o",
+                "x-x-x-x-x-x-x-x-",
+                "0..0..0...0..0.3",
+                "0.2.4.2.1.3.5.3.",
+                0.22,
+                0.18,
+                0.6,
+                0.15,
+                0.95,
+                1500,
+                2200,
+                700,
+                2.4,
+                6,
+                0.35,
+                303u,
                 {{8, {0, 0, 1, 0}, kHats | kBass | kPad, 0.6},
                  {16, {0, 0, 1, 0}, all, 0.9},
                  {8, {5, 6, 1, 0}, all | kLead, 1.05},
                  {8, {3, 1, 0, 0}, kSnare | kPad | kArp | kBass, 0.7}}};
     // Last Gate: fast and soaring, the final stretch.
-    plans[3] = {140, 48, kAeolian,
-                "x...x...x...x...", "....x.......x.x.", "-.o.-.o.-.o.-.o.", ".000.000.000.000", "0243024302430245",
-                0.20, 0.19, 0.5, 0.17, 1.0, 2800, 3600, 1000, 2.0, 3, 0.5, 404u,
+    plans[3] = {140,
+                48,
+                kAeolian,
+                "x...x...x...x...",
+                "....x.......x.x.",
+                "-.o.-.o.-.o.-.o.",
+                ".000.000.000.000",
+                "0243024302430245",
+                0.20,
+                0.19,
+                0.5,
+                0.17,
+                1.0,
+                2800,
+                3600,
+                1000,
+                2.0,
+                3,
+                0.5,
+                404u,
                 {{8, {0, 5, 6, 4}, kKick | kHats | kBass | kArp, 0.7},
                  {16, {0, 5, 6, 4}, all, 1.0},
                  {16, {5, 6, 0, 0}, all | kLead, 1.15},
                  {8, {3, 5, 6, 6}, kPad | kArp | kLead, 0.75},
                  {8, {0, 5, 6, 4}, all | kLead, 1.2}}};
+    // clang-format on
     return plans;
 }
 
@@ -114,9 +184,12 @@ public:
         : m_plan(plan),
           m_stepFrames(60.0 / plan.bpm / 4.0 * kRate),
           m_frames(std::lround(CountBars(plan) * kStepsPerBar * m_stepFrames)),
-          m_drums(m_frames), m_bass(m_frames), m_tonal(m_frames), m_reverbSend(m_frames), m_delaySend(m_frames)
-    {
-    }
+          m_drums(m_frames),
+          m_bass(m_frames),
+          m_tonal(m_frames),
+          m_reverbSend(m_frames),
+          m_delaySend(m_frames)
+    {}
 
     Sound Render();
 
@@ -350,8 +423,8 @@ void SongRenderer::Sequence()
                     while (s + steps < kStepsPerBar && m_plan.bass[s + steps] == '-')
                         ++steps;
                     const int index = bassStep - '0';
-                    const int note = index == 3 ? bassRoot + tones[0] - m_plan.root + 12
-                                                : bassRoot + tones[index] - m_plan.root;
+                    const int note =
+                        index == 3 ? bassRoot + tones[0] - m_plan.root + 12 : bassRoot + tones[index] - m_plan.root;
                     Bass(at, note, steps * StepSeconds() * 0.85, section.brightness);
                 }
                 const char arpStep = m_plan.arp[s];

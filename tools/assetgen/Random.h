@@ -7,7 +7,9 @@
 // order in which the assets are built.
 class Random {
 public:
-    explicit Random(uint64_t seed) : m_state(seed) {}
+    explicit Random(uint64_t seed)
+        : m_state(seed)
+    {}
 
     uint64_t Next()
     {

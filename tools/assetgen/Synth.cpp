@@ -100,7 +100,8 @@ void LoopBuffer::Mix(const LoopBuffer& other, double gain)
     }
 }
 
-Reverb::Reverb(double seconds, double damping, double size, double rate) : m_damping(damping)
+Reverb::Reverb(double seconds, double damping, double size, double rate)
+    : m_damping(damping)
 {
     static const int kLengths[kLines] = {1153, 1277, 1361, 1493, 1567, 1693, 1787, 1931};
     for (int i = 0; i < kLines; ++i) {
@@ -158,8 +159,7 @@ PingPongDelay::PingPongDelay(double seconds, double feedback, double toneHz, dou
       m_right(static_cast<size_t>(seconds * rate), 0.0f),
       m_feedback(feedback),
       m_toneCoeff(1.0 - std::exp(-kTwoPi * toneHz / rate))
-{
-}
+{}
 
 void PingPongDelay::Process(double inL, double inR, double& outL, double& outR)
 {

@@ -26,9 +26,21 @@ private:
 class StateVariableFilter {
 public:
     void Set(double cutoffHz, double resonance, double rate);
-    double LowPass(double in) { Process(in); return m_low; }
-    double HighPass(double in) { Process(in); return m_high; }
-    double BandPass(double in) { Process(in); return m_band; }
+    double LowPass(double in)
+    {
+        Process(in);
+        return m_low;
+    }
+    double HighPass(double in)
+    {
+        Process(in);
+        return m_high;
+    }
+    double BandPass(double in)
+    {
+        Process(in);
+        return m_band;
+    }
 
 private:
     void Process(double in);
@@ -44,7 +56,9 @@ double Adsr(double t, double hold, double attack, double decay, double sustain, 
 // White noise from a fixed seed.
 class Noise {
 public:
-    explicit Noise(uint64_t seed) : m_state(seed * 2862933555777941757ull + 3037000493ull) {}
+    explicit Noise(uint64_t seed)
+        : m_state(seed * 2862933555777941757ull + 3037000493ull)
+    {}
     double Next()
     {
         m_state ^= m_state << 13;
@@ -61,7 +75,10 @@ private:
 // at the start, so note tails and echoes of the last bar land in the first.
 // A frame may lie up to one length before the start or after the end.
 struct LoopBuffer {
-    explicit LoopBuffer(long frames) : left(frames, 0.0f), right(frames, 0.0f) {}
+    explicit LoopBuffer(long frames)
+        : left(frames, 0.0f),
+          right(frames, 0.0f)
+    {}
     long Frames() const { return static_cast<long>(left.size()); }
     void Add(long frame, double l, double r)
     {
@@ -112,8 +129,7 @@ private:
 
 // Runs a stereo effect over a loop twice and keeps the second pass, so that
 // the effect's state at the loop's start is what the loop's end left in it.
-template <typename Effect>
-LoopBuffer ProcessLoop(const LoopBuffer& in, Effect& effect)
+template <typename Effect> LoopBuffer ProcessLoop(const LoopBuffer& in, Effect& effect)
 {
     LoopBuffer out(in.Frames());
     double l = 0.0, r = 0.0;

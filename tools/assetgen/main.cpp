@@ -70,7 +70,8 @@ int main(int argc, char** argv)
         std::error_code error;
         fs::create_directories(fs::path(outDir) / folder, error);
         if (error) {
-            std::fprintf(stderr, "assetgen: cannot create %s/%s: %s\n", outDir.c_str(), folder, error.message().c_str());
+            std::fprintf(stderr, "assetgen: cannot create %s/%s: %s\n", outDir.c_str(), folder,
+                         error.message().c_str());
             return 1;
         }
     }
