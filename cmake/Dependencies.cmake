@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Third-party libraries, gathered into interface targets so that only the
 # platform layer sees SDL.
 find_package(PkgConfig REQUIRED)

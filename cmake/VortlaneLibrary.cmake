@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # vl_library(NAME [DEPS targets...]): the static library vl_NAME built from
 # every source in src/NAME. A folder with no sources yet still yields a
 # linkable (empty) library so that the dependency graph stays fixed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Wires the platform's window and frame loop to the game.
 #include "core/Game.h"
 #include "core/GameEvent.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Cost of rebuilding a cockpit read-out (layout, software canvas, upload,
 // draw) against drawing it unchanged. Goal: a rebuild <= 0.3 ms; an
 // unchanged frame makes no texture.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Frame cost of drawing the asteroids seen from fixed views of a field like
 // the game's, by the game's Roid::Render path and by the one-draw-per-
 // asteroid display-list sequence, against a reference that draws exactly the

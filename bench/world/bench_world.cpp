@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Frame cost of the world's drawing at 1280 x 720 from three fixed views of a
 // field built with a fixed seed, through the game's own Universe::Render,
 // against a reference frame that is the same in every step but draws exactly

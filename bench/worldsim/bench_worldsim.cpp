@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The world's simulation costs: collision foresight for an ordinary frame
 // and for a frame of an hour, and building a world with the default field.
 // Goals: <= 2 us per ordinary foresight, an hour's step within a few ms,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "audio/GameMusic.h"
 
 #include "platform/GameMusicSDL.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "audio/GameSound.h"
 
 #include "platform/GameSoundSDL.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/Game.h"
 
 #include "audio/GameMusic.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/GameEvent.h"
 
 #include "platform/GameEventSDL.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game's arithmetic that needs no world: pointer steering, throttle
 // steps and the race time in whole seconds.
 #include "core/Game.h"

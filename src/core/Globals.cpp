@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/Globals.h"
 
 GLenum glReportError() { return glGetError(); }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // A width and height in pixels; fractional sizes are allowed and are

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "gfx/ImageFile.h"
 
 #include "math/util.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "gfx/ImageTexture.h"
 
 #include "core/Globals.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "gfx/Overlay.h"
 
 #include "core/Globals.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "gfx/PixelBuffer.h"
 
 #include "platform/Log.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "gfx/StringTexture.h"
 
 #include "gfx/TextCanvas.h"

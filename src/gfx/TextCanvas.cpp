@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "gfx/TextCanvas.h"
 
 #include "platform/TextRasterizer.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Planes and the view frustum used for culling.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "math/qmath.h"
 
 #include <cfloat>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Vectors, rotation quaternions and 4x4 matrices as plain values with free
 // functions. Inputs come by const pointer, the result is written through the
 // last pointer and returned; the result may alias any input.

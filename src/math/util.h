@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Scalar helpers, random numbers and distances.
 #pragma once
 

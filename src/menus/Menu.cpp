@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "menus/Menu.h"
 
 #include "audio/GameSound.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "menus/MenuGame.h"
 
 #include "audio/GameMusic.h"

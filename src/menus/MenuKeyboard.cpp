@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "menus/MenuKeyboard.h"
 
 #include "menus/MenuGame.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "menus/MenuText.h"
 
 #include "platform/Localization.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/AudioDevice.h"
 
 #include "platform/Log.h"

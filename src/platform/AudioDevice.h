@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The mixer is opened on first use by the sound and music adapters. Without

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/GLView.h"
 
 #include "platform/Host.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/GameEventSDL.h"
 
 #include <SDL.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The platform adapter behind GameEvent. No SDL type shows here: the SDL

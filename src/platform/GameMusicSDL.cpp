@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/GameMusicSDL.h"
 
 #include "platform/AudioDevice.h"

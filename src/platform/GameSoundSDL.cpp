@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/GameSoundSDL.h"
 
 #include "platform/AudioDevice.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/ImageDecoder.h"
 
 #include <SDL.h>

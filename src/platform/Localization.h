@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Localised texts through GNU gettext, text domain "vortlane", the English

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/OffscreenGL.h"
 
 #include "platform/Log.h"

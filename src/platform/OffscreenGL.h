@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // A hidden window with a current legacy (compatibility) OpenGL context, for

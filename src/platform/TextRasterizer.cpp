@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/TextRasterizer.h"
 
 #include "platform/Log.h"

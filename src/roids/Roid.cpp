@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Asteroid construction, level-of-detail choice and path intersection; no GL
 // here apart from the shared resources' lifetime (RoidRender.cpp).
 #include "roids/Roid.h"

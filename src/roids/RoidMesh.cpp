@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "roids/RoidMesh.h"
 
 #include <cmath>

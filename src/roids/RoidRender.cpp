@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The asteroids' shared GL resources and their drawing.
 //
 // Drawing is batched: Render only culls and records which mesh goes where,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "settings/GameSettings.h"
 
 #include "platform/Log.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "world/Body.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "world/Camera.h"
 
 #include <GL/gl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "world/Universe.h"
 
 #include <GL/gl.h>

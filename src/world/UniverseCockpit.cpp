@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The cockpit: throttle gauge, elevation gauge and compass arrow, drawn in the
 // world's perspective one unit in front of the eye, and the three read-outs.
 #include "world/Universe.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Drawing of the scene: the starfield box, the asteroids in view, the gate and
 // the frame-rate read-out. The cockpit is in UniverseCockpit.cpp.
 #include "world/Universe.h"

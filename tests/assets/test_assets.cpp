@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Checks the generated data folder: every file the game loads is there under
 // its name, decodes, and meets the bars for size, level and looping.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // A private data folder with "Sounds" and "Music", a fresh settings store

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "AudioFixtures.h"
 #include "AudioTestEnv.h"
 

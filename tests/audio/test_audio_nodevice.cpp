@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Without any audio device the game runs silently: one log line, and every
 // effect and music call is a safe no-op while the rotation still goes on.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Platform events to the answers the game and the menus rely on: which SDL
 // events the host forwards, the key characters it works out, view pixels
 // with a bottom-left origin, wheel directions and button releases.

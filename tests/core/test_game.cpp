@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game's pointer and throttle maths, and its state table driven through
 // a real world and real menus in a hidden GL context.
 #include "audio/GameMusic.h"

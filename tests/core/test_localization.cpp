@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Localised texts: a catalogue beside the data folder is used, a missing
 // entry shows the English text, and numbers keep a decimal point.
 #include "platform/Localization.h"

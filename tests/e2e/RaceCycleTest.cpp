@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The whole race cycle through the game object itself: start, pause and
 // resume, abandon, finish by touching the eight gates in order, the ranking
 // on disk, restart, the best-times screen and Quit.

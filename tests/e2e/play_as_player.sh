@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # Plays the real game as a player would: a window of 1024 x 768 on a private
 # X server, driven with pointer moves, clicks and key presses, checked on
 # screenshots and on the settings file.

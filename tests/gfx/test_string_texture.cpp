@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "GfxTestSupport.h"
 
 #include "gfx/StringTexture.h"

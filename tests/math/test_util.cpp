@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "math/util.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Layout, hit test, highlighting with its sounds, clicks and the current-menu
 // slot, on a small menu whose items and answers each case chooses.
 

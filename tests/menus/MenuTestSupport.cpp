@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "MenuTestSupport.h"
 
 #include "core/GameEvent.h"

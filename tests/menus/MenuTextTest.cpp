@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Item texts stay valid UTF-8 within their buffer, and keys show by name.
 
 #include "menus/MenuKeyboard.h"

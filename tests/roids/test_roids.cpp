@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "roids/Roid.h"
 
 #include <GL/gl.h>

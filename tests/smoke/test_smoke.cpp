@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real game binary: answers --help and --version without a window, and
 // under a display runs its frame loop and quits cleanly on SIGTERM.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Helpers shared by the world-drawing tests and the frame benchmark: placing
 // the ship, the renderer's frustum, frame read-back, a catcher for GL errors
 // and a PNG writer for pictures a person looks at.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The world's drawing on a real GL context (llvmpipe): whole frames, where the
 // sky, asteroids and the gate land, the culling walk, and the cockpit.
 #include "worldrender/RenderTestSupport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Signal measures shared by the generator (to normalise) and the asset tests

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes every image, sound effect, music track and icon of the game into a
 // data folder. The same source always gives the same files.
 
