@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: MIT
-# Third-party libraries, gathered into interface targets so that only the
-# platform layer sees SDL.
+# Third-party libraries, gathered into interface targets. Only the platform
+# layer links SDL and the media libraries, privately, so no other library
+# even gets their include paths.
 find_package(PkgConfig REQUIRED)
 find_package(OpenGL REQUIRED COMPONENTS OpenGL)
 pkg_check_modules(VL_SDL REQUIRED IMPORTED_TARGET sdl2 SDL2_mixer SDL2_ttf SDL2_image)
@@ -11,8 +12,13 @@ find_package(Threads REQUIRED)
 add_library(vl_deps_gl INTERFACE)
 target_link_libraries(vl_deps_gl INTERFACE OpenGL::GL OpenGL::GLU)
 
-add_library(vl_deps_platform INTERFACE)
-target_link_libraries(vl_deps_platform INTERFACE PkgConfig::VL_SDL PkgConfig::VL_MEDIA vl_deps_gl Threads::Threads)
+# SDL with its mixer, font and image libraries.
+add_library(vl_deps_sdl INTERFACE)
+target_link_libraries(vl_deps_sdl INTERFACE PkgConfig::VL_SDL)
+
+# Font lookup and JPEG decoding (also used by tests that write JPEG files).
+add_library(vl_deps_media INTERFACE)
+target_link_libraries(vl_deps_media INTERFACE PkgConfig::VL_MEDIA)
 
 add_library(vl_deps_json INTERFACE)
 target_link_libraries(vl_deps_json INTERFACE nlohmann_json::nlohmann_json)

@@ -1,12 +1,24 @@
 # SPDX-License-Identifier: MIT
-# vl_library(NAME [DEPS targets...]): the static library vl_NAME built from
-# every source in src/NAME. A folder with no sources yet still yields a
-# linkable (empty) library so that the dependency graph stays fixed.
+# vl_library(NAME [FOLDER dir] [FILES names...] [EXCLUDE names...] [DEPS targets...]):
+# the static library vl_NAME built from every source in src/NAME (or in
+# src/FOLDER), or from just the FILES named there, leaving out the EXCLUDE
+# ones. A folder with no sources yet still yields a linkable (empty) library
+# so that the dependency graph stays fixed. DEPS are linked publicly: they
+# are the libraries whose headers this one includes.
 function(vl_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS
-    "${PROJECT_SOURCE_DIR}/src/${name}/*.cpp"
-    "${PROJECT_SOURCE_DIR}/src/${name}/*.c")
+  cmake_parse_arguments(ARG "" "FOLDER" "FILES;EXCLUDE;DEPS" ${ARGN})
+  if(NOT ARG_FOLDER)
+    set(ARG_FOLDER "${name}")
+  endif()
+  set(folder "${PROJECT_SOURCE_DIR}/src/${ARG_FOLDER}")
+  if(ARG_FILES)
+    list(TRANSFORM ARG_FILES PREPEND "${folder}/" OUTPUT_VARIABLE sources)
+  else()
+    file(GLOB sources CONFIGURE_DEPENDS "${folder}/*.cpp" "${folder}/*.c")
+  endif()
+  foreach(excluded ${ARG_EXCLUDE})
+    list(REMOVE_ITEM sources "${folder}/${excluded}")
+  endforeach()
   if(NOT sources)
     set(empty "${CMAKE_BINARY_DIR}/generated/empty_${name}.cpp")
     file(WRITE "${empty}" "")
