@@ -6,6 +6,7 @@
 #include "platform/Localization.h"
 #include "platform/Resources.h"
 #include "settings/GameSettings.h"
+#include "settings/SettingKeys.h"
 
 #include <cstdio>
 #include <cstring>
@@ -72,9 +73,11 @@ int main(int argc, char** argv)
         GameSettings::Initialize();
         if (screen != ScreenChoice::Stored)
             return screen == ScreenChoice::FullScreen;
-        return GameSettings::GetIntParam("Fullscreen") != 0;
+        return GameSettings::GetIntParam(SettingKey::kFullscreen) != 0;
     };
-    hooks.storeFullScreen = [](bool fFullScreen) { GameSettings::SetIntParam("Fullscreen", fFullScreen ? 1 : 0); };
+    hooks.storeFullScreen = [](bool fFullScreen) {
+        GameSettings::SetIntParam(SettingKey::kFullscreen, fFullScreen ? 1 : 0);
+    };
     hooks.start = [](int width, int height) { Game::Init(width, height); };
     hooks.tick = []() { Game::pGame->Tick(); };
     hooks.render = [](int width, int height) { Game::pGame->Render(width, height); };

@@ -29,6 +29,7 @@
 #include "roids/Roid.h"
 #include "roids/RoidMesh.h"
 #include "settings/GameSettings.h"
+#include "settings/SettingKeys.h"
 
 namespace {
 
@@ -68,8 +69,8 @@ struct Scene {
         }
         std::srand(20240601);
         Roid::ReadSettings();
-        const float edge = GameSettings::GetFloatParam("_AsteroidsDensityEdge");
-        const float centre = GameSettings::GetFloatParam("_AsteroidsDensityCenter");
+        const float edge = GameSettings::GetFloatParam(SettingKey::kAsteroidsDensityEdge);
+        const float centre = GameSettings::GetFloatParam(SettingKey::kAsteroidsDensityCenter);
         for (int d = 0; d < kLayers; ++d) {
             const float p = edge + (d * (centre - edge)) / 7;
             for (int x = 0; x < kBlock; ++x)

@@ -20,6 +20,7 @@
 #include "platform/Resources.h"
 #include "roids/Roid.h"
 #include "settings/GameSettings.h"
+#include "settings/SettingKeys.h"
 #include "world/Camera.h"
 #include "world/Universe.h"
 
@@ -124,8 +125,8 @@ BENCHMARK(BM_ImageDecoding)->Unit(benchmark::kMillisecond);
 // The field alone: 32,768 draws and about 8,400 asteroids.
 void BM_FillField(benchmark::State& state)
 {
-    const float edge = GameSettings::GetFloatParam("_AsteroidsDensityEdge");
-    const float center = GameSettings::GetFloatParam("_AsteroidsDensityCenter");
+    const float edge = GameSettings::GetFloatParam(SettingKey::kAsteroidsDensityEdge);
+    const float center = GameSettings::GetFloatParam(SettingKey::kAsteroidsDensityCenter);
     Universe world;
     for (auto _ : state) {
         srand(11);

@@ -3,6 +3,7 @@
 
 #include "platform/GameMusicSDL.h"
 #include "settings/GameSettings.h"
+#include "settings/SettingKeys.h"
 
 const GameMusic::Track GameMusic::aMusicFile[GameMusic::kTrackCount] = {
     {"Ignition.mp3", 1.0f, "Ignition"},
@@ -41,7 +42,7 @@ void GameMusic::InitTracks()
         return;
     for (int i = 0; i < kTrackCount; ++i)
         apMusic[i] = new GameMusic(aMusicFile[i].szFile);
-    itrackCurrent = GameSettings::GetIntParam("MusicLastTrackIndex");
+    itrackCurrent = GameSettings::GetIntParam(SettingKey::kMusicLastTrackIndex);
     fInited = true;
 }
 
@@ -49,7 +50,7 @@ void GameMusic::StartTrack()
 {
     InitTracks();
     itrackCurrent = NextTrack(itrackCurrent);
-    GameSettings::SetIntParam("MusicLastTrackIndex", itrackCurrent);
+    GameSettings::SetIntParam(SettingKey::kMusicLastTrackIndex, itrackCurrent);
     GameMusic* track = CurrentTrack();
     if (track && fltVolume > 0.0f) {
         track->SetVolume(fltVolume * aMusicFile[itrackCurrent].flVolumeFactor);

@@ -3,6 +3,7 @@
 
 #include "platform/GameSoundSDL.h"
 #include "settings/GameSettings.h"
+#include "settings/SettingKeys.h"
 
 bool GameSound::fSoundOn = true;
 
@@ -37,5 +38,5 @@ void GameSound::ApplyStoredSwitch()
     if (s_fSwitchSettled)
         return;
     s_fSwitchSettled = true;
-    fSoundOn = GameSettings::GetFloatParam("SoundVolume") != 0.0f;
+    fSoundOn = GameSettings::GetFloatParam(SettingKey::kSoundVolume) != 0.0f;
 }

@@ -9,6 +9,7 @@
 #include "platform/Clock.h"
 #include "platform/Log.h"
 #include "settings/GameSettings.h"
+#include "settings/SettingKeys.h"
 #include "world/Camera.h"
 #include "world/Universe.h"
 
@@ -114,12 +115,12 @@ void Game::SwitchToState(GameState state)
             delete m_puniverse;
             m_puniverse = nullptr; // a world's construction must not see the old one
             m_puniverse = new Universe();
-            m_dblMouseSensitivity = GameSettings::GetFloatParam("MouseSensitivity");
-            m_fltMouseDeadCenter = GameSettings::GetFloatParam("MouseDeadCenterPct");
-            m_keyThrustUp = GameSettings::GetUniCharParam("KeyDefaultThrustUp");
-            m_keyThrustDown = GameSettings::GetUniCharParam("KeyDefaultThrustDown");
-            m_keyPause = GameSettings::GetUniCharParam("KeyDefaultPause");
-            GameMusic::SetTrackVolume(GameSettings::GetFloatParam("MusicVolume"));
+            m_dblMouseSensitivity = GameSettings::GetFloatParam(SettingKey::kMouseSensitivity);
+            m_fltMouseDeadCenter = GameSettings::GetFloatParam(SettingKey::kMouseDeadCenterPct);
+            m_keyThrustUp = GameSettings::GetUniCharParam(SettingKey::kKeyDefaultThrustUp);
+            m_keyThrustDown = GameSettings::GetUniCharParam(SettingKey::kKeyDefaultThrustDown);
+            m_keyPause = GameSettings::GetUniCharParam(SettingKey::kKeyDefaultPause);
+            GameMusic::SetTrackVolume(GameSettings::GetFloatParam(SettingKey::kMusicVolume));
             GameMusic::StartTrack();
         } else if (m_state == kGameStatePaused) {
             m_puniverse->Unpause();

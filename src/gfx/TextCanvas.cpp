@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "gfx/TextCanvas.h"
 
+#include "platform/KeyCodes.h"
 #include "platform/TextRasterizer.h"
 
 #include <algorithm>
@@ -76,7 +77,7 @@ std::string DropFunctionKeyCodes(const std::string& utf8)
             const unsigned char third = utf8[i + 2];
             if ((second & 0xC0) == 0x80 && (third & 0xC0) == 0x80) {
                 const unsigned code = 0xF000u | ((second & 0x3Fu) << 6) | (third & 0x3Fu);
-                if (code >= 0xF700 && code <= 0xF8FF) {
+                if (KeyCode::IsFunctionKeyCode(code)) {
                     i += 2;
                     continue;
                 }

@@ -9,6 +9,7 @@
 #include "menus/MenuText.h"
 #include "platform/Host.h"
 #include "settings/GameSettings.h"
+#include "settings/SettingKeys.h"
 
 #include <cstdio>
 #include <string>
@@ -152,7 +153,7 @@ MenuEndGame::MenuEndGame(int secondsRace)
     SetItemText(0, sz);
 
     int aTimes[kcRaceTimes];
-    GameSettings::GetIntArrayParam("RaceTimes", aTimes, kcRaceTimes);
+    GameSettings::GetIntArrayParam(SettingKey::kRaceTimes, aTimes, kcRaceTimes);
 
     // A tie ranks below the time already stored; only 0 marks a free slot.
     int iSlot = 0;
@@ -162,7 +163,7 @@ MenuEndGame::MenuEndGame(int secondsRace)
         for (int i = kcRaceTimes - 2; i >= iSlot; --i)
             aTimes[i + 1] = aTimes[i];
         aTimes[iSlot] = secondsRace;
-        GameSettings::SetIntArrayParam("RaceTimes", aTimes, kcRaceTimes);
+        GameSettings::SetIntArrayParam(SettingKey::kRaceTimes, aTimes, kcRaceTimes);
         std::string line = MenuString("Your time is ranked: ") + MenuString(kaszRankWords[iSlot]);
         SetItemText(1, line.c_str());
     }
@@ -195,7 +196,7 @@ MenuFastestTimes::MenuFastestTimes()
     : Menu(0, 0, 8, kszMenuFont, knMenuFontSize)
 {
     int aTimes[kcRaceTimes];
-    GameSettings::GetIntArrayParam("RaceTimes", aTimes, kcRaceTimes);
+    GameSettings::GetIntArrayParam(SettingKey::kRaceTimes, aTimes, kcRaceTimes);
 
     bool fAnyShown = false;
     for (int i = 0; i < kcRaceTimes; ++i) {
@@ -223,7 +224,7 @@ bool MenuFastestTimes::MouseUp(int iItem)
     switch (iItem) {
     case 6: {
         const int aZeros[kcRaceTimes] = {};
-        GameSettings::SetIntArrayParam("RaceTimes", aZeros, kcRaceTimes);
+        GameSettings::SetIntArrayParam(SettingKey::kRaceTimes, aZeros, kcRaceTimes);
         Menu::SetCurrent(new MenuFastestTimes());
         return true;
     }
@@ -305,15 +306,17 @@ void MenuGraphics::SetStringForItem(int iItem)
     switch (iItem) {
     case 0:
         text = SettingText("View Distance:  ",
-                           kaszDetailWords[ViewDistanceLevel(GameSettings::GetFloatParam("FogEndHigh"))]);
+                           kaszDetailWords[ViewDistanceLevel(GameSettings::GetFloatParam(SettingKey::kFogEndHigh))]);
         break;
     case 1:
-        text = SettingText("Asteroid Detail:  ",
-                           kaszDetailWords[AsteroidDetailLevel(GameSettings::GetIntParam("_AsteroidsSmoothness"))]);
+        text = SettingText(
+            "Asteroid Detail:  ",
+            kaszDetailWords[AsteroidDetailLevel(GameSettings::GetIntParam(SettingKey::kAsteroidsSmoothness))]);
         break;
     case 2:
         text = SettingText("Asteroid Density:  ",
-                           IsFullDensity(GameSettings::GetFloatParam("_AsteroidsDensityCenter")) ? "NORMAL" : "HALF");
+                           IsFullDensity(GameSettings::GetFloatParam(SettingKey::kAsteroidsDensityCenter)) ? "NORMAL"
+                                                                                                           : "HALF");
         break;
     default:
         return;
@@ -325,19 +328,20 @@ void MenuGraphics::RotateSetting(int iItem)
 {
     switch (iItem) {
     case 0:
-        GameSettings::SetFloatParam("FogEndHigh",
-                                    kaflViewDistanceNext[ViewDistanceLevel(GameSettings::GetFloatParam("FogEndHigh"))]);
+        GameSettings::SetFloatParam(
+            SettingKey::kFogEndHigh,
+            kaflViewDistanceNext[ViewDistanceLevel(GameSettings::GetFloatParam(SettingKey::kFogEndHigh))]);
         break;
     case 1:
         GameSettings::SetIntParam(
-            "_AsteroidsSmoothness",
-            kaiAsteroidDetailNext[AsteroidDetailLevel(GameSettings::GetIntParam("_AsteroidsSmoothness"))]);
+            SettingKey::kAsteroidsSmoothness,
+            kaiAsteroidDetailNext[AsteroidDetailLevel(GameSettings::GetIntParam(SettingKey::kAsteroidsSmoothness))]);
         break;
     case 2: {
         // Half density also pushes the near fog out, as the two go together.
-        const bool fHalfNext = IsFullDensity(GameSettings::GetFloatParam("_AsteroidsDensityCenter"));
-        GameSettings::SetFloatParam("_AsteroidsDensityCenter", fHalfNext ? 0.25f : 0.5f);
-        GameSettings::SetFloatParam("FogEndLow", fHalfNext ? 30.0f : 20.0f);
+        const bool fHalfNext = IsFullDensity(GameSettings::GetFloatParam(SettingKey::kAsteroidsDensityCenter));
+        GameSettings::SetFloatParam(SettingKey::kAsteroidsDensityCenter, fHalfNext ? 0.25f : 0.5f);
+        GameSettings::SetFloatParam(SettingKey::kFogEndLow, fHalfNext ? 30.0f : 20.0f);
         break;
     }
     default:
@@ -380,10 +384,12 @@ void MenuSound::SetStringForItem(int iItem)
     std::string text;
     switch (iItem) {
     case 0:
-        text = SettingText("Sound Volume:  ", GameSettings::GetFloatParam("SoundVolume") == 0.0f ? "OFF" : "ON");
+        text = SettingText("Sound Volume:  ",
+                           GameSettings::GetFloatParam(SettingKey::kSoundVolume) == 0.0f ? "OFF" : "ON");
         break;
     case 1:
-        text = SettingText("Music Volume:  ", kaszMusicWords[MusicLevel(GameSettings::GetFloatParam("MusicVolume"))]);
+        text = SettingText("Music Volume:  ",
+                           kaszMusicWords[MusicLevel(GameSettings::GetFloatParam(SettingKey::kMusicVolume))]);
         break;
     default:
         return;
@@ -396,15 +402,15 @@ void MenuSound::RotateSetting(int iItem)
     switch (iItem) {
     case 0: {
         // Takes effect at once: the click sound of this click already obeys it.
-        const bool fOn = GameSettings::GetFloatParam("SoundVolume") == 0.0f;
+        const bool fOn = GameSettings::GetFloatParam(SettingKey::kSoundVolume) == 0.0f;
         GameSound::SetVolume(fOn);
-        GameSettings::SetFloatParam("SoundVolume", fOn ? 1.0f : 0.0f);
+        GameSettings::SetFloatParam(SettingKey::kSoundVolume, fOn ? 1.0f : 0.0f);
         break;
     }
     case 1:
         // The next race applies the stored volume when its music starts.
-        GameSettings::SetFloatParam("MusicVolume",
-                                    kaflMusicNext[MusicLevel(GameSettings::GetFloatParam("MusicVolume"))]);
+        GameSettings::SetFloatParam(SettingKey::kMusicVolume,
+                                    kaflMusicNext[MusicLevel(GameSettings::GetFloatParam(SettingKey::kMusicVolume))]);
         break;
     default:
         break;

@@ -3,7 +3,9 @@
 
 #include "menus/MenuGame.h"
 #include "menus/MenuText.h"
+#include "platform/KeyCodes.h"
 #include "settings/GameSettings.h"
+#include "settings/SettingKeys.h"
 
 struct KeyMapEntry {
     unsigned short key;
@@ -11,34 +13,68 @@ struct KeyMapEntry {
 };
 
 // Special keys by their key character; scanned in order, closed by code 0.
-static const KeyMapEntry _akeymap[] = {
-    {0x1B, "Esc"},           {0x20, "Space"},        {0x09, "Tab"},
-    {0x0D, "Return"},        {0x03, "Enter"},        {0xF700, "Up Arrow"},
-    {0xF701, "Down Arrow"},  {0xF702, "Left Arrow"}, {0xF703, "Right Arrow"},
-    {0xF704, "F1"},          {0xF705, "F2"},         {0xF706, "F3"},
-    {0xF707, "F4"},          {0xF708, "F5"},         {0xF709, "F6"},
-    {0xF70A, "F7"},          {0xF70B, "F8"},         {0xF70C, "F9"},
-    {0xF70D, "F10"},         {0xF70E, "F11"},        {0xF70F, "F12"},
-    {0xF710, "F13"},         {0xF711, "F14"},        {0xF712, "F15"},
-    {0xF727, "Insert"},      {0xF728, "Delete"},     {0xF729, "Home"},
-    {0xF72A, "Begin"},       {0xF72B, "End"},        {0xF72C, "Page Up"},
-    {0xF72D, "Page Dn"},     {0xF72E, "PrtScrn"},    {0xF72F, "ScrollLock"},
-    {0xF730, "Pause"},       {0xF731, "SysReq"},     {0xF732, "Break"},
-    {0xF733, "Reset"},       {0xF734, "Stop"},       {0xF735, "Menu"},
-    {0xF736, "UserFn"},      {0xF737, "System"},     {0xF738, "PrintFn"},
-    {0xF739, "Clear/NumLk"}, {0xF73A, "Clear"},      {0xF73B, "Ins Line"},
-    {0xF73C, "Del Line"},    {0xF73D, "Ins Char"},   {0xF73E, "Del Char"},
-    {0xF73F, "Prev Fn"},     {0xF746, "Help"},       {0, nullptr},
+static const KeyMapEntry kaKeyNames[] = {
+    {KeyCode::kEscape, "Esc"},
+    {KeyCode::kSpace, "Space"},
+    {KeyCode::kTab, "Tab"},
+    {KeyCode::kReturn, "Return"},
+    {KeyCode::kEnter, "Enter"},
+    {KeyCode::kUpArrow, "Up Arrow"},
+    {KeyCode::kDownArrow, "Down Arrow"},
+    {KeyCode::kLeftArrow, "Left Arrow"},
+    {KeyCode::kRightArrow, "Right Arrow"},
+    {KeyCode::kF1, "F1"},
+    {KeyCode::kF2, "F2"},
+    {KeyCode::kF3, "F3"},
+    {KeyCode::kF4, "F4"},
+    {KeyCode::kF5, "F5"},
+    {KeyCode::kF6, "F6"},
+    {KeyCode::kF7, "F7"},
+    {KeyCode::kF8, "F8"},
+    {KeyCode::kF9, "F9"},
+    {KeyCode::kF10, "F10"},
+    {KeyCode::kF11, "F11"},
+    {KeyCode::kF12, "F12"},
+    {KeyCode::kF13, "F13"},
+    {KeyCode::kF14, "F14"},
+    {KeyCode::kF15, "F15"},
+    {KeyCode::kInsert, "Insert"},
+    {KeyCode::kDelete, "Delete"},
+    {KeyCode::kHome, "Home"},
+    {KeyCode::kBegin, "Begin"},
+    {KeyCode::kEnd, "End"},
+    {KeyCode::kPageUp, "Page Up"},
+    {KeyCode::kPageDown, "Page Dn"},
+    {KeyCode::kPrintScreen, "PrtScrn"},
+    {KeyCode::kScrollLock, "ScrollLock"},
+    {KeyCode::kPause, "Pause"},
+    {KeyCode::kSysReq, "SysReq"},
+    {KeyCode::kBreak, "Break"},
+    {KeyCode::kReset, "Reset"},
+    {KeyCode::kStop, "Stop"},
+    {KeyCode::kMenu, "Menu"},
+    {KeyCode::kUser, "UserFn"},
+    {KeyCode::kSystem, "System"},
+    {KeyCode::kPrint, "PrintFn"},
+    {KeyCode::kClearLine, "Clear/NumLk"},
+    {KeyCode::kClearDisplay, "Clear"},
+    {KeyCode::kInsertLine, "Ins Line"},
+    {KeyCode::kDeleteLine, "Del Line"},
+    {KeyCode::kInsertChar, "Ins Char"},
+    {KeyCode::kDeleteChar, "Del Char"},
+    {KeyCode::kPrev, "Prev Fn"},
+    {KeyCode::kHelp, "Help"},
+    {0, nullptr},
 };
 
 std::string KeyName(unsigned short key)
 {
-    for (const KeyMapEntry* p = _akeymap; p->key != 0; ++p) {
+    for (const KeyMapEntry* p = kaKeyNames; p->key != 0; ++p) {
         if (p->key == key)
             return p->szName;
     }
     // Backspace arrives as the DEL control character, which shows as nothing.
-    if (key == 0x7F)
+    if (key == KeyCode::kBackspace)
         return "Backspace";
     return UniCharToUtf8(key);
 }
@@ -49,9 +85,9 @@ struct KeyItem {
 };
 
 static const KeyItem kakeyitem[3] = {
-    {"Increase Throttle Key: ", "KeyDefaultThrustUp"},
-    {"Decrease Throttle Key: ", "KeyDefaultThrustDown"},
-    {"Pause Game key: ", "KeyDefaultPause"},
+    {"Increase Throttle Key: ", SettingKey::kKeyDefaultThrustUp},
+    {"Decrease Throttle Key: ", SettingKey::kKeyDefaultThrustDown},
+    {"Pause Game key: ", SettingKey::kKeyDefaultPause},
 };
 static const int kiInvert = 3;
 static const int kiBack = 5;
@@ -78,7 +114,7 @@ void MenuKeyboard::SetStringForItem(int iItem)
             text += KeyName(GameSettings::GetUniCharParam(kakeyitem[iItem].szSetting));
     } else if (iItem == kiInvert) {
         text = MenuString("Invert Mouse Up/Down:  ") +
-               MenuString(GameSettings::GetIntParam("MouseInvert") != 0 ? "YES" : "NO");
+               MenuString(GameSettings::GetIntParam(SettingKey::kMouseInvert) != 0 ? "YES" : "NO");
     } else {
         return;
     }
@@ -96,7 +132,8 @@ bool MenuKeyboard::MouseUp(int iItem)
         return true;
     }
     if (iItem == kiInvert) {
-        GameSettings::SetIntParam("MouseInvert", GameSettings::GetIntParam("MouseInvert") == 0 ? 1 : 0);
+        GameSettings::SetIntParam(SettingKey::kMouseInvert,
+                                  GameSettings::GetIntParam(SettingKey::kMouseInvert) == 0 ? 1 : 0);
         SetStringForItem(kiInvert);
         return true;
     }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "menus/MenuText.h"
 
+#include "platform/KeyCodes.h"
 #include "platform/Localization.h"
 
 std::string MenuString(const char* szEnglish)
@@ -13,7 +14,7 @@ static bool IsShowable(unsigned cp)
 {
     if (cp == 0)
         return false;
-    if (cp >= 0xF700 && cp <= 0xF8FF)
+    if (KeyCode::IsFunctionKeyCode(cp))
         return false;
     if (cp >= 0xD800 && cp <= 0xDFFF)
         return false;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "platform/EventForwarder.h"
 
+#include "platform/KeyCodes.h"
+
 #include <SDL.h>
 
 namespace {
@@ -10,19 +12,51 @@ struct SpecialKey {
     unsigned short keyChar;
 };
 
-// Codes from 0xF700 follow the key-name table the menus show.
+// Keys that type no text, by the code the game knows them by.
 const SpecialKey kSpecialKeys[] = {
-    {SDLK_ESCAPE, 0x1B},        {SDLK_TAB, 0x09},          {SDLK_RETURN, 0x0D},        {SDLK_RETURN2, 0x0D},
-    {SDLK_KP_ENTER, 0x03},      {SDLK_SPACE, 0x20},        {SDLK_BACKSPACE, 0x7F},     {SDLK_UP, 0xF700},
-    {SDLK_DOWN, 0xF701},        {SDLK_LEFT, 0xF702},       {SDLK_RIGHT, 0xF703},       {SDLK_F1, 0xF704},
-    {SDLK_F2, 0xF705},          {SDLK_F3, 0xF706},         {SDLK_F4, 0xF707},          {SDLK_F5, 0xF708},
-    {SDLK_F6, 0xF709},          {SDLK_F7, 0xF70A},         {SDLK_F8, 0xF70B},          {SDLK_F9, 0xF70C},
-    {SDLK_F10, 0xF70D},         {SDLK_F11, 0xF70E},        {SDLK_F12, 0xF70F},         {SDLK_F13, 0xF710},
-    {SDLK_F14, 0xF711},         {SDLK_F15, 0xF712},        {SDLK_INSERT, 0xF727},      {SDLK_DELETE, 0xF728},
-    {SDLK_HOME, 0xF729},        {SDLK_END, 0xF72B},        {SDLK_PAGEUP, 0xF72C},      {SDLK_PAGEDOWN, 0xF72D},
-    {SDLK_PRINTSCREEN, 0xF72E}, {SDLK_SCROLLLOCK, 0xF72F}, {SDLK_PAUSE, 0xF730},       {SDLK_SYSREQ, 0xF731},
-    {SDLK_STOP, 0xF734},        {SDLK_MENU, 0xF735},       {SDLK_APPLICATION, 0xF735}, {SDLK_NUMLOCKCLEAR, 0xF739},
-    {SDLK_CLEAR, 0xF73A},       {SDLK_KP_CLEAR, 0xF73A},   {SDLK_HELP, 0xF746},
+    {SDLK_ESCAPE, KeyCode::kEscape},
+    {SDLK_TAB, KeyCode::kTab},
+    {SDLK_RETURN, KeyCode::kReturn},
+    {SDLK_RETURN2, KeyCode::kReturn},
+    {SDLK_KP_ENTER, KeyCode::kEnter},
+    {SDLK_SPACE, KeyCode::kSpace},
+    {SDLK_BACKSPACE, KeyCode::kBackspace},
+    {SDLK_UP, KeyCode::kUpArrow},
+    {SDLK_DOWN, KeyCode::kDownArrow},
+    {SDLK_LEFT, KeyCode::kLeftArrow},
+    {SDLK_RIGHT, KeyCode::kRightArrow},
+    {SDLK_F1, KeyCode::kF1},
+    {SDLK_F2, KeyCode::kF2},
+    {SDLK_F3, KeyCode::kF3},
+    {SDLK_F4, KeyCode::kF4},
+    {SDLK_F5, KeyCode::kF5},
+    {SDLK_F6, KeyCode::kF6},
+    {SDLK_F7, KeyCode::kF7},
+    {SDLK_F8, KeyCode::kF8},
+    {SDLK_F9, KeyCode::kF9},
+    {SDLK_F10, KeyCode::kF10},
+    {SDLK_F11, KeyCode::kF11},
+    {SDLK_F12, KeyCode::kF12},
+    {SDLK_F13, KeyCode::kF13},
+    {SDLK_F14, KeyCode::kF14},
+    {SDLK_F15, KeyCode::kF15},
+    {SDLK_INSERT, KeyCode::kInsert},
+    {SDLK_DELETE, KeyCode::kDelete},
+    {SDLK_HOME, KeyCode::kHome},
+    {SDLK_END, KeyCode::kEnd},
+    {SDLK_PAGEUP, KeyCode::kPageUp},
+    {SDLK_PAGEDOWN, KeyCode::kPageDown},
+    {SDLK_PRINTSCREEN, KeyCode::kPrintScreen},
+    {SDLK_SCROLLLOCK, KeyCode::kScrollLock},
+    {SDLK_PAUSE, KeyCode::kPause},
+    {SDLK_SYSREQ, KeyCode::kSysReq},
+    {SDLK_STOP, KeyCode::kStop},
+    {SDLK_MENU, KeyCode::kMenu},
+    {SDLK_APPLICATION, KeyCode::kMenu},
+    {SDLK_NUMLOCKCLEAR, KeyCode::kClearLine},
+    {SDLK_CLEAR, KeyCode::kClearDisplay},
+    {SDLK_KP_CLEAR, KeyCode::kClearDisplay},
+    {SDLK_HELP, KeyCode::kHelp},
 };
 
 // Shift on the keys of a US layout, for keys read by their symbol.

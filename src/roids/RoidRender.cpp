@@ -15,6 +15,7 @@
 #include "roids/Roid.h"
 #include "roids/RoidMesh.h"
 #include "settings/GameSettings.h"
+#include "settings/SettingKeys.h"
 
 namespace {
 
@@ -52,16 +53,16 @@ void Roid::ReadSettings()
     if (m_fGotSettings)
         ReleaseShared();
     m_fGotSettings = true;
-    const float medium = GameSettings::GetFloatParam("LODDistMedium");
-    const float far = GameSettings::GetFloatParam("LODDistFar");
+    const float medium = GameSettings::GetFloatParam(SettingKey::kLODDistMedium);
+    const float far = GameSettings::GetFloatParam(SettingKey::kLODDistFar);
     // Squared once so that drawing compares squared distances.
     m_lodDistMedium = medium * medium;
     m_lodDistFar = far * far;
-    m_minRadius = GameSettings::GetFloatParam("_AsteroidsMinR");
-    m_maxRadius = GameSettings::GetFloatParam("_AsteroidsMaxR");
+    m_minRadius = GameSettings::GetFloatParam(SettingKey::kAsteroidsMinR);
+    m_maxRadius = GameSettings::GetFloatParam(SettingKey::kAsteroidsMaxR);
     // A missing image leaves an empty texture bound; the loader logs it.
     LoadImageTexture(&m_texture, "roid-128.jpg");
-    const int smoothness = GameSettings::GetIntParam("_AsteroidsSmoothness");
+    const int smoothness = GameSettings::GetIntParam(SettingKey::kAsteroidsSmoothness);
     CreatePrerender(smoothness, m_ahroid);
     BuildMeshes(smoothness);
 }

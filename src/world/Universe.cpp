@@ -15,6 +15,7 @@
 #include "math/util.h"
 #include "roids/Roid.h"
 #include "settings/GameSettings.h"
+#include "settings/SettingKeys.h"
 #include "world/Camera.h"
 #include "world/Waypoint.h"
 
@@ -79,36 +80,36 @@ Universe::Universe()
     m_pcamera = new Camera(this);
     m_pcamera->Body::MoveTo(kShipStart);
     m_pcamera->TurnToFace(0.0f, 0.0f, 0.0f);
-    m_pcamera->SetMinMaxVelocity(GameSettings::GetFloatParam("_PlayerMinSpeed"),
-                                 GameSettings::GetFloatParam("_PlayerMaxSpeed"));
-    m_pcamera->SetMaxAcceleration(GameSettings::GetFloatParam("_PlayerMaxAccel"));
-    m_pcamera->SetMaxRotation(GameSettings::GetFloatParam("_PlayerRotationsPerSecond"));
+    m_pcamera->SetMinMaxVelocity(GameSettings::GetFloatParam(SettingKey::kPlayerMinSpeed),
+                                 GameSettings::GetFloatParam(SettingKey::kPlayerMaxSpeed));
+    m_pcamera->SetMaxAcceleration(GameSettings::GetFloatParam(SettingKey::kPlayerMaxAccel));
+    m_pcamera->SetMaxRotation(GameSettings::GetFloatParam(SettingKey::kPlayerRotationsPerSecond));
 
-    const float densityEdge = GameSettings::GetFloatParam("_AsteroidsDensityEdge");
-    const float densityCenter = GameSettings::GetFloatParam("_AsteroidsDensityCenter");
-    const float maxR = GameSettings::GetFloatParam("_AsteroidsMaxR");
+    const float densityEdge = GameSettings::GetFloatParam(SettingKey::kAsteroidsDensityEdge);
+    const float densityCenter = GameSettings::GetFloatParam(SettingKey::kAsteroidsDensityCenter);
+    const float maxR = GameSettings::GetFloatParam(SettingKey::kAsteroidsMaxR);
     m_collideMargin = maxR - m_pcamera->m_radius;
-    m_fMouseInvert = GameSettings::GetIntParam("MouseInvert") != 0;
+    m_fMouseInvert = GameSettings::GetIntParam(SettingKey::kMouseInvert) != 0;
 
     Roid::ReadSettings();
     FillField(densityEdge, densityCenter);
 
     InitCubeTexture();
 
-    m_fogStart = GameSettings::GetFloatParam("FogStart");
-    m_fogEndLow = GameSettings::GetFloatParam("FogEndLow");
-    m_fogEndHigh = GameSettings::GetFloatParam("FogEndHigh");
+    m_fogStart = GameSettings::GetFloatParam(SettingKey::kFogStart);
+    m_fogEndLow = GameSettings::GetFloatParam(SettingKey::kFogEndLow);
+    m_fogEndHigh = GameSettings::GetFloatParam(SettingKey::kFogEndHigh);
 
     char fontName[256];
-    if (GameSettings::GetFloatParam("_ShowFPS") != 0.0f) {
-        GameSettings::GetStringParam("_FPSFontName", fontName, sizeof fontName);
-        m_poverlayFPS = new Overlay(30, 30, GameSettings::GetIntParam("_FPSFontSize"), fontName);
+    if (GameSettings::GetFloatParam(SettingKey::kShowFPS) != 0.0f) {
+        GameSettings::GetStringParam(SettingKey::kFPSFontName, fontName, sizeof fontName);
+        m_poverlayFPS = new Overlay(30, 30, GameSettings::GetIntParam(SettingKey::kFPSFontSize), fontName);
     }
 
-    GameSettings::GetStringParam("_CockpitTimerFontName", fontName, sizeof fontName);
-    m_poverlayTimer = new Overlay(0, 0, GameSettings::GetIntParam("_CockpitTimerFontSize"), fontName);
+    GameSettings::GetStringParam(SettingKey::kCockpitTimerFontName, fontName, sizeof fontName);
+    m_poverlayTimer = new Overlay(0, 0, GameSettings::GetIntParam(SettingKey::kCockpitTimerFontSize), fontName);
     m_poverlayTimer->SetBgColor(0.3f, 0.3f, 0.3f, 0.2f);
-    const int wayptFontSize = GameSettings::GetIntParam("_CockpitWayptFontSize");
+    const int wayptFontSize = GameSettings::GetIntParam(SettingKey::kCockpitWayptFontSize);
     m_poverlayWaypt = NewCockpitOverlay(wayptFontSize, fontName);
     m_poverlayDist = NewCockpitOverlay(wayptFontSize, fontName);
 

@@ -8,6 +8,7 @@
 #include "platform/GameMusicSDL.h"
 #include "platform/GameSoundSDL.h"
 #include "settings/GameSettings.h"
+#include "settings/SettingKeys.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -96,7 +97,7 @@ protected:
     // What the game does at each race start.
     static void StartRace()
     {
-        GameMusic::SetTrackVolume(GameSettings::GetFloatParam("MusicVolume"));
+        GameMusic::SetTrackVolume(GameSettings::GetFloatParam(SettingKey::kMusicVolume));
         GameMusic::StartTrack();
     }
 };
@@ -112,7 +113,7 @@ TEST_F(MusicTest, TracksTakeTurnsAcrossRacesAndRuns)
 
     StartRace();
     EXPECT_EQ(PlayingTracks(), std::vector<int>{1});
-    EXPECT_EQ(GameSettings::GetIntParam("MusicLastTrackIndex"), 1);
+    EXPECT_EQ(GameSettings::GetIntParam(SettingKey::kMusicLastTrackIndex), 1);
     GameMusic::StopTrack();
 
     NewRun(); // the next run goes on from the stored index
@@ -149,15 +150,15 @@ TEST_F(MusicTest, EachTrackPlaysAtTheMusicVolumeTimesItsFactor)
 TEST_F(MusicTest, MusicVolumeZeroAdvancesWithoutPlaying)
 {
     WriteTracks(0.5);
-    GameSettings::SetFloatParam("MusicVolume", 0.0f);
+    GameSettings::SetFloatParam(SettingKey::kMusicVolume, 0.0f);
     StartRace();
     StartRace();
     EXPECT_TRUE(PlayingTracks().empty());
     EXPECT_EQ(GameMusic::itrackCurrent, 1);
-    EXPECT_EQ(GameSettings::GetIntParam("MusicLastTrackIndex"), 1);
+    EXPECT_EQ(GameSettings::GetIntParam(SettingKey::kMusicLastTrackIndex), 1);
     GameMusic::StopTrack();
 
-    GameSettings::SetFloatParam("MusicVolume", 0.2f);
+    GameSettings::SetFloatParam(SettingKey::kMusicVolume, 0.2f);
     StartRace();
     EXPECT_EQ(PlayingTracks(), std::vector<int>{2});
 }
@@ -171,7 +172,7 @@ TEST_F(MusicTest, AStoredIndexOutsideTheTableStillLeadsToATrack)
     } cases[] = {{-1, 0}, {3, 0}, {7, 0}, {-6, 3}, {-2, 3}, {2147483647, 0}, {-2147483647 - 1, 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
-        GameSettings::SetIntParam("MusicLastTrackIndex", c.stored);
+        GameSettings::SetIntParam(SettingKey::kMusicLastTrackIndex, c.stored);
         NewRun();
         GameMusic::InitTracks();
         GameMusic::SetTrackVolume(0.5f); // before the first start the index is still the stored one
@@ -196,7 +197,7 @@ TEST_F(MusicTest, ATrackLoopsUntilStoppedAndAMissingOneKeepsItsTurn)
     EXPECT_TRUE(PlayingTracks().empty());
     GameMusic::SetTrackVolume(1.0f);
     GameMusic::StopTrack();
-    EXPECT_EQ(GameSettings::GetIntParam("MusicLastTrackIndex"), 1);
+    EXPECT_EQ(GameSettings::GetIntParam(SettingKey::kMusicLastTrackIndex), 1);
 }
 
 } // namespace

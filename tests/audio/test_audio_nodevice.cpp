@@ -9,6 +9,7 @@
 #include "audio/GameSound.h"
 #include "platform/AudioDevice.h"
 #include "settings/GameSettings.h"
+#include "settings/SettingKeys.h"
 
 #include <cstdlib>
 
@@ -33,7 +34,7 @@ TEST_F(NoDeviceTest, EverySoundCallIsASilentNoOp)
         ASSERT_TRUE(fixtures::WriteMp3(Music(track.szFile), 0.3));
 
     // A player who switched effects off finds them off after a restart.
-    GameSettings::SetFloatParam("SoundVolume", 0.0f);
+    GameSettings::SetFloatParam(SettingKey::kSoundVolume, 0.0f);
     testing::internal::CaptureStderr();
     {
         GameSound beep("Beep.AIFF");
@@ -54,7 +55,7 @@ TEST_F(NoDeviceTest, EverySoundCallIsASilentNoOp)
             GameMusic::StopTrack();
         }
         EXPECT_EQ(GameMusic::itrackCurrent, 0);
-        EXPECT_EQ(GameSettings::GetIntParam("MusicLastTrackIndex"), 0);
+        EXPECT_EQ(GameSettings::GetIntParam(SettingKey::kMusicLastTrackIndex), 0);
         EXPECT_EQ(AudioPlayingEffectCount(), 0);
         EXPECT_EQ(AudioMusicMixerLevel(), 0);
     }

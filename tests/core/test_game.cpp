@@ -9,6 +9,7 @@
 #include "platform/GameEventSDL.h"
 #include "platform/OffscreenGL.h"
 #include "settings/GameSettings.h"
+#include "settings/SettingKeys.h"
 #include "world/Camera.h"
 #include "world/Universe.h"
 
@@ -104,9 +105,9 @@ protected:
     {
         s_pgl = new OffscreenGL(640, 480);
         GameSettings::Initialize();
-        GameSettings::SetUniCharParam("KeyDefaultThrustUp", 'w');
-        GameSettings::SetUniCharParam("KeyDefaultThrustDown", 's');
-        GameSettings::SetUniCharParam("KeyDefaultPause", 'p');
+        GameSettings::SetUniCharParam(SettingKey::kKeyDefaultThrustUp, 'w');
+        GameSettings::SetUniCharParam(SettingKey::kKeyDefaultThrustDown, 's');
+        GameSettings::SetUniCharParam(SettingKey::kKeyDefaultPause, 'p');
         if (!s_pgl->IsValid())
             return;
         Game::Init(640, 480);

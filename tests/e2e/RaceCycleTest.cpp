@@ -12,6 +12,7 @@
 #include "platform/Host.h"
 #include "platform/OffscreenGL.h"
 #include "settings/GameSettings.h"
+#include "settings/SettingKeys.h"
 #include "world/Camera.h"
 #include "world/Universe.h"
 
@@ -33,7 +34,7 @@ std::vector<int> RaceTimesOnDisk()
 {
     GameSettings::ReloadFromDisk();
     std::vector<int> times(5);
-    GameSettings::GetIntArrayParam("RaceTimes", times.data(), 5);
+    GameSettings::GetIntArrayParam(SettingKey::kRaceTimes, times.data(), 5);
     return times;
 }
 
@@ -188,7 +189,7 @@ TEST_F(RaceCycle, StartPauseContinueAndAbandon)
 TEST_F(RaceCycle, FinishingRanksTheTimeOnDiskThenRestartAndReturn)
 {
     const int stored[5] = {80, 100, 0, 0, 0};
-    GameSettings::SetIntArrayParam("RaceTimes", stored, 5);
+    GameSettings::SetIntArrayParam(SettingKey::kRaceTimes, stored, 5);
 
     StartRace();
     // A gate out of turn counts for nothing.

@@ -12,6 +12,7 @@
 #include "menus/MenuGame.h"
 #include "menus/MenuKeyboard.h"
 #include "settings/GameSettings.h"
+#include "settings/SettingKeys.h"
 
 #include <functional>
 #include <set>
@@ -135,24 +136,24 @@ TEST_F(MenuScreens, SettingsCyclesStoreAndShowEachLevel)
     const char* const detail = "Asteroid Detail:  ";
     const char* const music = "Music Volume:  ";
     const Case cases[] = {
-        {false, 0, "FogEndHigh", false, -1000, "NORMAL", {{65, "HIGH"}, {40, "LOW"}, {50, "NORMAL"}}},
-        {false, 0, "FogEndHigh", false, 57.5f, "NORMAL", {{65, "HIGH"}}},
-        {false, 0, "FogEndHigh", false, 49.9f, "LOW", {{50, "NORMAL"}}},
-        {false, 0, "FogEndHigh", false, 300, "HIGH", {{40, "LOW"}}},
-        {false, 1, "_AsteroidsSmoothness", true, -1000, "NORMAL", {{9, "HIGH"}, {5, "LOW"}, {7, "NORMAL"}}},
-        {false, 1, "_AsteroidsSmoothness", true, 8, "NORMAL", {{9, "HIGH"}}},
-        {false, 1, "_AsteroidsSmoothness", true, 3, "LOW", {{7, "NORMAL"}}},
-        {false, 1, "_AsteroidsSmoothness", true, 6, "LOW", {{7, "NORMAL"}}},
+        {false, 0, SettingKey::kFogEndHigh, false, -1000, "NORMAL", {{65, "HIGH"}, {40, "LOW"}, {50, "NORMAL"}}},
+        {false, 0, SettingKey::kFogEndHigh, false, 57.5f, "NORMAL", {{65, "HIGH"}}},
+        {false, 0, SettingKey::kFogEndHigh, false, 49.9f, "LOW", {{50, "NORMAL"}}},
+        {false, 0, SettingKey::kFogEndHigh, false, 300, "HIGH", {{40, "LOW"}}},
+        {false, 1, SettingKey::kAsteroidsSmoothness, true, -1000, "NORMAL", {{9, "HIGH"}, {5, "LOW"}, {7, "NORMAL"}}},
+        {false, 1, SettingKey::kAsteroidsSmoothness, true, 8, "NORMAL", {{9, "HIGH"}}},
+        {false, 1, SettingKey::kAsteroidsSmoothness, true, 3, "LOW", {{7, "NORMAL"}}},
+        {false, 1, SettingKey::kAsteroidsSmoothness, true, 6, "LOW", {{7, "NORMAL"}}},
         {true,
          1,
-         "MusicVolume",
+         SettingKey::kMusicVolume,
          false,
          -1000,
          "MEDIUM",
          {{1.0f, "LOUD"}, {0, "OFF"}, {0.2f, "SOFT"}, {0.5f, "MEDIUM"}}},
-        {true, 1, "MusicVolume", false, 0.3f, "SOFT", {{0.5f, "MEDIUM"}}},
-        {true, 1, "MusicVolume", false, 0.99f, "MEDIUM", {{1.0f, "LOUD"}}},
-        {true, 1, "MusicVolume", false, 2.0f, "LOUD", {{0, "OFF"}}},
+        {true, 1, SettingKey::kMusicVolume, false, 0.3f, "SOFT", {{0.5f, "MEDIUM"}}},
+        {true, 1, SettingKey::kMusicVolume, false, 0.99f, "MEDIUM", {{1.0f, "LOUD"}}},
+        {true, 1, SettingKey::kMusicVolume, false, 2.0f, "LOUD", {{0, "OFF"}}},
     };
     for (const Case& c : cases) {
         if (c.start > -100) {
@@ -195,8 +196,8 @@ TEST_F(MenuScreens, DensityTogglesTogetherWithTheNearFog)
     } expected[] = {{0.25f, 30, "HALF"}, {0.5f, 20, "NORMAL"}, {0.25f, 30, "HALF"}};
     for (const auto& e : expected) {
         Click(2);
-        EXPECT_FLOAT_EQ(GameSettings::GetFloatParam("_AsteroidsDensityCenter"), e.density);
-        EXPECT_FLOAT_EQ(GameSettings::GetFloatParam("FogEndLow"), e.fogLow);
+        EXPECT_FLOAT_EQ(GameSettings::GetFloatParam(SettingKey::kAsteroidsDensityCenter), e.density);
+        EXPECT_FLOAT_EQ(GameSettings::GetFloatParam(SettingKey::kFogEndLow), e.fogLow);
         EXPECT_EQ(ItemText(2), std::string("Asteroid Density:  ") + e.shown);
     }
 }
@@ -209,19 +210,19 @@ TEST_F(MenuScreens, SoundSwitchTakesEffectAtOnce)
     GameSound::SetVolume(true);
     Click(0);
     EXPECT_FALSE(GameSound::fSoundOn);
-    EXPECT_FLOAT_EQ(GameSettings::GetFloatParam("SoundVolume"), 0.0f);
+    EXPECT_FLOAT_EQ(GameSettings::GetFloatParam(SettingKey::kSoundVolume), 0.0f);
     EXPECT_EQ(ItemText(0), "Sound Volume:  OFF");
     Click(0);
     EXPECT_TRUE(GameSound::fSoundOn);
-    EXPECT_FLOAT_EQ(GameSettings::GetFloatParam("SoundVolume"), 1.0f);
+    EXPECT_FLOAT_EQ(GameSettings::GetFloatParam(SettingKey::kSoundVolume), 1.0f);
     EXPECT_EQ(ItemText(0), "Sound Volume:  ON");
 
     // Any value other than exactly 0 reads ON and switches off.
-    GameSettings::SetFloatParam("SoundVolume", 0.01f);
+    GameSettings::SetFloatParam(SettingKey::kSoundVolume, 0.01f);
     Show(new MenuSound());
     EXPECT_EQ(ItemText(0), "Sound Volume:  ON");
     Click(0);
-    EXPECT_FLOAT_EQ(GameSettings::GetFloatParam("SoundVolume"), 0.0f);
+    EXPECT_FLOAT_EQ(GameSettings::GetFloatParam(SettingKey::kSoundVolume), 0.0f);
     GameSound::SetVolume(true);
 }
 
@@ -258,7 +259,8 @@ TEST_F(MenuScreens, KeyboardMenuShowsBindingsByName)
 
 TEST_F(MenuScreens, KeyCaptureStoresEveryKeyAndNamesIt)
 {
-    const char* const settings[] = {"KeyDefaultThrustUp", "KeyDefaultThrustDown", "KeyDefaultPause"};
+    const char* const settings[] = {SettingKey::kKeyDefaultThrustUp, SettingKey::kKeyDefaultThrustDown,
+                                    SettingKey::kKeyDefaultPause};
     const char* const labels[] = {"Increase Throttle Key: ", "Decrease Throttle Key: ", "Pause Game key: "};
     struct Case {
         int iItem;
@@ -291,7 +293,7 @@ TEST_F(MenuScreens, KeyCaptureWaitMovesAndIsDiscardedOnLeaving)
 {
     MenuKeyboard* pmenu = Show(new MenuKeyboard());
     PressKey('x'); // nothing waits: nothing changes
-    EXPECT_EQ(GameSettings::GetUniCharParam("KeyDefaultThrustUp"), 'w');
+    EXPECT_EQ(GameSettings::GetUniCharParam(SettingKey::kKeyDefaultThrustUp), 'w');
     EXPECT_EQ(ItemText(0), "Increase Throttle Key: w");
 
     Click(0);
@@ -302,14 +304,14 @@ TEST_F(MenuScreens, KeyCaptureWaitMovesAndIsDiscardedOnLeaving)
     Click(3); // the inversion item leaves the wait in place
     EXPECT_EQ(pmenu->GetItemAwaitingKey(), 1);
     PressKey('x');
-    EXPECT_EQ(GameSettings::GetUniCharParam("KeyDefaultThrustUp"), 'w');
-    EXPECT_EQ(GameSettings::GetUniCharParam("KeyDefaultThrustDown"), 'x');
+    EXPECT_EQ(GameSettings::GetUniCharParam(SettingKey::kKeyDefaultThrustUp), 'w');
+    EXPECT_EQ(GameSettings::GetUniCharParam(SettingKey::kKeyDefaultThrustDown), 'x');
     EXPECT_EQ(ItemText(1), "Decrease Throttle Key: x");
 
     Click(2);
     Click(5); // back to the options without a key
     EXPECT_NE(dynamic_cast<MenuOptions*>(Menu::GetCurrent()), nullptr);
-    EXPECT_EQ(GameSettings::GetUniCharParam("KeyDefaultPause"), 0x1B);
+    EXPECT_EQ(GameSettings::GetUniCharParam(SettingKey::kKeyDefaultPause), 0x1B);
 }
 
 TEST_F(MenuScreens, MouseInversionToggles)
@@ -317,14 +319,14 @@ TEST_F(MenuScreens, MouseInversionToggles)
     Show(new MenuKeyboard());
     for (const auto& e : {std::pair<int, const char*>{1, "YES"}, {0, "NO"}, {1, "YES"}}) {
         Click(3);
-        EXPECT_EQ(GameSettings::GetIntParam("MouseInvert"), e.first);
+        EXPECT_EQ(GameSettings::GetIntParam(SettingKey::kMouseInvert), e.first);
         EXPECT_EQ(ItemText(3), std::string("Invert Mouse Up/Down:  ") + e.second);
     }
-    GameSettings::SetIntParam("MouseInvert", -3);
+    GameSettings::SetIntParam(SettingKey::kMouseInvert, -3);
     Show(new MenuKeyboard());
     EXPECT_EQ(ItemText(3), "Invert Mouse Up/Down:  YES");
     Click(3);
-    EXPECT_EQ(GameSettings::GetIntParam("MouseInvert"), 0);
+    EXPECT_EQ(GameSettings::GetIntParam(SettingKey::kMouseInvert), 0);
 }
 
 // Walks every screen change that does not touch the game's state; each

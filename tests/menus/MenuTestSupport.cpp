@@ -5,6 +5,7 @@
 #include "gfx/Overlay.h"
 #include "platform/GameEventSDL.h"
 #include "settings/GameSettings.h"
+#include "settings/SettingKeys.h"
 
 #include <unistd.h>
 #include <filesystem>
@@ -83,13 +84,13 @@ std::vector<int> RaceTimesOnDisk()
 {
     GameSettings::ReloadFromDisk();
     std::vector<int> times(5);
-    GameSettings::GetIntArrayParam("RaceTimes", times.data(), 5);
+    GameSettings::GetIntArrayParam(SettingKey::kRaceTimes, times.data(), 5);
     return times;
 }
 
 void StoreRaceTimes(const std::vector<int>& times)
 {
-    GameSettings::SetIntArrayParam("RaceTimes", times.data(), int(times.size()));
+    GameSettings::SetIntArrayParam(SettingKey::kRaceTimes, times.data(), int(times.size()));
 }
 
 std::unique_ptr<GameEvent> MouseMoveEvent(int x, int y)

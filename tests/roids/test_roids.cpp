@@ -11,6 +11,7 @@
 #include "core/Game.h"
 #include "math/Plane.h"
 #include "math/util.h"
+#include "settings/SettingKeys.h"
 
 std::unique_ptr<OffscreenGL> RoidTest::s_gl;
 std::string RoidTest::s_storeFolder;
@@ -80,13 +81,13 @@ TEST_F(RoidTest, SizeClassesAndRadii)
     for (Roid* roid : roids)
         delete roid;
 
-    GameSettings::SetFloatParam("_AsteroidsMaxR", 0.1f); // equal to the minimum
+    GameSettings::SetFloatParam(SettingKey::kAsteroidsMaxR, 0.1f); // equal to the minimum
     for (int i = 0; i < 8; ++i) {
         Roid roid(nullptr);
         EXPECT_EQ(roid.m_iSize, 0);
         EXPECT_FLOAT_EQ(roid.m_radius, 0.1f);
     }
-    GameSettings::SetFloatParam("_AsteroidsMaxR", 0.6f);
+    GameSettings::SetFloatParam(SettingKey::kAsteroidsMaxR, 0.6f);
 }
 
 TEST_F(RoidTest, LevelOfDetailByDistanceFromApex)
@@ -100,11 +101,11 @@ TEST_F(RoidTest, LevelOfDetailByDistanceFromApex)
         EXPECT_EQ(Roid::LevelOfDetail(c.distance * c.distance), c.level) << c.distance;
 
     // The far threshold is tested first.
-    GameSettings::SetFloatParam("LODDistMedium", 60.0f);
+    GameSettings::SetFloatParam(SettingKey::kLODDistMedium, 60.0f);
     Roid::ReadSettings();
     EXPECT_EQ(Roid::LevelOfDetail(55.0f * 55.0f), 2);
     EXPECT_EQ(Roid::LevelOfDetail(54.0f * 54.0f), 0);
-    GameSettings::SetFloatParam("LODDistMedium", 30.0f);
+    GameSettings::SetFloatParam(SettingKey::kLODDistMedium, 30.0f);
     Roid::ReadSettings();
 }
 
@@ -130,7 +131,7 @@ TEST_F(RoidTest, RenderCullsByCentreOnly)
 TEST_F(RoidTest, RebuildingKeepsOneSetOfResources)
 {
     for (int smoothness : {5, 7, 9, 1}) {
-        GameSettings::SetIntParam("_AsteroidsSmoothness", smoothness);
+        GameSettings::SetIntParam(SettingKey::kAsteroidsSmoothness, smoothness);
         Roid::ReadSettings();
         Roid::ReadSettings(); // replaces, deleting the previous set first
         ASSERT_TRUE(Roid::m_fGotSettings);
@@ -154,7 +155,7 @@ TEST_F(RoidTest, RebuildingKeepsOneSetOfResources)
         EXPECT_TRUE(Roid::m_fGotSettings);
         EXPECT_TRUE(glIsList(Roid::m_ahroid[3][2]));
     }
-    GameSettings::SetIntParam("_AsteroidsSmoothness", 7);
+    GameSettings::SetIntParam(SettingKey::kAsteroidsSmoothness, 7);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 

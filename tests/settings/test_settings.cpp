@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "settings/GameSettings.h"
+#include "settings/SettingKeys.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -93,21 +94,21 @@ protected:
 
 TEST_F(SettingsTest, FirstRunReadsTheDefaultsAndWritesNothing)
 {
-    EXPECT_EQ(GameSettings::GetIntParam("Fullscreen"), 1);
-    EXPECT_EQ(GameSettings::GetUniCharParam("KeyDefaultThrustUp"), 'w');
-    EXPECT_EQ(GameSettings::GetUniCharParam("KeyDefaultThrustDown"), 's');
-    EXPECT_EQ(GameSettings::GetUniCharParam("KeyDefaultPause"), 0x1B);
-    EXPECT_EQ(GameSettings::GetIntParam("MusicLastTrackIndex"), -1);
-    EXPECT_EQ(GameSettings::GetIntParam("_AsteroidsSmoothness"), 7);
-    EXPECT_EQ(GameSettings::GetFloatParam("_ShowFPS"), 0.0f); // registered as an int
-    EXPECT_EQ(GameSettings::GetFloatParam("_AsteroidsDensityEdge"), 0.01f);
-    EXPECT_EQ(GameSettings::GetFloatParam("MouseDeadCenterPct"), 0.05f);
-    EXPECT_EQ(GameSettings::GetFloatParam("FogEndHigh"), 50.0f);
-    EXPECT_EQ(GameSettings::GetFloatParam("MusicVolume"), 0.5f);
-    EXPECT_EQ(String("_FPSFontName"), "Helvetica");
-    EXPECT_EQ(String("_CockpitTimerFontName"), "Courier");
+    EXPECT_EQ(GameSettings::GetIntParam(SettingKey::kFullscreen), 1);
+    EXPECT_EQ(GameSettings::GetUniCharParam(SettingKey::kKeyDefaultThrustUp), 'w');
+    EXPECT_EQ(GameSettings::GetUniCharParam(SettingKey::kKeyDefaultThrustDown), 's');
+    EXPECT_EQ(GameSettings::GetUniCharParam(SettingKey::kKeyDefaultPause), 0x1B);
+    EXPECT_EQ(GameSettings::GetIntParam(SettingKey::kMusicLastTrackIndex), -1);
+    EXPECT_EQ(GameSettings::GetIntParam(SettingKey::kAsteroidsSmoothness), 7);
+    EXPECT_EQ(GameSettings::GetFloatParam(SettingKey::kShowFPS), 0.0f); // registered as an int
+    EXPECT_EQ(GameSettings::GetFloatParam(SettingKey::kAsteroidsDensityEdge), 0.01f);
+    EXPECT_EQ(GameSettings::GetFloatParam(SettingKey::kMouseDeadCenterPct), 0.05f);
+    EXPECT_EQ(GameSettings::GetFloatParam(SettingKey::kFogEndHigh), 50.0f);
+    EXPECT_EQ(GameSettings::GetFloatParam(SettingKey::kMusicVolume), 0.5f);
+    EXPECT_EQ(String(SettingKey::kFPSFontName), "Helvetica");
+    EXPECT_EQ(String(SettingKey::kCockpitTimerFontName), "Courier");
     int times[5] = {9, 9, 9, 9, 9};
-    GameSettings::GetIntArrayParam("RaceTimes", times, 5);
+    GameSettings::GetIntArrayParam(SettingKey::kRaceTimes, times, 5);
     for (int time : times)
         EXPECT_EQ(time, 0);
 
@@ -120,40 +121,40 @@ TEST_F(SettingsTest, FirstRunReadsTheDefaultsAndWritesNothing)
 
 TEST_F(SettingsTest, BeforeInitializeOnlyThePlayersValuesExist)
 {
-    GameSettings::SetIntParam("MouseInvert", 1);
+    GameSettings::SetIntParam(SettingKey::kMouseInvert, 1);
     GameSettings::ForgetDefaults();
     GameSettings::ReloadFromDisk();
-    EXPECT_EQ(GameSettings::GetIntParam("MouseInvert"), 1);
-    EXPECT_EQ(GameSettings::GetIntParam("Fullscreen"), 0);
-    EXPECT_EQ(GameSettings::GetUniCharParam("KeyDefaultThrustUp"), 0);
-    EXPECT_EQ(String("_FPSFontName"), "");
+    EXPECT_EQ(GameSettings::GetIntParam(SettingKey::kMouseInvert), 1);
+    EXPECT_EQ(GameSettings::GetIntParam(SettingKey::kFullscreen), 0);
+    EXPECT_EQ(GameSettings::GetUniCharParam(SettingKey::kKeyDefaultThrustUp), 0);
+    EXPECT_EQ(String(SettingKey::kFPSFontName), "");
     GameSettings::Initialize();
-    EXPECT_EQ(GameSettings::GetIntParam("Fullscreen"), 1);
+    EXPECT_EQ(GameSettings::GetIntParam(SettingKey::kFullscreen), 1);
 }
 
 TEST_F(SettingsTest, EveryKindRoundTripsInTheRunAndAfterARestart)
 {
     const int times[5] = {41, 57, 63, 0, 0};
-    GameSettings::SetIntParam("Fullscreen", 0);
-    GameSettings::SetIntParam("MusicLastTrackIndex", 3);
-    GameSettings::SetFloatParam("FogEndHigh", 65.0f);
-    GameSettings::SetFloatParam("MusicVolume", 0.2f);
-    GameSettings::SetStringParam("_FPSFontName", "Liberation Sans");
-    GameSettings::SetUniCharParam("KeyDefaultThrustUp", 0xE9);     // é, two bytes in UTF-8
-    GameSettings::SetUniCharParam("KeyDefaultThrustDown", 0xF700); // the up-arrow key code
-    GameSettings::SetIntArrayParam("RaceTimes", times, 5);
+    GameSettings::SetIntParam(SettingKey::kFullscreen, 0);
+    GameSettings::SetIntParam(SettingKey::kMusicLastTrackIndex, 3);
+    GameSettings::SetFloatParam(SettingKey::kFogEndHigh, 65.0f);
+    GameSettings::SetFloatParam(SettingKey::kMusicVolume, 0.2f);
+    GameSettings::SetStringParam(SettingKey::kFPSFontName, "Liberation Sans");
+    GameSettings::SetUniCharParam(SettingKey::kKeyDefaultThrustUp, 0xE9);     // é, two bytes in UTF-8
+    GameSettings::SetUniCharParam(SettingKey::kKeyDefaultThrustDown, 0xF700); // the up-arrow key code
+    GameSettings::SetIntArrayParam(SettingKey::kRaceTimes, times, 5);
 
     for (int pass = 0; pass < 2; ++pass) {
         SCOPED_TRACE(pass == 0 ? "same run" : "after restart");
-        EXPECT_EQ(GameSettings::GetIntParam("Fullscreen"), 0);
-        EXPECT_EQ(GameSettings::GetIntParam("MusicLastTrackIndex"), 3);
-        EXPECT_EQ(GameSettings::GetFloatParam("FogEndHigh"), 65.0f);
-        EXPECT_EQ(GameSettings::GetFloatParam("MusicVolume"), 0.2f);
-        EXPECT_EQ(String("_FPSFontName"), "Liberation Sans");
-        EXPECT_EQ(GameSettings::GetUniCharParam("KeyDefaultThrustUp"), 0xE9);
-        EXPECT_EQ(GameSettings::GetUniCharParam("KeyDefaultThrustDown"), 0xF700);
+        EXPECT_EQ(GameSettings::GetIntParam(SettingKey::kFullscreen), 0);
+        EXPECT_EQ(GameSettings::GetIntParam(SettingKey::kMusicLastTrackIndex), 3);
+        EXPECT_EQ(GameSettings::GetFloatParam(SettingKey::kFogEndHigh), 65.0f);
+        EXPECT_EQ(GameSettings::GetFloatParam(SettingKey::kMusicVolume), 0.2f);
+        EXPECT_EQ(String(SettingKey::kFPSFontName), "Liberation Sans");
+        EXPECT_EQ(GameSettings::GetUniCharParam(SettingKey::kKeyDefaultThrustUp), 0xE9);
+        EXPECT_EQ(GameSettings::GetUniCharParam(SettingKey::kKeyDefaultThrustDown), 0xF700);
         int read[5] = {};
-        GameSettings::GetIntArrayParam("RaceTimes", read, 5);
+        GameSettings::GetIntArrayParam(SettingKey::kRaceTimes, read, 5);
         EXPECT_EQ(std::vector<int>(read, read + 5), std::vector<int>(times, times + 5));
         Restart();
     }
@@ -171,22 +172,22 @@ TEST_F(SettingsTest, EveryKindRoundTripsInTheRunAndAfterARestart)
     // Deleting the player's file brings the defaults back.
     std::remove(m_file.c_str());
     Restart();
-    EXPECT_EQ(GameSettings::GetIntParam("Fullscreen"), 1);
-    EXPECT_EQ(GameSettings::GetUniCharParam("KeyDefaultThrustUp"), 'w');
+    EXPECT_EQ(GameSettings::GetIntParam(SettingKey::kFullscreen), 1);
+    EXPECT_EQ(GameSettings::GetUniCharParam(SettingKey::kKeyDefaultThrustUp), 'w');
 }
 
 TEST_F(SettingsTest, NumbersConvertBetweenIntAndFloat)
 {
-    GameSettings::SetIntParam("FogStart", 7); // registered as a float
-    EXPECT_EQ(GameSettings::GetFloatParam("FogStart"), 7.0f);
+    GameSettings::SetIntParam(SettingKey::kFogStart, 7); // registered as a float
+    EXPECT_EQ(GameSettings::GetFloatParam(SettingKey::kFogStart), 7.0f);
 
     struct {
         float stored;
         int asInt;
     } cases[] = {{2.9f, 2}, {-2.9f, -2}, {0.5f, 0}, {3e9f, 2147483647}, {-3e9f, -2147483647 - 1}};
     for (const auto& c : cases) {
-        GameSettings::SetFloatParam("_ShowFPS", c.stored);
-        EXPECT_EQ(GameSettings::GetIntParam("_ShowFPS"), c.asInt) << c.stored;
+        GameSettings::SetFloatParam(SettingKey::kShowFPS, c.stored);
+        EXPECT_EQ(GameSettings::GetIntParam(SettingKey::kShowFPS), c.asInt) << c.stored;
     }
 }
 
@@ -198,23 +199,23 @@ TEST_F(SettingsTest, ValuesOfTheWrongKindReadAsTheirDefault)
         "KeyDefaultThrustUp": "", "_CockpitTimerFontName": "Liberation Mono"
     })");
     GameSettings::ReloadFromDisk();
-    EXPECT_EQ(GameSettings::GetIntParam("Fullscreen"), 1);
-    EXPECT_EQ(GameSettings::GetFloatParam("FogStart"), 10.0f);
-    EXPECT_EQ(String("_FPSFontName"), "Helvetica");
-    EXPECT_EQ(GameSettings::GetUniCharParam("KeyDefaultPause"), 0x1B);
-    EXPECT_EQ(GameSettings::GetFloatParam("SoundVolume"), 1.0f);
+    EXPECT_EQ(GameSettings::GetIntParam(SettingKey::kFullscreen), 1);
+    EXPECT_EQ(GameSettings::GetFloatParam(SettingKey::kFogStart), 10.0f);
+    EXPECT_EQ(String(SettingKey::kFPSFontName), "Helvetica");
+    EXPECT_EQ(GameSettings::GetUniCharParam(SettingKey::kKeyDefaultPause), 0x1B);
+    EXPECT_EQ(GameSettings::GetFloatParam(SettingKey::kSoundVolume), 1.0f);
     int times[5] = {9, 9, 9, 9, 9};
-    GameSettings::GetIntArrayParam("RaceTimes", times, 5);
+    GameSettings::GetIntArrayParam(SettingKey::kRaceTimes, times, 5);
     EXPECT_EQ(times[0], 0);
     // An empty text is a text: it reads as no character rather than the default.
-    EXPECT_EQ(GameSettings::GetUniCharParam("KeyDefaultThrustUp"), 0);
+    EXPECT_EQ(GameSettings::GetUniCharParam(SettingKey::kKeyDefaultThrustUp), 0);
     // Good values beside them keep theirs.
-    EXPECT_EQ(GameSettings::GetIntParam("MouseInvert"), 1);
-    EXPECT_EQ(GameSettings::GetFloatParam("FogEndLow"), 30.0f);
-    EXPECT_EQ(String("_CockpitTimerFontName"), "Liberation Mono");
+    EXPECT_EQ(GameSettings::GetIntParam(SettingKey::kMouseInvert), 1);
+    EXPECT_EQ(GameSettings::GetFloatParam(SettingKey::kFogEndLow), 30.0f);
+    EXPECT_EQ(String(SettingKey::kCockpitTimerFontName), "Liberation Mono");
 
     // Writing another key leaves the player's other entries as they were.
-    GameSettings::SetIntParam("MusicLastTrackIndex", 1);
+    GameSettings::SetIntParam(SettingKey::kMusicLastTrackIndex, 1);
     EXPECT_EQ(StoredJson()["Fullscreen"], "no");
 }
 
@@ -223,23 +224,23 @@ TEST_F(SettingsTest, RaceTimesShorterOrLongerThanFive)
     WriteFile(m_file, R"({"RaceTimes": [50, "x", 70.9]})");
     GameSettings::ReloadFromDisk();
     int times[5] = {9, 9, 9, 9, 9};
-    GameSettings::GetIntArrayParam("RaceTimes", times, 5);
+    GameSettings::GetIntArrayParam(SettingKey::kRaceTimes, times, 5);
     EXPECT_EQ(std::vector<int>(times, times + 5), (std::vector<int>{50, 0, 70, 0, 0}));
 
     const int seven[7] = {1, 2, 3, 4, 5, 6, 7};
-    GameSettings::SetIntArrayParam("RaceTimes", seven, 7);
-    GameSettings::GetIntArrayParam("RaceTimes", times, 5);
+    GameSettings::SetIntArrayParam(SettingKey::kRaceTimes, seven, 7);
+    GameSettings::GetIntArrayParam(SettingKey::kRaceTimes, times, 5);
     EXPECT_EQ(std::vector<int>(times, times + 5), (std::vector<int>{1, 2, 3, 4, 5}));
     EXPECT_EQ(StoredJson()["RaceTimes"].size(), 7u);
 
     int untouched = 9;
-    GameSettings::GetIntArrayParam("RaceTimes", &untouched, 0);
+    GameSettings::GetIntArrayParam(SettingKey::kRaceTimes, &untouched, 0);
     EXPECT_EQ(untouched, 9);
 }
 
 TEST_F(SettingsTest, StringsAreCutToTheBufferOnACharacterBoundary)
 {
-    GameSettings::SetStringParam("_FPSFontName", "Caf\xC3\xA9 Sans"); // "Café Sans"
+    GameSettings::SetStringParam(SettingKey::kFPSFontName, "Caf\xC3\xA9 Sans"); // "Café Sans"
     struct {
         int size;
         std::string expected;
@@ -247,14 +248,14 @@ TEST_F(SettingsTest, StringsAreCutToTheBufferOnACharacterBoundary)
     for (const auto& c : cases) {
         char buffer[64];
         std::memset(buffer, 'x', sizeof buffer);
-        GameSettings::GetStringParam("_FPSFontName", buffer, c.size);
+        GameSettings::GetStringParam(SettingKey::kFPSFontName, buffer, c.size);
         EXPECT_EQ(std::string(buffer), c.expected) << "buffer of " << c.size;
     }
     char untouched = 'x';
-    GameSettings::GetStringParam("_FPSFontName", &untouched, 0);
+    GameSettings::GetStringParam(SettingKey::kFPSFontName, &untouched, 0);
     EXPECT_EQ(untouched, 'x');
     // A text read as a key character gives its first character.
-    EXPECT_EQ(GameSettings::GetUniCharParam("_CockpitTimerFontName"), 'C');
+    EXPECT_EQ(GameSettings::GetUniCharParam(SettingKey::kCockpitTimerFontName), 'C');
 }
 
 TEST_F(SettingsTest, AnUnparsableFileIsMovedAsideAndDefaultsUsed)
@@ -266,13 +267,13 @@ TEST_F(SettingsTest, AnUnparsableFileIsMovedAsideAndDefaultsUsed)
         WriteFile(m_file, content);
         GameSettings::ReloadFromDisk();
         testing::internal::CaptureStderr();
-        EXPECT_EQ(GameSettings::GetIntParam("Fullscreen"), 1);
+        EXPECT_EQ(GameSettings::GetIntParam(SettingKey::kFullscreen), 1);
         std::string log = testing::internal::GetCapturedStderr();
         EXPECT_EQ(CountLines(log), 1) << log;
         EXPECT_FALSE(Exists(m_file));
         EXPECT_EQ(ReadFile(m_file + ".corrupt"), content);
 
-        GameSettings::SetIntParam("MouseInvert", 1);
+        GameSettings::SetIntParam(SettingKey::kMouseInvert, 1);
         EXPECT_EQ(StoredJson(), Json({{"MouseInvert", 1}}));
         EXPECT_EQ(ReadFile(m_file + ".corrupt"), content);
     }
@@ -282,8 +283,8 @@ TEST_F(SettingsTest, AFailedWriteKeepsTheOldFileAndTheValueInMemory)
 {
     // Root ignores permissions, so fail the write with a file-size limit
     // that the settings file exceeds but the captured log line does not.
-    GameSettings::SetStringParam("_FPSFontName", std::string(4000, 'f').c_str());
-    GameSettings::SetIntParam("MouseInvert", 1);
+    GameSettings::SetStringParam(SettingKey::kFPSFontName, std::string(4000, 'f').c_str());
+    GameSettings::SetIntParam(SettingKey::kMouseInvert, 1);
     const std::string before = ReadFile(m_file);
     struct rlimit saved;
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
@@ -292,21 +293,21 @@ TEST_F(SettingsTest, AFailedWriteKeepsTheOldFileAndTheValueInMemory)
     tiny.rlim_cur = 1024;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tiny), 0);
     testing::internal::CaptureStderr();
-    GameSettings::SetFloatParam("MusicVolume", 0.2f);
+    GameSettings::SetFloatParam(SettingKey::kMusicVolume, 0.2f);
     std::string log = testing::internal::GetCapturedStderr();
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, SIG_DFL);
 
     EXPECT_EQ(CountLines(log), 1) << log;
-    EXPECT_EQ(GameSettings::GetFloatParam("MusicVolume"), 0.2f);
+    EXPECT_EQ(GameSettings::GetFloatParam(SettingKey::kMusicVolume), 0.2f);
     EXPECT_EQ(ReadFile(m_file), before);
     EXPECT_EQ(FolderEntries(m_folder), std::vector<std::string>{"settings.json"}) << "no temporary file left";
 
     // The next write that succeeds carries both values.
-    GameSettings::SetIntParam("Fullscreen", 0);
+    GameSettings::SetIntParam(SettingKey::kFullscreen, 0);
     Restart();
-    EXPECT_EQ(GameSettings::GetFloatParam("MusicVolume"), 0.2f);
-    EXPECT_EQ(GameSettings::GetIntParam("MouseInvert"), 1);
+    EXPECT_EQ(GameSettings::GetFloatParam(SettingKey::kMusicVolume), 0.2f);
+    EXPECT_EQ(GameSettings::GetIntParam(SettingKey::kMouseInvert), 1);
 }
 
 TEST_F(SettingsTest, ASettingsFolderThatCannotBeMadeKeepsValuesForTheRun)
@@ -315,19 +316,19 @@ TEST_F(SettingsTest, ASettingsFolderThatCannotBeMadeKeepsValuesForTheRun)
     WriteFile(blocker, "x");
     UseFolder(blocker + "/vortlane");
     testing::internal::CaptureStderr();
-    GameSettings::SetIntParam("Fullscreen", 0);
+    GameSettings::SetIntParam(SettingKey::kFullscreen, 0);
     std::string log = testing::internal::GetCapturedStderr();
     EXPECT_EQ(CountLines(log), 1) << log;
-    EXPECT_EQ(GameSettings::GetIntParam("Fullscreen"), 0);
+    EXPECT_EQ(GameSettings::GetIntParam(SettingKey::kFullscreen), 0);
     EXPECT_EQ(ReadFile(blocker), "x");
 }
 
 TEST_F(SettingsTest, TheFolderIsCreatedOnFirstWrite)
 {
     UseFolder(m_folder + "/a/b/vortlane");
-    GameSettings::SetIntParam("Fullscreen", 0);
+    GameSettings::SetIntParam(SettingKey::kFullscreen, 0);
     Restart();
-    EXPECT_EQ(GameSettings::GetIntParam("Fullscreen"), 0);
+    EXPECT_EQ(GameSettings::GetIntParam(SettingKey::kFullscreen), 0);
     EXPECT_TRUE(Exists(m_folder + "/a/b/vortlane/settings.json"));
 }
 
@@ -337,7 +338,7 @@ TEST_F(SettingsTest, TheFolderIsCreatedOnFirstWrite)
 // the other stored meanwhile, and a later read sees the other's change.
 TEST_F(SettingsTest, AnotherCopysChangesSurviveOurWritesAndReachOurReads)
 {
-    GameSettings::SetIntParam("Fullscreen", 0);
+    GameSettings::SetIntParam(SettingKey::kFullscreen, 0);
     int otherTimes[5] = {61, 75, 0, 0, 0};
     Json other = StoredJson();
     other["RaceTimes"] = {61, 75, 0, 0, 0};
@@ -345,13 +346,13 @@ TEST_F(SettingsTest, AnotherCopysChangesSurviveOurWritesAndReachOurReads)
     WriteFile(m_file + ".other", other.dump());
     ASSERT_EQ(std::rename((m_file + ".other").c_str(), m_file.c_str()), 0);
 
-    GameSettings::SetFloatParam("MusicVolume", 0.2f);
+    GameSettings::SetFloatParam(SettingKey::kMusicVolume, 0.2f);
     Json stored = StoredJson();
     EXPECT_EQ(stored["RaceTimes"], Json({61, 75, 0, 0, 0}));
     EXPECT_EQ(stored["Fullscreen"], 0);
     EXPECT_FLOAT_EQ(stored["MusicVolume"].get<float>(), 0.2f);
     int times[5] = {};
-    GameSettings::GetIntArrayParam("RaceTimes", times, 5);
+    GameSettings::GetIntArrayParam(SettingKey::kRaceTimes, times, 5);
     EXPECT_EQ(std::vector<int>(times, times + 5), std::vector<int>(otherTimes, otherTimes + 5));
 
     // A change with no write of ours shows up once the file is looked at again.
@@ -360,5 +361,5 @@ TEST_F(SettingsTest, AnotherCopysChangesSurviveOurWritesAndReachOurReads)
     WriteFile(m_file + ".other", other.dump());
     ASSERT_EQ(std::rename((m_file + ".other").c_str(), m_file.c_str()), 0);
     usleep(300 * 1000);
-    EXPECT_EQ(GameSettings::GetUniCharParam("KeyDefaultPause"), 'p');
+    EXPECT_EQ(GameSettings::GetUniCharParam(SettingKey::kKeyDefaultPause), 'p');
 }

@@ -2,6 +2,7 @@
 #include "WorldFixture.h"
 
 #include "platform/Resources.h"
+#include "settings/SettingKeys.h"
 
 #include <GL/gl.h>
 
@@ -15,8 +16,8 @@ namespace {
 
 void SetDensities(float edge, float center)
 {
-    GameSettings::SetFloatParam("_AsteroidsDensityEdge", edge);
-    GameSettings::SetFloatParam("_AsteroidsDensityCenter", center);
+    GameSettings::SetFloatParam(SettingKey::kAsteroidsDensityEdge, edge);
+    GameSettings::SetFloatParam(SettingKey::kAsteroidsDensityCenter, center);
 }
 
 struct DensityRestorer {

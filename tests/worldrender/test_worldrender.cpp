@@ -22,6 +22,7 @@
 #include "platform/OffscreenGL.h"
 #include "roids/Roid.h"
 #include "settings/GameSettings.h"
+#include "settings/SettingKeys.h"
 #include "world/Camera.h"
 #include "world/Universe.h"
 #include "world/Waypoint.h"
@@ -549,10 +550,10 @@ TEST_F(WorldRender, FrameRateReadoutShowsOnlyWhenAskedForEvenWithTheCockpitHidde
     const Frame without = RenderFrame();
     for (int showFps : {0, 1}) {
         SCOPED_TRACE(testing::Message() << "_ShowFPS " << showFps);
-        GameSettings::SetIntParam("_ShowFPS", showFps);
+        GameSettings::SetIntParam(SettingKey::kShowFPS, showFps);
         m_puniverse.reset();
         m_puniverse = std::make_unique<Universe>();
-        GameSettings::SetIntParam("_ShowFPS", 0);
+        GameSettings::SetIntParam(SettingKey::kShowFPS, 0);
         AimShip(m_puniverse.get(), kStart, {-20, -20, -20});
         m_puniverse->SetCockpitVisible(false);
         m_puniverse->Tick(0.02); // 50 frames a second
