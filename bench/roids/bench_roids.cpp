@@ -286,6 +286,7 @@ int main(int argc, char** argv)
         // densities give about 8,400).
         const auto t0 = std::chrono::steady_clock::now();
         Roid::ReadSettings();
+        Roid::CreateGLResources();
         const auto t1 = std::chrono::steady_clock::now();
         std::vector<Roid*> roids;
         for (int i = 0; i < 8400; ++i)

@@ -72,7 +72,7 @@ void BM_WillPathCollide_HourStep(benchmark::State& state)
 {
     const bool fClearLine = state.range(0) != 0;
     std::unique_ptr<Universe> pclear;
-    const Universe* pworld = g_pworld;
+    Universe* pworld = g_pworld;
     if (fClearLine) {
         pclear = std::make_unique<Universe>();
         pclear->ClearField();

@@ -12,11 +12,13 @@ GLuint Roid::m_texture = 0;
 float Roid::m_lodDistFar = 0.0f;
 float Roid::m_lodDistMedium = 0.0f;
 bool Roid::m_fGotSettings = false;
+bool Roid::m_fGotGLResources = false;
 float Roid::m_minRadius = 0.0f;
 float Roid::m_maxRadius = 0.0f;
+int Roid::m_smoothness = 0;
 GLuint Roid::m_ahroid[Roid::kSizeCount][Roid::kLevelCount] = {};
 
-Roid::Roid(const Universe* puniverse)
+Roid::Roid(Universe* puniverse)
     : Body(puniverse)
 {
     if (!m_fGotSettings)

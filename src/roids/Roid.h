@@ -17,20 +17,26 @@ class Roid : public Body {
 public:
     enum { kSizeCount = 4, kLevelCount = 3 };
 
-    // Builds the shared resources if they are absent (needs a current GL
-    // context then) and picks a random size class.
-    explicit Roid(const Universe* puniverse);
+    // Reads the shared settings and builds the meshes if they are absent,
+    // and picks a random size class. Needs no GL context.
+    explicit Roid(Universe* puniverse);
     // Releases the shared resources if they exist: asteroids die together
     // with their world, and the next world builds them again.
     ~Roid();
 
-    // (Re)builds the shared texture and meshes from the current settings.
+    // (Re)reads the shared settings and rebuilds the meshes from them; the
+    // GL resources made from the previous set are released. Needs a current
+    // GL context only when such resources exist.
     static void ReadSettings();
+    // Makes the shared texture and sphere lists for the settings last read,
+    // unless they exist; needs a current GL context. The first RenderStart
+    // does it, so that a world can be built and ticked with no context.
+    static void CreateGLResources();
     // Compiles the twelve sphere lists, lists[size class][level], level 0
     // the finest.
     static void CreatePrerender(int smoothness, GLuint lists[][3]);
     // Brackets a batch of Render calls: shared material and texture are set
-    // once. The drawing may be deferred to RenderEnd, so the GL state and
+    // once (and made first, if need be). The drawing may be deferred to RenderEnd, so the GL state and
     // the model-view matrix must stay as they are until then.
     static void RenderStart();
     // Moves the asteroid to pos; draws it when its centre is inside the
@@ -61,6 +67,7 @@ public:
     static float m_lodDistFar;    // squared
     static float m_lodDistMedium; // squared
     static bool m_fGotSettings;
+    static bool m_fGotGLResources; // the texture and the lists exist
     static GLuint m_ahroid[kSizeCount][kLevelCount];
 
 private:
@@ -68,6 +75,7 @@ private:
     // look them up once per asteroid.
     static float m_minRadius;
     static float m_maxRadius;
+    static int m_smoothness; // sphere detail of the finest level
 
     static void ReleaseShared();
     static void BuildMeshes(int smoothness);

@@ -39,11 +39,16 @@ int DetailOfLevel(int smoothness, int level)
 
 void Roid::ReleaseShared()
 {
-    glDeleteTextures(1, &m_texture);
-    for (auto& row : m_ahroid)
-        for (GLuint& list : row)
-            glDeleteLists(list, 1);
-    m_texture = 0;
+    if (m_fGotGLResources) {
+        glDeleteTextures(1, &m_texture);
+        for (auto& row : m_ahroid)
+            for (GLuint& list : row) {
+                glDeleteLists(list, 1);
+                list = 0;
+            }
+        m_texture = 0;
+        m_fGotGLResources = false;
+    }
     m_fGotSettings = false;
     s_batch.clear();
 }
@@ -60,11 +65,20 @@ void Roid::ReadSettings()
     m_lodDistFar = far * far;
     m_minRadius = GameSettings::GetFloatParam(SettingKey::kAsteroidsMinR);
     m_maxRadius = GameSettings::GetFloatParam(SettingKey::kAsteroidsMaxR);
+    m_smoothness = GameSettings::GetIntParam(SettingKey::kAsteroidsSmoothness);
+    BuildMeshes(m_smoothness);
+}
+
+void Roid::CreateGLResources()
+{
+    if (!m_fGotSettings)
+        ReadSettings();
+    if (m_fGotGLResources)
+        return;
+    m_fGotGLResources = true;
     // A missing image leaves an empty texture bound; the loader logs it.
     LoadImageTexture(&m_texture, "roid-128.jpg");
-    const int smoothness = GameSettings::GetIntParam(SettingKey::kAsteroidsSmoothness);
-    CreatePrerender(smoothness, m_ahroid);
-    BuildMeshes(smoothness);
+    CreatePrerender(m_smoothness, m_ahroid);
 }
 
 void Roid::CreatePrerender(int smoothness, GLuint lists[][3])
@@ -106,6 +120,7 @@ const RoidMesh& Roid::GetMesh(int size, int level) { return s_amesh[size][level]
 
 void Roid::RenderStart()
 {
+    CreateGLResources();
     const GLfloat specular[] = {0.8f, 0.6f, 0.6f, 1.0f};
     const GLfloat diffuse[] = {0.8f, 0.8f, 0.8f, 1.0f};
     const GLfloat ambient[] = {0.0f, 0.0f, 0.0f, 1.0f};

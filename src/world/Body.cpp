@@ -7,7 +7,7 @@
 #include "math/util.h"
 #include "world/Universe.h"
 
-const Universe* Body::m_puniverse = nullptr;
+Universe* Body::m_puniverse = nullptr;
 
 namespace {
 
@@ -16,7 +16,7 @@ const double kTwoPi = 6.283185307179586;
 
 } // namespace
 
-Body::Body(const Universe* puniverse)
+Body::Body(Universe* puniverse)
     : m_radius(0.1f),
       m_pos{0.0f, 0.0f, 0.0f},
       m_velocity{0.0f, 0.0f, 0.0f},
@@ -32,7 +32,7 @@ Body::Body(const Universe* puniverse)
     m_puniverse = puniverse;
 }
 
-Body::Body(const Universe* puniverse, const TQ3Vector3D& pos)
+Body::Body(Universe* puniverse, const TQ3Vector3D& pos)
     : Body(puniverse)
 {
     m_pos = pos;

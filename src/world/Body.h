@@ -9,8 +9,8 @@ class Universe;
 // every asteroid. Forward is local -z, up is local +y.
 class Body {
 public:
-    explicit Body(const Universe* puniverse);
-    Body(const Universe* puniverse, const TQ3Vector3D& pos);
+    explicit Body(Universe* puniverse);
+    Body(Universe* puniverse, const TQ3Vector3D& pos);
     ~Body() {}
 
     void SetDefaults();
@@ -52,7 +52,7 @@ public:
     float m_rotationRate;
 
     // The live world; every body's construction points it at its own world.
-    static const Universe* m_puniverse;
+    static Universe* m_puniverse;
 
 private:
     void UpdateLookAt();

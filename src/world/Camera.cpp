@@ -11,7 +11,7 @@ const double kPi = 3.1415927410125732; // single-precision pi, widened
 
 } // namespace
 
-Camera::Camera(const Universe* puniverse)
+Camera::Camera(Universe* puniverse)
     : Body(puniverse),
       m_maxAccel(0.1f),
       m_targetVPct(0.0f),

@@ -6,7 +6,7 @@
 // The player's ship, which is also the viewpoint.
 class Camera : public Body {
 public:
-    explicit Camera(const Universe* puniverse);
+    explicit Camera(Universe* puniverse);
     virtual ~Camera() {}
 
     void SetDefaults();

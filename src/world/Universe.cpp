@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "world/Universe.h"
 
-#include <GL/gl.h>
-
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -94,8 +92,6 @@ Universe::Universe()
     Roid::ReadSettings();
     FillField(densityEdge, densityCenter);
 
-    InitCubeTexture();
-
     m_fogStart = GameSettings::GetFloatParam(SettingKey::kFogStart);
     m_fogEndLow = GameSettings::GetFloatParam(SettingKey::kFogEndLow);
     m_fogEndHigh = GameSettings::GetFloatParam(SettingKey::kFogEndHigh);
@@ -132,8 +128,7 @@ Universe::~Universe()
     delete m_poverlayDist;
     delete m_psndWham;
     delete m_psndAttention;
-    if (m_textureCube != 0)
-        glDeleteTextures(1, &m_textureCube);
+    ReleaseGLResources();
 }
 
 int Universe::CoordToDensity(int c) { return std::min(c / kBlockSize, kLayerCount - 1); }
@@ -196,7 +191,7 @@ void Universe::FillField(float densityEdge, float densityCenter)
 // --- Collision foresight ---
 
 bool Universe::SegmentCollides(const TQ3Vector3D& pieceFrom, const TQ3Vector3D& pieceTo, const TQ3Vector3D& to,
-                               float radius, double travelled, TQ3Vector3D* phitPoint, float* pbest) const
+                               float radius, double travelled, TQ3Vector3D* phitPoint, float* pbest)
 {
     TQ3Vector3D ahead;
     Vector3D_Subtract(&to, &pieceFrom, &ahead);
@@ -258,7 +253,7 @@ bool Universe::SegmentCollides(const TQ3Vector3D& pieceFrom, const TQ3Vector3D& 
 }
 
 bool Universe::WillPathCollide(const TQ3Vector3D& from, const TQ3Vector3D& to, float radius, TQ3Vector3D* phitPoint,
-                               float* phitFraction) const
+                               float* phitFraction)
 {
     TQ3Vector3D step;
     Vector3D_Subtract(&to, &from, &step);

@@ -26,8 +26,8 @@ public:
     static constexpr int kLayerCount = 8;
     static constexpr int kWaypointCount = 8;
 
-    // Needs a current GL context: it loads the starfield, builds the shared
-    // asteroid meshes and creates the read-outs.
+    // Needs no GL context: the starfield, the asteroids' texture and lists
+    // and the read-outs' textures are made by the first Render.
     Universe();
     ~Universe();
     Universe(const Universe&) = delete;
@@ -45,8 +45,9 @@ public:
     void PlayerWantsToTurn(float dx, float dy);
     // Would a sphere of the given radius moving straight from `from` to `to`
     // touch an asteroid? *phitPoint may be written even when the answer is no.
+    // Not const: each asteroid tested is moved to the site it stands for.
     bool WillPathCollide(const TQ3Vector3D& from, const TQ3Vector3D& to, float radius, TQ3Vector3D* phitPoint,
-                         float* phitFraction) const;
+                         float* phitFraction);
     void Pause() { m_fPaused = true; }
     void Unpause() { m_fPaused = false; }
     double GetTimeElapsed() const { return m_timeElapsed; }
@@ -81,12 +82,15 @@ public:
     float GetFogStart() const { return m_fogStart; }
     float GetFogEndLow() const { return m_fogEndLow; }
     float GetFogEndHigh() const { return m_fogEndHigh; }
+    // The sky's GL texture; 0 until the first frame has loaded it.
+    unsigned int GetStarfieldTexture() const { return m_textureCube; }
     const Overlay* GetTimerOverlay() const { return m_poverlayTimer; }
     const Overlay* GetWaypointOverlay() const { return m_poverlayWaypt; }
     const Overlay* GetDistanceOverlay() const { return m_poverlayDist; }
     const Overlay* GetFPSOverlay() const { return m_poverlayFPS; }
 
     // --- Drawing (UniverseRender.cpp) ---
+    // Makes the GL resources the world's drawing needs on the first call.
     void Render(int width, int height);
     void RenderEnvironmentBox();
     void InitCubeTexture();
@@ -102,7 +106,10 @@ private:
     // start to the piece's start. Lowers *pbest (squared distance from the
     // step's start) and sets *phitPoint for a nearer contact.
     bool SegmentCollides(const TQ3Vector3D& pieceFrom, const TQ3Vector3D& pieceTo, const TQ3Vector3D& to, float radius,
-                         double travelled, TQ3Vector3D* phitPoint, float* pbest) const;
+                         double travelled, TQ3Vector3D* phitPoint, float* pbest);
+    // Frees what the drawing made (UniverseRender.cpp); needs the context
+    // only if the world was ever drawn.
+    void ReleaseGLResources();
 
     Camera* m_pcamera;
     bool m_fMouseInvert;
@@ -132,6 +139,7 @@ private:
     // ---- Drawing section: private helpers of the scene and cockpit drawing ----
     // (kept by the drawing code; declarations may be added below this line)
 public:
+    // --- The lattice walk of the view (UniverseSitesInView.cpp), no GL ---
     // Called for each filled site on the walk, with the site's coordinates.
     typedef void (*SiteVisitor)(Roid* proid, const TQ3Vector3D& site, void* pcontext);
     // Walks the sites that can lie inside the frustum: its bounding box without

@@ -49,13 +49,13 @@ const TQ3Vector3D kSpinAxis = {0.0f, 1.0f, 0.0f};
 
 } // namespace
 
-Waypoint::Waypoint(const Universe* puniverse)
+Waypoint::Waypoint(Universe* puniverse)
     : Body(puniverse)
 {
     SetDefaults();
 }
 
-Waypoint::Waypoint(const Universe* puniverse, const TQ3Vector3D& pos)
+Waypoint::Waypoint(Universe* puniverse, const TQ3Vector3D& pos)
     : Body(puniverse, pos)
 {
     SetDefaults();

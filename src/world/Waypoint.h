@@ -11,8 +11,8 @@ public:
     static constexpr float kRadius = 0.6f;
     static constexpr float kSpinRate = 1.5707964f; // a quarter turn per second
 
-    explicit Waypoint(const Universe* puniverse);
-    Waypoint(const Universe* puniverse, const TQ3Vector3D& pos);
+    explicit Waypoint(Universe* puniverse);
+    Waypoint(Universe* puniverse, const TQ3Vector3D& pos);
     ~Waypoint() {}
 
     void SetDefaults();

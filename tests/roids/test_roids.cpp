@@ -133,7 +133,9 @@ TEST_F(RoidTest, RebuildingKeepsOneSetOfResources)
     for (int smoothness : {5, 7, 9, 1}) {
         GameSettings::SetIntParam(SettingKey::kAsteroidsSmoothness, smoothness);
         Roid::ReadSettings();
+        Roid::CreateGLResources();
         Roid::ReadSettings(); // replaces, deleting the previous set first
+        Roid::CreateGLResources();
         ASSERT_TRUE(Roid::m_fGotSettings);
         EXPECT_TRUE(glIsTexture(Roid::m_texture)) << smoothness;
         std::vector<GLuint> names;
@@ -151,8 +153,14 @@ TEST_F(RoidTest, RebuildingKeepsOneSetOfResources)
         EXPECT_FALSE(Roid::m_fGotSettings);
         for (GLuint list : names)
             EXPECT_FALSE(glIsList(list));
-        Roid c(nullptr); // the next one builds them afresh
+        Roid c(nullptr); // the next one reads the settings afresh
         EXPECT_TRUE(Roid::m_fGotSettings);
+        // ... but makes no GL objects: those wait for the first draw.
+        EXPECT_FALSE(Roid::m_fGotGLResources);
+        EXPECT_EQ(Roid::m_texture, 0u);
+        EXPECT_EQ(Roid::m_ahroid[3][2], 0u);
+        Roid::RenderStart();
+        Roid::RenderEnd();
         EXPECT_TRUE(glIsList(Roid::m_ahroid[3][2]));
     }
     GameSettings::SetIntParam(SettingKey::kAsteroidsSmoothness, 7);

@@ -1,16 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "WorldFixture.h"
 
-#include "platform/Resources.h"
 #include "settings/SettingKeys.h"
 
-#include <GL/gl.h>
-
 #include <limits>
-#include <string>
-
-#include <stdlib.h>
-#include <unistd.h>
 
 namespace {
 
@@ -217,27 +210,4 @@ TEST_F(CollisionTest, StepsThatCannotBeForeseenAreRefused)
     // With no asteroid at all nothing can be hit, however long the step.
     World().ClearField();
     EXPECT_FALSE(Collides(V(0.5f, 5, 5), V(1e8f, 5, 5)));
-}
-
-TEST(FieldTest, AMissingStarfieldImageLeavesTheSkyDark)
-{
-    // A data folder without images: the sky must not turn white, or the
-    // menus' pale text over it could not be read.
-    char folder[] = "/tmp/vortlane-noimages-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    const std::string savedData = DataDir();
-    SetDataDirOverride(folder);
-    std::unique_ptr<Universe> puniverse = std::make_unique<Universe>();
-    SetDataDirOverride(savedData);
-    rmdir(folder);
-    puniverse->ClearField();
-    puniverse->SetCockpitVisible(false);
-
-    puniverse->Render(64, 64);
-    GLubyte corners[2][4] = {};
-    glReadPixels(0, 63, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, corners[0]);
-    glReadPixels(63, 63, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, corners[1]);
-    for (const GLubyte* pixel : corners)
-        for (int channel = 0; channel < 3; ++channel)
-            EXPECT_LT(pixel[channel], 64) << "channel " << channel;
 }

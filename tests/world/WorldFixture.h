@@ -7,26 +7,16 @@
 #include <memory>
 
 #include "math/qmath.h"
-#include "platform/OffscreenGL.h"
 #include "roids/Roid.h"
 #include "settings/GameSettings.h"
 #include "world/Camera.h"
 #include "world/Universe.h"
 
-// Building a world loads textures and compiles the asteroid meshes, so the
-// world tests share one hidden GL context.
-class WorldGLEnvironment : public ::testing::Environment {
+// A world is built, ticked and raced with no GL context at all (these tests
+// run with no display); they share the settings defaults.
+class WorldEnvironment : public ::testing::Environment {
 public:
-    void SetUp() override
-    {
-        GameSettings::Initialize();
-        m_pgl = std::make_unique<OffscreenGL>(64, 64);
-        ASSERT_TRUE(m_pgl->IsValid()) << "no GL context for the world tests";
-    }
-    void TearDown() override { m_pgl.reset(); }
-
-private:
-    std::unique_ptr<OffscreenGL> m_pgl;
+    void SetUp() override { GameSettings::Initialize(); }
 };
 
 // Puts an asteroid of the given radius at a site of the field (which must
@@ -72,4 +62,4 @@ protected:
     std::unique_ptr<Universe> m_puniverse;
 };
 
-inline ::testing::Environment* const kWorldGLEnvironment = ::testing::AddGlobalTestEnvironment(new WorldGLEnvironment);
+inline ::testing::Environment* const kWorldEnvironment = ::testing::AddGlobalTestEnvironment(new WorldEnvironment);

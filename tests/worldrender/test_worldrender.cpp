@@ -13,13 +13,17 @@
 #include <memory>
 #include <set>
 #include <tuple>
+#include <unistd.h>
 #include <vector>
 
 #include "core/Game.h"
+#include "gfx/Overlay.h"
+#include "gfx/StringTexture.h"
 #include "math/Plane.h"
 #include "math/qmath.h"
 #include "math/util.h"
 #include "platform/OffscreenGL.h"
+#include "platform/Resources.h"
 #include "roids/Roid.h"
 #include "settings/GameSettings.h"
 #include "settings/SettingKeys.h"
@@ -205,6 +209,49 @@ protected:
     std::unique_ptr<OffscreenGL> m_pgl;
     std::unique_ptr<Universe> m_puniverse;
 };
+
+TEST_F(WorldRender, AWorldMakesItsGLResourcesWithItsFirstFrame)
+{
+    // Built and ticked: nothing of GL exists yet, which is what lets the
+    // simulation run with no context at all.
+    m_puniverse->Tick(1.5);
+    EXPECT_FALSE(Roid::m_fGotGLResources);
+    EXPECT_EQ(Roid::m_texture, 0u);
+    EXPECT_EQ(Roid::m_ahroid[0][0], 0u);
+    EXPECT_EQ(m_puniverse->GetStarfieldTexture(), 0u);
+    EXPECT_EQ(m_puniverse->GetTimerOverlay()->GetTexture()->texName(), 0u);
+    EXPECT_EQ(m_puniverse->GetDistanceOverlay()->GetTexture()->texName(), 0u);
+
+    RenderFrame();
+    EXPECT_TRUE(glIsTexture(m_puniverse->GetStarfieldTexture()));
+    EXPECT_TRUE(glIsTexture(Roid::m_texture));
+    EXPECT_TRUE(glIsList(Roid::m_ahroid[0][0]));
+    EXPECT_TRUE(glIsTexture(m_puniverse->GetDistanceOverlay()->GetTexture()->texName()));
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(WorldRender, AMissingStarfieldImageLeavesTheSkyDark)
+{
+    // A data folder without images: the sky must not turn white, or the
+    // menus' pale text over it could not be read. The first frame loads it.
+    char folder[] = "/tmp/vortlane-noimages-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string savedData = DataDir();
+    SetDataDirOverride(folder);
+    std::unique_ptr<Universe> puniverse = std::make_unique<Universe>();
+    puniverse->ClearField();
+    puniverse->SetCockpitVisible(false);
+    puniverse->Render(64, 64);
+    SetDataDirOverride(savedData);
+    rmdir(folder);
+
+    GLubyte corners[2][4] = {};
+    glReadPixels(0, 63, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, corners[0]);
+    glReadPixels(63, 63, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, corners[1]);
+    for (const GLubyte* pixel : corners)
+        for (int channel = 0; channel < 3; ++channel)
+            EXPECT_LT(pixel[channel], 64) << "channel " << channel;
+}
 
 TEST_F(WorldRender, FramesDrawWithoutGLErrorsFromEveryKindOfView)
 {
