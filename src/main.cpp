@@ -36,6 +36,24 @@ void PrintUsage(FILE* out, const char* program)
                  program);
 }
 
+// The platform's view calls these once per frame and once per forwarded
+// event (GLView::Run, platform/GLView.cpp); they hand each to the one game.
+void StartGame(int width, int height) { Game::Init(width, height); }
+void TickGame() { Game::pGame->Tick(); }
+void RenderGame(int width, int height) { Game::pGame->Render(width, height); }
+
+// An input event on its way to the game: SDL_PollEvent in GLView::Run, then
+// GLView::HandleEvent (host keys such as F11 and Ctrl+Q stop there), then
+// EventForwarder::Forward (which SDL events reach the game, with their key
+// characters), then here, then Game::HandleEvent, which steers, throttles
+// or passes it to the current menu.
+void DeliverEventToGame(GameEventSDL* pevent)
+{
+    GameEvent event(pevent); // owns the adapter from here on
+    if (Game::pGame)
+        Game::pGame->HandleEvent(&event);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -78,14 +96,10 @@ int main(int argc, char** argv)
     hooks.storeFullScreen = [](bool fFullScreen) {
         GameSettings::SetIntParam(SettingKey::kFullscreen, fFullScreen ? 1 : 0);
     };
-    hooks.start = [](int width, int height) { Game::Init(width, height); };
-    hooks.tick = []() { Game::pGame->Tick(); };
-    hooks.render = [](int width, int height) { Game::pGame->Render(width, height); };
-    hooks.event = [](GameEventSDL* pevent) {
-        GameEvent event(pevent);
-        if (Game::pGame)
-            Game::pGame->HandleEvent(&event);
-    };
+    hooks.start = StartGame;
+    hooks.tick = TickGame;
+    hooks.render = RenderGame;
+    hooks.event = DeliverEventToGame;
 
     GLView view(hooks);
     if (!view.Create())

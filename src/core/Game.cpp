@@ -176,7 +176,8 @@ void Game::HandleEvent(const GameEvent* pevent)
         int dx, dy;
         bool fUp = false;
         if (pevent->IsMouseMove(dx, dy, m_xMouse, m_yMouse)) {
-            // The position is stored; the movement is not used.
+            // The position is stored; Render turns it into this frame's
+            // turn demand (GameTurnDemand). The movement is not used.
         } else if (pevent->IsKey(m_keyPause)) {
             SwitchToState(kGameStatePaused);
             m_puniverse->Pause();

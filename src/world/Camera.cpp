@@ -1,9 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "world/Camera.h"
 
-#include <GL/gl.h>
-#include <GL/glu.h>
-
 namespace {
 
 const TQ3Vector3D kUp = {0.0f, 1.0f, 0.0f};
@@ -49,13 +46,6 @@ void Camera::GetFacingNormal(TQ3Vector3D* pnormal) const
     TQ3Vector3D facing;
     Vector3D_Subtract(&m_ptLookAt, &m_pos, &facing);
     Vector3D_Normalize(&facing, pnormal);
-}
-
-void Camera::LookAt() const
-{
-    glLoadIdentity();
-    gluLookAt((double)m_pos.x, (double)m_pos.y, (double)m_pos.z, (double)m_ptLookAt.x, (double)m_ptLookAt.y,
-              (double)m_ptLookAt.z, (double)m_up.x, (double)m_up.y, (double)m_up.z);
 }
 
 bool Camera::Tick(double dt)
