@@ -2,12 +2,15 @@
 // Wires the platform's window and frame loop to the game.
 #include "core/Game.h"
 #include "core/GameEvent.h"
+#include "menus/Menu.h"
 #include "platform/GLView.h"
 #include "platform/Localization.h"
 #include "platform/Resources.h"
+#include "race/FieldCode.h"
 #include "settings/GameSettings.h"
 #include "settings/SettingKeys.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -29,6 +32,7 @@ void PrintUsage(FILE* out, const char* program)
                  "  --windowed     play in a window this time (the stored choice is kept)\n"
                  "  --fullscreen   play full screen this time (the stored choice is kept)\n"
                  "  --data DIR     read images, sounds and music from DIR\n"
+                 "  --field CODE   start straight into a race on the field of that code\n"
                  "  --help         show this help and exit\n"
                  "  --version      show the version and exit\n"
                  "\n"
@@ -38,7 +42,18 @@ void PrintUsage(FILE* out, const char* program)
 
 // The platform's view calls these once per frame and once per forwarded
 // event (GLView::Run, platform/GLView.cpp); they hand each to the one game.
-void StartGame(int width, int height) { Game::Init(width, height); }
+// --field CODE: the first race's field, raced straight away.
+bool g_fStartOnField = false;
+uint32_t g_seedStartField = 0;
+
+void StartGame(int width, int height)
+{
+    Game::Init(width, height);
+    if (g_fStartOnField) {
+        Game::pGame->RaceField(g_seedStartField);
+        Menu::ClearCurrent();
+    }
+}
 void TickGame() { Game::pGame->Tick(); }
 void RenderGame(int width, int height) { Game::pGame->Render(width, height); }
 
@@ -76,6 +91,16 @@ int main(int argc, char** argv)
             dataDir = argv[++i];
         } else if (std::strncmp(arg, "--data=", 7) == 0 && arg[7] != '\0') {
             dataDir = arg + 7;
+        } else if (std::strcmp(arg, "--field") == 0 || std::strncmp(arg, "--field=", 8) == 0) {
+            const char* code = arg[7] == '=' ? arg + 8 : (i + 1 < argc ? argv[++i] : nullptr);
+            if (!code || !SeedFromFieldCode(code, &g_seedStartField)) {
+                std::fprintf(stderr,
+                             "%s: '%s' is not a field code; a code has 8 characters such as 0N1F-J9YR "
+                             "(as the pause and end-of-race screens show it)\n",
+                             argv[0], code ? code : "");
+                return 2;
+            }
+            g_fStartOnField = true;
         } else {
             std::fprintf(stderr, "%s: unknown or incomplete option '%s'\n", argv[0], arg);
             PrintUsage(stderr, argv[0]);

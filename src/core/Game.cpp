@@ -8,6 +8,8 @@
 #include "menus/MenuGame.h"
 #include "platform/Clock.h"
 #include "platform/Log.h"
+#include "race/FieldCode.h"
+#include "race/RaceTime.h"
 #include "settings/GameSettings.h"
 #include "settings/SettingKeys.h"
 #include "world/Camera.h"
@@ -66,7 +68,10 @@ Game::Game(int width, int height)
       m_dblMouseSensitivity(0.0),
       m_fltMouseDeadCenter(0.0f),
       m_xMouse(width / 2),
-      m_yMouse(height / 2)
+      m_yMouse(height / 2),
+      m_seedRace(0),
+      m_seedNext(0),
+      m_fSeedNext(false)
 {
     Menu::SetCurrent(new MenuMain());
     srand(static_cast<unsigned>(time(nullptr)));
@@ -114,6 +119,11 @@ void Game::SwitchToState(GameState state)
         if (m_state == kGameStateMenu) {
             delete m_puniverse;
             m_puniverse = nullptr; // a world's construction must not see the old one
+            // The seed alone (with the field settings) decides the asteroids
+            // and the course, so a field can be raced again.
+            m_seedRace = m_fSeedNext ? m_seedNext : NewRaceSeed();
+            m_fSeedNext = false;
+            srand(m_seedRace);
             m_puniverse = new Universe();
             m_dblMouseSensitivity = GameSettings::GetFloatParam(SettingKey::kMouseSensitivity);
             m_fltMouseDeadCenter = GameSettings::GetFloatParam(SettingKey::kMouseDeadCenterPct);
@@ -134,12 +144,29 @@ void Game::SwitchToState(GameState state)
             break;
         GameMusic::StopTrack();
         m_psndFanfare->Play();
-        Menu::SetCurrent(new MenuEndGame(GameRaceSeconds(m_puniverse->GetTimeElapsed())));
+        {
+            const double t = m_puniverse->GetTimeElapsed();
+            RaceResult result;
+            result.seed = m_seedRace;
+            result.ms = RaceMilliseconds(t);
+            Menu::SetCurrent(new MenuEndGame(GameRaceSeconds(t), result));
+        }
         m_puniverse->Pause();
         m_puniverse->SetCockpitVisible(false);
         m_state = kGameStateMenu;
         break;
     }
+}
+
+void Game::RaceField(uint32_t seed)
+{
+    if (m_state == kGameStatePaused || m_state == kGameStateRacing) {
+        GameMusic::StopTrack();
+        SwitchToState(kGameStateMenu);
+    }
+    m_seedNext = seed;
+    m_fSeedNext = true;
+    SwitchToState(kGameStateRacing);
 }
 
 void Game::Tick()

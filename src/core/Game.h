@@ -35,6 +35,12 @@ public:
     // The event stays the caller's.
     void HandleEvent(const GameEvent* pevent);
 
+    // Starts a race on the field of the given seed, from the menus or from a
+    // paused race (which is abandoned). The menu that asks clears itself.
+    void RaceField(uint32_t seed);
+    // The seed the current world was built from.
+    uint32_t GetRaceSeed() const { return m_seedRace; }
+
     GameState GetState() const { return m_state; }
     Universe* GetUniverse() const { return m_puniverse; }
     double GetLastFrameTime() const { return m_dtLast; }
@@ -55,6 +61,10 @@ private:
     float m_fltMouseDeadCenter;
     int m_xMouse; // view pixels, origin bottom-left, y upward
     int m_yMouse;
+
+    uint32_t m_seedRace; // the current world's field
+    uint32_t m_seedNext; // the field of the next race when m_fSeedNext
+    bool m_fSeedNext;
 };
 
 // The fixed OpenGL state the game sets once at its construction (shading,

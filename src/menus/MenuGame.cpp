@@ -8,6 +8,8 @@
 #include "menus/MenuKeyboard.h"
 #include "menus/MenuText.h"
 #include "platform/Host.h"
+#include "race/FieldCode.h"
+#include "race/RaceTime.h"
 #include "settings/GameSettings.h"
 #include "settings/SettingKeys.h"
 
@@ -23,6 +25,16 @@ static void RaceAndClearMenu()
     Menu::ClearCurrent();
 }
 
+// Also the last step of its action: a new race on the given field.
+static void RaceFieldAndClearMenu(uint32_t seed)
+{
+    Game::pGame->RaceField(seed);
+    Menu::ClearCurrent();
+}
+
+// The field's code as a line the player can read out.
+static std::string FieldLine(uint32_t seed) { return MenuString("Field: ") + FieldCodeForDisplay(seed); }
+
 static void BackToMainMenu()
 {
     Game::pGame->SwitchToState(kGameStateMenu);
@@ -37,7 +49,7 @@ static void SetBoxText(Overlay* poverlay, const char* szEnglish)
 }
 
 MenuMain::MenuMain()
-    : Menu(0, 0, 5, kszMenuFont, knMenuFontSize)
+    : Menu(0, 0, 6, kszMenuFont, knMenuFontSize)
 {
     m_poverlayTitle = new Overlay(0, 0, 2 * knMenuFontSize, kszMenuFont);
     m_poverlayByline = new Overlay(0, 0, 12, kszMenuFont);
@@ -60,7 +72,8 @@ MenuMain::MenuMain()
     SetItemText(1, MenuString("View Best Times").c_str());
     SetItemText(2, MenuString("Options").c_str());
     SetItemText(3, MenuString("Credits").c_str());
-    SetItemText(4, MenuString("Quit").c_str());
+    SetItemText(4, MenuString("Daily Field").c_str());
+    SetItemText(5, MenuString("Quit").c_str());
 }
 
 MenuMain::~MenuMain()
@@ -86,7 +99,13 @@ bool MenuMain::MouseUp(int iItem)
     case 3:
         Menu::SetCurrent(new MenuCredits());
         return true;
-    case 4:
+    case 4: {
+        int year, month, day;
+        LocalDate(&year, &month, &day);
+        RaceFieldAndClearMenu(DailySeed(year, month, day));
+        return true;
+    }
+    case 5:
         // Settings are already on disk; the host ends its loop cleanly.
         RequestQuit();
         return true;
@@ -116,11 +135,15 @@ void MenuMain::Render(int width, int height)
 // --------------------------------------------------------------- pause menu
 
 MenuPaused::MenuPaused()
-    : Menu(0, 0, 2, kszMenuFont, knMenuFontSize)
+    : Menu(0, 0, 5, kszMenuFont, knMenuFontSize)
 {
     SetItemText(0, MenuString("Continue Race").c_str());
     SetItemText(1, MenuString("Main Menu").c_str());
+    SetItemText(2, MenuString("Race This Field Again").c_str());
+    SetItemText(4, FieldLine(Game::pGame ? Game::pGame->GetRaceSeed() : 0).c_str());
 }
+
+bool MenuPaused::DoesItemReactToMouse(int iItem) const { return iItem <= 2; }
 
 MenuPaused::~MenuPaused() = default;
 
@@ -134,6 +157,9 @@ bool MenuPaused::MouseUp(int iItem)
         GameMusic::StopTrack();
         BackToMainMenu();
         return true;
+    case 2:
+        RaceFieldAndClearMenu(Game::pGame->GetRaceSeed());
+        return true;
     default:
         return false;
     }
@@ -146,7 +172,12 @@ static const char* const kaszRankWords[kcRaceTimes] = {
 };
 
 MenuEndGame::MenuEndGame(int secondsRace)
-    : Menu(0, 0, 5, kszMenuFont, knMenuFontSize)
+    : MenuEndGame(secondsRace, RaceResult{Game::pGame ? Game::pGame->GetRaceSeed() : 0u, secondsRace * int64_t(1000)})
+{}
+
+MenuEndGame::MenuEndGame(int secondsRace, const RaceResult& result)
+    : Menu(0, 0, 8, kszMenuFont, knMenuFontSize),
+      m_seed(result.seed)
 {
     char sz[kcchMenuItemMax + 1];
     std::snprintf(sz, sizeof sz, MenuString("Total Time: %d:%02d").c_str(), secondsRace / 60, secondsRace % 60);
@@ -170,11 +201,14 @@ MenuEndGame::MenuEndGame(int secondsRace)
 
     SetItemText(3, MenuString("Restart Race").c_str());
     SetItemText(4, MenuString("Main Menu").c_str());
+    SetItemText(5, MenuString("Race This Field Again").c_str());
+    SetItemText(6, (MenuString("Exact Time: ") + FormatRaceTime(result.ms)).c_str());
+    SetItemText(7, FieldLine(result.seed).c_str());
 }
 
 MenuEndGame::~MenuEndGame() = default;
 
-bool MenuEndGame::DoesItemReactToMouse(int iItem) const { return iItem > 2; }
+bool MenuEndGame::DoesItemReactToMouse(int iItem) const { return iItem > 2 && iItem <= 5; }
 
 bool MenuEndGame::MouseUp(int iItem)
 {
@@ -184,6 +218,9 @@ bool MenuEndGame::MouseUp(int iItem)
         return true;
     case 4:
         BackToMainMenu();
+        return true;
+    case 5:
+        RaceFieldAndClearMenu(m_seed);
         return true;
     default:
         return false;

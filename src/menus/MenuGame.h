@@ -2,6 +2,9 @@
 #pragma once
 
 #include "menus/Menu.h"
+#include "race/RaceTime.h"
+
+#include <cstdint>
 
 class Overlay;
 
@@ -31,16 +34,22 @@ public:
     MenuPaused();
     ~MenuPaused() override;
     bool MouseUp(int iItem) override;
+    bool DoesItemReactToMouse(int iItem) const override;
 };
 
 // Shows the race time (whole seconds) and ranks it among the five best
-// times; the ranking is stored as the menu is built.
+// times; the ranking is stored as the menu is built. Below the classic
+// lines: racing the same field again, the exact time and the field's code.
 class MenuEndGame : public Menu {
 public:
     explicit MenuEndGame(int secondsRace);
+    MenuEndGame(int secondsRace, const RaceResult& result);
     ~MenuEndGame() override;
     bool MouseUp(int iItem) override;
     bool DoesItemReactToMouse(int iItem) const override;
+
+private:
+    uint32_t m_seed;
 };
 
 class MenuFastestTimes : public Menu {

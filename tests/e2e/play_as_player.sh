@@ -190,7 +190,7 @@ shot key_taken
 click_item 5
 click_item 3
 shot before_quit
-click_item 4 0
+click_item 5 0
 status=""
 for _ in $(seq 100); do
     if ! kill -0 "$game_pid" 2>/dev/null; then

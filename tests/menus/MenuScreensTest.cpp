@@ -47,7 +47,8 @@ TEST_F(MenuScreens, EndOfRaceRanksTheTimeAndStoresTheTableAtOnce)
         StoreRaceTimes(c.stored);
         Show(new MenuEndGame(c.seconds));
         EXPECT_EQ(RaceTimesOnDisk(), c.after) << c.seconds;
-        EXPECT_EQ(ItemTexts(), (std::vector<std::string>{c.totalLine, c.rankLine, "", "Restart Race", "Main Menu"}))
+        EXPECT_EQ(ItemTexts().size(), 8u);
+        EXPECT_EQ(ItemTexts(5), (std::vector<std::string>{c.totalLine, c.rankLine, "", "Restart Race", "Main Menu"}))
             << c.seconds;
     }
 }
@@ -90,9 +91,9 @@ TEST_F(MenuScreens, OnlyTheActionsLightUp)
         std::set<int> reacting;
     };
     const Case cases[] = {
-        {"main", [] { return new MenuMain(); }, {0, 1, 2, 3, 4}},
-        {"pause", [] { return new MenuPaused(); }, {0, 1}},
-        {"end of race", [] { return new MenuEndGame(80); }, {3, 4}},
+        {"main", [] { return new MenuMain(); }, {0, 1, 2, 3, 4, 5}},
+        {"pause", [] { return new MenuPaused(); }, {0, 1, 2}},
+        {"end of race", [] { return new MenuEndGame(80); }, {3, 4, 5}},
         {"fastest times", [] { return new MenuFastestTimes(); }, {6, 7}},
         {"options", [] { return new MenuOptions(); }, {0, 1, 2, 3}},
         {"graphics", [] { return new MenuGraphics(); }, {0, 1, 2, 3, 4}},
@@ -367,7 +368,8 @@ TEST_F(MenuScreens, MainMenuBoxesSitWhereTheLayoutPutsThem)
         int w, h;
     };
     MenuMain* pmenu = Show(new MenuMain());
-    EXPECT_EQ(ItemTexts(), (std::vector<std::string>{"Start Race", "View Best Times", "Options", "Credits", "Quit"}));
+    EXPECT_EQ(ItemTexts(),
+              (std::vector<std::string>{"Start Race", "View Best Times", "Options", "Credits", "Daily Field", "Quit"}));
     EXPECT_EQ(std::string(pmenu->GetTitleOverlay()->GetString()), "Vortlane");
     EXPECT_EQ(pmenu->GetTitleOverlay()->GetTexture()->string().attributes.fontSize, 40.0f);
     EXPECT_EQ(pmenu->GetBylineOverlay()->GetTexture()->string().attributes.fontSize, 12.0f);

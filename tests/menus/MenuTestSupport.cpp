@@ -72,10 +72,11 @@ void MenuTest::PressKey(unsigned short ch)
 
 std::string MenuTest::ItemText(int iItem) const { return Menu::GetCurrent()->GetItemOverlay(iItem)->GetString(); }
 
-std::vector<std::string> MenuTest::ItemTexts() const
+std::vector<std::string> MenuTest::ItemTexts(int cFirst) const
 {
     std::vector<std::string> texts;
-    for (int i = 0; i < Menu::GetCurrent()->GetItemCount(); ++i)
+    const int cItems = Menu::GetCurrent()->GetItemCount();
+    for (int i = 0; i < (cFirst < 0 || cFirst > cItems ? cItems : cFirst); ++i)
         texts.push_back(ItemText(i));
     return texts;
 }

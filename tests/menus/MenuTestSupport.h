@@ -53,7 +53,8 @@ protected:
     void PressKey(unsigned short ch);
 
     std::string ItemText(int iItem) const;
-    std::vector<std::string> ItemTexts() const;
+    // The texts of the first cFirst items (all when cFirst < 0).
+    std::vector<std::string> ItemTexts(int cFirst = -1) const;
 
     std::unique_ptr<OffscreenGL> m_pgl;
     std::string m_storeDir;

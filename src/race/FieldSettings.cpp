@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: MIT
+#include "race/FieldSettings.h"
+
+#include "settings/GameSettings.h"
+
+#include <cstdio>
+#include <cstring>
+
+const char* const FieldSettings::kaszKeys[FieldSettings::kCount] = {
+    "_AsteroidsDensityEdge", "_AsteroidsDensityCenter", "_AsteroidsMinR",  "_AsteroidsMaxR",
+    "_PlayerMaxSpeed",       "_PlayerMinSpeed",         "_PlayerMaxAccel", "_PlayerRotationsPerSecond",
+};
+
+static_assert(sizeof(FieldSettings) == FieldSettings::kCount * sizeof(float), "Values() walks the fields as an array");
+
+bool FieldSettings::operator==(const FieldSettings& other) const
+{
+    return std::memcmp(Values(), other.Values(), sizeof(float) * kCount) == 0;
+}
+
+FieldSettings FieldSettingsFromStore()
+{
+    FieldSettings settings;
+    float* values = settings.Values();
+    for (int i = 0; i < FieldSettings::kCount; ++i)
+        values[i] = GameSettings::GetFloatParam(FieldSettings::kaszKeys[i]);
+    return settings;
+}
+
+std::string FieldSettingsFingerprint(const FieldSettings& settings)
+{
+    // FNV-1a over the values' bit patterns.
+    uint32_t hash = 2166136261u;
+    unsigned char bytes[sizeof(float) * FieldSettings::kCount];
+    std::memcpy(bytes, settings.Values(), sizeof bytes);
+    for (unsigned char byte : bytes) {
+        hash ^= byte;
+        hash *= 16777619u;
+    }
+    char text[9];
+    std::snprintf(text, sizeof text, "%08x", hash);
+    return text;
+}

@@ -1,0 +1,27 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Race times to the millisecond, and how they are shown.
+
+constexpr int kRaceGateCount = 8;
+
+// The race clock (seconds) in whole milliseconds, truncated like the whole
+// seconds of the classic time line; negative or non-numbers give 0.
+int64_t RaceMilliseconds(double seconds);
+
+// "2:25.37": minutes, seconds and hundredths, truncated.
+std::string FormatRaceTime(int64_t ms);
+
+// "-1.84" when ms is below the best, "+0.52" above, "+0.00" equal;
+// differences of a minute or more show minutes: "+1:02.50".
+std::string FormatRaceDelta(int64_t ms, int64_t bestMs);
+
+// What the end-of-race screen shows of a finished race beside its whole
+// seconds.
+struct RaceResult {
+    uint32_t seed = 0;
+    int64_t ms = 0;
+};
