@@ -2,13 +2,15 @@
 #include "race/FieldSettings.h"
 
 #include "settings/GameSettings.h"
+#include "settings/SettingKeys.h"
 
 #include <cstdio>
 #include <cstring>
 
 const char* const FieldSettings::kaszKeys[FieldSettings::kCount] = {
-    "_AsteroidsDensityEdge", "_AsteroidsDensityCenter", "_AsteroidsMinR",  "_AsteroidsMaxR",
-    "_PlayerMaxSpeed",       "_PlayerMinSpeed",         "_PlayerMaxAccel", "_PlayerRotationsPerSecond",
+    SettingKey::kAsteroidsDensityEdge, SettingKey::kAsteroidsDensityCenter,   SettingKey::kAsteroidsMinR,
+    SettingKey::kAsteroidsMaxR,        SettingKey::kPlayerMaxSpeed,           SettingKey::kPlayerMinSpeed,
+    SettingKey::kPlayerMaxAccel,       SettingKey::kPlayerRotationsPerSecond,
 };
 
 static_assert(sizeof(FieldSettings) == FieldSettings::kCount * sizeof(float), "Values() walks the fields as an array");
