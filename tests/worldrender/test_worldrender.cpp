@@ -210,6 +210,46 @@ protected:
     std::unique_ptr<Universe> m_puniverse;
 };
 
+// The next free texture, list and buffer names. Names come out in sequence,
+// so a name made between two probes shows as a gap.
+struct GLNames {
+    GLuint texture, list, buffer;
+};
+
+GLNames NextGLNames()
+{
+    GLNames names;
+    glGenTextures(1, &names.texture);
+    names.list = glGenLists(1);
+    glGenBuffers(1, &names.buffer);
+    glDeleteTextures(1, &names.texture);
+    glDeleteLists(names.list, 1);
+    glDeleteBuffers(1, &names.buffer);
+    return names;
+}
+
+TEST_F(WorldRender, BuildingAndTickingAWorldMakesNoGLObjects)
+{
+    const GLNames before = NextGLNames();
+    m_puniverse.reset();
+    m_puniverse = std::make_unique<Universe>();
+    m_puniverse->PlayerWantsToGo(1.0f);
+    for (int i = 0; i < 50; ++i)
+        m_puniverse->Tick(0.02);
+    m_puniverse.reset();
+    const GLNames after = NextGLNames();
+    EXPECT_EQ(after.texture, before.texture + 1);
+    EXPECT_EQ(after.list, before.list + 1);
+    EXPECT_EQ(after.buffer, before.buffer + 1);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+
+    // The probe itself notices a name made in between.
+    GLuint texture;
+    glGenTextures(1, &texture);
+    EXPECT_GT(NextGLNames().texture, after.texture + 1);
+    glDeleteTextures(1, &texture);
+}
+
 TEST_F(WorldRender, AWorldMakesItsGLResourcesWithItsFirstFrame)
 {
     // Built and ticked: nothing of GL exists yet, which is what lets the
