@@ -56,11 +56,11 @@ MenuMain::MenuMain()
     m_poverlayNews = new Overlay(0, 0, 13, kszMenuFont);
     m_poverlayEntry = new Overlay(0, 0, 13, kszMenuFont);
 
-    SetBoxText(m_poverlayTitle, "Vortlane");
-    SetBoxText(m_poverlayByline, "by the Vortlane developers");
-    SetBoxText(m_poverlayNews, "News and updates: see the README file that comes with the game");
+    SetBoxText(m_poverlayTitle, N_("Vortlane"));
+    SetBoxText(m_poverlayByline, N_("by the Vortlane developers"));
+    SetBoxText(m_poverlayNews, N_("News and updates: see the README file that comes with the game"));
     SetBoxText(m_poverlayEntry,
-               "Vortlane is built from source, images, sounds and music included: the README tells more");
+               N_("Vortlane is built from source, images, sounds and music included: the README tells more"));
 
     m_poverlayByline->SetBorderColor(0, 0, 0, 0);
     m_poverlayNews->SetBorderColor(0, 0, 0, 0);
@@ -168,7 +168,8 @@ bool MenuPaused::MouseUp(int iItem)
 // ----------------------------------------------------------- end-race menu
 
 static const char* const kaszRankWords[kcRaceTimes] = {
-    "FIRST", "SECOND", "THIRD", "FOURTH", "FIFTH",
+    // TRANSLATORS: each rank word ends the line "Your time is ranked: ".
+    N_("FIRST"), N_("SECOND"), N_("THIRD"), N_("FOURTH"), N_("FIFTH"),
 };
 
 MenuEndGame::MenuEndGame(int secondsRace)
@@ -306,7 +307,8 @@ bool MenuOptions::MouseUp(int iItem)
     }
 }
 
-// Label (ending in two blanks) followed directly by the level word.
+// Label (ending in two blanks) followed directly by the level word; the
+// translations keep the two blanks.
 static std::string SettingText(const char* szLabel, const char* szLevel)
 {
     return MenuString(szLabel) + MenuString(szLevel);
@@ -314,7 +316,7 @@ static std::string SettingText(const char* szLabel, const char* szLevel)
 
 // Each cycling setting: the stored value picks a level, which gives both the
 // word shown and the value a click stores next.
-static const char* const kaszDetailWords[3] = {"LOW", "NORMAL", "HIGH"};
+static const char* const kaszDetailWords[3] = {N_("LOW"), N_("NORMAL"), N_("HIGH")};
 
 static int ViewDistanceLevel(float fogEnd) { return fogEnd < 50 ? 0 : fogEnd < 65 ? 1 : 2; }
 static const float kaflViewDistanceNext[3] = {50.0f, 65.0f, 40.0f};
@@ -342,18 +344,19 @@ void MenuGraphics::SetStringForItem(int iItem)
     std::string text;
     switch (iItem) {
     case 0:
-        text = SettingText("View Distance:  ",
+        text = SettingText(N_("View Distance:  "),
                            kaszDetailWords[ViewDistanceLevel(GameSettings::GetFloatParam(SettingKey::kFogEndHigh))]);
         break;
     case 1:
         text = SettingText(
-            "Asteroid Detail:  ",
+            N_("Asteroid Detail:  "),
             kaszDetailWords[AsteroidDetailLevel(GameSettings::GetIntParam(SettingKey::kAsteroidsSmoothness))]);
         break;
     case 2:
-        text = SettingText("Asteroid Density:  ",
-                           IsFullDensity(GameSettings::GetFloatParam(SettingKey::kAsteroidsDensityCenter)) ? "NORMAL"
-                                                                                                           : "HALF");
+        text =
+            SettingText(N_("Asteroid Density:  "),
+                        IsFullDensity(GameSettings::GetFloatParam(SettingKey::kAsteroidsDensityCenter)) ? N_("NORMAL")
+                                                                                                        : N_("HALF"));
         break;
     default:
         return;
@@ -403,7 +406,7 @@ bool MenuGraphics::MouseUp(int iItem)
 // -------------------------------------------------------------- sound menu
 
 static int MusicLevel(float volume) { return volume == 0.0f ? 0 : volume < 0.5f ? 1 : volume < 1.0f ? 2 : 3; }
-static const char* const kaszMusicWords[4] = {"OFF", "SOFT", "MEDIUM", "LOUD"};
+static const char* const kaszMusicWords[4] = {N_("OFF"), N_("SOFT"), N_("MEDIUM"), N_("LOUD")};
 static const float kaflMusicNext[4] = {0.2f, 0.5f, 1.0f, 0.0f};
 
 MenuSound::MenuSound()
@@ -421,11 +424,11 @@ void MenuSound::SetStringForItem(int iItem)
     std::string text;
     switch (iItem) {
     case 0:
-        text = SettingText("Sound Volume:  ",
-                           GameSettings::GetFloatParam(SettingKey::kSoundVolume) == 0.0f ? "OFF" : "ON");
+        text = SettingText(N_("Sound Volume:  "),
+                           GameSettings::GetFloatParam(SettingKey::kSoundVolume) == 0.0f ? N_("OFF") : N_("ON"));
         break;
     case 1:
-        text = SettingText("Music Volume:  ",
+        text = SettingText(N_("Music Volume:  "),
                            kaszMusicWords[MusicLevel(GameSettings::GetFloatParam(SettingKey::kMusicVolume))]);
         break;
     default:
@@ -470,23 +473,24 @@ bool MenuSound::MouseUp(int iItem)
 
 // ------------------------------------------------------------ credits menu
 
+// Indented lines start with five blanks, which their translations keep.
 static const char* const kaszCreditLines[16] = {
-    "Conception, design and programming by the Vortlane developers",
-    " * News and updates: see the README file that comes with the game",
-    "Sound effects made by Vortlane's own asset generator, from source",
-    "Application icon and images made by Vortlane's own asset generator",
-    "Thanks also to:",
-    "     SDL2, SDL2_mixer and SDL2_ttf, for the window, input, sound and text",
-    "     Mesa for OpenGL, and FreeType and fontconfig for the fonts",
-    "     libjpeg-turbo, LAME and libsndfile, for the image, music and sound files",
-    "     nlohmann-json for the settings file, and GoogleTest for the tests",
-    "Music composed by Vortlane's own asset generator:",
+    N_("Conception, design and programming by the Vortlane developers"),
+    N_(" * News and updates: see the README file that comes with the game"),
+    N_("Sound effects made by Vortlane's own asset generator, from source"),
+    N_("Application icon and images made by Vortlane's own asset generator"),
+    N_("Thanks also to:"),
+    N_("     SDL2, SDL2_mixer and SDL2_ttf, for the window, input, sound and text"),
+    N_("     Mesa for OpenGL, and FreeType and fontconfig for the fonts"),
+    N_("     libjpeg-turbo, LAME and libsndfile, for the image, music and sound files"),
+    N_("     nlohmann-json for the settings file, and GoogleTest for the tests"),
+    N_("Music composed by Vortlane's own asset generator:"),
     nullptr, // the four track lines come from the music's own table
     nullptr,
     nullptr,
     nullptr,
-    "And special thanks to my wife and children, for their love and support.",
-    "Back to Main Menu",
+    N_("And special thanks to my wife and children, for their love and support."),
+    N_("Back to Main Menu"),
 };
 static const int kiCreditsFirstTrack = 10;
 static const int kiCreditsBack = 15;

@@ -85,9 +85,9 @@ struct KeyItem {
 };
 
 static const KeyItem kakeyitem[3] = {
-    {"Increase Throttle Key: ", SettingKey::kKeyDefaultThrustUp},
-    {"Decrease Throttle Key: ", SettingKey::kKeyDefaultThrustDown},
-    {"Pause Game key: ", SettingKey::kKeyDefaultPause},
+    {N_("Increase Throttle Key: "), SettingKey::kKeyDefaultThrustUp},
+    {N_("Decrease Throttle Key: "), SettingKey::kKeyDefaultThrustDown},
+    {N_("Pause Game key: "), SettingKey::kKeyDefaultPause},
 };
 static const int kiInvert = 3;
 static const int kiBack = 5;
@@ -114,7 +114,7 @@ void MenuKeyboard::SetStringForItem(int iItem)
             text += KeyName(GameSettings::GetUniCharParam(kakeyitem[iItem].szSetting));
     } else if (iItem == kiInvert) {
         text = MenuString("Invert Mouse Up/Down:  ") +
-               MenuString(GameSettings::GetIntParam(SettingKey::kMouseInvert) != 0 ? "YES" : "NO");
+               MenuString(GameSettings::GetIntParam(SettingKey::kMouseInvert) != 0 ? N_("YES") : N_("NO"));
     } else {
         return;
     }

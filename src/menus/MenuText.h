@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "platform/Localization.h" // N_ marks table texts for the catalogue
+
 #include <string>
 
 // Text helpers shared by the menu screens. Item texts are UTF-8.

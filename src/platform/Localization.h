@@ -12,3 +12,7 @@ void InitLocalization();
 
 // The localised text for an English text, or the English text itself.
 const char* LocalizedString(const char* english);
+
+// Marks an English text kept in a table so that the catalogue template picks
+// it up (xgettext keyword); it is looked up where it is shown.
+constexpr const char* N_(const char* english) { return english; }

@@ -43,3 +43,34 @@ TEST(Localization, UsesTheCatalogueBesideTheDataFolder)
     EXPECT_STREQ(number, "1.5");
     SetDataDirOverride("");
 }
+
+TEST(Localization, MissingOrCorruptCatalogueFallsBackToEnglishWithOneLogLine)
+{
+    std::string root = std::string(::testing::TempDir()) + "vortlane-l10n-bad-" + std::to_string(getpid());
+    ASSERT_EQ(std::system(("mkdir -p '" + root + "/data/Images' '" + root + "/locale/yy/LC_MESSAGES'").c_str()), 0);
+    std::ofstream(root + "/locale/yy/LC_MESSAGES/vortlane.mo") << "not a catalogue at all";
+    setenv("LC_ALL", "C.UTF-8", 1);
+    SetDataDirOverride(root + "/data");
+
+    struct Case {
+        const char* language;
+        int logLines;
+    };
+    const Case cases[] = {{"yy", 1}, {"zz", 1}, {"en", 0}};
+    for (const Case& c : cases) {
+        setenv("LANGUAGE", c.language, 1);
+        ::testing::internal::CaptureStderr();
+        InitLocalization();
+        const std::string log = ::testing::internal::GetCapturedStderr();
+        EXPECT_STREQ(LocalizedString("Start Race"), "Start Race") << c.language;
+        int lines = 0;
+        for (char ch : log)
+            lines += ch == '\n';
+        EXPECT_EQ(lines, c.logLines) << c.language << ": " << log;
+        if (c.logLines > 0) {
+            EXPECT_NE(log.find(c.language), std::string::npos) << log;
+        }
+    }
+    SetDataDirOverride("");
+    unsetenv("LANGUAGE");
+}

@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: MIT
+// The screens in German through the game's own lookup and the catalogue the
+// build compiles (run with LANGUAGE=de and LC_ALL=C.UTF-8). Key names and
+// the fastest-times format stay as they are.
+
+#include "MenuTestSupport.h"
+
+#include "menus/MenuGame.h"
+#include "menus/MenuKeyboard.h"
+#include "platform/Localization.h"
+
+using MenuGerman = MenuTest;
+
+TEST_F(MenuGerman, ScreensShowTheGermanCatalogue)
+{
+    InitLocalization();
+    ASSERT_STREQ(LocalizedString("Start Race"), "Rennen starten") << "no German catalogue beside the data folder";
+
+    Show(new MenuMain());
+    EXPECT_EQ(ItemTexts(),
+              (std::vector<std::string>{"Rennen starten", "Bestzeiten ansehen", "Optionen", "Credits", "Beenden"}));
+
+    StoreRaceTimes({95, 0, 0, 0, 0});
+    Show(new MenuEndGame(80));
+    EXPECT_EQ(ItemTexts(), (std::vector<std::string>{"Gesamtzeit: 1:20", "Deine Zeit landet auf Platz EINS", "",
+                                                     "Rennen neu starten", "Hauptmenü"}));
+    Show(new MenuFastestTimes());
+    EXPECT_EQ(ItemText(0), "#1:  1:20");
+    EXPECT_EQ(ItemText(6), "Bestzeiten löschen");
+
+    Show(new MenuSound());
+    EXPECT_EQ(ItemText(0), "Soundeffekte:  AN");
+    EXPECT_EQ(ItemText(3), "Zurück zu den Optionen");
+
+    Show(new MenuKeyboard());
+    EXPECT_EQ(ItemText(0), "Taste für mehr Schub: w");
+    EXPECT_EQ(ItemText(2), "Taste für Pause: Esc");
+
+    Show(new MenuCredits());
+    EXPECT_EQ(ItemText(4), "Dank auch an:");
+    EXPECT_EQ(ItemText(10), "     'Ignition' vom Vortlane-Asset-Generator – siehe README");
+    EXPECT_EQ(ItemText(15), "Zurück zum Hauptmenü");
+}
