@@ -7,6 +7,7 @@
 #include "gfx/Overlay.h"
 #include "menus/MenuKeyboard.h"
 #include "menus/MenuText.h"
+#include "menus/RaceTimes.h"
 #include "platform/Host.h"
 #include "race/FieldCode.h"
 #include "race/RaceTime.h"
@@ -185,7 +186,7 @@ MenuEndGame::MenuEndGame(int secondsRace, const RaceResult& result)
     SetItemText(0, sz);
 
     int aTimes[kcRaceTimes];
-    GameSettings::GetIntArrayParam(SettingKey::kRaceTimes, aTimes, kcRaceTimes);
+    ReadRaceTimes(aTimes, kcRaceTimes);
 
     // A tie ranks below the time already stored; only 0 marks a free slot.
     int iSlot = 0;
@@ -234,7 +235,7 @@ MenuFastestTimes::MenuFastestTimes()
     : Menu(0, 0, 8, kszMenuFont, knMenuFontSize)
 {
     int aTimes[kcRaceTimes];
-    GameSettings::GetIntArrayParam(SettingKey::kRaceTimes, aTimes, kcRaceTimes);
+    ReadRaceTimes(aTimes, kcRaceTimes);
 
     bool fAnyShown = false;
     for (int i = 0; i < kcRaceTimes; ++i) {

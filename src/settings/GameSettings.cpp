@@ -3,7 +3,9 @@
 
 #include "platform/Log.h"
 #include "platform/UserDirs.h"
+#include "settings/SettingsFile.h"
 #include "settings/SettingsTable.h"
+#include "settings/SettingsText.h"
 
 #include <nlohmann/json.hpp>
 
@@ -12,13 +14,10 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <limits>
+#include <map>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 
 using Json = nlohmann::json;
 
@@ -30,34 +29,6 @@ const char kFileName[] = "settings.json";
 // before every write and, at most this often, before a read, so that neither
 // copy drops the other's best times.
 constexpr std::chrono::milliseconds kDiskCheckInterval(250);
-
-// What identifies one version of the file on disk.
-struct FileStamp {
-    bool fExists = false;
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
-    long long mtimeNs = 0;
-    bool operator==(const FileStamp& other) const
-    {
-        return fExists == other.fExists && device == other.device && inode == other.inode && size == other.size &&
-               mtimeNs == other.mtimeNs;
-    }
-};
-
-FileStamp StampOf(const std::string& path)
-{
-    FileStamp stamp;
-    struct stat info;
-    if (::stat(path.c_str(), &info) != 0)
-        return stamp;
-    stamp.fExists = true;
-    stamp.device = info.st_dev;
-    stamp.inode = info.st_ino;
-    stamp.size = info.st_size;
-    stamp.mtimeNs = (long long)info.st_mtim.tv_sec * 1000000000LL + info.st_mtim.tv_nsec;
-    return stamp;
-}
 
 struct Store {
     bool fLoaded = false;
@@ -72,6 +43,8 @@ struct Store {
     Json unsaved = Json::object();  // values whose write failed, kept for this run
     FileStamp stamp;                // the file as last read or written
     std::chrono::steady_clock::time_point lastDiskCheck;
+    // Out-of-range values already logged, so each is reported once.
+    std::map<std::string, double> loggedOutOfRange;
 };
 
 Store& TheStore()
@@ -80,166 +53,110 @@ Store& TheStore()
     return store;
 }
 
-// Reads the whole file; false with errno set on a read error.
-bool ReadWholeFile(const std::string& path, std::string* text)
+void MoveRefusedFileAside(Store& store, const char* why)
 {
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
-        return false;
-    char chunk[4096];
-    size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
-        text->append(chunk, got);
-    bool failed = std::ferror(file) != 0;
-    int savedErrno = errno;
-    std::fclose(file);
-    errno = savedErrno;
-    return !failed;
-}
-
-void MoveCorruptFileAside(Store& store)
-{
-    std::string aside = store.path + ".corrupt";
-    if (std::rename(store.path.c_str(), aside.c_str()) != 0) {
+    if (!MoveToSalvage(store.path)) {
         store.fDiskWritable = false;
-        LogLine("Settings: %s is not valid settings and could not be moved aside (%s); using defaults, "
+        LogLine("Settings: %s is %s and could not be moved aside (%s); using defaults, "
                 "changes are kept for this run only",
-                store.path.c_str(), std::strerror(errno));
+                store.path.c_str(), why, std::strerror(errno));
         return;
     }
-    LogLine("Settings: %s is not valid settings; moved it to %s and using defaults", store.path.c_str(), aside.c_str());
+    store.stamp = FileStamp();
+    LogLine("Settings: %s is %s; moved it to %s and using defaults", store.path.c_str(), why,
+            SalvageCopyName(store.path, 0).c_str());
 }
 
-// Reads the player's file into the store; a missing file is an empty one.
-void ReadFromDisk(Store& store)
+// Reads the player's file into the store, with this run's unsaved values on
+// top; a missing file leaves the values as they are. A file that is refused
+// is looked at again under the lock before it is moved aside, so a copy that
+// has just replaced it keeps its new file.
+void ReadFromDisk(Store& store, bool fLockHeld)
 {
-    store.stamp = StampOf(store.path);
     store.lastDiskCheck = std::chrono::steady_clock::now();
     std::string text;
-    if (!ReadWholeFile(store.path, &text)) {
-        if (errno != ENOENT && errno != ENOTDIR) {
-            store.fDiskWritable = false;
-            LogLine("Settings: cannot read %s (%s); changes are kept for this run only", store.path.c_str(),
-                    std::strerror(errno));
-        }
+    std::string why;
+    SettingsFileStatus status = ReadSettingsFile(store.path, kSettingsTextMaxBytes, &text, &why, &store.stamp);
+    if (status == kSettingsFileMissing)
+        return;
+    if (status == kSettingsFileUnreadable) {
+        store.fDiskWritable = false;
+        LogLine("Settings: cannot read %s (%s); changes are kept for this run only", store.path.c_str(),
+                std::strerror(errno));
         return;
     }
-    Json parsed = Json::parse(text, nullptr, false);
-    if (parsed.is_discarded() || !parsed.is_object()) {
-        MoveCorruptFileAside(store);
+    Json parsed;
+    if (status == kSettingsFileRead) {
+        SettingsTextVerdict verdict = ParseSettingsText(text.data(), text.size(), &parsed);
+        if (verdict != kSettingsTextOk) {
+            status = kSettingsFileRefused;
+            why = SettingsTextVerdictWords(verdict);
+        }
+    }
+    if (status == kSettingsFileRefused) {
+        if (!fLockHeld) {
+            SettingsFileLock lock(store.path);
+            ReadFromDisk(store, true);
+            return;
+        }
+        MoveRefusedFileAside(store, why.c_str());
         return;
     }
     store.values = std::move(parsed);
     for (auto& entry : store.unsaved.items())
         store.values[entry.key()] = entry.value();
+    store.loggedOutOfRange.clear();
 }
 
 // Adopts the file when someone else has replaced it since we last saw it.
-void RefreshFromDisk(Store& store, bool fForce)
+void RefreshFromDisk(Store& store)
 {
     if (!store.fDiskWritable)
         return;
     auto now = std::chrono::steady_clock::now();
-    if (!fForce && now - store.lastDiskCheck < kDiskCheckInterval)
+    if (now - store.lastDiskCheck < kDiskCheckInterval)
         return;
     store.lastDiskCheck = now;
     FileStamp current = StampOf(store.path);
     // A file deleted while we run keeps this run's values.
     if (!current.fExists || current == store.stamp)
         return;
-    ReadFromDisk(store);
+    ReadFromDisk(store, false);
 }
 
 Store& Loaded()
 {
     Store& store = TheStore();
     if (store.fLoaded) {
-        RefreshFromDisk(store, false);
+        RefreshFromDisk(store);
         return store;
     }
     store.fLoaded = true;
     store.fDiskWritable = true;
     store.values = Json::object();
     store.unsaved = Json::object();
+    store.stamp = FileStamp();
+    store.loggedOutOfRange.clear();
     store.folder = store.folderOverride.empty() ? ConfigDir() : store.folderOverride;
     store.path = store.folder + "/" + kFileName;
-    ReadFromDisk(store);
+    RemoveStaleTempFiles(store.path);
+    ReadFromDisk(store, false);
     return store;
 }
 
-// Creates the folder and its missing parents.
-bool MakeFolders(const std::string& folder)
-{
-    for (size_t slash = 1; slash <= folder.size(); ++slash) {
-        if (slash != folder.size() && folder[slash] != '/')
-            continue;
-        std::string part = folder.substr(0, slash);
-        if (::mkdir(part.c_str(), 0777) != 0 && errno != EEXIST)
-            return false;
-    }
-    return true;
-}
-
-bool WriteAll(int fd, const std::string& text)
-{
-    const char* data = text.data();
-    size_t left = text.size();
-    while (left > 0) {
-        ssize_t wrote = ::write(fd, data, left);
-        if (wrote < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += wrote;
-        left -= size_t(wrote);
-    }
-    return true;
-}
-
-// Replaces the file in one step so that a crash or a full disk never leaves
-// a half-written file; false with errno set, and no temporary file left.
-bool ReplaceFile(const std::string& folder, const std::string& path, const std::string& text)
-{
-    if (!MakeFolders(folder))
-        return false;
-    std::string temp = path + ".tmp-XXXXXX";
-    int fd = ::mkstemp(&temp[0]);
-    if (fd < 0)
-        return false;
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    bool ok = ::fchmod(fd, 0666 & ~mask) == 0 && WriteAll(fd, text) && ::fsync(fd) == 0;
-    int savedErrno = errno;
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        savedErrno = errno;
-    }
-    if (ok && std::rename(temp.c_str(), path.c_str()) != 0) {
-        ok = false;
-        savedErrno = errno;
-    }
-    if (!ok) {
-        ::unlink(temp.c_str());
-        errno = savedErrno;
-        return false;
-    }
-    // The rename itself is only durable once the folder is synced.
-    int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
-    }
-    return true;
-}
-
-// True when the store is on disk.
+// True when the store is on disk. The caller holds the lock.
 bool Save(Store& store)
 {
     if (!store.fDiskWritable)
         return false;
-    std::string text = store.values.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
-    if (!ReplaceFile(store.folder, store.path, text)) {
+    std::string text = FormatSettingsText(store.values);
+    // Never write a file that the next start would refuse as too large.
+    if (text.size() > kSettingsTextMaxBytes) {
+        LogLine("Settings: %s would grow past %zu bytes; the change is kept for this run only", store.path.c_str(),
+                kSettingsTextMaxBytes);
+        return false;
+    }
+    if (!ReplaceSettingsFile(store.folder, store.path, text)) {
         LogLine("Settings: could not save %s (%s); the change is kept for this run only", store.path.c_str(),
                 std::strerror(errno));
         return false;
@@ -248,14 +165,21 @@ bool Save(Store& store)
     return true;
 }
 
+// One read-modify-write under the lock: the file as it is now, our change on
+// top, written back before another copy may read it.
 void Put(const char* key, Json value)
 {
     if (!key)
         return;
     Store& store = Loaded();
-    RefreshFromDisk(store, true);
     store.values[key] = value;
     store.unsaved[key] = std::move(value);
+    store.loggedOutOfRange.erase(key);
+    if (!store.fDiskWritable)
+        return;
+    MakeFolders(store.folder); // for the lock file; a failure is reported by the write
+    SettingsFileLock lock(store.path);
+    ReadFromDisk(store, true);
     if (Save(store))
         store.unsaved = Json::object();
 }
@@ -315,6 +239,40 @@ float NumberAsFloat(const Json& value)
     if (number < -std::numeric_limits<float>::max())
         return -std::numeric_limits<float>::infinity();
     return float(number);
+}
+
+// The table's entry when the key is a number with a range.
+const SettingDefault* RangedSetting(const char* key)
+{
+    const SettingDefault* entry = FindSettingDefault(key);
+    return entry && (entry->kind == kSettingInt || entry->kind == kSettingFloat) ? entry : nullptr;
+}
+
+// A hand-edited or damaged value outside what the game can build with reads
+// as the nearest bound (NaN, which has none, as the default); each such
+// value is logged once.
+double NumberInRange(const SettingDefault& entry, const Json& value)
+{
+    const double number = value.get<double>();
+    double ranged = number;
+    if (std::isnan(number))
+        ranged = entry.kind == kSettingInt ? double(entry.iValue) : double(entry.flValue);
+    else if (number < entry.minValue)
+        ranged = entry.minValue;
+    else if (number > entry.maxValue)
+        ranged = entry.maxValue;
+    if (ranged == number)
+        return number;
+    Store& store = TheStore();
+    auto logged = store.loggedOutOfRange.find(entry.szKey);
+    const bool fSameAsLogged = logged != store.loggedOutOfRange.end() &&
+                               (logged->second == number || (std::isnan(logged->second) && std::isnan(number)));
+    if (!fSameAsLogged) {
+        store.loggedOutOfRange[entry.szKey] = number;
+        LogLine("Settings: %s = %g is outside %g to %g; using %g", entry.szKey, number, entry.minValue, entry.maxValue,
+                ranged);
+    }
+    return ranged;
 }
 
 // The shortest decimal that reads back as the same float, so that the file
@@ -399,7 +357,10 @@ void GameSettings::Initialize()
 int GameSettings::GetIntParam(const char* key)
 {
     const Json* value = Lookup(key, IsNumber);
-    return value ? NumberAsInt(*value) : 0;
+    if (!value)
+        return 0;
+    const SettingDefault* entry = RangedSetting(key);
+    return entry ? ClampToInt(NumberInRange(*entry, *value)) : NumberAsInt(*value);
 }
 
 void GameSettings::SetIntParam(const char* key, int value) { Put(key, value); }
@@ -407,7 +368,10 @@ void GameSettings::SetIntParam(const char* key, int value) { Put(key, value); }
 float GameSettings::GetFloatParam(const char* key)
 {
     const Json* value = Lookup(key, IsNumber);
-    return value ? NumberAsFloat(*value) : 0.0f;
+    if (!value)
+        return 0.0f;
+    const SettingDefault* entry = RangedSetting(key);
+    return entry ? float(NumberInRange(*entry, *value)) : NumberAsFloat(*value);
 }
 
 void GameSettings::SetFloatParam(const char* key, float value) { Put(key, FloatForFile(value)); }

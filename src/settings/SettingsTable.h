@@ -16,7 +16,14 @@ struct SettingDefault {
     int iValue; // int, or the character code
     float flValue;
     const char* szValue;
+    // The values an int or float setting may take: a stored value outside
+    // them reads as the nearest bound (NaN as the default).
+    double minValue;
+    double maxValue;
 };
 
 extern const SettingDefault kSettingDefaults[];
 extern const int kSettingDefaultCount;
+
+// The table's entry for the key; nullptr for a key the game does not know.
+const SettingDefault* FindSettingDefault(const char* key);

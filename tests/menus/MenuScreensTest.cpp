@@ -42,6 +42,13 @@ TEST_F(MenuScreens, EndOfRaceRanksTheTimeAndStoresTheTableAtOnce)
         {{10, 20, 30, 40, 50}, 600, {10, 20, 30, 40, 50}, "Total Time: 10:00", ""},
         // A table written longer by hand: only the first five take part.
         {{10, 20, 30, 40, 50, 60}, 45, {10, 20, 30, 40, 45}, "Total Time: 0:45", "Your time is ranked: FIFTH"},
+        // Damaged tables: impossible times are empty places, the rest ranked in order.
+        {{2147483647, 300, -5, 95, 120},
+         100,
+         {95, 100, 120, 300, 0},
+         "Total Time: 1:40",
+         "Your time is ranked: SECOND"},
+        {{-1, -1, -1, -1, -1}, 70, {70, 0, 0, 0, 0}, "Total Time: 1:10", "Your time is ranked: FIRST"},
     };
     for (const Case& c : cases) {
         StoreRaceTimes(c.stored);
@@ -60,11 +67,24 @@ TEST_F(MenuScreens, FastestTimesListsStoredTimesAndClears)
     EXPECT_EQ(ItemTexts(),
               (std::vector<std::string>{"#1:  1:35", "#2:  2:00", "", "", "", "", "Clear Fastest Times", "Main Menu"}));
 
-    // Non-positive values written by hand leave their line empty.
-    StoreRaceTimes({61, -4, 0, 3600, 0});
-    Show(new MenuFastestTimes());
-    EXPECT_EQ(ItemTexts(), (std::vector<std::string>{"#1:  1:01", "", "", "#4:  60:00", "", "", "Clear Fastest Times",
-                                                     "Main Menu"}));
+    // Tables written by hand or damaged: impossible times are not listed, the rest in order.
+    struct {
+        std::vector<int> stored;
+        std::vector<std::string> lines;
+    } damaged[] = {
+        {{61, -4, 0, 3600, 0}, {"#1:  1:01", "#2:  60:00", "", "", ""}},
+        {{2147483647, 300, -2147483647 - 1, 95, 0}, {"#1:  1:35", "#2:  5:00", "", "", ""}},
+        {{400, 300, 200, 100, 359999}, {"#1:  1:40", "#2:  3:20", "#3:  5:00", "#4:  6:40", "#5:  5999:59"}},
+        {{-3, 360000}, {"", "", "(No race times recorded yet)", "", ""}},
+    };
+    for (const auto& c : damaged) {
+        StoreRaceTimes(c.stored);
+        Show(new MenuFastestTimes());
+        std::vector<std::string> expected = c.lines;
+        expected.insert(expected.end(), {"", "Clear Fastest Times", "Main Menu"});
+        EXPECT_EQ(ItemTexts(), expected);
+    }
+    EXPECT_EQ(RaceTimesOnDisk(), (std::vector<int>{-3, 360000, 0, 0, 0})) << "listing never rewrites the table";
 
     const int cClick = Menu::CountClickSounds();
     Click(6);

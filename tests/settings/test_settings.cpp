@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <dirent.h>
@@ -40,6 +41,7 @@ std::vector<std::string> FolderEntries(const std::string& folder)
                 names.push_back(entry->d_name);
         closedir(dir);
     }
+    std::sort(names.begin(), names.end());
     return names;
 }
 
@@ -185,9 +187,10 @@ TEST_F(SettingsTest, NumbersConvertBetweenIntAndFloat)
         float stored;
         int asInt;
     } cases[] = {{2.9f, 2}, {-2.9f, -2}, {0.5f, 0}, {3e9f, 2147483647}, {-3e9f, -2147483647 - 1}};
+    // A key outside the table has no range to keep the value in.
     for (const auto& c : cases) {
-        GameSettings::SetFloatParam(SettingKey::kShowFPS, c.stored);
-        EXPECT_EQ(GameSettings::GetIntParam(SettingKey::kShowFPS), c.asInt) << c.stored;
+        GameSettings::SetFloatParam("_SomeToolsNumber", c.stored);
+        EXPECT_EQ(GameSettings::GetIntParam("_SomeToolsNumber"), c.asInt) << c.stored;
     }
 }
 
@@ -301,7 +304,8 @@ TEST_F(SettingsTest, AFailedWriteKeepsTheOldFileAndTheValueInMemory)
     EXPECT_EQ(CountLines(log), 1) << log;
     EXPECT_EQ(GameSettings::GetFloatParam(SettingKey::kMusicVolume), 0.2f);
     EXPECT_EQ(ReadFile(m_file), before);
-    EXPECT_EQ(FolderEntries(m_folder), std::vector<std::string>{"settings.json"}) << "no temporary file left";
+    EXPECT_EQ(FolderEntries(m_folder), (std::vector<std::string>{"settings.json", "settings.json.lock"}))
+        << "no temporary file left";
 
     // The next write that succeeds carries both values.
     GameSettings::SetIntParam(SettingKey::kFullscreen, 0);
