@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "settings/GameSettings.h"
 #include "settings/SettingKeys.h"
+#include "settings/SettingsFile.h"
+#include "settings/SettingsText.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -10,9 +12,13 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <fcntl.h>
 #include <unistd.h>
 #include <vector>
 
@@ -336,6 +342,131 @@ TEST_F(SettingsTest, TheFolderIsCreatedOnFirstWrite)
     EXPECT_TRUE(Exists(m_folder + "/a/b/vortlane/settings.json"));
 }
 
+std::string Nested(int depth, const std::string& inner = "0")
+{
+    return std::string(size_t(depth), '[') + inner + std::string(size_t(depth), ']');
+}
+
+TEST(SettingsText, CapsSizeAndDepthBeforeParsing)
+{
+    struct Case {
+        const char* what;
+        std::string text;
+        SettingsTextVerdict verdict;
+    };
+    const Case cases[] = {
+        {"32 levels with the object", "{\"a\":" + Nested(31) + "}", kSettingsTextOk},
+        {"33 levels", "{\"a\":" + Nested(32) + "}", kSettingsTextTooDeep},
+        {"100,000 levels", "{\"a\":" + Nested(100000) + "}", kSettingsTextTooDeep},
+        {"deep objects", std::string(40, '{') + std::string(40, '}'), kSettingsTextTooDeep},
+        {"brackets inside a string do not nest", "{\"a\":\"" + std::string(100, '[') + "\\\"[\"}", kSettingsTextOk},
+        {"exactly the cap", "{\"a\":\"" + std::string(kSettingsTextMaxBytes - 8, 'x') + "\"}", kSettingsTextOk},
+        {"one byte over", "{\"a\":\"" + std::string(kSettingsTextMaxBytes - 7, 'x') + "\"}", kSettingsTextTooLarge},
+        {"not an object", "[1]", kSettingsTextInvalid},
+        {"a number out of double range", "{\"a\":1e400}", kSettingsTextInvalid},
+        {"nothing", "", kSettingsTextInvalid},
+    };
+    for (const Case& c : cases) {
+        Json values = Json::object();
+        EXPECT_EQ(ParseSettingsText(c.text.data(), c.text.size(), &values), c.verdict) << c.what;
+    }
+}
+
+TEST_F(SettingsTest, HostileFileShapesAreMovedAsideWithoutWaitingOrGrowing)
+{
+    const std::string elsewhere = m_folder + "/elsewhere.json";
+    WriteFile(elsewhere, "{\"Fullscreen\": 0}");
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+    };
+    const Case cases[] = {
+        // Read without end before: gigabytes, then bad_alloc.
+        {"a link to /dev/zero", [&] { ASSERT_EQ(symlink("/dev/zero", m_file.c_str()), 0); }},
+        // Slept in open() before, with a black window.
+        {"a FIFO", [&] { ASSERT_EQ(mkfifo(m_file.c_str(), 0600), 0); }},
+        // Kept as valid before; the first write then crashed the pretty printer.
+        {"100,000 nested arrays", [&] { WriteFile(m_file, "{\"RaceTimes\":" + Nested(100000) + "}"); }},
+        {"more than 1 MiB", [&] { WriteFile(m_file, "{\"a\":\"" + std::string(3 << 20, 'x') + "\"}"); }},
+        {"a folder", [&] { ASSERT_EQ(mkdir(m_file.c_str(), 0700), 0); }},
+        {"a link to good settings", [&] { ASSERT_EQ(symlink(elsewhere.c_str(), m_file.c_str()), 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::system(("rm -rf '" + m_file + "' '" + m_file + ".corrupt'").c_str());
+        c.make();
+        const FileStamp made = StampOf(m_file);
+        GameSettings::ReloadFromDisk();
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(GameSettings::GetIntParam(SettingKey::kFullscreen), 1);
+        std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(CountLines(log), 1) << log;
+        EXPECT_FALSE(StampOf(m_file).fExists);
+        FileStamp aside = StampOf(m_file + ".corrupt");
+        EXPECT_TRUE(aside.inode == made.inode && aside.device == made.device) << "the very file is moved aside";
+
+        GameSettings::SetIntParam(SettingKey::kMouseInvert, 1);
+        EXPECT_EQ(StoredJson(), Json({{"MouseInvert", 1}}));
+    }
+    EXPECT_EQ(ReadFile(elsewhere), "{\"Fullscreen\": 0}") << "a link's target is left alone";
+}
+
+TEST_F(SettingsTest, TheFileGrowsWithItsValuesNotWithTheirDepth)
+{
+    // 30 levels of a thousand numbers each: the pretty printer put every
+    // number on a line of its own, indented 60 spaces.
+    std::string inner;
+    for (int i = 0; i < 1000; ++i)
+        inner += i ? ",7" : "7";
+    const std::string value = Nested(29, inner);
+    const std::string original = "{\"_SomeToolsTable\":" + value + "}";
+    WriteFile(m_file, original);
+    GameSettings::ReloadFromDisk();
+    GameSettings::SetIntParam(SettingKey::kMouseInvert, 1);
+    const std::string written = ReadFile(m_file);
+    EXPECT_LT(written.size(), original.size() + 100);
+    EXPECT_EQ(StoredJson()["_SomeToolsTable"], Json::parse(value));
+    EXPECT_EQ(CountLines(written), 4) << "one key a line between the braces";
+}
+
+TEST_F(SettingsTest, EachRefusedFileKeepsItsOwnSalvageCopy)
+{
+    // The second corrupt file used to overwrite the first one's copy.
+    const int cFiles = kSettingsSalvageCopies + 2;
+    for (int i = 0; i < cFiles; ++i) {
+        WriteFile(m_file, "{\"RaceTimes\": [" + std::to_string(60 + i) + ",");
+        GameSettings::ReloadFromDisk();
+        testing::internal::CaptureStderr();
+        GameSettings::GetIntParam(SettingKey::kFullscreen);
+        testing::internal::GetCapturedStderr();
+    }
+    // The newest at .corrupt, older ones numbered on, the oldest dropped.
+    for (int age = 0; age < kSettingsSalvageCopies; ++age)
+        EXPECT_EQ(ReadFile(SalvageCopyName(m_file, age)),
+                  "{\"RaceTimes\": [" + std::to_string(60 + cFiles - 1 - age) + ",")
+            << age;
+    EXPECT_FALSE(Exists(SalvageCopyName(m_file, kSettingsSalvageCopies)));
+    EXPECT_EQ(int(FolderEntries(m_folder).size()), kSettingsSalvageCopies + 1) << "the copies and the lock file";
+}
+
+TEST_F(SettingsTest, StaleTemporaryFilesOfOurOwnAreRemovedAtStart)
+{
+    // Left by copies killed mid-write; they used to pile up for ever.
+    WriteFile(m_file, "{\"MouseInvert\": 1}");
+    for (const char* name : {"settings.json.tmp-a1B2c3", "settings.json.tmp-XXXXXX", "settings.json.tmp-zzzzzz"})
+        WriteFile(m_folder + "/" + name, "{");
+    // Not ours: other names, and a folder that only looks like a temporary file.
+    for (const char* name : {"settings.json.tmp-1234567", "other.json.tmp-a1B2c3", "settings.json.tmp-"})
+        WriteFile(m_folder + "/" + name, "{");
+    ASSERT_EQ(mkdir((m_folder + "/settings.json.tmp-folder").c_str(), 0700), 0);
+    GameSettings::ReloadFromDisk();
+    EXPECT_EQ(GameSettings::GetIntParam(SettingKey::kMouseInvert), 1);
+    EXPECT_EQ(
+        FolderEntries(m_folder),
+        (std::vector<std::string>{"other.json.tmp-a1B2c3", "settings.json", "settings.json.lock", "settings.json.tmp-",
+                                  "settings.json.tmp-1234567", "settings.json.tmp-folder"}));
+}
+
 } // namespace
 
 // Two copies of the game share one file: a write by one must not drop what
@@ -366,4 +497,94 @@ TEST_F(SettingsTest, AnotherCopysChangesSurviveOurWritesAndReachOurReads)
     ASSERT_EQ(std::rename((m_file + ".other").c_str(), m_file.c_str()), 0);
     usleep(300 * 1000);
     EXPECT_EQ(GameSettings::GetUniCharParam(SettingKey::kKeyDefaultPause), 'p');
+}
+
+namespace {
+
+// Runs body in a child process that shares the settings folder, as another
+// copy of the game would; the child's exit status is 0 when body returned.
+pid_t RunAsAnotherCopy(const std::function<void()>& body)
+{
+    pid_t pid = fork();
+    if (pid == 0) {
+        GameSettings::ReloadFromDisk();
+        body();
+        _exit(0);
+    }
+    return pid;
+}
+
+bool ExitedCleanly(pid_t pid)
+{
+    int status = 0;
+    return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+} // namespace
+
+// Several copies writing the same file at once: each write re-reads the file
+// under the lock, so no copy's keys are lost to another's write.
+TEST_F(SettingsTest, ACopyWritingContinuouslyDoesNotLoseAnotherCopysBestTime)
+{
+    // Copy A tells us once it is writing, then writes until we close the pipe.
+    int started[2], stop[2];
+    ASSERT_EQ(pipe(started), 0);
+    ASSERT_EQ(pipe(stop), 0);
+    pid_t writer = RunAsAnotherCopy([&] {
+        close(started[0]);
+        close(stop[1]);
+        fcntl(stop[0], F_SETFL, O_NONBLOCK);
+        char byte = 1;
+        for (int i = 0;; ++i) {
+            GameSettings::SetIntParam(SettingKey::kMusicLastTrackIndex, i % 4);
+            if (i == 0 && write(started[1], &byte, 1) != 1)
+                _exit(2);
+            if (read(stop[0], &byte, 1) == 0)
+                break;
+        }
+    });
+    close(started[1]);
+    close(stop[0]);
+    char byte;
+    ASSERT_EQ(read(started[0], &byte, 1), 1);
+
+    // Copy B (this one) records best times meanwhile, one key each time.
+    const int cRecords = 20;
+    for (int i = 0; i < cRecords; ++i) {
+        const int times[5] = {100 + i, 0, 0, 0, 0};
+        GameSettings::SetIntArrayParam(("_Record" + std::to_string(i)).c_str(), times, 5);
+    }
+    close(stop[1]);
+    ASSERT_TRUE(ExitedCleanly(writer));
+    close(started[0]);
+
+    Json stored = StoredJson();
+    for (int i = 0; i < cRecords; ++i)
+        EXPECT_EQ(stored["_Record" + std::to_string(i)], Json({100 + i, 0, 0, 0, 0})) << i;
+    EXPECT_TRUE(stored["MusicLastTrackIndex"].is_number());
+}
+
+TEST_F(SettingsTest, ThreeCopiesWritingManyKeysLoseNone)
+{
+    const int cCopies = 3;
+    const int cKeys = 150;
+    std::vector<pid_t> copies;
+    for (int copy = 0; copy < cCopies; ++copy)
+        copies.push_back(RunAsAnotherCopy([copy] {
+            for (int i = 0; i < cKeys; ++i)
+                GameSettings::SetIntParam(("_Copy" + std::to_string(copy) + "Key" + std::to_string(i)).c_str(),
+                                          copy * 1000 + i);
+        }));
+    for (pid_t pid : copies)
+        EXPECT_TRUE(ExitedCleanly(pid));
+
+    Json stored = StoredJson();
+    EXPECT_EQ(int(stored.size()), cCopies * cKeys);
+    for (int copy = 0; copy < cCopies; ++copy)
+        for (int i = 0; i < cKeys; ++i)
+            EXPECT_EQ(stored["_Copy" + std::to_string(copy) + "Key" + std::to_string(i)], copy * 1000 + i)
+                << copy << " " << i;
+    // And our own store sees them all once it looks again.
+    GameSettings::ReloadFromDisk();
+    EXPECT_EQ(GameSettings::GetIntParam("_Copy2Key149"), 2149);
 }
