@@ -2,6 +2,7 @@
 #include "settings/GameSettings.h"
 #include "settings/SettingKeys.h"
 #include "settings/SettingsFile.h"
+#include "settings/SettingsTable.h"
 #include "settings/SettingsText.h"
 
 #include <gtest/gtest.h>
@@ -9,10 +10,12 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cmath>
 #include <cstdlib>
 #include <dirent.h>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <sys/resource.h>
@@ -587,4 +590,53 @@ TEST_F(SettingsTest, ThreeCopiesWritingManyKeysLoseNone)
     // And our own store sees them all once it looks again.
     GameSettings::ReloadFromDisk();
     EXPECT_EQ(GameSettings::GetIntParam("_Copy2Key149"), 2149);
+}
+
+// Hand-edited tuning values used to crash every start ("_AsteroidsSmoothness"
+// 100000 ran out of memory): each numeric setting reads inside its range.
+TEST_F(SettingsTest, NumbersOutsideTheirRangeReadAsTheNearestBoundOnceLogged)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    for (int i = 0; i < kSettingDefaultCount; ++i) {
+        const SettingDefault& entry = kSettingDefaults[i];
+        if (entry.kind != kSettingInt && entry.kind != kSettingFloat)
+            continue;
+        const double fallback = entry.kind == kSettingInt ? double(entry.iValue) : double(entry.flValue);
+        ASSERT_TRUE(fallback >= entry.minValue && fallback <= entry.maxValue) << entry.szKey << ": default in range";
+        const struct {
+            double stored;
+            double read;
+        } cases[] = {
+            {entry.minValue - 1.0, entry.minValue},
+            {entry.maxValue + 1.0, entry.maxValue},
+            {1e300, entry.maxValue},
+            {-1e300, entry.minValue},
+            {inf, entry.maxValue},
+            {-inf, entry.minValue},
+            {std::nan(""), fallback},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(entry.szKey) + " = " + std::to_string(c.stored));
+            if (std::isfinite(c.stored)) {
+                WriteFile(m_file, "{\"" + std::string(entry.szKey) + "\": " + std::to_string(c.stored) + "}");
+                GameSettings::ReloadFromDisk();
+            } else {
+                GameSettings::SetFloatParam(entry.szKey, float(c.stored)); // no file can hold these
+            }
+            testing::internal::CaptureStderr();
+            const float asFloat = GameSettings::GetFloatParam(entry.szKey);
+            const int asInt = GameSettings::GetIntParam(entry.szKey);
+            const std::string log = testing::internal::GetCapturedStderr();
+            EXPECT_EQ(CountLines(log), 1) << "one line for the value, however often it is read: " << log;
+            EXPECT_EQ(asFloat, float(c.read));
+            EXPECT_EQ(asInt, int(std::trunc(c.read)));
+        }
+    }
+    // Inside the range a value reads as stored, with no log line.
+    WriteFile(m_file, "{\"_AsteroidsSmoothness\": 12, \"FogEndHigh\": 65.5}");
+    GameSettings::ReloadFromDisk();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(GameSettings::GetIntParam(SettingKey::kAsteroidsSmoothness), 12);
+    EXPECT_EQ(GameSettings::GetFloatParam(SettingKey::kFogEndHigh), 65.5f);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }

@@ -1,0 +1,128 @@
+// SPDX-License-Identifier: MIT
+// Every numeric setting at hostile values (outside its range, NaN, infinite,
+// huge, negative) still builds a world, draws a racing frame with the
+// cockpit and shows every menu: "_AsteroidsSmoothness" 100000 used to end in
+// bad_alloc at each start, "_CockpitTimerFontSize" 100000 in the text canvas.
+#include "core/Game.h"
+#include "menus/Menu.h"
+#include "menus/MenuGame.h"
+#include "menus/MenuKeyboard.h"
+#include "platform/OffscreenGL.h"
+#include "settings/GameSettings.h"
+#include "settings/SettingsTable.h"
+#include "world/Camera.h"
+#include "world/Universe.h"
+
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <limits>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kWidth = 640;
+constexpr int kHeight = 480;
+
+void WriteSettings(const std::string& text) { std::ofstream(GameSettings::StorePath(), std::ios::binary) << text; }
+
+// Stores the value as a hand edit or a damaged file would leave it.
+void StoreHostile(const char* key, double value)
+{
+    WriteSettings("{}");
+    GameSettings::ReloadFromDisk();
+    if (!std::isfinite(value)) {
+        GameSettings::SetFloatParam(key, float(value)); // no file can hold these
+        return;
+    }
+    char number[64];
+    std::snprintf(number, sizeof number, "%.17g", value);
+    WriteSettings("{\"" + std::string(key) + "\": " + number + "}");
+    GameSettings::ReloadFromDisk();
+}
+
+bool IsFinite(const TQ3Vector3D& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+} // namespace
+
+class SettingRanges : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        char folder[] = "/tmp/vl-ranges-XXXXXX";
+        ASSERT_NE(mkdtemp(folder), nullptr);
+        s_folder = folder;
+        GameSettings::SetStoreFolder(folder);
+        GameSettings::Initialize();
+        s_pgl = new OffscreenGL(kWidth, kHeight);
+        if (s_pgl->IsValid())
+            Game::Init(kWidth, kHeight);
+    }
+    static void TearDownTestSuite()
+    {
+        Menu::ClearCurrent();
+        GameSettings::SetStoreFolder(nullptr);
+        std::system(("rm -rf '" + s_folder + "'").c_str());
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(s_pgl->IsValid());
+        ASSERT_NE(Game::pGame, nullptr);
+    }
+
+    static OffscreenGL* s_pgl;
+    static std::string s_folder;
+};
+
+OffscreenGL* SettingRanges::s_pgl = nullptr;
+std::string SettingRanges::s_folder;
+
+TEST_F(SettingRanges, HostileNumbersStillBuildAWorldACockpitAndEveryMenu)
+{
+    const std::function<Menu*()> screens[] = {
+        [] { return new MenuMain(); },         [] { return new MenuPaused(); },   [] { return new MenuEndGame(80); },
+        [] { return new MenuFastestTimes(); }, [] { return new MenuOptions(); },  [] { return new MenuGraphics(); },
+        [] { return new MenuSound(); },        [] { return new MenuKeyboard(); }, [] { return new MenuCredits(); },
+    };
+    const double inf = std::numeric_limits<double>::infinity();
+    for (int i = 0; i < kSettingDefaultCount; ++i) {
+        const SettingDefault& entry = kSettingDefaults[i];
+        if (entry.kind != kSettingInt && entry.kind != kSettingFloat)
+            continue;
+        const double values[] = {
+            entry.minValue - 1.0, entry.maxValue + 1.0, std::nan(""), inf, -inf, 1e300, -1e300, -1.0};
+        for (double value : values) {
+            SCOPED_TRACE(std::string(entry.szKey) + " = " + std::to_string(value));
+            testing::internal::CaptureStderr(); // the range's log lines
+            StoreHostile(entry.szKey, value);
+
+            // A race: a new world with the settings as they now read, a
+            // few ticks and frames with the cockpit.
+            Game::pGame->SwitchToState(kGameStateMenu);
+            Game::pGame->SwitchToState(kGameStateRacing);
+            ASSERT_EQ(Game::pGame->GetState(), kGameStateRacing);
+            for (int frame = 0; frame < 3; ++frame) {
+                Game::pGame->Tick();
+                Game::pGame->Render(kWidth, kHeight);
+            }
+            EXPECT_TRUE(IsFinite(Game::pGame->GetUniverse()->GetCamera()->m_pos));
+
+            Game::pGame->SwitchToState(kGameStateMenu);
+            for (const auto& make : screens) {
+                Menu::SetCurrent(make());
+                Game::pGame->Render(kWidth, kHeight);
+            }
+            Menu::ClearCurrent();
+            EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+            testing::internal::GetCapturedStderr();
+        }
+    }
+    WriteSettings("{}");
+    GameSettings::ReloadFromDisk();
+}
