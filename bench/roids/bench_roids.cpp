@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "core/Game.h"
+#include "math/Constants.h"
 #include "math/Plane.h"
 #include "math/util.h"
 #include "platform/OffscreenGL.h"
@@ -93,7 +94,7 @@ struct Scene {
         Vector3D_Cross(&side, &facing, up);
         Vector3D_Normalize(up, up);
         Vector3D_Subtract(&v.eye, &facing, &apex);
-        return Frustum(0.7853982f, static_cast<float>(kWidth) / kHeight, &apex, &facing, up, v.fogEnd + 1.0f);
+        return Frustum(kFieldOfViewRadians, static_cast<float>(kWidth) / kHeight, &apex, &facing, up, v.fogEnd + 1.0f);
     }
 
     // The sites of the frustum's box, as the world's renderer walks them.
@@ -133,7 +134,7 @@ struct Scene {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glMatrixMode(GL_PROJECTION);
         glLoadIdentity();
-        gluPerspective(45.0, (float)kWidth / kHeight, 0.1f, 100.0);
+        gluPerspective(kFieldOfViewDegrees, (float)kWidth / kHeight, kNearClipDistance, kFarClipDistance);
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
         gluLookAt(v.eye.x, v.eye.y, v.eye.z, v.lookAt.x, v.lookAt.y, v.lookAt.z, up.x, up.y, up.z);

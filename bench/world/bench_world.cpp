@@ -99,35 +99,11 @@ void FrameWithAsteroids(Universe* puniverse, const std::function<void()>& drawAs
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glViewport(0, 0, kWidth, kHeight);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(45.0, kAspect, (double)0.1f, 100.0);
-    glMatrixMode(GL_MODELVIEW);
-    Camera* pcamera = puniverse->GetCamera();
-    pcamera->LookAt();
-    glPushMatrix();
-    TQ3Quaternion inverse;
-    Q3Quaternion_Invert(&pcamera->m_rotation, &inverse);
-    TQ3Matrix4x4 rotation;
-    Q3Matrix4x4_SetQuaternion(&rotation, &inverse);
-    glLoadMatrixf(&rotation.value[0][0]);
-    puniverse->RenderEnvironmentBox();
-    const GLfloat light[4] = {10.0f, 10.0f, -10.0f, 0.5f};
-    glLightfv(GL_LIGHT0, GL_POSITION, light);
-    glPopMatrix();
-    const float fogEnd = puniverse->PointToFrustumDepth(pcamera->m_pos);
-    const GLfloat fogColor[4] = {0.05f, 0.05f, 0.1f, 1.0f};
-    glFogi(GL_FOG_MODE, GL_LINEAR);
-    glFogfv(GL_FOG_COLOR, fogColor);
-    glFogf(GL_FOG_START, puniverse->GetFogStart());
-    glFogf(GL_FOG_END, fogEnd);
-    glEnable(GL_FOG);
+    const float fogEnd = puniverse->RenderSceneStart(kAspect);
     Roid::RenderStart();
     drawAsteroids();
     Roid::RenderEnd();
-    glFogf(GL_FOG_START, puniverse->GetFogStart() + (fogEnd - puniverse->GetFogStart()) * 0.5f);
-    puniverse->GetWaypoint()->Render(ViewFrustum(*puniverse));
-    glDisable(GL_FOG);
+    puniverse->RenderSceneEnd(ViewFrustum(*puniverse), fogEnd);
 }
 
 // Every drawn sphere, already at its place, in one vertex buffer.

@@ -1,15 +1,16 @@
 // SPDX-License-Identifier: MIT
 #include "audio/GameMusic.h"
 
+#include "platform/AssetFiles.h"
 #include "platform/GameMusicSDL.h"
 #include "settings/GameSettings.h"
 #include "settings/SettingKeys.h"
 
 const GameMusic::Track GameMusic::aMusicFile[GameMusic::kTrackCount] = {
-    {"Ignition.mp3", 1.0f, "Ignition"},
-    {"DriftField.mp3", 0.5f, "Drift Field"},
-    {"Perihelion.mp3", 0.7f, "Perihelion"},
-    {"LastGate.mp3", 0.7f, "Last Gate"},
+    {Asset::kMusicTracks[0].szName, 1.0f, "Ignition"},
+    {Asset::kMusicTracks[1].szName, 0.5f, "Drift Field"},
+    {Asset::kMusicTracks[2].szName, 0.7f, "Perihelion"},
+    {Asset::kMusicTracks[3].szName, 0.7f, "Last Gate"},
 };
 
 GameMusic* GameMusic::apMusic[GameMusic::kTrackCount] = {};

@@ -6,6 +6,7 @@
 #include "core/GameEvent.h"
 #include "menus/Menu.h"
 #include "menus/MenuGame.h"
+#include "platform/AssetFiles.h"
 #include "platform/Clock.h"
 #include "platform/Log.h"
 #include "race/FieldCode.h"
@@ -85,8 +86,8 @@ Game::Game(int width, int height)
 
     m_timeLast = MonotonicMicroseconds();
 
-    m_psndFanfare = new GameSound("Fanfare.AIFF");
-    m_psndControls = new GameSound("Controls.AIFF");
+    m_psndFanfare = new GameSound(Asset::kFanfareSound.szName);
+    m_psndControls = new GameSound(Asset::kControlsSound.szName);
     m_puniverse = new Universe();
     SwitchToState(kGameStateMenu);
     m_psndFanfare->Play();

@@ -3,6 +3,7 @@
 
 #include "platform/KeyCodes.h"
 #include "platform/TextRasterizer.h"
+#include "platform/Utf8.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,15 +13,6 @@ namespace {
 RasterFont* FontOf(const TextAttributes& attributes)
 {
     return FindRasterFont(attributes.fontName.c_str(), int(std::lround(attributes.fontSize)));
-}
-
-int CountCodePoints(const std::string& utf8)
-{
-    int count = 0;
-    for (unsigned char byte : utf8)
-        if ((byte & 0xC0) != 0x80)
-            count++;
-    return count;
 }
 
 struct Premultiplied {
@@ -70,20 +62,17 @@ std::string DropFunctionKeyCodes(const std::string& utf8)
 {
     std::string kept;
     kept.reserve(utf8.size());
-    for (size_t i = 0; i < utf8.size(); i++) {
-        const unsigned char lead = utf8[i];
-        if (lead == 0xEF && i + 2 < utf8.size()) {
-            const unsigned char second = utf8[i + 1];
-            const unsigned char third = utf8[i + 2];
-            if ((second & 0xC0) == 0x80 && (third & 0xC0) == 0x80) {
-                const unsigned code = 0xF000u | ((second & 0x3Fu) << 6) | (third & 0x3Fu);
-                if (KeyCode::IsFunctionKeyCode(code)) {
-                    i += 2;
-                    continue;
-                }
-            }
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(utf8.c_str());
+    for (size_t i = 0; i < utf8.size();) {
+        unsigned code = 0;
+        const int length = DecodeUtf8(bytes + i, &code);
+        if (length == 0) {
+            kept.push_back(char(bytes[i++])); // not ours to judge: the rasteriser copes
+            continue;
         }
-        kept.push_back(char(lead));
+        if (!KeyCode::IsFunctionKeyCode(code))
+            kept.append(utf8, i, size_t(length));
+        i += size_t(length);
     }
     return kept;
 }
@@ -93,7 +82,7 @@ FloatSize MeasureStyledText(const StyledText& string)
     RasterFont* font = FontOf(string.attributes);
     if (!font) {
         const float size = std::max(1.0f, string.attributes.fontSize);
-        return FloatSize{std::round(0.5f * size * CountCodePoints(string.text)), std::round(1.2f * size)};
+        return FloatSize{std::round(0.5f * size * CountUtf8Characters(string.text)), std::round(1.2f * size)};
     }
     int width = 0;
     int height = 0;

@@ -4,6 +4,7 @@
 #include "audio/GameSound.h"
 #include "core/GameEvent.h"
 #include "gfx/Overlay.h"
+#include "platform/AssetFiles.h"
 #include "menus/MenuText.h"
 
 #include <cstring>
@@ -110,7 +111,7 @@ void Menu::HandleEvent(const GameEvent* pevent)
         if (m_iHover >= 0 && DoesItemReactToMouse(m_iHover)) {
             SetItemLit(m_iHover, true);
             if (!m_psndMouseover)
-                m_psndMouseover = new GameSound("Rollover.AIFF");
+                m_psndMouseover = new GameSound(Asset::kRolloverSound.szName);
             ++cHoverSounds;
             m_psndMouseover->Play();
         }
@@ -118,7 +119,7 @@ void Menu::HandleEvent(const GameEvent* pevent)
         // MouseUp may delete this menu: nothing of it is touched afterwards.
         if (MouseUp(PointToIOverlay(x, y))) {
             if (!m_psndClick)
-                m_psndClick = new GameSound("Click.AIFF");
+                m_psndClick = new GameSound(Asset::kClickSound.szName);
             ++cClickSounds;
             m_psndClick->Play();
         }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "platform/GLView.h"
 
+#include "math/Constants.h"
+#include "platform/AssetFiles.h"
 #include "platform/Host.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
@@ -60,7 +62,7 @@ SDL_Window* Window(void* pwindow) { return static_cast<SDL_Window*>(pwindow); }
 // the file the window keeps the desktop's default one.
 void SetWindowIcon(SDL_Window* window)
 {
-    std::string path = FindResource("vortlane-256.png", "Icons");
+    std::string path = FindResource(Asset::kIconLarge.szName, Asset::kIconLarge.szFolder);
     if (path.empty())
         return;
     SDL_Surface* icon = IMG_Load(path.c_str());
@@ -203,7 +205,8 @@ void GLView::Reshape()
     glViewport(0, 0, width, height);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    gluPerspective(45.0, static_cast<float>(width) / static_cast<float>(height), 0.1f, 100.0);
+    gluPerspective(kFieldOfViewDegrees, static_cast<float>(width) / static_cast<float>(height), kNearClipDistance,
+                   kFarClipDistance);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
 }

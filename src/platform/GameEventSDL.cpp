@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "platform/GameEventSDL.h"
 
+#include "platform/Utf8.h"
+
 #include <SDL.h>
 
 #include <cmath>
@@ -10,42 +12,22 @@ namespace {
 
 // Decodes UTF-8 into 16-bit characters (a character beyond the 16-bit range
 // becomes its surrogate pair); stops at the first malformed sequence.
-int DecodeUtf8(const char* sz, unsigned short* out, int maxOut)
+int DecodeUtf8ToUnits(const char* sz, unsigned short* out, int maxOut)
 {
     const unsigned char* p = reinterpret_cast<const unsigned char*>(sz);
     int count = 0;
     while (*p && count < maxOut) {
-        unsigned long code;
-        int extra;
-        if (*p < 0x80) {
-            code = *p;
-            extra = 0;
-        } else if ((*p & 0xE0) == 0xC0) {
-            code = *p & 0x1F;
-            extra = 1;
-        } else if ((*p & 0xF0) == 0xE0) {
-            code = *p & 0x0F;
-            extra = 2;
-        } else if ((*p & 0xF8) == 0xF0) {
-            code = *p & 0x07;
-            extra = 3;
-        } else
+        unsigned code = 0;
+        const int length = DecodeUtf8(p, &code);
+        if (length == 0)
             break;
-        ++p;
-        for (int i = 0; i < extra; ++i, ++p) {
-            if ((*p & 0xC0) != 0x80)
-                return count;
-            code = (code << 6) | (*p & 0x3F);
-        }
-        if (code > 0xFFFF) {
-            if (count + 2 > maxOut)
-                break;
-            code -= 0x10000;
-            out[count++] = static_cast<unsigned short>(0xD800 + (code >> 10));
-            out[count++] = static_cast<unsigned short>(0xDC00 + (code & 0x3FF));
-        } else {
-            out[count++] = static_cast<unsigned short>(code);
-        }
+        unsigned short units[2];
+        const int unitCount = ToUtf16Units(code, units);
+        if (count + unitCount > maxOut)
+            break;
+        for (int i = 0; i < unitCount; ++i)
+            out[count++] = units[i];
+        p += length;
     }
     return count;
 }
@@ -74,7 +56,7 @@ bool GameEventSDL::IsKeyUp() const { return m_pevent->type == SDL_KEYUP; }
 int GameEventSDL::KeyText(unsigned short* text) const
 {
     if (m_pevent->type == SDL_TEXTINPUT)
-        return DecodeUtf8(m_pevent->text.text, text, kMaxText);
+        return DecodeUtf8ToUnits(m_pevent->text.text, text, kMaxText);
     if ((m_pevent->type == SDL_KEYDOWN || m_pevent->type == SDL_KEYUP) && m_keyChar != 0) {
         text[0] = m_keyChar;
         return 1;

@@ -39,7 +39,7 @@ GameMusicSDL::~GameMusicSDL()
 {
     Stop();
     if (m_pmusic)
-        Mix_FreeMusic(m_pmusic);
+        Mix_FreeMusic(static_cast<Mix_Music*>(m_pmusic));
 }
 
 void GameMusicSDL::Play()
@@ -47,7 +47,7 @@ void GameMusicSDL::Play()
     if (!m_pmusic || IsPlaying())
         return;
     Mix_VolumeMusic(MixerVolume(m_flVolume));
-    if (Mix_PlayMusic(m_pmusic, -1) != 0) {
+    if (Mix_PlayMusic(static_cast<Mix_Music*>(m_pmusic), -1) != 0) {
         LogLine("Audio: cannot play music (%s)", Mix_GetError());
         return;
     }

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-struct _Mix_Music;
-
 // One music track from the data folder's "Music", streamed by the mixer and
 // looped seamlessly. The mixer has one music stream: starting a track takes
 // it over from any other. Without the file or an audio device every call is
@@ -24,6 +22,6 @@ public:
     bool IsLoaded() const { return m_pmusic != nullptr; }
 
 private:
-    _Mix_Music* m_pmusic;
+    void* m_pmusic; // the mixer's Mix_Music, opaque so that callers need no SDL header
     float m_flVolume;
 };

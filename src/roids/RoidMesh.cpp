@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include "math/Constants.h"
+
 void RoidMesh::BuildSphere(float radius, int slices, int stacks)
 {
     vertices.clear();
@@ -10,15 +12,14 @@ void RoidMesh::BuildSphere(float radius, int slices, int stacks)
     if (slices < 2 || stacks < 1 || radius < 0.0f)
         return;
 
-    const double pi = 3.14159265358979323846;
     const int columns = slices + 1; // the seam is doubled for the texture
     vertices.reserve(static_cast<size_t>(columns) * (stacks + 1));
     for (int j = 0; j <= stacks; ++j) {
-        const double phi = pi * j / stacks;
+        const double phi = kPi * j / stacks;
         const double sinPhi = j == stacks ? 0.0 : std::sin(phi);
         const double cosPhi = std::cos(phi);
         for (int i = 0; i <= slices; ++i) {
-            const double theta = i == slices ? 0.0 : 2.0 * pi * i / slices;
+            const double theta = i == slices ? 0.0 : 2.0 * kPi * i / slices;
             const float nx = static_cast<float>(std::sin(theta) * sinPhi);
             const float ny = static_cast<float>(std::cos(theta) * sinPhi);
             const float nz = static_cast<float>(cosPhi);

@@ -12,6 +12,7 @@
 
 #include "gfx/ImageTexture.h"
 #include "math/util.h"
+#include "platform/AssetFiles.h"
 #include "roids/Roid.h"
 #include "roids/RoidMesh.h"
 #include "settings/GameSettings.h"
@@ -77,7 +78,7 @@ void Roid::CreateGLResources()
         return;
     m_fGotGLResources = true;
     // A missing image leaves an empty texture bound; the loader logs it.
-    LoadImageTexture(&m_texture, "roid-128.jpg");
+    LoadImageTexture(&m_texture, Asset::kRoidImage.szName);
     CreatePrerender(m_smoothness, m_ahroid);
 }
 

@@ -3,6 +3,7 @@
 
 #include "platform/Log.h"
 #include "platform/UserDirs.h"
+#include "platform/Utf8.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsTable.h"
 #include "settings/SettingsText.h"
@@ -291,16 +292,7 @@ double FloatForFile(float value)
 std::string EncodeUtf8(unsigned short code)
 {
     std::string text;
-    if (code < 0x80) {
-        text += char(code);
-    } else if (code < 0x800) {
-        text += char(0xC0 | (code >> 6));
-        text += char(0x80 | (code & 0x3F));
-    } else {
-        text += char(0xE0 | (code >> 12));
-        text += char(0x80 | ((code >> 6) & 0x3F));
-        text += char(0x80 | (code & 0x3F));
-    }
+    AppendUtf8(text, code);
     return text;
 }
 
@@ -310,20 +302,13 @@ unsigned short FirstUtf16Unit(const std::string& text)
 {
     if (text.empty())
         return 0;
-    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(text.data());
-    unsigned char lead = bytes[0];
-    int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
-    if (lead < 0x80 || lead >= 0xF8 || int(text.size()) <= extra)
-        return lead;
-    uint32_t code = lead & (0x3F >> extra);
-    for (int i = 1; i <= extra; ++i) {
-        if ((bytes[i] & 0xC0) != 0x80)
-            return lead;
-        code = (code << 6) | (bytes[i] & 0x3F);
-    }
-    if (code > 0xFFFF)
-        return (unsigned short)(0xD800 + ((code - 0x10000) >> 10));
-    return (unsigned short)code;
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(text.c_str());
+    unsigned code = 0;
+    if (DecodeUtf8(bytes, &code) == 0)
+        return bytes[0];
+    unsigned short units[2];
+    ToUtf16Units(code, units);
+    return units[0];
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "audio/GameSound.h"
+#include "math/Constants.h"
 #include "math/util.h"
 #include "world/Universe.h"
 
@@ -12,7 +13,7 @@ Universe* Body::m_puniverse = nullptr;
 namespace {
 
 const TQ3Vector3D kForward = {0.0f, 0.0f, -1.0f};
-const double kTwoPi = 6.283185307179586;
+const double kTwoPi = 2.0 * kPi;
 
 } // namespace
 

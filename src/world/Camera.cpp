@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "world/Camera.h"
 
+#include "math/Constants.h"
+
 namespace {
 
 const TQ3Vector3D kUp = {0.0f, 1.0f, 0.0f};
-const double kPi = 3.1415927410125732; // single-precision pi, widened
 
 } // namespace
 
@@ -31,7 +32,7 @@ void Camera::SetDefaults()
 
 void Camera::SetRotationRate(const TQ3Vector3D& axis, float deflection)
 {
-    const float rate = (float)(2.0 * kPi * (double)(deflection * m_maxRotation));
+    const float rate = (float)(2.0 * kPiFloat * (double)(deflection * m_maxRotation));
     Body::SetRotationRate(axis, rate);
 }
 

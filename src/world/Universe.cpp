@@ -11,6 +11,7 @@
 #include "core/Game.h"
 #include "gfx/Overlay.h"
 #include "math/util.h"
+#include "platform/AssetFiles.h"
 #include "roids/Roid.h"
 #include "settings/GameSettings.h"
 #include "settings/SettingKeys.h"
@@ -113,8 +114,8 @@ Universe::Universe()
     m_pwaypoint = new Waypoint(this);
     ActivateWaypoint(0);
 
-    m_psndWham = new GameSound("Wham.AIFF");
-    m_psndAttention = new GameSound("Attention.AIFF");
+    m_psndWham = new GameSound(Asset::kWhamSound.szName);
+    m_psndAttention = new GameSound(Asset::kAttentionSound.szName);
 }
 
 Universe::~Universe()

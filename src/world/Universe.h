@@ -93,6 +93,12 @@ public:
     // Makes the GL resources the world's drawing needs on the first call.
     void Render(int width, int height);
     void RenderEnvironmentBox();
+    // The frame around the asteroids, in two halves, so that a benchmark can
+    // draw the asteroids its own way between them. The first sets the
+    // projection, the camera, the sky, the light and the fog and returns the
+    // fog's end; the second draws the gate in its clearer fog and ends the fog.
+    float RenderSceneStart(float aspect);
+    void RenderSceneEnd(const Frustum& frustum, float fogEnd);
     void InitCubeTexture();
     // Fog end and culling depth for a viewer at the given point.
     float PointToFrustumDepth(const TQ3Vector3D& pt) const;

@@ -9,14 +9,14 @@
 
 #include "core/Globals.h"
 #include "gfx/Overlay.h"
+#include "math/Constants.h"
 #include "math/util.h"
 #include "world/Camera.h"
 #include "world/Waypoint.h"
 
 namespace {
 
-const double kPi = 3.1415927410125732; // single-precision pi, widened
-const float kGaugeHeight = 0.04f;      // full throttle and full elevation
+const float kGaugeHeight = 0.04f; // full throttle and full elevation
 
 } // namespace
 
@@ -61,7 +61,7 @@ void Universe::CockpitBearing(const TQ3Vector3D& shipPos, const TQ3Vector3D& fac
 
     // Rounding can push the cosine of a target dead ahead just past 1.
     const float cosine = FltClamp(Vector3D_Dot(&facing, &level), -1.0f, 1.0f);
-    float heading = (float)(std::acos((double)cosine) * 180.0 / kPi);
+    float heading = (float)(std::acos((double)cosine) * 180.0 / kPiFloat);
     TQ3Vector3D side;
     Vector3D_Cross(&facing, &level, &side);
     if (bar != 0.0f) {

@@ -10,14 +10,14 @@
 #include "core/Globals.h"
 #include "gfx/ImageTexture.h"
 #include "gfx/Overlay.h"
+#include "math/Constants.h"
 #include "math/Plane.h"
+#include "platform/AssetFiles.h"
 #include "roids/Roid.h"
 #include "world/Camera.h"
 #include "world/Waypoint.h"
 
 namespace {
-
-const float kFieldOfView = 0.7853982f; // pi / 4 in single precision, the 45 degrees of the projection
 
 struct DrawContext {
     const Frustum* pfrustum;
@@ -37,7 +37,7 @@ void Universe::InitCubeTexture()
 {
     // Loading again replaces the starfield rather than leaking the old one.
     ReleaseGLResources();
-    if (LoadImageTexture(&m_textureCube, "starfield-1024.jpg") == 0)
+    if (LoadImageTexture(&m_textureCube, Asset::kStarfieldImage.szName) == 0)
         return;
     // Without its image the sky would draw untextured, that is white, and the
     // menus' pale text over it could not be read: it shows as empty space.
@@ -115,10 +115,35 @@ void Universe::Render(int width, int height)
     const float aspect = (float)width / (float)height;
     glViewport(0, 0, width, height);
     glRenderMode(GL_RENDER);
+    const float fogEnd = RenderSceneStart(aspect);
 
+    Roid::RenderStart();
+    const TQ3Vector3D& shipPos = m_pcamera->m_pos;
+    TQ3Vector3D facing;
+    m_pcamera->GetFacingNormal(&facing);
+    TQ3Vector3D apex;
+    Vector3D_Subtract(&shipPos, &facing, &apex);
+    const Frustum frustum(kFieldOfViewRadians, aspect, &apex, &facing, &m_pcamera->m_up, fogEnd + 1.0f);
+    DrawContext draw = {&frustum, 0};
+    m_cSitesVisited = VisitSitesInView(frustum, DrawRoidAtSite, &draw);
+    m_cRoidsDrawn = draw.cDrawn;
+    Roid::RenderEnd();
+    RenderSceneEnd(frustum, fogEnd);
+
+    if (m_poverlayFPS != nullptr) {
+        m_poverlayFPS->SetString(m_fps);
+        m_poverlayFPS->Render(width, height);
+    }
+    if (!m_fHideCockpit)
+        RenderCockpit(width, height);
+    glDebugStr();
+}
+
+float Universe::RenderSceneStart(float aspect)
+{
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    gluPerspective(45.0, aspect, (double)0.1f, 100.0);
+    gluPerspective(kFieldOfViewDegrees, aspect, kNearClipDistance, kFarClipDistance);
 
     glMatrixMode(GL_MODELVIEW);
     m_pcamera->LookAt();
@@ -144,29 +169,14 @@ void Universe::Render(int width, int height)
     glFogf(GL_FOG_START, m_fogStart);
     glFogf(GL_FOG_END, fogEnd);
     glEnable(GL_FOG);
+    return fogEnd;
+}
 
-    Roid::RenderStart();
-    TQ3Vector3D facing;
-    m_pcamera->GetFacingNormal(&facing);
-    TQ3Vector3D apex;
-    Vector3D_Subtract(&shipPos, &facing, &apex);
-    const Frustum frustum(kFieldOfView, aspect, &apex, &facing, &m_pcamera->m_up, fogEnd + 1.0f);
-    DrawContext draw = {&frustum, 0};
-    m_cSitesVisited = VisitSitesInView(frustum, DrawRoidAtSite, &draw);
-    m_cRoidsDrawn = draw.cDrawn;
-    Roid::RenderEnd();
-
+void Universe::RenderSceneEnd(const Frustum& frustum, float fogEnd)
+{
     // Starting the fog halfway to its end leaves the gate clearer than an
     // asteroid at the same distance.
     glFogf(GL_FOG_START, m_fogStart + (fogEnd - m_fogStart) * 0.5f);
     m_pwaypoint->Render(frustum);
     glDisable(GL_FOG);
-
-    if (m_poverlayFPS != nullptr) {
-        m_poverlayFPS->SetString(m_fps);
-        m_poverlayFPS->Render(width, height);
-    }
-    if (!m_fHideCockpit)
-        RenderCockpit(width, height);
-    glDebugStr();
 }

@@ -2,6 +2,7 @@
 #include "platform/OffscreenGL.h"
 #include "platform/Resources.h"
 #include "platform/UserDirs.h"
+#include "platform/Utf8.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
@@ -45,4 +46,44 @@ TEST(UserDirs, IgnoresEmptyOrRelativeXdgConfigHome)
     setenv("XDG_CONFIG_HOME", "relative/dir", 1);
     EXPECT_EQ(ConfigDir(), "/home/player/.config/vortlane");
     setenv("XDG_CONFIG_HOME", restore.c_str(), 1);
+}
+
+TEST(Utf8, DecodesShortestFormsOnlyAndRoundTripsKeyCharacters)
+{
+    struct Case {
+        const char* bytes;
+        int length; // 0: rejected
+        unsigned codePoint;
+    };
+    const Case cases[] = {
+        {"A", 1, 'A'},
+        {"\xC3\xA9", 2, 0xE9},
+        {"\xEF\x9C\x80", 3, 0xF700},
+        {"\xF0\x9F\x9A\x80", 4, 0x1F680},
+        {"\xC0\xAF", 0, 0},         // overlong '/'
+        {"\xE0\x80\xAF", 0, 0},     // overlong '/'
+        {"\xC3", 0, 0},             // cut short by the NUL
+        {"\x80", 0, 0},             // a continuation byte alone
+        {"\xF8\x88\x80\x80", 0, 0}, // five-byte lead
+    };
+    for (const Case& c : cases) {
+        unsigned codePoint = 0;
+        EXPECT_EQ(DecodeUtf8(reinterpret_cast<const unsigned char*>(c.bytes), &codePoint), c.length) << c.bytes;
+        if (c.length > 0) {
+            EXPECT_EQ(codePoint, c.codePoint);
+        }
+    }
+    // Every 16-bit key character, lone surrogates included, reads back as itself.
+    for (unsigned code : {0x01u, 0x7Fu, 0x80u, 0x7FFu, 0x800u, 0xD800u, 0xDFFFu, 0xF746u, 0xFFFFu}) {
+        std::string text;
+        AppendUtf8(text, code);
+        unsigned back = 0;
+        EXPECT_EQ(DecodeUtf8(reinterpret_cast<const unsigned char*>(text.c_str()), &back), int(text.size()));
+        EXPECT_EQ(back, code);
+    }
+    unsigned short units[2] = {};
+    ASSERT_EQ(ToUtf16Units(0x1F680, units), 2);
+    EXPECT_EQ(units[0], 0xD83D);
+    EXPECT_EQ(units[1], 0xDE80);
+    EXPECT_EQ(CountUtf8Characters("a\xC3\xA9\xF0\x9F\x9A\x80"), 3);
 }

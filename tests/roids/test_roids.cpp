@@ -9,6 +9,7 @@
 
 #include "RoidFixture.h"
 #include "core/Game.h"
+#include "math/Constants.h"
 #include "math/Plane.h"
 #include "math/util.h"
 #include "settings/SettingKeys.h"
@@ -115,7 +116,7 @@ TEST_F(RoidTest, RenderCullsByCentreOnly)
     Roid roid(nullptr);
     roid.SetSize(0.6f);
     const TQ3Vector3D eye{0, 0, 0}, forward{0, 0, -1}, up{0, 1, 0};
-    const Frustum frustum(0.7853982f, 1.0f, &eye, &forward, &up, 40.0f);
+    const Frustum frustum(kFieldOfViewRadians, 1.0f, &eye, &forward, &up, 40.0f);
     Roid::RenderStart();
     EXPECT_TRUE(roid.Render({0, 0, -10}, frustum));
     EXPECT_FLOAT_EQ(roid.m_pos.z, -10);
@@ -182,14 +183,14 @@ std::vector<unsigned char> DrawScene(bool throughRender)
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    gluPerspective(45.0, 1.0, 0.1, 100.0);
+    gluPerspective(kFieldOfViewDegrees, 1.0, kNearClipDistance, kFarClipDistance);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     const GLfloat light[] = {10, 10, 10, 0.5f};
     glLightfv(GL_LIGHT0, GL_POSITION, light);
 
     const TQ3Vector3D eye{0, 0, 1}, forward{0, 0, -1}, up{0, 1, 0};
-    const Frustum frustum(0.7853982f, 1.0f, &eye, &forward, &up, 80.0f);
+    const Frustum frustum(kFieldOfViewRadians, 1.0f, &eye, &forward, &up, 80.0f);
     struct Placed {
         int size;
         TQ3Vector3D pos;

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "math/Constants.h"
 #include "math/Plane.h"
 #include "math/qmath.h"
 #include "world/Camera.h"
@@ -40,7 +41,7 @@ inline Frustum ViewFrustum(const Universe& universe, float aspect)
     pcamera->GetFacingNormal(&facing);
     Vector3D_Subtract(&pcamera->m_pos, &facing, &apex);
     const float depth = universe.PointToFrustumDepth(pcamera->m_pos) + 1.0f;
-    return Frustum(0.7853982f, aspect, &apex, &facing, &pcamera->m_up, depth);
+    return Frustum(kFieldOfViewRadians, aspect, &apex, &facing, &pcamera->m_up, depth);
 }
 
 // The plain walk over the frustum's whole bounding box, negative coordinates

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/AssetFiles.h"
+
 // Pixels top row first, 8 bits per channel, 3 (RGB) or 4 (RGBA) channels.
 struct Image {
     int width = 0;
@@ -26,17 +28,17 @@ struct Sound {
 constexpr int kSampleRate = 44100;
 
 struct NamedSound {
-    std::string file;
+    AssetFile file;
     Sound sound;
 };
 
 struct MusicTrack {
-    std::string file;
+    AssetFile file;
     std::string title;
 };
 
 // The game plays the tracks in this order (its rotation indexes this table).
-extern const MusicTrack kMusicTracks[4];
+extern const MusicTrack kMusicTracks[Asset::kMusicTrackCount];
 
 Image MakeRoidTexture();
 Image MakeStarfield();

@@ -209,8 +209,9 @@ Sound MakeClick()
 
 std::vector<NamedSound> MakeEffects()
 {
-    return {{"Fanfare.AIFF", MakeFanfare()},     {"Controls.AIFF", MakeControls()}, {"Wham.AIFF", MakeWham()},
-            {"Attention.AIFF", MakeAttention()}, {"Rollover.AIFF", MakeRollover()}, {"Click.AIFF", MakeClick()}};
+    return {{Asset::kFanfareSound, MakeFanfare()},   {Asset::kControlsSound, MakeControls()},
+            {Asset::kWhamSound, MakeWham()},         {Asset::kAttentionSound, MakeAttention()},
+            {Asset::kRolloverSound, MakeRollover()}, {Asset::kClickSound, MakeClick()}};
 }
 
 bool WriteAiff(const std::string& path, const Sound& sound)

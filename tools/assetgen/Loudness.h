@@ -8,6 +8,8 @@
 #include <cmath>
 #include <vector>
 
+#include "math/Constants.h"
+
 struct SignalStats {
     double peak = 0.0; // largest |sample|, 1.0 = full scale
     double rms = 0.0;  // over all channels
@@ -48,15 +50,14 @@ inline double IntegratedLoudness(const std::vector<float>& interleaved, int chan
             return y;
         }
     };
-    const double pi = 3.141592653589793;
-    double k = std::tan(pi * 1681.974450955533 / rate);
+    double k = std::tan(kPi * 1681.974450955533 / rate);
     const double q1 = 0.7071752369554196;
     const double vh = std::pow(10.0, 3.999843853973347 / 20.0);
     const double vb = std::pow(vh, 0.4996667741545416);
     double a0 = 1.0 + k / q1 + k * k;
     const Biquad shelf{(vh + vb * k / q1 + k * k) / a0, 2.0 * (k * k - vh) / a0, (vh - vb * k / q1 + k * k) / a0,
                        2.0 * (k * k - 1.0) / a0, (1.0 - k / q1 + k * k) / a0};
-    k = std::tan(pi * 38.13547087602444 / rate);
+    k = std::tan(kPi * 38.13547087602444 / rate);
     const double q2 = 0.5003270373238773;
     a0 = 1.0 + k / q2 + k * k;
     const Biquad highPass{1.0, -2.0, 1.0, 2.0 * (k * k - 1.0) / a0, (1.0 - k / q2 + k * k) / a0};

@@ -7,11 +7,11 @@
 #include <algorithm>
 #include <cmath>
 
-const MusicTrack kMusicTracks[4] = {
-    {"Ignition.mp3", "Ignition"},
-    {"DriftField.mp3", "Drift Field"},
-    {"Perihelion.mp3", "Perihelion"},
-    {"LastGate.mp3", "Last Gate"},
+const MusicTrack kMusicTracks[Asset::kMusicTrackCount] = {
+    {Asset::kMusicTracks[0], "Ignition"},
+    {Asset::kMusicTracks[1], "Drift Field"},
+    {Asset::kMusicTracks[2], "Perihelion"},
+    {Asset::kMusicTracks[3], "Last Gate"},
 };
 
 namespace {

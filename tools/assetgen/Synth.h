@@ -5,8 +5,9 @@
 #include <cstdint>
 #include <vector>
 
-constexpr double kPi = 3.141592653589793;
-constexpr double kTwoPi = 6.283185307179586;
+#include "math/Constants.h"
+
+constexpr double kTwoPi = 2.0 * kPi;
 
 inline double MidiToHz(double note) { return 440.0 * std::pow(2.0, (note - 69.0) / 12.0); }
 inline double DbToGain(double db) { return std::pow(10.0, db / 20.0); }

@@ -40,6 +40,9 @@ void Report(const std::string& name, const Image& image)
     std::printf("%-26s %d x %d\n", name.c_str(), image.width, image.height);
 }
 
+// Where the file goes below the data folder.
+std::string RelativePath(const AssetFile& file) { return std::string(file.szFolder) + "/" + file.szName; }
+
 bool Fail(const std::string& path)
 {
     std::lock_guard<std::mutex> lock(g_printLock);
@@ -79,31 +82,31 @@ int main(int argc, char** argv)
 
     // The tracks take the longest: each gets its own thread, and the images
     // and effects are made on this one meanwhile.
-    bool trackOk[4] = {true, true, true, true};
+    bool trackOk[Asset::kMusicTrackCount] = {true, true, true, true};
     std::vector<std::thread> workers;
-    for (int t = 0; t < 4; ++t)
+    for (int t = 0; t < Asset::kMusicTrackCount; ++t)
         workers.emplace_back([t, &outDir, &trackOk] {
             const Sound sound = RenderTrack(t);
-            Report("Music/" + kMusicTracks[t].file, sound);
-            const std::string path = outDir + "/Music/" + kMusicTracks[t].file;
+            Report(RelativePath(kMusicTracks[t].file), sound);
+            const std::string path = outDir + "/" + RelativePath(kMusicTracks[t].file);
             if (!WriteMp3(path, sound, kMusicTracks[t].title))
                 trackOk[t] = Fail(path);
         });
 
     bool ok = true;
-    auto image = [&](const std::string& name, const Image& img, bool png) {
-        Report(name, img);
-        const std::string path = outDir + "/" + name;
+    auto image = [&](const AssetFile& file, const Image& img, bool png) {
+        Report(RelativePath(file), img);
+        const std::string path = outDir + "/" + RelativePath(file);
         if (!(png ? WritePng(path, img) : WriteJpeg(path, img, 92)))
             ok = Fail(path);
     };
-    image("Images/roid-128.jpg", MakeRoidTexture(), false);
-    image("Images/starfield-1024.jpg", MakeStarfield(), false);
-    image("Icons/vortlane-256.png", MakeIcon(256), true);
-    image("Icons/vortlane-48.png", MakeIcon(48), true);
+    image(Asset::kRoidImage, MakeRoidTexture(), false);
+    image(Asset::kStarfieldImage, MakeStarfield(), false);
+    image(Asset::kIconLarge, MakeIcon(256), true);
+    image(Asset::kIconSmall, MakeIcon(48), true);
     for (const NamedSound& effect : MakeEffects()) {
-        Report("Sounds/" + effect.file, effect.sound);
-        const std::string path = outDir + "/Sounds/" + effect.file;
+        Report(RelativePath(effect.file), effect.sound);
+        const std::string path = outDir + "/" + RelativePath(effect.file);
         if (!WriteAiff(path, effect.sound))
             ok = Fail(path);
     }

@@ -1,0 +1,35 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+// Every file the asset generator writes into the data folder, by folder and
+// name. The generator, the build's list of its outputs (read from this file
+// by tools/assetgen/CMakeLists.txt: keep each {"Folder", "name"} pair on one
+// line) and the game's loaders all take the names from here.
+struct AssetFile {
+    const char* szFolder;
+    const char* szName;
+};
+
+namespace Asset {
+inline constexpr AssetFile kRoidImage = {"Images", "roid-128.jpg"};
+inline constexpr AssetFile kStarfieldImage = {"Images", "starfield-1024.jpg"};
+
+inline constexpr AssetFile kFanfareSound = {"Sounds", "Fanfare.AIFF"};
+inline constexpr AssetFile kControlsSound = {"Sounds", "Controls.AIFF"};
+inline constexpr AssetFile kWhamSound = {"Sounds", "Wham.AIFF"};
+inline constexpr AssetFile kAttentionSound = {"Sounds", "Attention.AIFF"};
+inline constexpr AssetFile kRolloverSound = {"Sounds", "Rollover.AIFF"};
+inline constexpr AssetFile kClickSound = {"Sounds", "Click.AIFF"};
+
+// In playing order.
+inline constexpr int kMusicTrackCount = 4;
+inline constexpr AssetFile kMusicTracks[kMusicTrackCount] = {
+    {"Music", "Ignition.mp3"},
+    {"Music", "DriftField.mp3"},
+    {"Music", "Perihelion.mp3"},
+    {"Music", "LastGate.mp3"},
+};
+
+inline constexpr AssetFile kIconLarge = {"Icons", "vortlane-256.png"};
+inline constexpr AssetFile kIconSmall = {"Icons", "vortlane-48.png"};
+} // namespace Asset
