@@ -2,11 +2,10 @@
 #include "gfx/ImageFile.h"
 
 #include "math/util.h"
+#include "platform/DataFile.h"
 #include "platform/ImageDecoder.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
-
-#include <cstdio>
 
 unsigned Power2Ceiling(unsigned n)
 {
@@ -69,19 +68,10 @@ bool ImageFile::SetImageInfo()
 
 bool ImageFile::LoadImageData()
 {
-    std::FILE* file = std::fopen(load_fs.c_str(), "rb");
-    if (!file)
-        return false;
-    bool ok = std::fseek(file, 0, SEEK_END) == 0;
-    long length = ok ? std::ftell(file) : -1;
-    ok = length >= 0 && std::fseek(file, 0, SEEK_SET) == 0;
+    // Capped before reading: a huge (or sparse) file under an image's name
+    // is refused unread, like an unreadable one.
     std::vector<unsigned char> bytes;
-    if (ok) {
-        bytes.resize(size_t(length));
-        ok = length == 0 || std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    }
-    std::fclose(file);
-    if (!ok)
+    if (!ReadDataFile(load_fs, kMaxImageFileBytes, &bytes, nullptr))
         return false;
     image_data.swap(bytes);
     image_data_size = unsigned(image_data.size());

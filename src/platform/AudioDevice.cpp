@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/AudioDevice.h"
 
+#include "platform/DataFile.h"
 #include "platform/Log.h"
 
 #include <SDL.h>
@@ -41,3 +42,19 @@ bool AudioDeviceReady()
 int AudioPlayingEffectCount() { return AudioDeviceReady() ? Mix_Playing(-1) : 0; }
 
 int AudioMusicMixerLevel() { return AudioDeviceReady() ? Mix_VolumeMusic(-1) : 0; }
+
+SDL_RWops* OpenAudioFile(const std::string& path, size_t maxBytes, const char* kind)
+{
+    std::string why;
+    std::FILE* file = OpenDataFile(path, maxBytes, &why);
+    if (!file) {
+        LogLine("Audio: cannot load %s %s (%s)", kind, path.c_str(), why.c_str());
+        return nullptr;
+    }
+    SDL_RWops* rw = SDL_RWFromFP(file, SDL_TRUE);
+    if (!rw) {
+        LogLine("Audio: cannot load %s %s (%s)", kind, path.c_str(), SDL_GetError());
+        std::fclose(file);
+    }
+    return rw;
+}

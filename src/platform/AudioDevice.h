@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <cstddef>
+#include <string>
+
 // The mixer is opened on first use by the sound and music adapters. Without
 // an audio device (a headless box, a broken sound server) the game runs
 // silently: one log line says why and every later call answers false.
@@ -12,3 +15,9 @@ bool AudioDeviceReady();
 const int kAudioMixerMaxLevel = 128;
 int AudioPlayingEffectCount();
 int AudioMusicMixerLevel();
+
+// A sound or music file opened for the mixer, which decodes effects whole
+// into memory: refused with one log line ("Audio: cannot load <kind> ...")
+// when it is no regular file or larger than maxBytes.
+struct SDL_RWops;
+SDL_RWops* OpenAudioFile(const std::string& path, size_t maxBytes, const char* kind);

@@ -3,17 +3,20 @@
 
 #include "math/Constants.h"
 #include "platform/AssetFiles.h"
+#include "platform/DataFile.h"
 #include "platform/Host.h"
+#include "platform/ImageDecoder.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <GL/gl.h>
 #include <GL/glu.h>
 
 #include <chrono>
+#include <memory>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -56,18 +59,39 @@ void SetPixelFormat(const PixelFormat& format)
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, format.depthBits);
 }
 
+// Desktops show icons at 256 pixels at most; a larger one is refused.
+constexpr int kMaxIconSide = 1024;
+
 SDL_Window* Window(void* pwindow) { return static_cast<SDL_Window*>(pwindow); }
 
 // The desktop shows the game's own icon in task bars and switchers; without
 // the file the window keeps the desktop's default one.
 void SetWindowIcon(SDL_Window* window)
 {
-    std::string path = FindResource(Asset::kIconLarge.szName, Asset::kIconLarge.szFolder);
+    const char* name = Asset::kIconLarge.szName;
+    std::string path = FindResource(name, Asset::kIconLarge.szFolder);
     if (path.empty())
         return;
-    SDL_Surface* icon = IMG_Load(path.c_str());
-    if (!icon)
+    // Read through the game's own capped reader and decoder, never guessed
+    // by content, like any other image.
+    std::vector<unsigned char> bytes;
+    std::unique_ptr<ImageDecoder> decoder;
+    if (ReadDataFile(path, kMaxImageFileBytes, &bytes, nullptr))
+        decoder.reset(ImageDecoder::Open(bytes.data(), bytes.size()));
+    std::vector<unsigned char> pixels;
+    if (decoder && decoder->Width() <= kMaxIconSide && decoder->Height() <= kMaxIconSide) {
+        pixels.resize(size_t(decoder->Width()) * decoder->Height() * 4);
+        if (!decoder->Draw(pixels.data(), decoder->Width(), decoder->Height(), false))
+            pixels.clear();
+    }
+    SDL_Surface* icon = pixels.empty()
+                            ? nullptr
+                            : SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), decoder->Width(), decoder->Height(), 32,
+                                                                 decoder->Width() * 4, SDL_PIXELFORMAT_BGRA32);
+    if (!icon) {
+        LogLine("Unable to load the window icon %s", name);
         return;
+    }
     SDL_SetWindowIcon(window, icon);
     SDL_FreeSurface(icon);
 }

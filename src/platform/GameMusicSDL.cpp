@@ -2,6 +2,7 @@
 #include "platform/GameMusicSDL.h"
 
 #include "platform/AudioDevice.h"
+#include "platform/DataFile.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
 
@@ -30,7 +31,10 @@ GameMusicSDL::GameMusicSDL(const char* file)
     std::string path = FindResource(file, "Music");
     if (path.empty() || !AudioDeviceReady())
         return;
-    m_pmusic = Mix_LoadMUS(path.c_str());
+    SDL_RWops* stream = OpenAudioFile(path, kMaxMusicFileBytes, "music");
+    if (!stream)
+        return;
+    m_pmusic = Mix_LoadMUS_RW(stream, 1);
     if (!m_pmusic)
         LogLine("Audio: cannot load music %s (%s)", path.c_str(), Mix_GetError());
 }

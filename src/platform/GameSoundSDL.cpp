@@ -2,6 +2,7 @@
 #include "platform/GameSoundSDL.h"
 
 #include "platform/AudioDevice.h"
+#include "platform/DataFile.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
 
@@ -16,7 +17,10 @@ GameSoundSDL::GameSoundSDL(const char* name)
     std::string path = FindResource(name, "Sounds");
     if (path.empty() || !AudioDeviceReady())
         return;
-    m_pchunk = Mix_LoadWAV(path.c_str());
+    SDL_RWops* stream = OpenAudioFile(path, kMaxSoundFileBytes, "sound");
+    if (!stream)
+        return;
+    m_pchunk = Mix_LoadWAV_RW(stream, 1);
     if (!m_pchunk)
         LogLine("Audio: cannot load sound %s (%s)", path.c_str(), Mix_GetError());
 }

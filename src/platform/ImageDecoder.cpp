@@ -1,9 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "platform/ImageDecoder.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -13,6 +10,7 @@
 
 #include <jerror.h>
 #include <jpeglib.h>
+#include <png.h>
 
 namespace {
 
@@ -23,10 +21,19 @@ constexpr uint32_t FourCC(char a, char b, char c, char d)
 }
 
 constexpr uint32_t kCodeJPEG = FourCC('J', 'P', 'E', 'G');
+constexpr uint32_t kCodePNG = FourCC('P', 'N', 'G', 'f');
 
 bool IsJPEG(const unsigned char* data, size_t size)
 {
     return size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF;
+}
+
+bool IsPNG(const unsigned char* data, size_t size) { return size >= 8 && png_sig_cmp(data, 0, 8) == 0; }
+
+bool SizeAllowed(unsigned width, unsigned height)
+{
+    return width > 0 && height > 0 && width <= unsigned(ImageDecoder::kMaxImageSide) &&
+           height <= unsigned(ImageDecoder::kMaxImageSide);
 }
 
 // libjpeg reports errors by calling a function that must not return; we jump
@@ -47,6 +54,16 @@ void JpegMessage(j_common_ptr cinfo, int level)
 
 void JpegQuiet(j_common_ptr) {}
 
+// A progressive JPEG may hold any number of scans, each a pass over the
+// whole image; ours have at most a dozen. Beyond this many it is an attack.
+constexpr int kMaxJpegScans = 100;
+
+void JpegProgress(j_common_ptr cinfo)
+{
+    if (cinfo->is_decompressor && reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number > kMaxJpegScans)
+        JpegFail(cinfo);
+}
+
 void InstallTrap(jpeg_decompress_struct* cinfo, JpegErrorTrap* trap)
 {
     cinfo->err = jpeg_std_error(&trap->mgr);
@@ -63,14 +80,21 @@ bool JpegRead(const unsigned char* data, size_t size, bool decode, RowTarget row
 {
     jpeg_decompress_struct cinfo;
     JpegErrorTrap trap;
+    jpeg_progress_mgr progress = {};
+    progress.progress_monitor = JpegProgress;
     InstallTrap(&cinfo, &trap);
     if (setjmp(trap.jump)) {
         jpeg_destroy_decompress(&cinfo);
         return false;
     }
     jpeg_create_decompress(&cinfo);
+    cinfo.progress = &progress;
     jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
     jpeg_read_header(&cinfo, TRUE);
+    if (!SizeAllowed(cinfo.image_width, cinfo.image_height)) {
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
     *width = int(cinfo.image_width);
     *height = int(cinfo.image_height);
     if (decode) {
@@ -83,35 +107,97 @@ bool JpegRead(const unsigned char* data, size_t size, bool decode, RowTarget row
         jpeg_finish_decompress(&cinfo);
     }
     jpeg_destroy_decompress(&cinfo);
-    return *width > 0 && *height > 0;
+    return true;
 }
 
-template <typename RowTarget> bool JpegDecode(const unsigned char* data, size_t size, RowTarget rowTarget)
+// libpng reads from the bytes in memory; a read past their end is an error,
+// so a chunk that claims more bytes than the file holds fails at once.
+struct PngSource {
+    const unsigned char* data;
+    size_t size;
+    size_t offset;
+};
+
+void PngReadBytes(png_structp png, png_bytep out, size_t length)
 {
-    int width = 0;
-    int height = 0;
-    return JpegRead(data, size, true, rowTarget, &width, &height);
+    PngSource* source = static_cast<PngSource*>(png_get_io_ptr(png));
+    if (length > source->size - source->offset)
+        png_error(png, "file cut short");
+    std::memcpy(out, source->data + source->offset, length);
+    source->offset += length;
 }
 
-bool JpegReadSize(const unsigned char* data, size_t size, int* width, int* height)
+// Errors jump back out of libpng; warnings are not worth a log line each (a
+// damaged file could print thousands).
+void PngFail(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void PngQuiet(png_structp, png_const_charp) {}
+
+// Ancillary chunks our images never need much of: a few, each small.
+constexpr png_uint_32 kMaxPngChunks = 64;
+constexpr png_alloc_size_t kMaxPngChunkBytes = 1 << 20;
+
+// As JpegRead, for PNG: any colour type and depth comes out as 8-bit BGRA,
+// opaque where the file has no alpha.
+template <typename RowTarget>
+bool PngRead(const unsigned char* data, size_t size, bool decode, RowTarget rowTarget, int* width, int* height)
 {
-    return JpegRead(
-        data, size, false, [](int) { return JSAMPROW(nullptr); }, width, height);
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngFail, PngQuiet);
+    if (!png)
+        return false;
+    png_infop info = png_create_info_struct(png);
+    if (!info) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        return false;
+    }
+    PngSource source{data, size, 0};
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return false;
+    }
+    png_set_user_limits(png, ImageDecoder::kMaxImageSide, ImageDecoder::kMaxImageSide);
+    png_set_chunk_cache_max(png, kMaxPngChunks);
+    png_set_chunk_malloc_max(png, kMaxPngChunkBytes);
+    png_set_read_fn(png, &source, PngReadBytes);
+    png_read_info(png, info);
+    const png_uint_32 imageWidth = png_get_image_width(png, info);
+    const png_uint_32 imageHeight = png_get_image_height(png, info);
+    if (!SizeAllowed(imageWidth, imageHeight))
+        png_error(png, "too large");
+    *width = int(imageWidth);
+    *height = int(imageHeight);
+    if (decode) {
+        const int colorType = png_get_color_type(png, info);
+        if (colorType == PNG_COLOR_TYPE_PALETTE)
+            png_set_palette_to_rgb(png);
+        if (png_get_valid(png, info, PNG_INFO_tRNS))
+            png_set_tRNS_to_alpha(png);
+        png_set_expand_gray_1_2_4_to_8(png);
+        png_set_strip_16(png);
+        if (!(colorType & PNG_COLOR_MASK_COLOR))
+            png_set_gray_to_rgb(png);
+        png_set_bgr(png);
+        png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+        const int passes = png_set_interlace_handling(png);
+        png_read_update_info(png, info);
+        if (png_get_rowbytes(png, info) != size_t(imageWidth) * 4)
+            png_error(png, "unexpected row layout");
+        for (int pass = 0; pass < passes; pass++)
+            for (png_uint_32 row = 0; row < imageHeight; row++)
+                png_read_row(png, rowTarget(int(row)), nullptr);
+        png_read_end(png, nullptr);
+    }
+    png_destroy_read_struct(&png, &info, nullptr);
+    return true;
 }
 
-uint32_t SdlImageCode(SDL_RWops* rw)
+// Reads the header of a file of a known format; decodes it when decode is set.
+template <typename RowTarget>
+bool ReadImage(uint32_t code, const unsigned char* data, size_t size, bool decode, RowTarget rowTarget, int* width,
+               int* height)
 {
-    if (IMG_isPNG(rw))
-        return FourCC('P', 'N', 'G', 'f');
-    if (IMG_isBMP(rw))
-        return FourCC('B', 'M', 'P', 'f');
-    if (IMG_isGIF(rw))
-        return FourCC('G', 'I', 'F', 'f');
-    if (IMG_isTIF(rw))
-        return FourCC('T', 'I', 'F', 'F');
-    if (IMG_isWEBP(rw))
-        return FourCC('W', 'E', 'B', 'P');
-    return 0;
+    if (code == kCodeJPEG)
+        return JpegRead(data, size, decode, rowTarget, width, height);
+    return PngRead(data, size, decode, rowTarget, width, height);
 }
 
 // Source pixels, BGRA, top row first, rowBytes apart.
@@ -203,51 +289,31 @@ struct ImageDecoder::Impl {
     int width = 0;
     int height = 0;
     uint32_t code = 0;
-    SDL_Surface* surface = nullptr; // decoded BGRA, for formats other than JPEG
 };
 
 ImageDecoder* ImageDecoder::Open(const unsigned char* data, size_t size)
 {
     if (!data || size == 0)
         return nullptr;
+    // The format is the file's signature, and only these two are known:
+    // any other file, whatever its name, is refused before it is decoded.
+    const uint32_t code = IsJPEG(data, size) ? kCodeJPEG : IsPNG(data, size) ? kCodePNG : 0;
+    if (!code)
+        return nullptr;
     std::unique_ptr<Impl> impl(new Impl);
     impl->data = data;
     impl->size = size;
-    if (IsJPEG(data, size)) {
-        if (!JpegReadSize(data, size, &impl->width, &impl->height))
-            return nullptr;
-        impl->code = kCodeJPEG;
-    } else {
-        // SDL_image has no header-only path; the decoded surface is kept for Draw.
-        SDL_RWops* rw = SDL_RWFromConstMem(data, int(size));
-        if (!rw)
-            return nullptr;
-        impl->code = SdlImageCode(rw);
-        SDL_Surface* decoded = impl->code ? IMG_Load_RW(rw, 0) : nullptr;
-        SDL_RWclose(rw);
-        if (!decoded)
-            return nullptr;
-        impl->surface = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_BGRA32, 0);
-        SDL_FreeSurface(decoded);
-        if (!impl->surface || impl->surface->w <= 0 || impl->surface->h <= 0) {
-            if (impl->surface)
-                SDL_FreeSurface(impl->surface);
-            return nullptr;
-        }
-        impl->width = impl->surface->w;
-        impl->height = impl->surface->h;
-    }
+    impl->code = code;
+    if (!ReadImage(
+            code, data, size, false, [](int) { return static_cast<unsigned char*>(nullptr); }, &impl->width,
+            &impl->height))
+        return nullptr;
     ImageDecoder* decoder = new ImageDecoder;
     decoder->m_pimpl = impl.release();
     return decoder;
 }
 
-ImageDecoder::~ImageDecoder()
-{
-    if (m_pimpl->surface)
-        SDL_FreeSurface(m_pimpl->surface);
-    delete m_pimpl;
-}
+ImageDecoder::~ImageDecoder() { delete m_pimpl; }
 
 int ImageDecoder::Width() const { return m_pimpl->width; }
 int ImageDecoder::Height() const { return m_pimpl->height; }
@@ -258,29 +324,24 @@ bool ImageDecoder::Draw(unsigned char* bgra, int width, int height, bool scaleTo
     if (!bgra || width <= 0 || height <= 0)
         return false;
     const Impl& image = *m_pimpl;
-    if (image.surface) {
-        SDL_Surface* surface = image.surface;
-        if (SDL_LockSurface(surface) != 0)
-            return false;
-        const Pixels pixels{image.width, image.height, size_t(surface->pitch),
-                            static_cast<const unsigned char*>(surface->pixels)};
-        Place(pixels, bgra, width, height, scaleToFill);
-        SDL_UnlockSurface(surface);
-        return true;
-    }
-
+    int decodedWidth = 0;
+    int decodedHeight = 0;
     // The common case, an image already of the buffer's size, decodes
     // straight into the buffer in mirrored row order.
     if (scaleToFill && image.width == width && image.height == height) {
         const size_t rowBytes = size_t(width) * 4;
-        return JpegDecode(image.data, image.size, [&](int row) { return bgra + size_t(height - 1 - row) * rowBytes; });
+        return ReadImage(
+            image.code, image.data, image.size, true,
+            [&](int row) { return bgra + size_t(height - 1 - row) * rowBytes; }, &decodedWidth, &decodedHeight);
     }
     const size_t rowBytes = size_t(image.width) * 4;
     std::unique_ptr<unsigned char[]> decoded(new (std::nothrow) unsigned char[rowBytes * image.height]);
     if (!decoded)
         return false;
     unsigned char* base = decoded.get();
-    if (!JpegDecode(image.data, image.size, [&](int row) { return base + size_t(row) * rowBytes; }))
+    if (!ReadImage(
+            image.code, image.data, image.size, true, [&](int row) { return base + size_t(row) * rowBytes; },
+            &decodedWidth, &decodedHeight))
         return false;
     Place(Pixels{image.width, image.height, rowBytes, base}, bgra, width, height, scaleToFill);
     return true;

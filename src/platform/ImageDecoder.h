@@ -4,13 +4,19 @@
 #include <cstddef>
 #include <cstdint>
 
-// Decodes an image file held in memory: JPEG through libjpeg, the other
-// common formats (PNG, BMP, GIF, TIFF, WebP) through SDL_image.
+// Decodes an image file held in memory: JPEG through libjpeg and PNG
+// through libpng, told apart by their signatures; every other format is
+// refused. Opening reads the header only, so an image too large to decode
+// costs no pixel memory, and Draw decodes the pixels once.
 class ImageDecoder {
 public:
+    // The largest side of an image the game reads (its own are 1024 at most).
+    static constexpr int kMaxImageSide = 4096;
+
     // A decoder on the bytes of a whole image file, or null when the bytes
-    // are no image this decoder knows or its header cannot be read. The bytes
-    // are not copied: they must outlive the decoder.
+    // are no JPEG or PNG, its header cannot be read or it is larger than
+    // kMaxImageSide on a side. The bytes are not copied: they must outlive
+    // the decoder.
     static ImageDecoder* Open(const unsigned char* data, size_t size);
     ~ImageDecoder();
     ImageDecoder(const ImageDecoder&) = delete;
@@ -18,7 +24,7 @@ public:
 
     int Width() const;
     int Height() const;
-    // Four-character code of the format in reading order: 'JPEG', 'PNGf', ...
+    // Four-character code of the format in reading order: 'JPEG' or 'PNGf'.
     uint32_t FormatCode() const;
 
     // Decodes into bgra, width x height pixels of bytes blue, green, red,

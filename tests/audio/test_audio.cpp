@@ -10,9 +10,11 @@
 #include "settings/GameSettings.h"
 #include "settings/SettingKeys.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -85,6 +87,31 @@ TEST_F(EffectsTest, MissingOrBrokenFilesAreSilent)
     EXPECT_EQ(AudioPlayingEffectCount(), 0);
     EXPECT_NE(log.find("Broken.AIFF"), std::string::npos) << "a file that is there but unreadable is worth a line";
     EXPECT_EQ(log.find("Missing.AIFF"), std::string::npos) << log;
+}
+
+// The mixer decodes an effect whole into memory: a sparse 32 GB file under an
+// effect's name, or one as large under a track's, is refused unread.
+TEST_F(EffectsTest, HugeSoundAndMusicFilesAreRefusedUnread)
+{
+    ASSERT_TRUE(fixtures::WriteBytes(Sound("Huge.AIFF"), "FORM\xFF\xFF\xFF\xF8"
+                                                         "AIFF"));
+    ASSERT_EQ(truncate(Sound("Huge.AIFF").c_str(), off_t(32LL << 30)), 0);
+    ASSERT_TRUE(fixtures::WriteBytes(Music("Huge.mp3"), "ID3"));
+    ASSERT_EQ(truncate(Music("Huge.mp3").c_str(), off_t(32LL << 30)), 0);
+    GameSound::SetVolume(true);
+    testing::internal::CaptureStderr();
+    {
+        GameSound sound("Huge.AIFF");
+        sound.Play();
+        EXPECT_FALSE(sound.IsPlaying());
+        GameMusicSDL music("Huge.mp3");
+        music.Play();
+        EXPECT_FALSE(music.IsPlaying());
+    }
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 2) << log;
+    EXPECT_NE(log.find("Huge.AIFF (larger than"), std::string::npos) << log;
+    EXPECT_NE(log.find("Huge.mp3 (larger than"), std::string::npos) << log;
 }
 
 class MusicTest : public AudioTest {

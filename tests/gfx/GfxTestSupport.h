@@ -16,6 +16,7 @@
 #include <vector>
 
 #include <jpeglib.h>
+#include <png.h>
 
 struct RGB {
     unsigned char r, g, b;
@@ -77,6 +78,45 @@ inline std::vector<unsigned char> ReadBytes(const std::string& path)
     while ((c = std::fgetc(file)) != EOF)
         bytes.push_back(static_cast<unsigned char>(c));
     std::fclose(file);
+    return bytes;
+}
+
+// An 8-bit RGB PNG with every pixel from colorAt(x, y), y = 0 the top row:
+// exact pixels, unlike a JPEG. Adam7-interlaced when asked.
+inline std::vector<unsigned char> EncodePng(int width, int height, const std::function<RGB(int, int)>& colorAt,
+                                            bool fInterlaced = false)
+{
+    std::vector<unsigned char> bytes;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return {};
+    }
+    png_set_write_fn(
+        png, &bytes,
+        [](png_structp writer, png_bytep data, size_t length) {
+            auto* out = static_cast<std::vector<unsigned char>*>(png_get_io_ptr(writer));
+            out->insert(out->end(), data, data + length);
+        },
+        nullptr);
+    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGB,
+                 fInterlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    std::vector<std::vector<unsigned char>> rows(size_t(height), std::vector<unsigned char>(size_t(width) * 3));
+    std::vector<png_bytep> rowPointers;
+    for (int y = 0; y < height; y++) {
+        for (int x = 0; x < width; x++) {
+            RGB color = colorAt(x, y);
+            rows[y][x * 3] = color.r;
+            rows[y][x * 3 + 1] = color.g;
+            rows[y][x * 3 + 2] = color.b;
+        }
+        rowPointers.push_back(rows[y].data());
+    }
+    png_set_rows(png, info, rowPointers.data());
+    png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
+    png_destroy_write_struct(&png, &info);
     return bytes;
 }
 

@@ -3,9 +3,12 @@
 
 #include "gfx/ImageFile.h"
 #include "gfx/ImageTexture.h"
+#include "platform/ImageDecoder.h"
 #include "platform/Resources.h"
 
 #include <cstdlib>
+#include <iterator>
+#include <unistd.h>
 
 namespace {
 
@@ -78,23 +81,26 @@ TEST_F(ImageTexture, FirstRowInMemoryIsTheImagesBottomRow)
     auto colorAt = [](int x, int y) {
         return RGB{static_cast<unsigned char>(10 + 40 * x), static_cast<unsigned char>(20 + 50 * y), 77};
     };
-    ASSERT_TRUE(WriteBmp(ImagePath("known.bmp"), 4, 2, colorAt));
-    ImageFile* image = ImageFile::imageWithName("known.bmp");
-    ASSERT_NE(image, nullptr);
-    EXPECT_EQ(image->image_size.width, 4);
-    EXPECT_EQ(image->image_size.height, 2);
-    ASSERT_TRUE(image->CreateImageWithBitdepth(32));
-    ASSERT_EQ(image->buffer_memory_size, 4u * 2 * 4);
-    for (int row = 0; row < 2; row++)
-        for (int x = 0; x < 4; x++) {
-            const unsigned char* p = image->buffer_ptr + (row * 4 + x) * 4;
-            RGB expected = colorAt(x, 1 - row);
-            EXPECT_EQ(p[0], expected.b) << row << "," << x;
-            EXPECT_EQ(p[1], expected.g) << row << "," << x;
-            EXPECT_EQ(p[2], expected.r) << row << "," << x;
-            EXPECT_EQ(p[3], 255);
-        }
-    delete image;
+    for (bool fInterlaced : {false, true}) {
+        SCOPED_TRACE(fInterlaced ? "interlaced" : "plain");
+        ASSERT_TRUE(WriteBytes(ImagePath("known.png"), EncodePng(4, 2, colorAt, fInterlaced)));
+        ImageFile* image = ImageFile::imageWithName("known.png");
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(image->image_size.width, 4);
+        EXPECT_EQ(image->image_size.height, 2);
+        ASSERT_TRUE(image->CreateImageWithBitdepth(32));
+        ASSERT_EQ(image->buffer_memory_size, 4u * 2 * 4);
+        for (int row = 0; row < 2; row++)
+            for (int x = 0; x < 4; x++) {
+                const unsigned char* p = image->buffer_ptr + (row * 4 + x) * 4;
+                RGB expected = colorAt(x, 1 - row);
+                EXPECT_EQ(p[0], expected.b) << row << "," << x;
+                EXPECT_EQ(p[1], expected.g) << row << "," << x;
+                EXPECT_EQ(p[2], expected.r) << row << "," << x;
+                EXPECT_EQ(p[3], 255);
+            }
+        delete image;
+    }
 
     // The same through a JPEG and GL: red top-left block, blue bottom-left.
     auto quadrants = [](int x, int y) {
@@ -199,6 +205,64 @@ TEST_F(ImageTexture, FailuresLeaveAFreshEmptyTextureAndLogTheName)
         glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
         EXPECT_EQ(width, 0);
         previous = texture;
+    }
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+// Files that are no JPEG or PNG, or larger than the game ever draws, are
+// refused from their header or their size before any pixel memory is spent:
+// each is the missing image, with exactly one log line.
+TEST_F(ImageTexture, ForeignFormatsAndOversizedFilesAreRefusedBeforeDecoding)
+{
+    // A GIF whose screen claims 65535 x 65535 pixels.
+    const std::vector<unsigned char> gif = {
+        'G',  'I',  'F',  '8',  '9',  'a',  0xFF, 0xFF, 0xFF, 0xFF, 0x80, 0x00, 0x00, 0x00, 0x00, 0x00, 0xFF, 0xFF,
+        0xFF, 0x21, 0xFE, 0x20, 'a',  ' ',  'c',  'o',  'm',  'm',  'e',  'n',  't',  ' ',  't',  'o',  ' ',  'm',
+        'a',  'k',  'e',  ' ',  'i',  't',  ' ',  '7',  '0',  ' ',  'b',  'y',  't',  'e',  's',  0x00, 0x2C, 0x00,
+        0x00, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x02, 0x02, 0x44, 0x01, 0x00, 0x3B, 0x00, 0x00};
+    ASSERT_EQ(gif.size(), 70u);
+    // A good 1 x 1 PNG with a gAMA chunk after its header that claims half a
+    // megabyte the file does not hold.
+    std::vector<unsigned char> badGamma = EncodePng(1, 1, [](int, int) { return kFlat; });
+    ASSERT_GT(badGamma.size(), 33u);
+    const unsigned char gammaChunk[] = {0x00, 0x08, 0x00, 0x04, 'g', 'A', 'M', 'A', 0, 1, 0x86, 0xA0};
+    badGamma.insert(badGamma.begin() + 33, std::begin(gammaChunk), std::end(gammaChunk));
+
+    const int tooWide = ImageDecoder::kMaxImageSide + 1;
+    ASSERT_TRUE(WriteJpeg(ImagePath("wide.jpg"), tooWide, 8, [](int, int) { return kFlat; }));
+    ASSERT_TRUE(WriteBytes(ImagePath("wide.png"), EncodePng(tooWide, 1, [](int, int) { return kFlat; })));
+    ASSERT_TRUE(WriteBmp(ImagePath("picture.bmp"), 4, 4, [](int, int) { return kFlat; }));
+    struct Case {
+        const char* name;
+        std::vector<unsigned char> bytes;
+        long long sparseSize; // > 0: the bytes, then a hole up to this size
+    } cases[] = {
+        {"gif-under-a-jpeg-name.jpg", gif, 0},
+        {"bad-gamma.png", badGamma, 0},
+        {"wide.jpg", {}, 0},
+        {"wide.png", {}, 0},
+        {"picture.bmp", {}, 0},
+        {"sparse-100-gb.jpg", {0xFF, 0xD8, 0xFF, 0xE0}, 100LL << 30},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.bytes.empty()) {
+            ASSERT_TRUE(WriteBytes(ImagePath(c.name), c.bytes));
+        }
+        if (c.sparseSize > 0) {
+            ASSERT_EQ(truncate(ImagePath(c.name).c_str(), off_t(c.sparseSize)), 0);
+        }
+        GLuint texture = 0;
+        testing::internal::CaptureStderr();
+        const int result = LoadImageTexture(&texture, c.name);
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(result, -1);
+        EXPECT_EQ(log, std::string("Unable to load texture ") + c.name + "\n");
+        glBindTexture(GL_TEXTURE_2D, texture);
+        GLint width = -1;
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+        EXPECT_EQ(width, 0);
+        glDeleteTextures(1, &texture);
     }
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
