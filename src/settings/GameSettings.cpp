@@ -44,7 +44,8 @@ struct Store {
     Json unsaved = Json::object();  // values whose write failed, kept for this run
     FileStamp stamp;                // the file as last read or written
     std::chrono::steady_clock::time_point lastDiskCheck;
-    // Out-of-range values already logged, so each is reported once.
+    // Out-of-range values already logged this run, so each is reported once
+    // however often it is read or the file is re-read.
     std::map<std::string, double> loggedOutOfRange;
 };
 
@@ -106,7 +107,6 @@ void ReadFromDisk(Store& store, bool fLockHeld)
     store.values = std::move(parsed);
     for (auto& entry : store.unsaved.items())
         store.values[entry.key()] = entry.value();
-    store.loggedOutOfRange.clear();
 }
 
 // Adopts the file when someone else has replaced it since we last saw it.
@@ -175,7 +175,6 @@ void Put(const char* key, Json value)
     Store& store = Loaded();
     store.values[key] = value;
     store.unsaved[key] = std::move(value);
-    store.loggedOutOfRange.erase(key);
     if (!store.fDiskWritable)
         return;
     MakeFolders(store.folder); // for the lock file; a failure is reported by the write

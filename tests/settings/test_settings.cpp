@@ -639,4 +639,14 @@ TEST_F(SettingsTest, NumbersOutsideTheirRangeReadAsTheNearestBoundOnceLogged)
     EXPECT_EQ(GameSettings::GetIntParam(SettingKey::kAsteroidsSmoothness), 12);
     EXPECT_EQ(GameSettings::GetFloatParam(SettingKey::kFogEndHigh), 65.5f);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+
+    // Writes re-read the file; a value already reported is not reported again.
+    WriteFile(m_file, "{\"_AsteroidsSmoothness\": 100000}");
+    GameSettings::ReloadFromDisk();
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 3; ++i) {
+        GameSettings::SetIntParam(SettingKey::kMouseInvert, i);
+        EXPECT_EQ(GameSettings::GetIntParam(SettingKey::kAsteroidsSmoothness), 16);
+    }
+    EXPECT_EQ(CountLines(testing::internal::GetCapturedStderr()), 1);
 }
