@@ -5,9 +5,13 @@
 #include <pwd.h>
 #include <unistd.h>
 
-std::string ConfigDir()
+namespace {
+
+// $variable/vortlane when the variable holds an absolute path, else
+// ~/fallback/vortlane.
+std::string XdgDir(const char* variable, const char* fallback)
 {
-    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    const char* xdg = std::getenv(variable);
     if (xdg && xdg[0] == '/')
         return std::string(xdg) + "/vortlane";
     const char* home = std::getenv("HOME");
@@ -15,5 +19,11 @@ std::string ConfigDir()
         struct passwd* entry = getpwuid(getuid());
         home = entry ? entry->pw_dir : "/tmp";
     }
-    return std::string(home) + "/.config/vortlane";
+    return std::string(home) + "/" + fallback + "/vortlane";
 }
+
+} // namespace
+
+std::string ConfigDir() { return XdgDir("XDG_CONFIG_HOME", ".config"); }
+
+std::string UserDataDir() { return XdgDir("XDG_DATA_HOME", ".local/share"); }

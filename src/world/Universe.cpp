@@ -109,6 +109,7 @@ Universe::Universe()
     const int wayptFontSize = GameSettings::GetIntParam(SettingKey::kCockpitWayptFontSize);
     m_poverlayWaypt = NewCockpitOverlay(wayptFontSize, fontName);
     m_poverlayDist = NewCockpitOverlay(wayptFontSize, fontName);
+    m_poverlaySplit = NewCockpitOverlay(wayptFontSize, fontName);
 
     RandomizeWaypoints();
     m_pwaypoint = new Waypoint(this);
@@ -127,6 +128,8 @@ Universe::~Universe()
     delete m_poverlayTimer;
     delete m_poverlayWaypt;
     delete m_poverlayDist;
+    delete m_poverlaySplit;
+    delete m_pghost;
     delete m_psndWham;
     delete m_psndAttention;
     ReleaseGLResources();
@@ -317,6 +320,7 @@ void Universe::Tick(double dt)
         m_pcamera->Tick(dt);
         m_pwaypoint->Tick(dt);
         if (m_pwaypoint->SphereIntersects(m_pcamera->m_pos, m_pcamera->m_radius)) {
+            GateTouched(m_iWaypoint);
             if (m_iWaypoint >= kLastWaypoint) {
                 m_pwaypoint->SetPos(kFinishedGatePos);
                 if (Game::pGame != nullptr)

@@ -3,12 +3,15 @@
 
 #include "math/qmath.h"
 
+#include <cstdint>
+
 class Camera;
 class Roid;
 class Waypoint;
 class Overlay;
 class GameSound;
 class Frustum;
+class GhostPath;
 
 // Draws the cockpit's compass arrow in the current transform.
 void DrawArrow();
@@ -166,4 +169,41 @@ public:
 private:
     int m_cSitesVisited = 0;
     int m_cRoidsDrawn = 0;
+
+    // ---- Time attack (UniverseRace.cpp): splits against a best run, its ghost ----
+public:
+    // How long a gate's split stays in the cockpit, in race seconds.
+    static constexpr double kSplitShowSeconds = 3.0;
+
+    // The race clock when gate i (0 to 7) was touched; negative until then.
+    double GetGateTime(int iGate) const;
+    int CountGatesTouched() const { return m_cGatesTouched; }
+    bool IsRaceFinished() const { return m_cGatesTouched == kWaypointCount; }
+    // The best run's splits in ms, one per gate, for the cockpit's deltas;
+    // null for a field never raced.
+    void SetBestSplits(const int64_t* psplitsMs);
+    // Takes the best run's path for its ghost (null: no ghost).
+    void SetGhost(GhostPath* pghost);
+    // Where the ghost flies at the current race clock; false while there is
+    // none to show (no path, or the race stands paused).
+    bool GetGhostPosition(TQ3Vector3D* ppos) const;
+    // A replay flies with the recorded choice, whatever the settings say.
+    void SetMouseInvert(bool fInvert) { m_fMouseInvert = fInvert; }
+    const Overlay* GetSplitOverlay() const { return m_poverlaySplit; }
+    // Whether the split read-out shows now.
+    bool IsSplitShown() const;
+
+private:
+    // The tick's gate test found gate iGate touched.
+    void GateTouched(int iGate);
+    // The ghost marker (GhostRender.cpp).
+    void RenderGhost(const Frustum& frustum);
+
+    double m_atimeGate[kWaypointCount] = {-1.0, -1.0, -1.0, -1.0, -1.0, -1.0, -1.0, -1.0};
+    int m_cGatesTouched = 0;
+    int64_t m_asplitBestMs[kWaypointCount] = {};
+    bool m_fHasBestSplits = false;
+    GhostPath* m_pghost = nullptr;
+    Overlay* m_poverlaySplit = nullptr;
+    double m_timeSplitShown = -1.0; // the race clock at the last gate, -1 before the first
 };

@@ -166,4 +166,9 @@ void Universe::RenderCockpit(int width, int height)
     m_poverlayWaypt->Render(width, height);
     m_poverlayDist->MoveTo(clockX - width * 140 / 640, readoutY);
     m_poverlayDist->Render(width, height);
+    // The last gate's split, for a few seconds, just below the count.
+    if (IsSplitShown()) {
+        m_poverlaySplit->MoveTo(clockX - width / 8, readoutY + clockHeight);
+        m_poverlaySplit->Render(width, height);
+    }
 }

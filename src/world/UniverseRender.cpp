@@ -178,5 +178,6 @@ void Universe::RenderSceneEnd(const Frustum& frustum, float fogEnd)
     // asteroid at the same distance.
     glFogf(GL_FOG_START, m_fogStart + (fogEnd - m_fogStart) * 0.5f);
     m_pwaypoint->Render(frustum);
+    RenderGhost(frustum);
     glDisable(GL_FOG);
 }
