@@ -43,7 +43,7 @@ function(vl_test name)
   add_test(NAME ${name} COMMAND ${name})
   set(config_home "${CMAKE_BINARY_DIR}/test-home/${name}")
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "VORTLANE_DATA_DIR=${VORTLANE_BUILD_DATA_DIR};SDL_AUDIODRIVER=dummy;XDG_CONFIG_HOME=${config_home};LP_NUM_THREADS=2;${ARG_ENV}"
+    ENVIRONMENT "VORTLANE_DATA_DIR=${VORTLANE_BUILD_DATA_DIR};SDL_AUDIODRIVER=dummy;XDG_CONFIG_HOME=${config_home};XDG_DATA_HOME=${config_home}/data;LP_NUM_THREADS=2;${ARG_ENV}"
     LABELS "${ARG_LABELS}")
   if(TARGET vortlane_assets)
     add_dependencies(${name} vortlane_assets)

@@ -4,6 +4,7 @@
 #include "audio/GameMusic.h"
 #include "audio/GameSound.h"
 #include "core/GameEvent.h"
+#include "core/RaceSession.h"
 #include "menus/Menu.h"
 #include "menus/MenuGame.h"
 #include "platform/AssetFiles.h"
@@ -72,7 +73,8 @@ Game::Game(int width, int height)
       m_yMouse(height / 2),
       m_seedRace(0),
       m_seedNext(0),
-      m_fSeedNext(false)
+      m_fSeedNext(false),
+      m_psession(nullptr)
 {
     Menu::SetCurrent(new MenuMain());
     srand(static_cast<unsigned>(time(nullptr)));
@@ -95,6 +97,7 @@ Game::Game(int width, int height)
 
 Game::~Game()
 {
+    delete m_psession;
     delete m_puniverse;
     delete m_psndFanfare;
     delete m_psndControls;
@@ -126,6 +129,8 @@ void Game::SwitchToState(GameState state)
             m_fSeedNext = false;
             srand(m_seedRace);
             m_puniverse = new Universe();
+            delete m_psession;
+            m_psession = new RaceSession(m_seedRace, m_puniverse);
             m_dblMouseSensitivity = GameSettings::GetFloatParam(SettingKey::kMouseSensitivity);
             m_fltMouseDeadCenter = GameSettings::GetFloatParam(SettingKey::kMouseDeadCenterPct);
             m_keyThrustUp = GameSettings::GetUniCharParam(SettingKey::kKeyDefaultThrustUp);
@@ -148,8 +153,12 @@ void Game::SwitchToState(GameState state)
         {
             const double t = m_puniverse->GetTimeElapsed();
             RaceResult result;
-            result.seed = m_seedRace;
-            result.ms = RaceMilliseconds(t);
+            if (m_psession != nullptr) {
+                result = m_psession->Finish();
+            } else {
+                result.seed = m_seedRace;
+                result.ms = RaceMilliseconds(t);
+            }
             Menu::SetCurrent(new MenuEndGame(GameRaceSeconds(t), result));
         }
         m_puniverse->Pause();
@@ -176,6 +185,8 @@ void Game::Tick()
     m_dtLast = static_cast<double>(now - m_timeLast) / 1000000.0;
     m_timeLast = now;
     m_puniverse->Tick(m_dtLast);
+    if (m_psession != nullptr && m_state == kGameStateRacing)
+        m_psession->AfterTick();
 }
 
 void Game::Render(int width, int height)

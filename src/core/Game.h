@@ -6,6 +6,7 @@
 class Universe;
 class GameSound;
 class GameEvent;
+class RaceSession;
 
 enum GameState {
     kGameStateRacing = 0,   // the pointer steers, keys and the wheel set the throttle
@@ -42,6 +43,7 @@ public:
     uint32_t GetRaceSeed() const { return m_seedRace; }
 
     GameState GetState() const { return m_state; }
+    const RaceSession* GetRaceSession() const { return m_psession; }
     Universe* GetUniverse() const { return m_puniverse; }
     double GetLastFrameTime() const { return m_dtLast; }
 
@@ -65,6 +67,7 @@ private:
     uint32_t m_seedRace; // the current world's field
     uint32_t m_seedNext; // the field of the next race when m_fSeedNext
     bool m_fSeedNext;
+    RaceSession* m_psession; // owned; the time attack of the last race started, or null
 };
 
 // The fixed OpenGL state the game sets once at its construction (shading,

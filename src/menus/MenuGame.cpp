@@ -36,6 +36,10 @@ static void RaceFieldAndClearMenu(uint32_t seed)
 // The field's code as a line the player can read out.
 static std::string FieldLine(uint32_t seed) { return MenuString("Field: ") + FieldCodeForDisplay(seed); }
 
+// The end-of-race screen's list of splits is set a little smaller than the
+// items, so that eight lines fit beside them.
+static const int knSplitFontSize = 16;
+
 static void BackToMainMenu()
 {
     Game::pGame->SwitchToState(kGameStateMenu);
@@ -204,11 +208,66 @@ MenuEndGame::MenuEndGame(int secondsRace, const RaceResult& result)
     SetItemText(3, MenuString("Restart Race").c_str());
     SetItemText(4, MenuString("Main Menu").c_str());
     SetItemText(5, MenuString("Race This Field Again").c_str());
-    SetItemText(6, (MenuString("Exact Time: ") + FormatRaceTime(result.ms)).c_str());
+    std::string exact = MenuString("Exact Time: ") + FormatRaceTime(result.ms);
+    if (result.fHadBest)
+        exact += "   " + FormatRaceDelta(result.ms, result.bestMs);
+    if (result.fNewBest && result.fHadBest)
+        exact += "   " + MenuString("New best on this field!");
+    SetItemText(6, exact.c_str());
     SetItemText(7, FieldLine(result.seed).c_str());
+
+    // A race run through the gates has its splits: the list beside the items.
+    if (result.asplitMs[kRaceGateCount - 1] <= 0)
+        return;
+    m_apoverlaySplit[0] = new Overlay(0, 0, knSplitFontSize, kszMenuFont);
+    m_apoverlaySplit[0]->SetBorderColor(0, 0, 0, 0);
+    SetBoxText(m_apoverlaySplit[0], N_("Splits"));
+    for (int i = 0; i < kRaceGateCount; ++i) {
+        Overlay* poverlay = new Overlay(0, 0, knSplitFontSize, kszMenuFont);
+        poverlay->SetBorderColor(0, 0, 0, 0);
+        char szGate[16];
+        std::snprintf(szGate, sizeof szGate, "%d   ", i + 1);
+        std::string line = MenuString("Gate ") + szGate + FormatRaceTime(result.asplitMs[i]);
+        if (result.fHadBest) {
+            line += "   " + FormatRaceDelta(result.asplitMs[i], result.abestSplitMs[i]);
+            if (result.asplitMs[i] < result.abestSplitMs[i])
+                poverlay->SetTextColor(0.3f, 1.0f, 0.3f, 1.0f);
+            else if (result.asplitMs[i] > result.abestSplitMs[i])
+                poverlay->SetTextColor(1.0f, 0.3f, 0.3f, 1.0f);
+        }
+        poverlay->SetString(MenuItemText(line.c_str()).c_str());
+        m_apoverlaySplit[i + 1] = poverlay;
+    }
 }
 
-MenuEndGame::~MenuEndGame() = default;
+MenuEndGame::~MenuEndGame()
+{
+    for (Overlay* poverlay : m_apoverlaySplit)
+        delete poverlay;
+}
+
+const Overlay* MenuEndGame::GetSplitOverlay(int iLine) const
+{
+    return iLine >= 0 && iLine < kcSplitLines ? m_apoverlaySplit[iLine] : nullptr;
+}
+
+void MenuEndGame::Reposition(int width, int height)
+{
+    Menu::Reposition(width, height);
+    // The splits stand left of the items, their first line level with the
+    // first item.
+    for (int i = 0; i < kcSplitLines; ++i)
+        if (m_apoverlaySplit[i] != nullptr)
+            m_apoverlaySplit[i]->MoveTo(width / 10, height / 2 + (knSplitFontSize * 3 / 2) * i);
+}
+
+void MenuEndGame::Render(int width, int height)
+{
+    for (Overlay* poverlay : m_apoverlaySplit)
+        if (poverlay != nullptr)
+            poverlay->Render(width, height);
+    Menu::Render(width, height);
+}
 
 bool MenuEndGame::DoesItemReactToMouse(int iItem) const { return iItem > 2 && iItem <= 5; }
 
@@ -329,13 +388,19 @@ static bool IsFullDensity(float density) { return density >= 0.5f; }
 
 // ----------------------------------------------------------- graphics menu
 
+// The ghost's item follows the classic settings and the spacer, just before
+// "Back to Options".
+static const int kiGraphicsGhost = 4;
+static const int kiGraphicsBack = 5;
+
 MenuGraphics::MenuGraphics()
-    : Menu(0, 0, 5, kszMenuFont, knMenuFontSize)
+    : Menu(0, 0, 6, kszMenuFont, knMenuFontSize)
 {
     SetStringForItem(0);
     SetStringForItem(1);
     SetStringForItem(2);
-    SetItemText(4, MenuString("Back to Options").c_str());
+    SetStringForItem(kiGraphicsGhost);
+    SetItemText(kiGraphicsBack, MenuString("Back to Options").c_str());
 }
 
 MenuGraphics::~MenuGraphics() = default;
@@ -358,6 +423,9 @@ void MenuGraphics::SetStringForItem(int iItem)
             SettingText(N_("Asteroid Density:  "),
                         IsFullDensity(GameSettings::GetFloatParam(SettingKey::kAsteroidsDensityCenter)) ? N_("NORMAL")
                                                                                                         : N_("HALF"));
+        break;
+    case kiGraphicsGhost:
+        text = SettingText(N_("Ghost:  "), GameSettings::GetIntParam(SettingKey::kGhost) != 0 ? N_("ON") : N_("OFF"));
         break;
     default:
         return;
@@ -385,6 +453,9 @@ void MenuGraphics::RotateSetting(int iItem)
         GameSettings::SetFloatParam(SettingKey::kFogEndLow, fHalfNext ? 30.0f : 20.0f);
         break;
     }
+    case kiGraphicsGhost:
+        GameSettings::SetIntParam(SettingKey::kGhost, GameSettings::GetIntParam(SettingKey::kGhost) != 0 ? 0 : 1);
+        break;
     default:
         break;
     }
@@ -393,11 +464,11 @@ void MenuGraphics::RotateSetting(int iItem)
 
 bool MenuGraphics::MouseUp(int iItem)
 {
-    if (iItem >= 0 && iItem <= 2) {
+    if ((iItem >= 0 && iItem <= 2) || iItem == kiGraphicsGhost) {
         RotateSetting(iItem);
         return true;
     }
-    if (iItem == 4) {
+    if (iItem == kiGraphicsBack) {
         Menu::SetCurrent(new MenuOptions());
         return true;
     }

@@ -47,9 +47,17 @@ public:
     ~MenuEndGame() override;
     bool MouseUp(int iItem) override;
     bool DoesItemReactToMouse(int iItem) const override;
+    void Reposition(int width, int height) override;
+    void Render(int width, int height) override;
+
+    // The list of splits: a heading, then one line per gate; null for a
+    // race without gate times.
+    static constexpr int kcSplitLines = kRaceGateCount + 1;
+    const Overlay* GetSplitOverlay(int iLine) const;
 
 private:
     uint32_t m_seed;
+    Overlay* m_apoverlaySplit[kcSplitLines] = {};
 };
 
 class MenuFastestTimes : public Menu {

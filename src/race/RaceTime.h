@@ -24,4 +24,9 @@ std::string FormatRaceDelta(int64_t ms, int64_t bestMs);
 struct RaceResult {
     uint32_t seed = 0;
     int64_t ms = 0;
+    int64_t asplitMs[kRaceGateCount] = {}; // race clock at each gate
+    bool fHadBest = false;                 // the field was raced before
+    int64_t bestMs = 0;                    // the best before this race
+    int64_t abestSplitMs[kRaceGateCount] = {};
+    bool fNewBest = false; // this race is now the field's record
 };

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "race/RecordStore.h"
 
-#include "platform/DurableFile.h"
 #include "platform/Log.h"
 #include "platform/UserDirs.h"
 #include "race/FieldCode.h"
 #include "race/JsonNumbers.h"
+#include "settings/SettingsFile.h"
 
 #include <nlohmann/json.hpp>
 
@@ -23,7 +23,7 @@ constexpr int kVersion = 1;
 // Longer than any race anybody flies (about four months).
 constexpr int64_t kMaxRaceMs = int64_t(1) << 33;
 
-const char* const kaszKnownKeys[] = {"format", "version", "field", "settings", "best_ms",
+const char* const kaszKnownKeys[] = {"format", "version",   "field",  "settings", "best_ms",
                                      "date",   "splits_ms", "replay", "ghost"};
 
 bool IsKnownKey(const std::string& key)
@@ -36,7 +36,6 @@ bool IsKnownKey(const std::string& key)
 
 } // namespace
 
-
 std::string TodayText()
 {
     int year, month, day;
@@ -48,13 +47,11 @@ std::string TodayText()
 
 RecordStore::RecordStore()
     : m_folder(UserDataDir() + "/records")
-{
-}
+{}
 
 RecordStore::RecordStore(const std::string& folder)
     : m_folder(folder)
-{
-}
+{}
 
 std::string RecordStore::PathFor(uint32_t seed, const FieldSettings& settings) const
 {
@@ -74,13 +71,14 @@ std::string RecordStore::ToText(uint32_t seed, const FieldSettings& settings, co
     json["replay"] = record.replayFile;
     Json ghost = Json::array();
     for (const GhostPoint& point : record.ghost.Points())
-        ghost.push_back(Json::array({point.ms, ShortestFloat(point.x), ShortestFloat(point.y), ShortestFloat(point.z)}));
+        ghost.push_back(
+            Json::array({point.ms, ShortestFloat(point.x), ShortestFloat(point.y), ShortestFloat(point.z)}));
     json["ghost"] = std::move(ghost);
     return json.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
-bool RecordStore::FromText(const std::string& text, uint32_t seed, const FieldSettings& settings,
-                           FieldRecord* precord, std::string* preason)
+bool RecordStore::FromText(const std::string& text, uint32_t seed, const FieldSettings& settings, FieldRecord* precord,
+                           std::string* preason)
 {
     const Json json = Json::parse(text, nullptr, false);
     auto fail = [preason](const char* reason) {
@@ -102,32 +100,32 @@ bool RecordStore::FromText(const std::string& text, uint32_t seed, const FieldSe
 
     FieldRecord record;
     if (!JsonInteger(json, "best_ms", 1, kMaxRaceMs, &record.bestMs))
-        return fail("no usable best time");
+        return fail("without a usable best time");
     record.date = JsonString(json, "date").substr(0, 32);
     const Json* psplits = JsonArray(json, "splits_ms");
     if (!psplits || psplits->size() != size_t(kRaceGateCount))
-        return fail("not eight splits");
+        return fail("without eight splits");
     int64_t last = 0;
     for (int i = 0; i < kRaceGateCount; ++i) {
         const Json& split = (*psplits)[size_t(i)];
         if (!split.is_number_integer() || split.get<int64_t>() < last || split.get<int64_t>() > record.bestMs)
-            return fail("splits out of order");
+            return fail("with splits out of order");
         last = record.splitsMs[i] = split.get<int64_t>();
     }
     record.replayFile = JsonString(json, "replay");
     if (!record.replayFile.empty() && !IsSafeFileName(record.replayFile))
-        return fail("a replay name that is not a plain file name");
+        return fail("with a replay name that is not a plain file name");
     if (const Json* pghost = JsonArray(json, "ghost")) {
         if (pghost->size() > GhostPath::kMaxPoints)
-            return fail("too many ghost points");
+            return fail("with too many ghost points");
         for (const Json& point : *pghost) {
             if (!point.is_array() || point.size() != 4 || !point[0].is_number_integer() || !point[1].is_number() ||
                 !point[2].is_number() || !point[3].is_number())
-                return fail("a ghost point that is not [ms, x, y, z]");
+                return fail("with a ghost point that is not [ms, x, y, z]");
             const GhostPoint ghostPoint{point[0].get<int64_t>(), JsonFloat(point[1]), JsonFloat(point[2]),
                                         JsonFloat(point[3])};
             if (!record.ghost.Append(ghostPoint))
-                return fail("ghost points out of order or not numbers");
+                return fail("with ghost points out of order or not numbers");
         }
     }
     for (auto it = json.begin(); it != json.end(); ++it)
@@ -143,25 +141,30 @@ bool RecordStore::LoadPath(const std::string& path, uint32_t seed, const FieldSe
                            FieldRecord* precord) const
 {
     std::string text;
-    switch (ReadFileCapped(path, kMaxFileBytes, &text)) {
-    case ReadResult::kOk:
+    std::string why;
+    FileStamp stamp;
+    switch (ReadSettingsFile(path, kMaxFileBytes, &text, &why, &stamp)) {
+    case kSettingsFileRead:
         break;
-    case ReadResult::kMissing:
+    case kSettingsFileMissing:
         return false;
-    case ReadResult::kTooBig:
-        if (MoveFileAside(path, ".corrupt"))
-            LogLine("Records: %s is larger than any record; moved it to %s.corrupt", path.c_str(), path.c_str());
+    case kSettingsFileRefused:
+        if (why.find("too large") != std::string::npos)
+            why = "larger than any record";
+        if (MoveToSalvage(path))
+            LogLine("Records: %s is %s; moved it to %s", path.c_str(), why.c_str(), SalvageCopyName(path, 0).c_str());
         else
-            LogLine("Records: %s is larger than any record; ignoring it", path.c_str());
+            LogLine("Records: %s is %s; ignoring it", path.c_str(), why.c_str());
         return false;
-    case ReadResult::kError:
+    case kSettingsFileUnreadable:
         LogLine("Records: cannot read %s (%s); ignoring it", path.c_str(), std::strerror(errno));
         return false;
     }
     std::string reason;
     if (!FromText(text, seed, settings, precord, &reason)) {
-        if (MoveFileAside(path, ".corrupt"))
-            LogLine("Records: %s is %s; moved it to %s.corrupt", path.c_str(), reason.c_str(), path.c_str());
+        if (MoveToSalvage(path))
+            LogLine("Records: %s is %s; moved it to %s", path.c_str(), reason.c_str(),
+                    SalvageCopyName(path, 0).c_str());
         else
             LogLine("Records: %s is %s; ignoring it", path.c_str(), reason.c_str());
         return false;
@@ -176,8 +179,8 @@ bool RecordStore::Load(uint32_t seed, const FieldSettings& settings, FieldRecord
     return LoadPath(PathFor(seed, settings), seed, settings, precord);
 }
 
-bool RecordStore::Offer(uint32_t seed, const FieldSettings& settings, const FieldRecord& run,
-                        FieldRecord* pprevious, bool* pfHadPrevious)
+bool RecordStore::Offer(uint32_t seed, const FieldSettings& settings, const FieldRecord& run, FieldRecord* pprevious,
+                        bool* pfHadPrevious)
 {
     if (!MakeFolders(m_folder)) {
         LogLine("Records: cannot make %s (%s); this run's time is not kept", m_folder.c_str(), std::strerror(errno));
@@ -185,8 +188,8 @@ bool RecordStore::Offer(uint32_t seed, const FieldSettings& settings, const Fiel
     }
     // The read and the write happen under one lock so that a copy of the
     // game finishing at the same moment cannot slip its record in between.
-    FileLock lock(m_folder + "/.lock");
     const std::string path = PathFor(seed, settings);
+    SettingsFileLock lock(path);
     FieldRecord previous;
     const bool fHadPrevious = LoadPath(path, seed, settings, &previous);
     if (pfHadPrevious)
@@ -195,7 +198,7 @@ bool RecordStore::Offer(uint32_t seed, const FieldSettings& settings, const Fiel
         *pprevious = previous;
     if (fHadPrevious && previous.bestMs <= run.bestMs)
         return false;
-    if (!ReplaceFileDurably(m_folder, path, ToText(seed, settings, run))) {
+    if (!ReplaceSettingsFile(m_folder, path, ToText(seed, settings, run))) {
         LogLine("Records: could not save %s (%s); the old record stays", path.c_str(), std::strerror(errno));
         return false;
     }

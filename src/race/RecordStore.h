@@ -11,9 +11,9 @@
 // The best run on one field (seed and field settings).
 struct FieldRecord {
     int64_t bestMs = 0;
-    std::string date;                        // "YYYY-MM-DD", local calendar
-    int64_t splitsMs[kRaceGateCount] = {};   // race clock at each gate
-    std::string replayFile;                  // the run's recording, in the replays folder
+    std::string date;                      // "YYYY-MM-DD", local calendar
+    int64_t splitsMs[kRaceGateCount] = {}; // race clock at each gate
+    std::string replayFile;                // the run's recording, in the replays folder
     GhostPath ghost;
 };
 
@@ -47,8 +47,8 @@ public:
     // The record's file text and back; false (with the reason) for text that
     // is not a record of this field.
     static std::string ToText(uint32_t seed, const FieldSettings& settings, const FieldRecord& record);
-    static bool FromText(const std::string& text, uint32_t seed, const FieldSettings& settings,
-                         FieldRecord* precord, std::string* preason);
+    static bool FromText(const std::string& text, uint32_t seed, const FieldSettings& settings, FieldRecord* precord,
+                         std::string* preason);
 
 private:
     bool LoadPath(const std::string& path, uint32_t seed, const FieldSettings& settings, FieldRecord* precord) const;

@@ -37,4 +37,5 @@ inline constexpr char kSoundVolume[] = "SoundVolume";
 inline constexpr char kMusicVolume[] = "MusicVolume";
 inline constexpr char kMusicLastTrackIndex[] = "MusicLastTrackIndex";
 inline constexpr char kRaceTimes[] = "RaceTimes";
+inline constexpr char kGhost[] = "Ghost";
 } // namespace SettingKey

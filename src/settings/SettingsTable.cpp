@@ -68,6 +68,7 @@ const SettingDefault kSettingDefaults[] = {
     // The last track started (-1: a first run plays track 0); any index works, the music takes it modulo 4.
     Int(SettingKey::kMusicLastTrackIndex, -1, INT_MIN, INT_MAX),
     IntArray(SettingKey::kRaceTimes), // best times in whole seconds, best first, 0 = empty place
+    Flag(SettingKey::kGhost, 1),      // graphics menu: the best run's ghost on this field is drawn (1) or not (0)
 };
 
 const int kSettingDefaultCount = int(sizeof kSettingDefaults / sizeof kSettingDefaults[0]);

@@ -129,7 +129,7 @@ Universe::~Universe()
     delete m_poverlayWaypt;
     delete m_poverlayDist;
     delete m_poverlaySplit;
-    delete m_pghost;
+    SetGhost(nullptr);
     delete m_psndWham;
     delete m_psndAttention;
     ReleaseGLResources();

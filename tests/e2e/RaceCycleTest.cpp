@@ -7,10 +7,13 @@
 #include "core/Game.h"
 #include "core/GameEvent.h"
 #include "gfx/Overlay.h"
+#include "gfx/StringTexture.h"
 #include "menus/MenuGame.h"
 #include "platform/GameEventSDL.h"
 #include "platform/Host.h"
 #include "platform/OffscreenGL.h"
+#include "platform/UserDirs.h"
+#include "race/FieldCode.h"
 #include "settings/GameSettings.h"
 #include "settings/SettingKeys.h"
 #include "world/Camera.h"
@@ -56,6 +59,7 @@ protected:
             (std::filesystem::temp_directory_path() / ("vortlane-race-" + std::to_string(::getpid()))).string();
         std::filesystem::remove_all(s_storeDir);
         std::filesystem::create_directories(s_storeDir);
+        std::filesystem::remove_all(UserDataDir()); // no records from an earlier run
         GameSettings::SetStoreFolder(s_storeDir.c_str());
         GameSettings::Initialize();
         s_pgl = new OffscreenGL(kWidth, kHeight);
@@ -226,6 +230,64 @@ TEST_F(RaceCycle, FinishingRanksTheTimeOnDiskThenRestartAndReturn)
     Click(4); // Main Menu
     EXPECT_EQ(game()->GetState(), kGameStateMenu);
     EXPECT_NE(dynamic_cast<MenuMain*>(Menu::GetCurrent()), nullptr);
+}
+
+// Two races on one field: the second is compared gate by gate with the
+// first, in the cockpit and on the end-of-race screen, and becomes the record.
+TEST_F(RaceCycle, RacingAFieldAgainComparesWithTheBestThere)
+{
+    const std::vector<int> timesBefore = RaceTimesOnDisk();
+    StartRace();
+    const uint32_t seed = game()->GetRaceSeed();
+    TouchGates(8, 12.5);
+    ASSERT_NE(dynamic_cast<MenuEndGame*>(Menu::GetCurrent()), nullptr);
+    EXPECT_EQ(ItemTexts()[5], "Race This Field Again");
+    EXPECT_EQ(ItemTexts()[6], "Exact Time: 1:27.50");
+    EXPECT_EQ(ItemTexts()[7], "Field: " + FieldCodeForDisplay(seed));
+    const MenuEndGame* pend = dynamic_cast<MenuEndGame*>(Menu::GetCurrent());
+    ASSERT_NE(pend->GetSplitOverlay(2), nullptr);
+    EXPECT_STREQ(pend->GetSplitOverlay(2)->GetString(), "Gate 2   0:12.50");
+    std::vector<float> course;
+    for (int i = 0; i < Universe::kWaypointCount; ++i)
+        course.push_back(world()->GetWaypointPos(i).x + 2 * world()->GetWaypointPos(i).y);
+
+    Click(5); // Race This Field Again
+    ASSERT_EQ(game()->GetState(), kGameStateRacing);
+    EXPECT_EQ(game()->GetRaceSeed(), seed);
+    for (int i = 0; i < Universe::kWaypointCount; ++i)
+        EXPECT_EQ(world()->GetWaypointPos(i).x + 2 * world()->GetWaypointPos(i).y, course[size_t(i)]) << i;
+    TQ3Vector3D ghost;
+    EXPECT_TRUE(world()->GetGhostPosition(&ghost)) << "the first run's ghost flies";
+
+    // Ten seconds a gate this time: 2.5 s ahead at gate 2, shown in green
+    // for a few seconds.
+    for (int i = 0; i < Universe::kWaypointCount; ++i) {
+        world()->GetCamera()->SetPos(world()->GetWaypointPos(i));
+        world()->Tick(0.0);
+        Frame();
+        if (i == 1) {
+            ASSERT_TRUE(world()->IsSplitShown());
+            EXPECT_STREQ(world()->GetSplitOverlay()->GetString(), "0:10.00  -2.50");
+            EXPECT_EQ(world()->GetSplitOverlay()->GetTexture()->textColor().g, 1.0f);
+            world()->Tick(Universe::kSplitShowSeconds);
+            EXPECT_FALSE(world()->IsSplitShown());
+            world()->Tick(10.0 - Universe::kSplitShowSeconds);
+        } else if (i < Universe::kWaypointCount - 1) {
+            world()->Tick(10.0);
+        }
+    }
+    ASSERT_NE(dynamic_cast<MenuEndGame*>(Menu::GetCurrent()), nullptr);
+    EXPECT_EQ(ItemTexts()[6], "Exact Time: 1:10.00   -17.50   New best on this field!");
+    pend = dynamic_cast<MenuEndGame*>(Menu::GetCurrent());
+    EXPECT_STREQ(pend->GetSplitOverlay(3)->GetString(), "Gate 3   0:20.00   -5.00");
+
+    // A slower third run is compared with the new best and changes nothing.
+    Click(5);
+    TouchGates(8, 11.0);
+    EXPECT_EQ(ItemTexts()[6], "Exact Time: 1:17.00   +7.00");
+    Click(4);
+    // The classic table is another test's business.
+    GameSettings::SetIntArrayParam(SettingKey::kRaceTimes, timesBefore.data(), 5);
 }
 
 TEST_F(RaceCycle, BestTimesListAndBackToMain)

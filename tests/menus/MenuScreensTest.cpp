@@ -116,7 +116,7 @@ TEST_F(MenuScreens, OnlyTheActionsLightUp)
         {"end of race", [] { return new MenuEndGame(80); }, {3, 4, 5}},
         {"fastest times", [] { return new MenuFastestTimes(); }, {6, 7}},
         {"options", [] { return new MenuOptions(); }, {0, 1, 2, 3}},
-        {"graphics", [] { return new MenuGraphics(); }, {0, 1, 2, 3, 4}},
+        {"graphics", [] { return new MenuGraphics(); }, {0, 1, 2, 3, 4, 5}},
         {"sound", [] { return new MenuSound(); }, {0, 1, 2, 3}},
         {"keyboard", [] { return new MenuKeyboard(); }, {0, 1, 2, 3, 4, 5}},
         {"credits", [] { return new MenuCredits(); }, {15}},
@@ -165,6 +165,8 @@ TEST_F(MenuScreens, SettingsCyclesStoreAndShowEachLevel)
         {false, 1, SettingKey::kAsteroidsSmoothness, true, 8, "NORMAL", {{9, "HIGH"}}},
         {false, 1, SettingKey::kAsteroidsSmoothness, true, 3, "LOW", {{7, "NORMAL"}}},
         {false, 1, SettingKey::kAsteroidsSmoothness, true, 6, "LOW", {{7, "NORMAL"}}},
+        {false, 4, SettingKey::kGhost, true, -1000, "ON", {{0, "OFF"}, {1, "ON"}}},
+        {false, 4, SettingKey::kGhost, true, 7, "ON", {{0, "OFF"}}},
         {true,
          1,
          SettingKey::kMusicVolume,
@@ -187,7 +189,7 @@ TEST_F(MenuScreens, SettingsCyclesStoreAndShowEachLevel)
             Show(new MenuSound());
         else
             Show(new MenuGraphics());
-        const char* label = c.fSound ? music : (c.iItem == 0 ? view : detail);
+        const char* label = c.fSound ? music : (c.iItem == 0 ? view : c.iItem == 1 ? detail : "Ghost:  ");
         EXPECT_EQ(ItemText(c.iItem), std::string(label) + c.shownFirst) << c.key << " from " << c.start;
         MoveOnto(c.iItem);
         for (const Level& click : c.clicks) {
@@ -209,8 +211,9 @@ TEST_F(MenuScreens, SettingsCyclesStoreAndShowEachLevel)
 TEST_F(MenuScreens, DensityTogglesTogetherWithTheNearFog)
 {
     Show(new MenuGraphics());
-    EXPECT_EQ(ItemTexts(), (std::vector<std::string>{"View Distance:  NORMAL", "Asteroid Detail:  NORMAL",
-                                                     "Asteroid Density:  NORMAL", "", "Back to Options"}));
+    EXPECT_EQ(ItemTexts(),
+              (std::vector<std::string>{"View Distance:  NORMAL", "Asteroid Detail:  NORMAL",
+                                        "Asteroid Density:  NORMAL", "", "Ghost:  ON", "Back to Options"}));
     const struct {
         float density, fogLow;
         const char* shown;
@@ -365,7 +368,7 @@ TEST_F(MenuScreens, ScreenChangesLeadWhereTheySay)
     };
     Show(new MenuMain());
     const Step walk[] = {
-        {2, is((MenuOptions*)nullptr)},  {0, is((MenuGraphics*)nullptr)},     {4, is((MenuOptions*)nullptr)},
+        {2, is((MenuOptions*)nullptr)},  {0, is((MenuGraphics*)nullptr)},     {5, is((MenuOptions*)nullptr)},
         {1, is((MenuKeyboard*)nullptr)}, {5, is((MenuOptions*)nullptr)},      {2, is((MenuSound*)nullptr)},
         {3, is((MenuOptions*)nullptr)},  {3, is((MenuMain*)nullptr)},         {3, is((MenuCredits*)nullptr)},
         {15, is((MenuMain*)nullptr)},    {1, is((MenuFastestTimes*)nullptr)}, {6, is((MenuFastestTimes*)nullptr)},

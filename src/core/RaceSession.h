@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "race/FieldSettings.h"
+#include "race/GhostPath.h"
+#include "race/RaceTime.h"
+#include "race/RecordStore.h"
+
+#include <cstdint>
+
+class Universe;
+
+// One race's time attack: the best run on its field (splits and ghost for
+// the world), this run's path, and at the finish the record on disk.
+class RaceSession {
+public:
+    // Reads the field's record and hands its splits (and, when the "Ghost"
+    // setting is on, its path) to the world.
+    RaceSession(uint32_t seed, Universe* puniverse);
+    RaceSession(const RaceSession&) = delete;
+    RaceSession& operator=(const RaceSession&) = delete;
+
+    // After each tick of the world: follows the ship for this run's ghost.
+    void AfterTick();
+    // The race is finished: offers the run to the records and fills in what
+    // the end-of-race screen shows.
+    RaceResult Finish();
+
+    uint32_t GetSeed() const { return m_seed; }
+    bool HasBest() const { return m_fHasBest; }
+    const FieldRecord& GetBest() const { return m_best; }
+
+private:
+    uint32_t m_seed;
+    Universe* m_puniverse; // not owned: the game's world of this race
+    FieldSettings m_settings;
+    RecordStore m_store;
+    bool m_fHasBest;
+    FieldRecord m_best;
+    GhostPath m_path;
+    bool m_fFinished;
+};

@@ -1,0 +1,238 @@
+// SPDX-License-Identifier: MIT
+#include "race/FieldCode.h"
+#include "race/RecordStore.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const uint32_t kSeed = 0x00C0FFEEu;
+
+FieldSettings DefaultField()
+{
+    FieldSettings settings;
+    const float values[FieldSettings::kCount] = {0.01f, 0.5f, 0.1f, 0.6f, 4.0f, 0.0f, 0.3f, 0.1f};
+    for (int i = 0; i < FieldSettings::kCount; ++i)
+        settings.Values()[i] = values[i];
+    return settings;
+}
+
+FieldRecord RunOf(int64_t ms)
+{
+    FieldRecord run;
+    run.bestMs = ms;
+    run.date = "2026-12-18";
+    for (int i = 0; i < kRaceGateCount; ++i)
+        run.splitsMs[i] = ms * (i + 1) / kRaceGateCount;
+    run.replayFile = "best-run.vlreplay";
+    for (int64_t t = 0; t <= ms; t += 250)
+        run.ghost.Append(GhostPoint{t, float(t) / 1000.0f, 1.0f, -2.0f});
+    return run;
+}
+
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void WriteAll(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+class RecordStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_folder = (fs::temp_directory_path() / ("vortlane-records-" + std::to_string(::getpid()))).string();
+        fs::remove_all(m_folder);
+    }
+    void TearDown() override { fs::remove_all(m_folder); }
+
+    std::string m_folder;
+};
+
+} // namespace
+
+TEST_F(RecordStoreTest, KeepsTheFasterRunAndReportsTheOneBefore)
+{
+    RecordStore store(m_folder);
+    FieldRecord loaded;
+    EXPECT_FALSE(store.Load(kSeed, DefaultField(), &loaded));
+
+    bool fHad = true;
+    EXPECT_TRUE(store.Offer(kSeed, DefaultField(), RunOf(120000), nullptr, &fHad));
+    EXPECT_FALSE(fHad);
+    ASSERT_TRUE(store.Load(kSeed, DefaultField(), &loaded));
+    EXPECT_EQ(loaded.bestMs, 120000);
+    EXPECT_EQ(loaded.date, "2026-12-18");
+    EXPECT_EQ(loaded.splitsMs[3], 60000);
+    EXPECT_EQ(loaded.replayFile, "best-run.vlreplay");
+    EXPECT_EQ(loaded.ghost.Points().size(), RunOf(120000).ghost.Points().size());
+
+    // Slower or equal: nothing changes on disk.
+    FieldRecord previous;
+    EXPECT_FALSE(store.Offer(kSeed, DefaultField(), RunOf(130000), &previous, &fHad));
+    EXPECT_TRUE(fHad);
+    EXPECT_EQ(previous.bestMs, 120000);
+    EXPECT_FALSE(store.Offer(kSeed, DefaultField(), RunOf(120000)));
+    EXPECT_TRUE(store.Offer(kSeed, DefaultField(), RunOf(95500), &previous));
+    EXPECT_EQ(previous.bestMs, 120000);
+    ASSERT_TRUE(store.Load(kSeed, DefaultField(), &loaded));
+    EXPECT_EQ(loaded.bestMs, 95500);
+
+    // Other field settings or another seed are another field.
+    FieldSettings half = DefaultField();
+    half.densityCenter = 0.25f;
+    EXPECT_FALSE(store.Load(kSeed, half, &loaded));
+    EXPECT_FALSE(store.Load(kSeed + 1, DefaultField(), &loaded));
+    EXPECT_NE(store.PathFor(kSeed, half), store.PathFor(kSeed, DefaultField()));
+}
+
+TEST_F(RecordStoreTest, ASecondCopyNeverLosesTheFirstCopysRecord)
+{
+    // Both copies start the race before either has a record.
+    RecordStore first(m_folder), second(m_folder);
+    FieldRecord none;
+    EXPECT_FALSE(first.Load(kSeed, DefaultField(), &none));
+    EXPECT_FALSE(second.Load(kSeed, DefaultField(), &none));
+    EXPECT_TRUE(first.Offer(kSeed, DefaultField(), RunOf(100000)));
+    FieldRecord previous;
+    EXPECT_FALSE(second.Offer(kSeed, DefaultField(), RunOf(110000), &previous));
+    EXPECT_EQ(previous.bestMs, 100000);
+    FieldRecord loaded;
+    ASSERT_TRUE(first.Load(kSeed, DefaultField(), &loaded));
+    EXPECT_EQ(loaded.bestMs, 100000);
+}
+
+TEST_F(RecordStoreTest, UnusableFilesAreMovedAsideAndNeverCrash)
+{
+    RecordStore store(m_folder);
+    const std::string path = store.PathFor(kSeed, DefaultField());
+    const std::string good = RecordStore::ToText(kSeed, DefaultField(), RunOf(90000));
+    auto replace = [&good](const std::string& from, const std::string& to) {
+        std::string text = good;
+        const size_t at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        return at == std::string::npos ? text : text.replace(at, from.size(), to);
+    };
+    const struct {
+        const char* what;
+        std::string text;
+    } cases[] = {
+        {"empty", ""},
+        {"truncated", good.substr(0, good.size() / 2)},
+        {"not an object", "[1, 2, 3]"},
+        {"wrong format", replace("vortlane-record", "something-else")},
+        {"newer version", replace("\"version\":1", "\"version\":2")},
+        {"other field", replace(FieldCodeFromSeed(kSeed), FieldCodeFromSeed(kSeed + 1))},
+        {"other settings", replace("\"_AsteroidsDensityCenter\":0.5", "\"_AsteroidsDensityCenter\":0.25")},
+        {"negative time", replace("\"best_ms\":90000", "\"best_ms\":-5")},
+        {"huge time", replace("\"best_ms\":90000", "\"best_ms\":18446744073709551615")},
+        {"fractional time", replace("\"best_ms\":90000", "\"best_ms\":90000.5")},
+        {"splits out of order", replace("[11250,22500", "[22500,11250")},
+        {"a split past the finish", replace("78750,90000]", "78750,90001]")},
+        {"seven splits", replace("[11250,22500,", "[22500,")},
+        {"ghost not a number", replace("[250,0.25,1.0,-2.0]", "[250,1e999,1.0,-2.0]")},
+        {"ghost back in time", replace("[250,0.25", "[0,0.25")},
+        {"ghost point short", replace("[250,0.25,1.0,-2.0]", "[250,0.25]")},
+        {"a replay outside the folder", replace("best-run.vlreplay", "../../settings.json")},
+        {"binary junk", std::string("\x00\xff\xfe{\"", 5)},
+    };
+    for (const auto& c : cases) {
+        fs::create_directories(m_folder);
+        fs::remove(path + ".corrupt");
+        WriteAll(path, c.text);
+        FieldRecord loaded;
+        EXPECT_FALSE(store.Load(kSeed, DefaultField(), &loaded)) << c.what;
+        EXPECT_FALSE(fs::exists(path)) << c.what << ": not moved aside";
+        EXPECT_EQ(ReadAll(path + ".corrupt"), c.text) << c.what;
+        // The next run on the field writes a fresh record.
+        EXPECT_TRUE(store.Offer(kSeed, DefaultField(), RunOf(100000))) << c.what;
+        fs::remove(path);
+    }
+
+    // Unknown fields of a newer build are ignored; the record stays usable.
+    WriteAll(path, replace("\"format\"", "\"future\":[1,2],\"format\""));
+    FieldRecord loaded;
+    EXPECT_TRUE(store.Load(kSeed, DefaultField(), &loaded));
+    EXPECT_EQ(loaded.bestMs, 90000);
+
+    // Far too big to be a record: refused unread.
+    WriteAll(path, std::string(RecordStore::kMaxFileBytes + 1, ' '));
+    EXPECT_FALSE(store.Load(kSeed, DefaultField(), &loaded));
+    EXPECT_FALSE(fs::exists(path));
+}
+
+TEST_F(RecordStoreTest, AFullDiskKeepsTheOldRecord)
+{
+    RecordStore store(m_folder);
+    ASSERT_TRUE(store.Offer(kSeed, DefaultField(), RunOf(100000)));
+    const std::string path = store.PathFor(kSeed, DefaultField());
+    const std::string before = ReadAll(path);
+
+    // A file size limit makes every write beyond a few bytes fail, as a
+    // full disk would.
+    struct rlimit saved;
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit tight = saved;
+    tight.rlim_cur = 64;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tight), 0);
+    const bool fWritten = store.Offer(kSeed, DefaultField(), RunOf(80000));
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+
+    EXPECT_FALSE(fWritten);
+    EXPECT_EQ(ReadAll(path), before);
+    for (const auto& entry : fs::directory_iterator(m_folder))
+        EXPECT_EQ(entry.path().string().find(".tmp-"), std::string::npos) << entry.path();
+    FieldRecord loaded;
+    ASSERT_TRUE(store.Load(kSeed, DefaultField(), &loaded));
+    EXPECT_EQ(loaded.bestMs, 100000);
+}
+
+TEST(GhostPath, FollowsTheRecordedPointsInStepWithTheClock)
+{
+    GhostPath path;
+    float x, y, z;
+    EXPECT_FALSE(path.PositionAt(1.0, &x, &y, &z));
+    path.Sample(0, 0.0f, 0.0f, 0.0f);
+    path.Sample(40, 9.0f, 9.0f, 9.0f); // under a step after the last: dropped
+    path.Sample(100, 1.0f, 2.0f, -4.0f);
+    path.Sample(300, 3.0f, 2.0f, 0.0f);
+    ASSERT_EQ(path.Points().size(), 3u);
+    EXPECT_FALSE(path.Append(GhostPoint{300, 0, 0, 0}));
+
+    const struct {
+        double seconds;
+        float x, y, z;
+    } cases[] =
+        {
+            {0.0, 0, 0, 0},
+            {0.05, 0.5f, 1.0f, -2.0f},
+            {0.1, 1, 2, -4},
+            {0.2, 2, 2, -2},
+            {0.3, 3, 2, 0},
+            {5.0, 3, 2, 0},
+            {-1.0, 0, 0, 0},
+            {0.15, 1.5f, 2.0f, -3.0f},
+            {0.05, 0.5f, 1.0f, -2.0f}, // backwards again after a later read
+        };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(path.PositionAt(c.seconds, &x, &y, &z));
+        EXPECT_FLOAT_EQ(x, c.x) << c.seconds;
+        EXPECT_FLOAT_EQ(y, c.y) << c.seconds;
+        EXPECT_FLOAT_EQ(z, c.z) << c.seconds;
+    }
+}
