@@ -108,7 +108,7 @@ int main(int argc, char** argv)
         }
     }
     if (!dataDir.empty())
-        SetDataDirOverride(dataDir);
+        UseDataDir(dataDir);
     InitLocalization();
 
     GLViewHooks hooks;

@@ -4,6 +4,7 @@
 #include "math/Constants.h"
 #include "platform/AssetFiles.h"
 #include "platform/DataFile.h"
+#include "platform/FrameWait.h"
 #include "platform/Host.h"
 #include "platform/ImageDecoder.h"
 #include "platform/Log.h"
@@ -14,8 +15,9 @@
 #include <GL/glu.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -45,10 +47,27 @@ const PixelFormat kPixelFormats[] = {
     {16, 0, -1},
 };
 
+// The game draws with OpenGL 1.x fixed function only. Asking for a version
+// (SDL asks for 2.1 by default once a profile is named) refuses drivers that
+// offer 1.x to 2.0, so first no profile at all, which takes whatever legacy
+// context the driver gives, then explicitly 1.3 and 1.1.
+struct ContextVersion {
+    int major; // 0: no version attributes
+    int minor;
+};
+const ContextVersion kContextVersions[] = {{0, 0}, {1, 3}, {1, 1}};
+
+void SetContextVersion(const ContextVersion& version)
+{
+    if (version.major == 0)
+        return;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, version.major);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, version.minor);
+}
+
 void SetPixelFormat(const PixelFormat& format)
 {
     SDL_GL_ResetAttributes();
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     if (format.accelerated >= 0)
         SDL_GL_SetAttribute(SDL_GL_ACCELERATED_VISUAL, format.accelerated);
@@ -57,6 +76,16 @@ void SetPixelFormat(const PixelFormat& format)
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, format.alphaBits);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, format.depthBits);
+}
+
+const char* const kNoDisplayMessage =
+    "vortlane: no display to open a window on (DISPLAY and WAYLAND_DISPLAY are unset, or nothing answers "
+    "there); start it from a desktop session, or name a video driver in SDL_VIDEODRIVER.";
+
+bool EnvironmentSet(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value && *value;
 }
 
 // Desktops show icons at 256 pixels at most; a larger one is refused.
@@ -113,8 +142,21 @@ GLView::~GLView()
 
 bool GLView::Create()
 {
+    // Without a display SDL would fall back to its offscreen driver and the
+    // game would run unseen for as long as nobody stops it. A driver the
+    // user names (SDL_VIDEODRIVER) is taken as asked.
+    const bool fDriverChosen = EnvironmentSet("SDL_VIDEODRIVER");
+    if (!fDriverChosen && !EnvironmentSet("DISPLAY") && !EnvironmentSet("WAYLAND_DISPLAY")) {
+        LogLine("%s", kNoDisplayMessage);
+        return false;
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         LogLine("Unable to start the video system: %s", SDL_GetError());
+        return false;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!fDriverChosen && driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+        LogLine("%s", kNoDisplayMessage);
         return false;
     }
     bool fAnyWindow = false;
@@ -126,22 +168,39 @@ bool GLView::Create()
         if (!window)
             continue;
         fAnyWindow = true;
-        SDL_GLContext context = SDL_GL_CreateContext(window);
-        if (context) {
-            m_pwindow = window;
-            m_pcontext = context;
-            break;
+        for (const ContextVersion& version : kContextVersions) {
+            SetContextVersion(version);
+            SDL_GLContext context = SDL_GL_CreateContext(window);
+            if (context) {
+                m_pwindow = window;
+                m_pcontext = context;
+                break;
+            }
         }
+        if (m_pcontext)
+            break;
         SDL_DestroyWindow(window);
     }
     if (!fAnyWindow) {
         LogLine("Invalid format... terminating.");
+        LogLine("The graphics driver offers no double-buffered window with a depth buffer (%s); "
+                "Vortlane cannot draw without one.",
+                SDL_GetError());
         return false;
     }
     if (!m_pcontext) {
         LogLine("Self not created... terminating.");
+        LogLine("The graphics driver offers no OpenGL context of version 1.1 or later (%s); Vortlane needs "
+                "classic OpenGL drawing: install or update the system's OpenGL drivers (Mesa).",
+                SDL_GetError());
         return false;
     }
+    LogLine("OpenGL %s (%s)", reinterpret_cast<const char*>(glGetString(GL_VERSION)),
+            reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    GLint viewport[2] = {0, 0};
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
+    m_maxDrawWidth = viewport[0] > 0 ? viewport[0] : kMinimumWidth;
+    m_maxDrawHeight = viewport[1] > 0 ? viewport[1] : kMinimumHeight;
     SDL_SetWindowMinimumSize(Window(m_pwindow), kMinimumWidth, kMinimumHeight);
     SetWindowIcon(Window(m_pwindow));
     SDL_GL_MakeCurrent(Window(m_pwindow), static_cast<SDL_GLContext>(m_pcontext));
@@ -169,7 +228,7 @@ void GLView::Run()
         if (m_fStarted && IsMinimised())
             SDL_WaitEventTimeout(nullptr, kMinimisedWaitMs);
         else
-            std::this_thread::sleep_until(frameStart + kMinFrameTime);
+            SleepUnlessSignalled(FrameWaitTime(frameStart, std::chrono::steady_clock::now(), kMinFrameTime));
     }
 }
 
@@ -212,19 +271,31 @@ void GLView::DrawFrame()
     if (m_hooks.tick)
         m_hooks.tick();
     // A hidden or empty view is not drawn: its aspect ratio would be
-    // infinite or undefined.
-    if (IsMinimised() || width <= 0 || height <= 0)
+    // infinite or undefined. Nor is one larger than the driver can draw (a
+    // 32767-pixel window): its framebuffer alone would crash the renderer.
+    if (IsMinimised() || width <= 0 || height <= 0 || !FitsDriver(width, height))
         return;
     if (m_hooks.render)
         m_hooks.render(width, height);
     SDL_GL_SwapWindow(Window(m_pwindow));
 }
 
+bool GLView::FitsDriver(int width, int height)
+{
+    const bool fFits = width <= m_maxDrawWidth && height <= m_maxDrawHeight;
+    if (!fFits && !m_fToldTooLarge)
+        LogLine("The window (%d x %d) is larger than the graphics driver can draw (%d x %d); it stays blank until "
+                "it is smaller.",
+                width, height, m_maxDrawWidth, m_maxDrawHeight);
+    m_fToldTooLarge = !fFits;
+    return fFits;
+}
+
 void GLView::Reshape()
 {
     int width = 0, height = 0;
     GetDrawableSize(&width, &height);
-    if (width <= 0 || height <= 0)
+    if (width <= 0 || height <= 0 || !FitsDriver(width, height))
         return;
     glViewport(0, 0, width, height);
     glMatrixMode(GL_PROJECTION);

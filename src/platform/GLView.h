@@ -46,6 +46,8 @@ private:
     bool HandleHostKey(const SDL_Event& event);
     void DrawFrame();
     void Reshape();
+    // Whether the driver can draw a view of this size; says once when not.
+    bool FitsDriver(int width, int height);
     bool IsMinimised() const;
     void GetDrawableSize(int* pwidth, int* pheight) const;
     GameEventView CurrentView() const;
@@ -57,4 +59,7 @@ private:
     bool m_fFullScreen = false;
     bool m_fStarted = false;
     bool m_fQuit = false;
+    int m_maxDrawWidth = 0; // GL_MAX_VIEWPORT_DIMS
+    int m_maxDrawHeight = 0;
+    bool m_fToldTooLarge = false;
 };

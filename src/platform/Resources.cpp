@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "platform/Resources.h"
 
+#include "platform/Log.h"
+
 #include <cstdlib>
 #include <string>
 #include <sys/stat.h>
@@ -46,6 +48,13 @@ bool LooksLikeDataDir(const std::string& dir)
 } // namespace
 
 void SetDataDirOverride(const std::string& dir) { g_strDataDirOverride = dir; }
+
+void UseDataDir(const std::string& dir)
+{
+    SetDataDirOverride(dir);
+    if (!IsDirectory(dir))
+        LogLine("Data folder %s does not exist: images, sounds and music will be missing", dir.c_str());
+}
 
 std::string DataDir()
 {

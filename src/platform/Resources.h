@@ -8,6 +8,8 @@
 // beside the executable (the build tree's "data", or ../share/vortlane when
 // installed), then the compiled-in install path.
 void SetDataDirOverride(const std::string& dir);
+// The player's --data DIR: the override, and one log line when DIR is no folder.
+void UseDataDir(const std::string& dir);
 std::string DataDir();
 
 // Full path of a resource file, or an empty string when it is not there.

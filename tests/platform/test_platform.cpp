@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "platform/FrameWait.h"
 #include "platform/OffscreenGL.h"
 #include "platform/Resources.h"
 #include "platform/UserDirs.h"
@@ -7,7 +8,10 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
+#include <sys/time.h>
 #include <string>
 
 TEST(OffscreenGL, ClearsAndReadsBackThroughLlvmpipe)
@@ -32,6 +36,53 @@ TEST(Resources, RejectsNamesThatLeaveTheFolder)
     EXPECT_EQ(FindResource("", "Images"), "");
     EXPECT_EQ(FindResource("no-such-file.jpg", "Images"), "");
     SetDataDirOverride("");
+}
+
+TEST(Resources, AMissingDataFolderIsSaidOnce)
+{
+    testing::internal::CaptureStderr();
+    UseDataDir("/tmp/vortlane-no-such-data-folder");
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(log, "Data folder /tmp/vortlane-no-such-data-folder does not exist: images, sounds and music will be "
+                   "missing\n");
+    testing::internal::CaptureStderr();
+    UseDataDir("/tmp");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    SetDataDirOverride("");
+}
+
+// The wait after a frame is bounded by the frame time whatever the clock
+// does, and a signal ends it, so SIGTERM is never held up by a sleep.
+TEST(FrameWait, StaysWithinOneFrameAndEndsOnASignal)
+{
+    using namespace std::chrono;
+    const microseconds frame(1000);
+    const steady_clock::time_point start = steady_clock::now();
+    struct Case {
+        steady_clock::duration sinceStart;
+        microseconds wait;
+    } cases[] = {
+        {microseconds(0), frame},
+        {microseconds(300), microseconds(700)},
+        {microseconds(1000), microseconds(0)},
+        {seconds(5), microseconds(0)},
+        {-hours(1), frame}, // the clock went back an hour after the frame began
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FrameWaitTime(start, start + c.sinceStart, frame).count(), c.wait.count());
+
+    // A repeating timer signal; the first that lands in the sleep ends it
+    // (without that, this test runs for an hour).
+    struct sigaction action = {};
+    action.sa_handler = [](int) {};
+    struct sigaction saved = {};
+    ASSERT_EQ(sigaction(SIGALRM, &action, &saved), 0);
+    itimerval every50ms = {{0, 50000}, {0, 50000}};
+    ASSERT_EQ(setitimer(ITIMER_REAL, &every50ms, nullptr), 0);
+    SleepUnlessSignalled(hours(1));
+    itimerval off = {};
+    setitimer(ITIMER_REAL, &off, nullptr);
+    sigaction(SIGALRM, &saved, nullptr);
 }
 
 TEST(UserDirs, IgnoresEmptyOrRelativeXdgConfigHome)

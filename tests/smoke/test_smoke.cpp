@@ -3,9 +3,11 @@
 // under a display runs its frame loop and quits cleanly on SIGTERM.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -47,10 +49,19 @@ Child Start(const std::vector<std::string>& args, const std::vector<std::string>
     posix_spawn_file_actions_addopen(&actions, 1, run.outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, 2, run.errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
 
+    // extraEnv replaces variables of the same name; a bare NAME removes one.
+    auto nameOf = [](const std::string& entry) { return entry.substr(0, entry.find('=')); };
     std::vector<std::string> env;
-    for (char** p = environ; *p; ++p)
-        env.emplace_back(*p);
-    env.insert(env.end(), extraEnv.begin(), extraEnv.end());
+    for (char** p = environ; *p; ++p) {
+        bool fReplaced = false;
+        for (const std::string& extra : extraEnv)
+            fReplaced = fReplaced || nameOf(extra) == nameOf(*p);
+        if (!fReplaced)
+            env.emplace_back(*p);
+    }
+    for (const std::string& extra : extraEnv)
+        if (extra.find('=') != std::string::npos)
+            env.push_back(extra);
     std::vector<char*> envp;
     for (std::string& entry : env)
         envp.push_back(entry.data());
@@ -99,6 +110,33 @@ bool WaitForLog(const Child& run, const std::string& text, std::chrono::seconds 
     return false;
 }
 
+bool HaveDisplay()
+{
+    const char* display = std::getenv("DISPLAY");
+    return display && *display;
+}
+
+// The game running and past its first frame, or a failed assertion.
+void StartGame(Child* prun, const std::vector<std::string>& env)
+{
+    *prun = Start({"--windowed"}, env);
+    ASSERT_GT(prun->pid, 0);
+    // The game exists once it has logged its framebuffer.
+    ASSERT_TRUE(WaitForLog(*prun, "Alpha bits  = ", std::chrono::seconds(60))) << ReadFile(prun->errPath);
+}
+
+std::string CommandOutput(const std::string& command)
+{
+    std::string out;
+    if (std::FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[512];
+        while (std::fgets(buffer, sizeof buffer, pipe))
+            out += buffer;
+        pclose(pipe);
+    }
+    return out;
+}
+
 } // namespace
 
 TEST(Smoke, HelpVersionAndBadOptionsNeedNoWindow)
@@ -126,16 +164,73 @@ TEST(Smoke, HelpVersionAndBadOptionsNeedNoWindow)
     }
 }
 
+// Without a display, and with no driver asked for, the game says so in one
+// line and ends instead of running unseen on SDL's offscreen driver.
+TEST(Smoke, RefusesToStartWithoutADisplay)
+{
+    const std::vector<std::string> noDisplay[] = {
+        {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"},
+        {"SDL_VIDEODRIVER", "DISPLAY=:999", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR=/tmp"}, // nothing answers there
+    };
+    for (const std::vector<std::string>& env : noDisplay) {
+        Child run = Start({"--windowed"}, env);
+        ASSERT_GT(run.pid, 0);
+        EXPECT_EQ(WaitForExit(run.pid, std::chrono::seconds(20)), 1);
+        const std::string log = ReadFile(run.errPath);
+        EXPECT_NE(log.find("no display to open a window on"), std::string::npos) << log;
+        EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+    }
+}
+
+// A driver that offers only OpenGL 1.x (Mesa told to report no more) still
+// gives the game its context: it asks for no version it does not need.
+TEST(Smoke, StartsOnADriverOfferingOnlyOldOpenGL)
+{
+    if (!HaveDisplay())
+        GTEST_SKIP() << "needs an X display";
+    for (const char* version : {"1.3", "1.1"}) {
+        SCOPED_TRACE(version);
+        Child run;
+        StartGame(&run, {std::string("MESA_GL_VERSION_OVERRIDE=") + version});
+        kill(run.pid, SIGTERM);
+        EXPECT_EQ(WaitForExit(run.pid, std::chrono::seconds(20)), 0) << ReadFile(run.errPath);
+        EXPECT_NE(ReadFile(run.errPath).find(std::string("OpenGL ") + version + " "), std::string::npos)
+            << ReadFile(run.errPath);
+    }
+}
+
+// A window far larger than the renderer can draw (Mesa's llvmpipe: 16384)
+// stays blank instead of crashing it, and draws again once smaller.
+TEST(Smoke, AWindowLargerThanTheDriverCanDrawIsSkipped)
+{
+    if (!HaveDisplay())
+        GTEST_SKIP() << "needs an X display";
+    Child run;
+    StartGame(&run, {});
+    std::string window;
+    for (int i = 0; i < 100 && window.empty(); i++) {
+        window = CommandOutput("xwininfo -root -tree | awk '/\"Vortlane\"/ {print $1; exit}'");
+        if (window.empty())
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ASSERT_FALSE(window.empty()) << "no window named Vortlane";
+    window.erase(window.find_last_not_of("\n") + 1);
+    ASSERT_EQ(std::system(("xdotool windowsize " + window + " 32767 32767").c_str()), 0);
+    EXPECT_TRUE(WaitForLog(run, "larger than the graphics driver can draw", std::chrono::seconds(30)))
+        << ReadFile(run.errPath);
+    ASSERT_EQ(std::system(("xdotool windowsize " + window + " 800 600").c_str()), 0);
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    kill(run.pid, SIGTERM);
+    EXPECT_EQ(WaitForExit(run.pid, std::chrono::seconds(20)), 0) << ReadFile(run.errPath);
+}
+
 TEST(Smoke, RunsFramesWindowedAndQuitsCleanlyOnSigterm)
 {
     std::vector<std::string> env;
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display)
+    if (!HaveDisplay())
         env.push_back("SDL_VIDEODRIVER=offscreen");
-    Child run = Start({"--windowed"}, env);
-    ASSERT_GT(run.pid, 0);
-    // The game exists once it has logged its framebuffer.
-    ASSERT_TRUE(WaitForLog(run, "Alpha bits  = ", std::chrono::seconds(60))) << ReadFile(run.errPath);
+    Child run;
+    StartGame(&run, env);
     std::this_thread::sleep_for(std::chrono::seconds(1));
     int status;
     ASSERT_EQ(waitpid(run.pid, &status, WNOHANG), 0) << "ended early:\n" << ReadFile(run.errPath);
