@@ -12,6 +12,7 @@ GLuint Roid::m_texture = 0;
 float Roid::m_lodDistFar = 0.0f;
 float Roid::m_lodDistMedium = 0.0f;
 bool Roid::m_fGotSettings = false;
+int Roid::m_cLive = 0;
 bool Roid::m_fGotGLResources = false;
 float Roid::m_minRadius = 0.0f;
 float Roid::m_maxRadius = 0.0f;
@@ -21,6 +22,7 @@ GLuint Roid::m_ahroid[Roid::kSizeCount][Roid::kLevelCount] = {};
 Roid::Roid(Universe* puniverse)
     : Body(puniverse)
 {
+    ++m_cLive;
     if (!m_fGotSettings)
         ReadSettings();
     m_iSize = m_minRadius >= m_maxRadius ? 0 : std::rand() % kSizeCount;
@@ -29,6 +31,7 @@ Roid::Roid(Universe* puniverse)
 
 Roid::~Roid()
 {
+    --m_cLive;
     if (m_fGotSettings)
         ReleaseShared();
 }

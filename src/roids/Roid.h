@@ -43,6 +43,12 @@ public:
     // frustum, at the level of detail for its distance from the apex.
     bool Render(const TQ3Vector3D& pos, const Frustum& frustum);
     static void RenderEnd();
+    // Whether drawing may use static vertex buffers when the context has
+    // them (on by default); off, it keeps to client arrays, the path for a
+    // context without buffer objects. Takes effect with the next
+    // CreateGLResources.
+    static void AllowBufferObjects(bool fAllow);
+    static bool DrawsFromBufferObjects();
 
     // Level of detail for a squared distance from the viewer: 2 from the far
     // threshold on (tested first), else 1 from the medium one on, else 0.
@@ -63,6 +69,17 @@ public:
 
     int m_iSize;
 
+private:
+    // This asteroid's own copy of its spheres in the static buffers, placed
+    // where it sits within a block of the field (see RoidRender.cpp).
+    int m_iHome = -1;
+    unsigned m_homeGeneration = 0; // of the buffers the copy was made in
+    int m_homeSize = 0;
+    TQ3Vector3D m_homeOffset = {0, 0, 0};
+
+    bool RecordHomeDraw(const TQ3Vector3D& pos, int level);
+
+public:
     static GLuint m_texture;
     static float m_lodDistFar;    // squared
     static float m_lodDistMedium; // squared
@@ -76,7 +93,9 @@ private:
     static float m_minRadius;
     static float m_maxRadius;
     static int m_smoothness; // sphere detail of the finest level
+    static int m_cLive;      // asteroids alive, so buffers can be sized for them
 
     static void ReleaseShared();
     static void BuildMeshes(int smoothness);
+    static void CreateBuffers();
 };

@@ -1,13 +1,27 @@
 // SPDX-License-Identifier: MIT
 // The asteroids' shared GL resources and their drawing.
 //
-// Drawing is batched: Render only culls and records which mesh goes where,
-// and RenderEnd draws every recorded sphere, already translated, with one
-// glDrawElements. On a software rasteriser one draw per asteroid (matrix
-// push, translate, list call, pop) costs a third more than the triangles
-// themselves; the batch draws the same triangles at the same places.
+// Drawing is batched: Render only culls and records which sphere goes where,
+// and RenderEnd draws the lot. On a software rasteriser one draw per asteroid
+// (matrix push, translate, list call, pop) costs a third more than the
+// triangles themselves, and copying every sphere into one array each frame
+// costs an eighth of the frame. So each asteroid gets its own copy of its
+// spheres in static vertex buffers, made the first time it is drawn, placed
+// where it sits within its block of the field; since the field repeats block
+// by block, a frame only sends, per block in view, one translation and the
+// ranges of the asteroids it shows, with one glMultiDrawElements. An
+// asteroid drawn anywhere else (a position off its lattice site) is drawn on
+// its own from the shared spheres in the same buffers. Without buffer
+// objects the batch is copied into client arrays and drawn in one call.
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/gl.h>
+#include <GL/glext.h>
 #include <GL/glu.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <vector>
 
 #include "gfx/ImageTexture.h"
@@ -17,16 +31,54 @@
 #include "roids/RoidMesh.h"
 #include "settings/GameSettings.h"
 #include "settings/SettingKeys.h"
+#include "world/Universe.h"
 
 namespace {
 
+const float kBlock = static_cast<float>(Universe::kBlockSize);
+
 struct Placed {
-    const RoidMesh* mesh;
+    int size, level;
     TQ3Vector3D pos;
 };
 
+// A run of indices in the index buffer.
+struct IndexRange {
+    size_t first; // in indices
+    GLsizei count;
+    const GLvoid* Offset() const { return reinterpret_cast<const GLvoid*>(first * sizeof(GLuint)); }
+};
+
+// One asteroid's sphere drawn from its own copy, with the block it is in.
+struct HomeDraw {
+    int block[3];
+    IndexRange range;
+};
+
+struct StaticBuffers {
+    bool fAllowed = true;
+    bool fExist = false;
+    unsigned generation = 0; // changes whenever the buffers are made anew
+    GLuint vertexBuffer = 0, indexBuffer = 0;
+    IndexRange shared[Roid::kSizeCount][Roid::kLevelCount]; // spheres at the origin
+    // The asteroids' own copies follow the shared spheres: each is one size
+    // class at all three levels, the same number of vertices and indices
+    // whatever the size. The indices are kept level by level, copy after
+    // copy, so that asteroids whose copies were made one after the other
+    // (neighbours in the walk) make one range when they show at one level.
+    size_t firstHomeVertex = 0;
+    size_t homeVertices = 0;
+    size_t levelFirstIndex[Roid::kLevelCount] = {}; // where each level's copies start
+    GLsizei levelIndices[Roid::kLevelCount] = {};   // a copy's indices at each level
+    int cHomes = 0, cHomesMade = 0;
+};
+
 RoidMesh s_amesh[Roid::kSizeCount][Roid::kLevelCount];
-std::vector<Placed> s_batch;
+StaticBuffers s_buffers;
+std::vector<Placed> s_batch; // the client-array batch, or asteroids off their sites
+std::vector<HomeDraw> s_homeDraws;
+std::vector<GLsizei> s_drawCounts;
+std::vector<const GLvoid*> s_drawOffsets;
 std::vector<RoidVertex> s_batchVertices;
 std::vector<unsigned int> s_batchIndices;
 
@@ -34,6 +86,29 @@ int DetailOfLevel(int smoothness, int level)
 {
     const int detail[Roid::kLevelCount] = {smoothness, (smoothness + 4) / 2, 4};
     return detail[level];
+}
+
+bool ContextHasBufferObjects()
+{
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    int major = 0, minor = 0;
+    if (version == nullptr || std::sscanf(version, "%d.%d", &major, &minor) != 2)
+        return false;
+    return major > 1 || (major == 1 && minor >= 5);
+}
+
+// Appends a mesh moved by offset, its indices counted from base.
+void AppendMesh(const RoidMesh& mesh, const TQ3Vector3D& offset, size_t base, std::vector<RoidVertex>* pvertices,
+                std::vector<GLuint>* pindices)
+{
+    for (RoidVertex v : mesh.vertices) {
+        v.x += offset.x;
+        v.y += offset.y;
+        v.z += offset.z;
+        pvertices->push_back(v);
+    }
+    for (unsigned int index : mesh.indices)
+        pindices->push_back(static_cast<GLuint>(base + index));
 }
 
 } // namespace
@@ -48,10 +123,17 @@ void Roid::ReleaseShared()
                 list = 0;
             }
         m_texture = 0;
+        if (s_buffers.fExist) {
+            glDeleteBuffers(1, &s_buffers.vertexBuffer);
+            glDeleteBuffers(1, &s_buffers.indexBuffer);
+            s_buffers.vertexBuffer = s_buffers.indexBuffer = 0;
+            s_buffers.fExist = false;
+        }
         m_fGotGLResources = false;
     }
     m_fGotSettings = false;
     s_batch.clear();
+    s_homeDraws.clear();
 }
 
 void Roid::ReadSettings()
@@ -80,7 +162,55 @@ void Roid::CreateGLResources()
     // A missing image leaves an empty texture bound; the loader logs it.
     LoadImageTexture(&m_texture, Asset::kRoidImage.szName);
     CreatePrerender(m_smoothness, m_ahroid);
+    if (s_buffers.fAllowed && ContextHasBufferObjects())
+        CreateBuffers();
 }
+
+// The shared spheres, then room for a copy per live asteroid; the copies are
+// filled in as the asteroids are first drawn.
+void Roid::CreateBuffers()
+{
+    StaticBuffers& b = s_buffers;
+    std::vector<RoidVertex> vertices;
+    std::vector<GLuint> indices;
+    const TQ3Vector3D origin{0, 0, 0};
+    for (int size = 0; size < kSizeCount; ++size)
+        for (int level = 0; level < kLevelCount; ++level) {
+            const RoidMesh& mesh = s_amesh[size][level];
+            b.shared[size][level] = {indices.size(), static_cast<GLsizei>(mesh.indices.size())};
+            AppendMesh(mesh, origin, vertices.size(), &vertices, &indices);
+        }
+    b.cHomes = std::max(0, m_cLive);
+    b.firstHomeVertex = vertices.size();
+    b.homeVertices = 0;
+    size_t cIndices = indices.size();
+    for (int level = 0; level < kLevelCount; ++level) {
+        const RoidMesh& mesh = s_amesh[0][level];
+        b.homeVertices += mesh.vertices.size();
+        b.levelFirstIndex[level] = cIndices;
+        b.levelIndices[level] = static_cast<GLsizei>(mesh.indices.size());
+        cIndices += b.cHomes * mesh.indices.size();
+    }
+    b.cHomesMade = 0;
+    ++b.generation;
+
+    glGenBuffers(1, &b.vertexBuffer);
+    glGenBuffers(1, &b.indexBuffer);
+    b.fExist = true;
+    glBindBuffer(GL_ARRAY_BUFFER, b.vertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, (b.firstHomeVertex + b.cHomes * b.homeVertices) * sizeof(RoidVertex), nullptr,
+                 GL_STATIC_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, vertices.size() * sizeof(RoidVertex), vertices.data());
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.indexBuffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, cIndices * sizeof(GLuint), nullptr, GL_STATIC_DRAW);
+    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, indices.size() * sizeof(GLuint), indices.data());
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+}
+
+void Roid::AllowBufferObjects(bool fAllow) { s_buffers.fAllowed = fAllow; }
+
+bool Roid::DrawsFromBufferObjects() { return s_buffers.fExist; }
 
 void Roid::CreatePrerender(int smoothness, GLuint lists[][3])
 {
@@ -132,6 +262,7 @@ void Roid::RenderStart()
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, m_texture);
     s_batch.clear();
+    s_homeDraws.clear();
 }
 
 bool Roid::Render(const TQ3Vector3D& pos, const Frustum& frustum)
@@ -140,32 +271,136 @@ bool Roid::Render(const TQ3Vector3D& pos, const Frustum& frustum)
     if (!frustum.IsPointInside(m_pos))
         return false;
     const int level = LevelOfDetail(DistSquared(frustum.m_apt[Frustum::kEye], m_pos));
-    s_batch.push_back({&s_amesh[m_iSize][level], m_pos});
+    if (!s_buffers.fExist || !RecordHomeDraw(m_pos, level))
+        s_batch.push_back({m_iSize, level, m_pos});
     return true;
 }
 
-void Roid::RenderEnd()
+// Records a draw from this asteroid's own copy, making the copy the first
+// time; false when pos is not where the copy sits within its block (or no
+// room is left), so that the caller draws it on its own.
+bool Roid::RecordHomeDraw(const TQ3Vector3D& pos, int level)
+{
+    StaticBuffers& b = s_buffers;
+    const float blockCorner[3] = {kBlock * std::floor(pos.x / kBlock), kBlock * std::floor(pos.y / kBlock),
+                                  kBlock * std::floor(pos.z / kBlock)};
+    const TQ3Vector3D offset{pos.x - blockCorner[0], pos.y - blockCorner[1], pos.z - blockCorner[2]};
+    if (m_homeGeneration != b.generation) {
+        if (b.cHomesMade >= b.cHomes)
+            return false;
+        m_iHome = b.cHomesMade++;
+        m_homeGeneration = b.generation;
+        m_homeSize = m_iSize;
+        m_homeOffset = offset;
+        std::vector<RoidVertex>& vertices = s_batchVertices;
+        std::vector<GLuint>& indices = s_batchIndices;
+        vertices.clear();
+        const size_t firstVertex = b.firstHomeVertex + m_iHome * b.homeVertices;
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.indexBuffer);
+        for (int l = 0; l < kLevelCount; ++l) {
+            indices.clear();
+            AppendMesh(s_amesh[m_iSize][l], offset, firstVertex + vertices.size(), &vertices, &indices);
+            glBufferSubData(GL_ELEMENT_ARRAY_BUFFER,
+                            (b.levelFirstIndex[l] + m_iHome * b.levelIndices[l]) * sizeof(GLuint),
+                            indices.size() * sizeof(GLuint), indices.data());
+        }
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+        glBindBuffer(GL_ARRAY_BUFFER, b.vertexBuffer);
+        glBufferSubData(GL_ARRAY_BUFFER, firstVertex * sizeof(RoidVertex), vertices.size() * sizeof(RoidVertex),
+                        vertices.data());
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+    } else if (m_homeSize != m_iSize || offset.x != m_homeOffset.x || offset.y != m_homeOffset.y ||
+               offset.z != m_homeOffset.z) {
+        return false;
+    }
+    HomeDraw draw;
+    for (int axis = 0; axis < 3; ++axis)
+        draw.block[axis] = static_cast<int>(blockCorner[axis]);
+    draw.range = {b.levelFirstIndex[level] + m_iHome * b.levelIndices[level], b.levelIndices[level]};
+    s_homeDraws.push_back(draw);
+    return true;
+}
+
+namespace {
+
+// Every sphere of the batch moved to its place in client arrays, one draw.
+void DrawBatchFromClientArrays()
 {
     s_batchVertices.clear();
     s_batchIndices.clear();
-    for (const Placed& placed : s_batch) {
-        const unsigned int base = static_cast<unsigned int>(s_batchVertices.size());
-        for (RoidVertex v : placed.mesh->vertices) {
-            v.x += placed.pos.x;
-            v.y += placed.pos.y;
-            v.z += placed.pos.z;
-            s_batchVertices.push_back(v);
+    for (const Placed& placed : s_batch)
+        AppendMesh(s_amesh[placed.size][placed.level], placed.pos, s_batchVertices.size(), &s_batchVertices,
+                   &s_batchIndices);
+    if (s_batchIndices.empty())
+        return;
+    glInterleavedArrays(GL_T2F_N3F_V3F, 0, s_batchVertices.data());
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(s_batchIndices.size()), GL_UNSIGNED_INT, s_batchIndices.data());
+}
+
+// Per block one translation and one draw of all its asteroids' ranges; the
+// off-site asteroids one by one from the shared spheres.
+void DrawBatchFromBuffers()
+{
+    const StaticBuffers& b = s_buffers;
+    glBindBuffer(GL_ARRAY_BUFFER, b.vertexBuffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.indexBuffer);
+    glInterleavedArrays(GL_T2F_N3F_V3F, 0, nullptr);
+    // By block, then by place in the index buffer, so that neighbouring
+    // ranges join.
+    std::sort(s_homeDraws.begin(), s_homeDraws.end(), [](const HomeDraw& p, const HomeDraw& q) {
+        if (!std::equal(p.block, p.block + 3, q.block))
+            return std::lexicographical_compare(p.block, p.block + 3, q.block, q.block + 3);
+        return p.range.first < q.range.first;
+    });
+    for (size_t first = 0; first < s_homeDraws.size();) {
+        const int* block = s_homeDraws[first].block;
+        s_drawCounts.clear();
+        s_drawOffsets.clear();
+        size_t next = first;
+        IndexRange run = s_homeDraws[first].range;
+        for (++next; next < s_homeDraws.size() && std::equal(block, block + 3, s_homeDraws[next].block); ++next) {
+            const IndexRange& range = s_homeDraws[next].range;
+            if (range.first == run.first + run.count) {
+                run.count += range.count;
+                continue;
+            }
+            s_drawCounts.push_back(run.count);
+            s_drawOffsets.push_back(run.Offset());
+            run = range;
         }
-        for (unsigned int index : placed.mesh->indices)
-            s_batchIndices.push_back(base + index);
+        s_drawCounts.push_back(run.count);
+        s_drawOffsets.push_back(run.Offset());
+        glPushMatrix();
+        glTranslated(block[0], block[1], block[2]);
+        glMultiDrawElements(GL_TRIANGLES, s_drawCounts.data(), GL_UNSIGNED_INT, s_drawOffsets.data(),
+                            static_cast<GLsizei>(s_drawCounts.size()));
+        glPopMatrix();
+        first = next;
     }
+    for (const Placed& placed : s_batch) {
+        const IndexRange& range = b.shared[placed.size][placed.level];
+        if (range.count == 0)
+            continue;
+        glPushMatrix();
+        glTranslated(placed.pos.x, placed.pos.y, placed.pos.z);
+        glDrawElements(GL_TRIANGLES, range.count, GL_UNSIGNED_INT, range.Offset());
+        glPopMatrix();
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+}
+
+} // namespace
+
+void Roid::RenderEnd()
+{
+    glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+    if (s_buffers.fExist)
+        DrawBatchFromBuffers();
+    else
+        DrawBatchFromClientArrays();
+    glPopClientAttrib();
     s_batch.clear();
-    if (!s_batchIndices.empty()) {
-        glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
-        glInterleavedArrays(GL_T2F_N3F_V3F, 0, s_batchVertices.data());
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(s_batchIndices.size()), GL_UNSIGNED_INT,
-                       s_batchIndices.data());
-        glPopClientAttrib();
-    }
+    s_homeDraws.clear();
     glDisable(GL_TEXTURE_2D);
 }

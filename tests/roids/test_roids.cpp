@@ -2,9 +2,11 @@
 #include "roids/Roid.h"
 
 #include <GL/gl.h>
+#include <GL/glext.h>
 #include <GL/glu.h>
 
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include "RoidFixture.h"
@@ -172,9 +174,17 @@ TEST_F(RoidTest, RebuildingKeepsOneSetOfResources)
 
 namespace {
 
-// Draws a few asteroids at all three levels in the game's GL state and
-// returns the picture.
-std::vector<unsigned char> DrawScene(bool throughRender)
+struct Placement {
+    Roid* proid;
+    int size;
+    TQ3Vector3D pos;
+};
+
+enum class DrawBy { kRender, kLists };
+
+// Draws the placements in the game's GL state, through Roid::Render or one
+// sphere list per asteroid, and returns the picture.
+std::vector<unsigned char> DrawScene(DrawBy by, const std::vector<Placement>& placed, int expectDrawn)
 {
     const int w = 64, h = 64;
     GameSetFixedGLState();
@@ -191,18 +201,12 @@ std::vector<unsigned char> DrawScene(bool throughRender)
 
     const TQ3Vector3D eye{0, 0, 1}, forward{0, 0, -1}, up{0, 1, 0};
     const Frustum frustum(kFieldOfViewRadians, 1.0f, &eye, &forward, &up, 80.0f);
-    struct Placed {
-        int size;
-        TQ3Vector3D pos;
-    } placed[] = {{3, {-0.6f, 0.4f, -3}}, {1, {0.5f, -0.3f, -2.5f}}, {2, {0.8f, 0.8f, -5}}, {3, {-2, -2, -10}},
-                  {3, {6, 5, -36}},       {3, {-12, 8, -60}},        {0, {0, 0, 3}}}; // the last is behind the eye
-    Roid roid(nullptr);
     Roid::RenderStart();
     int drawn = 0;
-    for (const Placed& p : placed) {
-        roid.m_iSize = p.size;
-        if (throughRender) {
-            drawn += roid.Render(p.pos, frustum);
+    for (const Placement& p : placed) {
+        p.proid->m_iSize = p.size;
+        if (by == DrawBy::kRender) {
+            drawn += p.proid->Render(p.pos, frustum);
         } else if (frustum.IsPointInside(p.pos)) {
             ++drawn;
             glPushMatrix();
@@ -212,20 +216,22 @@ std::vector<unsigned char> DrawScene(bool throughRender)
         }
     }
     Roid::RenderEnd();
-    EXPECT_EQ(drawn, 6);
+    EXPECT_EQ(drawn, expectDrawn);
     EXPECT_EQ(glIsEnabled(GL_TEXTURE_2D), GL_FALSE);
     EXPECT_EQ(glIsEnabled(GL_VERTEX_ARRAY), GL_FALSE);
+    GLint boundBuffer = -1;
+    glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &boundBuffer);
+    EXPECT_EQ(boundBuffer, 0);
     std::vector<unsigned char> pixels(w * h * 4);
     glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     return pixels;
 }
 
-TEST_F(RoidTest, RenderDrawsWhatTheSphereListsDraw)
+// The same picture up to rounding: a few edge pixels may flip, colours
+// differ by little on average.
+void ExpectSamePicture(const std::vector<unsigned char>& game, const std::vector<unsigned char>& lists, int minLit)
 {
-    Roid::ReadSettings();
-    const std::vector<unsigned char> game = DrawScene(true);
-    const std::vector<unsigned char> lists = DrawScene(false);
     int lit = 0, coverageDiffers = 0;
     long colourDiff = 0;
     for (size_t i = 0; i < game.size(); i += 4) {
@@ -236,9 +242,73 @@ TEST_F(RoidTest, RenderDrawsWhatTheSphereListsDraw)
         for (int c = 0; c < 3; ++c)
             colourDiff += std::abs(game[i + c] - lists[i + c]);
     }
-    EXPECT_GT(lit, 400); // the near asteroids fill a good part of the view
+    EXPECT_GT(lit, minLit);
     EXPECT_LE(coverageDiffers, 4);
     EXPECT_LT(static_cast<double>(colourDiff) / (lit * 3), 2.0);
+}
+
+// One asteroid object moved about, at all three levels, at places off any
+// lattice site; the last is behind the eye.
+std::vector<Placement> LoosePlacements(Roid* proid)
+{
+    return {{proid, 3, {-0.6f, 0.4f, -3}}, {proid, 1, {0.5f, -0.3f, -2.5f}}, {proid, 2, {0.8f, 0.8f, -5}},
+            {proid, 3, {-2, -2, -10}},     {proid, 3, {6, 5, -36}},          {proid, 3, {-12, 8, -60}},
+            {proid, 0, {0, 0, 3}}};
+}
+
+// A field-like scene: asteroids at whole-number sites of several blocks,
+// some of them drawn again further on, as the field repeats block by block.
+struct LatticeScene {
+    std::vector<std::unique_ptr<Roid>> roids;
+    std::vector<Placement> placed;
+    int cInView = 0;
+
+    LatticeScene()
+    {
+        for (int i = 0; i < 12; ++i)
+            roids.push_back(std::make_unique<Roid>(nullptr));
+        for (int i = 0; i < 12; ++i) {
+            const TQ3Vector3D site{float(i % 3 - 1), float((i / 3) % 2), float(-3 - 2 * i)};
+            placed.push_back({roids[i].get(), i % 4, site});
+            // The same object again a block or two deeper, at coarser levels.
+            if (i % 3 == 0)
+                placed.push_back({roids[i].get(), i % 4, {site.x, site.y, site.z - 16}});
+            if (i % 4 == 1)
+                placed.push_back({roids[i].get(), i % 4, {site.x, site.y, site.z - 32}});
+        }
+        cInView = int(placed.size());
+    }
+};
+
+TEST_F(RoidTest, RenderDrawsWhatTheSphereListsDraw)
+{
+    for (bool fBuffers : {true, false}) {
+        SCOPED_TRACE(fBuffers ? "static buffers" : "client arrays");
+        Roid::AllowBufferObjects(fBuffers);
+        Roid::ReadSettings();
+        {
+            Roid roid(nullptr);
+            const std::vector<Placement> loose = LoosePlacements(&roid);
+            const std::vector<unsigned char> game = DrawScene(DrawBy::kRender, loose, 6);
+            EXPECT_EQ(Roid::DrawsFromBufferObjects(), fBuffers);
+            ExpectSamePicture(game, DrawScene(DrawBy::kLists, loose, 6), 400);
+        }
+        Roid::ReadSettings();
+        LatticeScene lattice;
+        // The first frame makes each asteroid's copy, the second draws from it.
+        for (int frame = 0; frame < 2; ++frame) {
+            SCOPED_TRACE(frame);
+            const std::vector<unsigned char> game = DrawScene(DrawBy::kRender, lattice.placed, lattice.cInView);
+            ExpectSamePicture(game, DrawScene(DrawBy::kLists, lattice.placed, lattice.cInView), 150);
+        }
+        // Off its site the object is still drawn where asked.
+        std::vector<Placement> moved = lattice.placed;
+        for (Placement& p : moved)
+            p.pos.x += 0.25f;
+        ExpectSamePicture(DrawScene(DrawBy::kRender, moved, lattice.cInView),
+                          DrawScene(DrawBy::kLists, moved, lattice.cInView), 150);
+    }
+    Roid::AllowBufferObjects(true);
 }
 
 } // namespace
