@@ -125,6 +125,19 @@ void SetWindowIcon(SDL_Window* window)
     SDL_FreeSurface(icon);
 }
 
+#ifndef VORTLANE_APP_ID
+#define VORTLANE_APP_ID "io.github.vortlane.Vortlane"
+#endif
+
+// Desktops match the window to its desktop entry (StartupWMClass, the Wayland
+// app id) by this name. SDL reads it when the video system starts; a value
+// the user set stays.
+void SetDesktopWindowClass()
+{
+    setenv("SDL_VIDEO_X11_WMCLASS", VORTLANE_APP_ID, 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", VORTLANE_APP_ID, 0);
+}
+
 } // namespace
 
 GLView::GLView(const GLViewHooks& hooks)
@@ -150,6 +163,7 @@ bool GLView::Create()
         LogLine("%s", kNoDisplayMessage);
         return false;
     }
+    SetDesktopWindowClass();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         LogLine("Unable to start the video system: %s", SDL_GetError());
         return false;

@@ -11,6 +11,10 @@
 #ifndef VORTLANE_INSTALL_DATA_DIR
 #define VORTLANE_INSTALL_DATA_DIR "/usr/local/share/vortlane"
 #endif
+// The installed data folder seen from the installed executable's folder.
+#ifndef VORTLANE_DATA_DIR_FROM_BIN
+#define VORTLANE_DATA_DIR_FROM_BIN "../share/vortlane"
+#endif
 
 namespace {
 
@@ -66,7 +70,7 @@ std::string DataDir()
     std::string exeDir = ExecutableDir();
     if (!exeDir.empty()) {
         // Tests and benchmarks sit one or two folders below the build root.
-        const char* candidates[] = {"/data", "/../data", "/../../data", "/../share/vortlane"};
+        const char* candidates[] = {"/data", "/../data", "/../../data", "/" VORTLANE_DATA_DIR_FROM_BIN};
         for (const char* candidate : candidates) {
             std::string dir = exeDir + candidate;
             if (LooksLikeDataDir(dir))

@@ -50,32 +50,46 @@ bool Fail(const std::string& path)
     return false;
 }
 
+// The sizes desktops look for in the hicolor icon theme.
+const int kaThemeIconSizes[] = {16, 32, 48, 64, 128, 256, 512};
+
+std::string ThemeIconFolder(int size) { return std::to_string(size) + "x" + std::to_string(size) + "/apps"; }
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     std::string outDir;
+    std::string themeDir, iconName;
     int folders = 0;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--verbose") == 0) {
             g_verbose = true;
+        } else if (std::strcmp(argv[i], "--icon-theme") == 0 && i + 2 < argc) {
+            themeDir = argv[++i];
+            iconName = argv[++i];
         } else {
             outDir = argv[i];
             ++folders;
         }
     }
     if (folders != 1 || outDir.empty()) {
-        std::fprintf(stderr, "usage: assetgen [--verbose] DATA_DIR\n");
+        std::fprintf(stderr, "usage: assetgen [--verbose] [--icon-theme THEME_DIR ICON_NAME] DATA_DIR\n");
         return 2;
     }
     const auto started = std::chrono::steady_clock::now();
     namespace fs = std::filesystem;
-    for (const char* folder : {"Images", "Sounds", "Music", "Icons"}) {
+    std::vector<fs::path> dirs;
+    for (const char* folder : {"Images", "Sounds", "Music", "Icons"})
+        dirs.push_back(fs::path(outDir) / folder);
+    if (!themeDir.empty())
+        for (int size : kaThemeIconSizes)
+            dirs.push_back(fs::path(themeDir) / ThemeIconFolder(size));
+    for (const fs::path& folder : dirs) {
         std::error_code error;
-        fs::create_directories(fs::path(outDir) / folder, error);
+        fs::create_directories(folder, error);
         if (error) {
-            std::fprintf(stderr, "assetgen: cannot create %s/%s: %s\n", outDir.c_str(), folder,
-                         error.message().c_str());
+            std::fprintf(stderr, "assetgen: cannot create %s: %s\n", folder.c_str(), error.message().c_str());
             return 1;
         }
     }
@@ -104,6 +118,16 @@ int main(int argc, char** argv)
     image(Asset::kStarfieldImage, MakeStarfield(), false);
     image(Asset::kIconLarge, MakeIcon(256), true);
     image(Asset::kIconSmall, MakeIcon(48), true);
+    for (int size : kaThemeIconSizes) {
+        if (themeDir.empty())
+            break;
+        // The same drawing at every size, sampled finer where pixels are few.
+        const Image icon = MakeIcon(size);
+        const std::string path = themeDir + "/" + ThemeIconFolder(size) + "/" + iconName + ".png";
+        Report(path, icon);
+        if (!WritePng(path, icon))
+            ok = Fail(path);
+    }
     for (const NamedSound& effect : MakeEffects()) {
         Report(RelativePath(effect.file), effect.sound);
         const std::string path = outDir + "/" + RelativePath(effect.file);
