@@ -33,6 +33,8 @@ void PrintUsage(FILE* out, const char* program)
                  "  --fullscreen   play full screen this time (the stored choice is kept)\n"
                  "  --data DIR     read images, sounds and music from DIR\n"
                  "  --field CODE   start straight into a race on the field of that code\n"
+                 "  --print-data-dir\n"
+                 "                 show the data folder the game would use and exit\n"
                  "  --help         show this help and exit\n"
                  "  --version      show the version and exit\n"
                  "\n"
@@ -75,6 +77,7 @@ int main(int argc, char** argv)
 {
     ScreenChoice screen = ScreenChoice::Stored;
     std::string dataDir;
+    bool fPrintDataDir = false;
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
         if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) {
@@ -83,6 +86,8 @@ int main(int argc, char** argv)
         } else if (std::strcmp(arg, "--version") == 0) {
             std::printf("vortlane %s\n", VORTLANE_VERSION);
             return 0;
+        } else if (std::strcmp(arg, "--print-data-dir") == 0) {
+            fPrintDataDir = true;
         } else if (std::strcmp(arg, "--windowed") == 0) {
             screen = ScreenChoice::Windowed;
         } else if (std::strcmp(arg, "--fullscreen") == 0) {
@@ -109,6 +114,10 @@ int main(int argc, char** argv)
     }
     if (!dataDir.empty())
         UseDataDir(dataDir);
+    if (fPrintDataDir) {
+        std::printf("%s\n", DataDir().c_str());
+        return 0;
+    }
     InitLocalization();
 
     GLViewHooks hooks;

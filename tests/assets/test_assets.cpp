@@ -186,6 +186,23 @@ TEST(AssetImages, DecodeAtTheirSizes)
     }
 }
 
+// The desktop's icons: every hicolor size, each the round badge.
+TEST(AssetImages, ThemeIconsAtEverySize)
+{
+    for (int size : {16, 32, 48, 64, 128, 256, 512}) {
+        SCOPED_TRACE(size);
+        const std::string path = std::string(VORTLANE_BUILD_ICON_DIR) + "/hicolor/" + std::to_string(size) + "x" +
+                                 std::to_string(size) + "/apps/" + VORTLANE_APP_ID + ".png";
+        Picture p;
+        ASSERT_TRUE(DecodePng(path, p)) << path;
+        EXPECT_EQ(p.width, size);
+        EXPECT_EQ(p.height, size);
+        EXPECT_EQ(p.At(0, 0, 3), 0.0);
+        EXPECT_EQ(p.At(size - 1, size - 1, 3), 0.0);
+        EXPECT_EQ(p.At(size / 2, size / 2, 3), 255.0);
+    }
+}
+
 TEST(AssetImages, TexturesWrapWithoutASeam)
 {
     struct SeamCase {

@@ -66,6 +66,9 @@ done
 # Task bars and window switchers show the game's own icon.
 xprop -id "$window_id" _NET_WM_ICON 2>/dev/null | grep -q '=' && pass "the window carries the game's icon" ||
     fail "the window has no icon"
+# Desktops match the window to its menu entry (StartupWMClass) by its class.
+xprop -id "$window_id" WM_CLASS 2>/dev/null | grep -q '"io.github.vortlane.Vortlane"' &&
+    pass "the window's class is the application id" || fail "the window's class is not the application id"
 W=1024
 H=768
 

@@ -1,0 +1,37 @@
+# SPDX-License-Identifier: MIT
+# The installed layout, below any prefix (GNUInstallDirs):
+#   bin/vortlane                       the game
+#   share/vortlane/                    its data (images, sounds, music, window icon)
+#   share/locale/<lang>/LC_MESSAGES/   the catalogues (Translations.cmake)
+#   share/applications/, share/metainfo/, share/icons/hicolor/   the desktop's view of it
+#   share/man/man6/vortlane.6          the manual page
+#   share/doc/vortlane/                README, licence and third-party notices
+# The texts that carry the version, the application id or an install path
+# are configured from dist/ into <build>/dist.
+set(VORTLANE_DIST_DIR "${CMAKE_BINARY_DIR}/dist")
+set(VORTLANE_DOC_DIR "${CMAKE_INSTALL_FULL_DOCDIR}")
+set(VORTLANE_DESKTOP_FILE "${VORTLANE_DIST_DIR}/${VORTLANE_APP_ID}.desktop")
+set(VORTLANE_METAINFO_FILE "${VORTLANE_DIST_DIR}/${VORTLANE_APP_ID}.metainfo.xml")
+set(VORTLANE_MAN_PAGE "${VORTLANE_DIST_DIR}/vortlane.6")
+# A relocatable install starts the game from the PATH; the package names
+# /usr/games, which not every session's PATH holds.
+if(VORTLANE_DEB)
+  set(VORTLANE_DESKTOP_EXEC "${CMAKE_INSTALL_FULL_BINDIR}/vortlane")
+else()
+  set(VORTLANE_DESKTOP_EXEC vortlane)
+endif()
+configure_file("${PROJECT_SOURCE_DIR}/dist/vortlane.desktop.in" "${VORTLANE_DESKTOP_FILE}" @ONLY)
+configure_file("${PROJECT_SOURCE_DIR}/dist/vortlane.metainfo.xml.in" "${VORTLANE_METAINFO_FILE}" @ONLY)
+configure_file("${PROJECT_SOURCE_DIR}/dist/vortlane.6.in" "${VORTLANE_MAN_PAGE}" @ONLY)
+
+install(TARGETS vortlane RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
+install(DIRECTORY "${VORTLANE_BUILD_DATA_DIR}/" DESTINATION "${CMAKE_INSTALL_DATADIR}/vortlane")
+install(DIRECTORY "${VORTLANE_BUILD_ICON_DIR}/" DESTINATION "${CMAKE_INSTALL_DATADIR}/icons")
+install(FILES "${VORTLANE_DESKTOP_FILE}" DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")
+install(FILES "${VORTLANE_METAINFO_FILE}" DESTINATION "${CMAKE_INSTALL_DATADIR}/metainfo")
+install(FILES "${PROJECT_SOURCE_DIR}/README.md" "${PROJECT_SOURCE_DIR}/LICENSE"
+              "${PROJECT_SOURCE_DIR}/THIRD-PARTY-NOTICES.md"
+        DESTINATION "${CMAKE_INSTALL_DOCDIR}")
+if(NOT VORTLANE_DEB)
+  install(FILES "${VORTLANE_MAN_PAGE}" DESTINATION "${CMAKE_INSTALL_MANDIR}/man6")
+endif()
