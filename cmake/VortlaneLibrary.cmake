@@ -33,12 +33,13 @@ function(vl_library name)
 endfunction()
 
 # vl_test(NAME SOURCES files... [LIBS targets...] [ENV VAR=VALUE...]):
-# one GoogleTest executable registered with CTest. Every test gets the
-# generated data folder, a dummy audio driver and a private config folder.
+# one GoogleTest executable registered with CTest, linked with the shared
+# test support. Every test gets the generated data folder, a dummy audio
+# driver and a private config folder.
 function(vl_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;ENV;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} vl_test_support GTest::gtest GTest::gtest_main)
   target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
   add_test(NAME ${name} COMMAND ${name})
   set(config_home "${CMAKE_BINARY_DIR}/test-home/${name}")
@@ -51,11 +52,12 @@ function(vl_test name)
 endfunction()
 
 # vl_bench(NAME SOURCES files... [LIBS targets...]): a Google Benchmark
-# program; run by hand or by ./check --bench, never as a test.
+# program linked with the shared test support; run by hand or by
+# ./check --bench, never as a test.
 function(vl_bench name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} vl_test_support benchmark::benchmark)
   if(TARGET vortlane_assets)
     add_dependencies(${name} vortlane_assets)
   endif()

@@ -11,7 +11,7 @@
 #include "gfx/Overlay.h"
 #include "gfx/StringTexture.h"
 #include "gfx/TextCanvas.h"
-#include "platform/OffscreenGL.h"
+#include "support/OffscreenGL.h"
 
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>

@@ -25,7 +25,7 @@
 #include "math/Constants.h"
 #include "math/Plane.h"
 #include "math/util.h"
-#include "platform/OffscreenGL.h"
+#include "support/OffscreenGL.h"
 #include "platform/Resources.h"
 #include "roids/Roid.h"
 #include "roids/RoidMesh.h"

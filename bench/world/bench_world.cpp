@@ -27,7 +27,7 @@
 #include "core/Game.h"
 #include "math/Plane.h"
 #include "math/util.h"
-#include "platform/OffscreenGL.h"
+#include "support/OffscreenGL.h"
 #include "platform/Resources.h"
 #include "roids/Roid.h"
 #include "roids/RoidMesh.h"
@@ -35,7 +35,7 @@
 #include "world/Camera.h"
 #include "world/Universe.h"
 #include "world/Waypoint.h"
-#include "worldrender/RenderTestSupport.h"
+#include "support/RenderTestSupport.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "gfx/ImageTexture.h"
 #include "math/qmath.h"
 #include "math/util.h"
-#include "platform/OffscreenGL.h"
+#include "support/OffscreenGL.h"
 #include "platform/Resources.h"
 #include "roids/Roid.h"
 #include "settings/GameSettings.h"

@@ -32,11 +32,6 @@ int DecodeUtf8ToUnits(const char* sz, unsigned short* out, int maxOut)
     return count;
 }
 
-// Synthetic events live in a view large enough for any test position.
-constexpr int kSyntheticViewSize = 1 << 16;
-constexpr GameEventView kSyntheticView = {kSyntheticViewSize, kSyntheticViewSize, kSyntheticViewSize,
-                                          kSyntheticViewSize};
-
 } // namespace
 
 GameEventSDL::GameEventSDL(const SDL_Event& event, unsigned short keyChar, const GameEventView& view)
@@ -144,62 +139,4 @@ bool GameEventSDL::IsScrollWheel(bool& up) const
     }
     up = dx > 0.0f || dy > 0.0f;
     return true;
-}
-
-namespace {
-
-SDL_Event Blank(Uint32 type)
-{
-    SDL_Event event;
-    std::memset(&event, 0, sizeof event);
-    event.type = type;
-    return event;
-}
-
-GameEventSDL* MakeKeyEvent(Uint32 type, unsigned short keyChar)
-{
-    SDL_Event event = Blank(type);
-    event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-    return new GameEventSDL(event, keyChar, kSyntheticView);
-}
-
-int WindowRowForViewRow(int y) { return kSyntheticView.windowHeight - 1 - y; }
-
-} // namespace
-
-GameEventSDL* MakeKeyPressEvent(unsigned short keyChar) { return MakeKeyEvent(SDL_KEYDOWN, keyChar); }
-
-GameEventSDL* MakeKeyReleaseEvent(unsigned short keyChar) { return MakeKeyEvent(SDL_KEYUP, keyChar); }
-
-GameEventSDL* MakePointerMoveEvent(int x, int y, int dx, int dy)
-{
-    SDL_Event event = Blank(SDL_MOUSEMOTION);
-    event.motion.x = x;
-    event.motion.y = WindowRowForViewRow(y);
-    event.motion.xrel = dx;
-    event.motion.yrel = dy;
-    return new GameEventSDL(event, 0, kSyntheticView);
-}
-
-GameEventSDL* MakeButtonReleaseEvent(int x, int y, int button)
-{
-    SDL_Event event = Blank(SDL_MOUSEBUTTONUP);
-    event.button.button = static_cast<Uint8>(button == 1   ? SDL_BUTTON_LEFT
-                                             : button == 2 ? SDL_BUTTON_RIGHT
-                                                           : SDL_BUTTON_MIDDLE);
-    event.button.state = SDL_RELEASED;
-    event.button.x = x;
-    event.button.y = WindowRowForViewRow(y);
-    return new GameEventSDL(event, 0, kSyntheticView);
-}
-
-GameEventSDL* MakeScrollWheelEvent(float dx, float dy)
-{
-    SDL_Event event = Blank(SDL_MOUSEWHEEL);
-    event.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
-    event.wheel.preciseX = dx;
-    event.wheel.preciseY = dy;
-    event.wheel.x = static_cast<Sint32>(dx);
-    event.wheel.y = static_cast<Sint32>(dy);
-    return new GameEventSDL(event, 0, kSyntheticView);
 }

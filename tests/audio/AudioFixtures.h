@@ -4,6 +4,9 @@
 // Small sound files made on the spot, so the audio tests need no generated
 // assets: a sine tone as 16-bit mono AIFF or as MP3.
 
+#include "math/Constants.h"
+#include "support/TestFiles.h"
+
 #include <lame/lame.h>
 
 #include <cmath>
@@ -20,7 +23,7 @@ inline std::vector<short> Tone(double seconds, double hz)
 {
     std::vector<short> samples(size_t(seconds * kRate));
     for (size_t i = 0; i < samples.size(); ++i)
-        samples[i] = short(8000.0 * std::sin(2.0 * M_PI * hz * double(i) / kRate));
+        samples[i] = short(8000.0 * std::sin(2.0 * kPi * hz * double(i) / kRate));
     return samples;
 }
 
@@ -28,15 +31,6 @@ inline void PutBigEndian(std::string& out, uint32_t value, int bytes)
 {
     for (int shift = (bytes - 1) * 8; shift >= 0; shift -= 8)
         out += char((value >> shift) & 0xFF);
-}
-
-inline bool WriteBytes(const std::string& path, const std::string& bytes)
-{
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file)
-        return false;
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    return std::fclose(file) == 0 && ok;
 }
 
 inline bool WriteAiff(const std::string& path, double seconds, double hz = 660.0)
@@ -64,7 +58,7 @@ inline bool WriteAiff(const std::string& path, double seconds, double hz = 660.0
     body += ssnd;
     std::string file = "FORM";
     PutBigEndian(file, uint32_t(body.size()), 4);
-    return WriteBytes(path, file + body);
+    return ::WriteBytes(path, file + body);
 }
 
 inline bool WriteMp3(const std::string& path, double seconds, double hz = 440.0)
@@ -87,7 +81,7 @@ inline bool WriteMp3(const std::string& path, double seconds, double hz = 440.0)
         size = tail < 0 ? tail : size + tail;
     }
     lame_close(lame);
-    return size > 0 && WriteBytes(path, std::string(reinterpret_cast<char*>(mp3.data()), size_t(size)));
+    return size > 0 && ::WriteBytes(path, std::string(reinterpret_cast<char*>(mp3.data()), size_t(size)));
 }
 
 } // namespace fixtures

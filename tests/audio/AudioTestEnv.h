@@ -5,37 +5,17 @@
 // with this run's defaults, and the music rotation as at a new start.
 
 #include "audio/GameMusic.h"
-#include "platform/Resources.h"
 #include "settings/GameSettings.h"
+#include "support/TestFolders.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
-#include <sys/stat.h>
 
 class AudioTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/vl-audio-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_folder = pattern;
-        ::mkdir((m_folder + "/Sounds").c_str(), 0777);
-        ::mkdir((m_folder + "/Music").c_str(), 0777);
-        ::mkdir((m_folder + "/config").c_str(), 0777);
-        SetDataDirOverride(m_folder);
-        GameSettings::SetStoreFolder((m_folder + "/config").c_str());
-        GameSettings::Initialize();
-        NewRun();
-    }
-    void TearDown() override
-    {
-        NewRun();
-        GameSettings::SetStoreFolder(nullptr);
-        SetDataDirOverride("");
-        std::system(("rm -rf '" + m_folder + "'").c_str());
-    }
+    void SetUp() override { NewRun(); }
+    void TearDown() override { NewRun(); }
     // Drops the tracks and the in-memory index, as the next start of the game would.
     static void NewRun()
     {
@@ -48,8 +28,9 @@ protected:
         GameMusic::fltVolume = 1.0f;
         GameSettings::ReloadFromDisk();
     }
-    std::string Sound(const char* name) const { return m_folder + "/Sounds/" + name; }
-    std::string Music(const char* name) const { return m_folder + "/Music/" + name; }
+    std::string Sound(const char* name) const { return m_data.File("Sounds", name); }
+    std::string Music(const char* name) const { return m_data.File("Music", name); }
 
-    std::string m_folder;
+    PrivateDataFolder m_data{"Sounds", "Music"};
+    PrivateSettingsStore m_store;
 };

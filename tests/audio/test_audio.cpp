@@ -70,8 +70,8 @@ TEST_F(EffectsTest, TheSwitchSilencesEveryEffectAndOneEffectPlaysOnce)
 
 TEST_F(EffectsTest, MissingOrBrokenFilesAreSilent)
 {
-    ASSERT_TRUE(fixtures::WriteBytes(Sound("Broken.AIFF"), "FORM\0\0\0\x04"
-                                                           "AIFFnot really"));
+    ASSERT_TRUE(WriteBytes(Sound("Broken.AIFF"), "FORM\0\0\0\x04"
+                                                 "AIFFnot really"));
     GameSound::SetVolume(true);
     testing::internal::CaptureStderr();
     {
@@ -93,10 +93,10 @@ TEST_F(EffectsTest, MissingOrBrokenFilesAreSilent)
 // effect's name, or one as large under a track's, is refused unread.
 TEST_F(EffectsTest, HugeSoundAndMusicFilesAreRefusedUnread)
 {
-    ASSERT_TRUE(fixtures::WriteBytes(Sound("Huge.AIFF"), "FORM\xFF\xFF\xFF\xF8"
+    ASSERT_TRUE(WriteBytes(Sound("Huge.AIFF"), "FORM\xFF\xFF\xFF\xF8"
                                                          "AIFF"));
     ASSERT_EQ(truncate(Sound("Huge.AIFF").c_str(), off_t(32LL << 30)), 0);
-    ASSERT_TRUE(fixtures::WriteBytes(Music("Huge.mp3"), "ID3"));
+    ASSERT_TRUE(WriteBytes(Music("Huge.mp3"), "ID3"));
     ASSERT_EQ(truncate(Music("Huge.mp3").c_str(), off_t(32LL << 30)), 0);
     GameSound::SetVolume(true);
     testing::internal::CaptureStderr();

@@ -5,6 +5,7 @@
 #include "core/GameEvent.h"
 #include "platform/EventForwarder.h"
 #include "platform/GameEventSDL.h"
+#include "support/SyntheticEvents.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

@@ -11,11 +11,13 @@
 #include "menus/MenuGame.h"
 #include "platform/GameEventSDL.h"
 #include "platform/Host.h"
-#include "platform/OffscreenGL.h"
 #include "platform/UserDirs.h"
 #include "race/FieldCode.h"
 #include "settings/GameSettings.h"
 #include "settings/SettingKeys.h"
+#include "support/OffscreenGL.h"
+#include "support/SyntheticEvents.h"
+#include "support/TestFolders.h"
 #include "world/Camera.h"
 #include "world/Universe.h"
 
@@ -55,13 +57,8 @@ class RaceCycle : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        s_storeDir =
-            (std::filesystem::temp_directory_path() / ("vortlane-race-" + std::to_string(::getpid()))).string();
-        std::filesystem::remove_all(s_storeDir);
-        std::filesystem::create_directories(s_storeDir);
         std::filesystem::remove_all(UserDataDir()); // no records from an earlier run
-        GameSettings::SetStoreFolder(s_storeDir.c_str());
-        GameSettings::Initialize();
+        s_pstore = new PrivateSettingsStore;
         s_pgl = new OffscreenGL(kWidth, kHeight);
         if (s_pgl->IsValid())
             Game::Init(kWidth, kHeight);
@@ -69,8 +66,8 @@ protected:
     static void TearDownTestSuite()
     {
         // The game lives to the end of the process, as in the program.
-        GameSettings::SetStoreFolder(nullptr);
-        std::filesystem::remove_all(s_storeDir);
+        delete s_pstore;
+        s_pstore = nullptr;
     }
 
     void SetUp() override
@@ -142,12 +139,9 @@ protected:
         ASSERT_EQ(Menu::GetCurrent(), nullptr);
     }
 
-    static OffscreenGL* s_pgl;
-    static std::string s_storeDir;
+    inline static OffscreenGL* s_pgl = nullptr;
+    inline static PrivateSettingsStore* s_pstore = nullptr;
 };
-
-OffscreenGL* RaceCycle::s_pgl = nullptr;
-std::string RaceCycle::s_storeDir;
 
 TEST_F(RaceCycle, StartPauseContinueAndAbandon)
 {

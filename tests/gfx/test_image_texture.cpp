@@ -14,24 +14,9 @@ namespace {
 
 class ImageTexture : public GLSuite {
 protected:
-    void SetUp() override
-    {
-        GLSuite::SetUp();
-        m_savedData = DataDir();
-        m_dir = MakeTempDir("images");
-        ASSERT_FALSE(m_dir.empty());
-        ASSERT_EQ(system(("mkdir -p " + m_dir + "/Images").c_str()), 0);
-        SetDataDirOverride(m_dir);
-    }
-    void TearDown() override
-    {
-        SetDataDirOverride("");
-        system(("rm -rf " + m_dir).c_str());
-    }
-    std::string ImagePath(const std::string& name) const { return m_dir + "/Images/" + name; }
+    std::string ImagePath(const std::string& name) const { return m_data.File("Images", name); }
 
-    std::string m_savedData;
-    std::string m_dir;
+    PrivateDataFolder m_data{"Images"};
 };
 
 const RGB kFlat = {200, 100, 40};
@@ -143,7 +128,7 @@ TEST_F(ImageTexture, FirstRowInMemoryIsTheImagesBottomRow)
 
 TEST_F(ImageTexture, GeneratedAssetLoadsAtItsOwnSize)
 {
-    SetDataDirOverride(m_savedData);
+    SetDataDirOverride(m_data.UsualDataDir());
     if (FindResource("roid-128.jpg", "Images").empty())
         GTEST_SKIP() << "generated assets not built";
     GLuint first = 0;

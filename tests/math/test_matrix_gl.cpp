@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "math/qmath.h"
-#include "platform/OffscreenGL.h"
+#include "support/OffscreenGL.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "math/Plane.h"
 
+#include "support/VectorExpect.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,12 +11,7 @@ namespace {
 
 const float kHalfPi = 1.5707963f;
 
-void ExpectVec(const TQ3Vector3D& v, float x, float y, float z)
-{
-    EXPECT_NEAR(v.x, x, 1e-5f);
-    EXPECT_NEAR(v.y, y, 1e-5f);
-    EXPECT_NEAR(v.z, z, 1e-5f);
-}
+void ExpectVec(const TQ3Vector3D& v, float x, float y, float z) { EXPECT_VEC_NEAR(v, (TQ3Vector3D{x, y, z}), 1e-5f); }
 
 TEST(Plane, ThroughThreePointsWithUnitNormal)
 {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "math/qmath.h"
 
+#include "support/VectorExpect.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,9 +13,7 @@ const float kHalfPi = 1.5707963f;
 
 void ExpectVec(const TQ3Vector3D& v, float x, float y, float z, float tol = 1e-6f)
 {
-    EXPECT_NEAR(v.x, x, tol);
-    EXPECT_NEAR(v.y, y, tol);
-    EXPECT_NEAR(v.z, z, tol);
+    EXPECT_VEC_NEAR(v, (TQ3Vector3D{x, y, z}), tol);
 }
 
 TQ3Quaternion AboutAxis(float x, float y, float z, float angle)

@@ -3,38 +3,22 @@
 
 #include "core/GameEvent.h"
 #include "gfx/Overlay.h"
-#include "platform/GameEventSDL.h"
 #include "settings/GameSettings.h"
 #include "settings/SettingKeys.h"
-
-#include <unistd.h>
-#include <filesystem>
+#include "support/SyntheticEvents.h"
 
 void MenuTest::SetUp()
 {
     m_pgl = std::make_unique<OffscreenGL>(kWidth, kHeight);
     ASSERT_TRUE(m_pgl->IsValid());
-    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "-" + info->name();
-    for (char& c : name)
-        if (c == '/')
-            c = '_';
-    m_storeDir =
-        (std::filesystem::temp_directory_path() / ("vortlane-menus-" + std::to_string(::getpid()) + "-" + name))
-            .string();
-    std::filesystem::remove_all(m_storeDir);
-    std::filesystem::create_directories(m_storeDir);
-    GameSettings::SetStoreFolder(m_storeDir.c_str());
-    GameSettings::ReloadFromDisk();
-    GameSettings::Initialize();
+    m_pstore = std::make_unique<PrivateSettingsStore>();
     Menu::ClearCurrent();
 }
 
 void MenuTest::TearDown()
 {
     Menu::ClearCurrent();
-    GameSettings::SetStoreFolder(nullptr);
-    std::filesystem::remove_all(m_storeDir);
+    m_pstore.reset();
     m_pgl.reset();
 }
 

@@ -3,7 +3,8 @@
 
 #include "core/GameEvent.h"
 #include "menus/Menu.h"
-#include "platform/OffscreenGL.h"
+#include "support/OffscreenGL.h"
+#include "support/TestFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -57,7 +58,7 @@ protected:
     std::vector<std::string> ItemTexts(int cFirst = -1) const;
 
     std::unique_ptr<OffscreenGL> m_pgl;
-    std::string m_storeDir;
+    std::unique_ptr<PrivateSettingsStore> m_pstore;
     int m_width = kWidth;
     int m_height = kHeight;
 };

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "platform/FrameWait.h"
-#include "platform/OffscreenGL.h"
 #include "platform/Resources.h"
 #include "platform/UserDirs.h"
 #include "platform/Utf8.h"
+#include "support/OffscreenGL.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>

@@ -14,10 +14,8 @@
 #include "math/Constants.h"
 #include "math/Plane.h"
 #include "math/util.h"
+#include "settings/GameSettings.h"
 #include "settings/SettingKeys.h"
-
-std::unique_ptr<OffscreenGL> RoidTest::s_gl;
-std::string RoidTest::s_storeFolder;
 
 namespace {
 

@@ -7,9 +7,10 @@
 #include "menus/Menu.h"
 #include "menus/MenuGame.h"
 #include "menus/MenuKeyboard.h"
-#include "platform/OffscreenGL.h"
 #include "settings/GameSettings.h"
 #include "settings/SettingsTable.h"
+#include "support/OffscreenGL.h"
+#include "support/TestFolders.h"
 #include "world/Camera.h"
 #include "world/Universe.h"
 
@@ -55,11 +56,7 @@ class SettingRanges : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        char folder[] = "/tmp/vl-ranges-XXXXXX";
-        ASSERT_NE(mkdtemp(folder), nullptr);
-        s_folder = folder;
-        GameSettings::SetStoreFolder(folder);
-        GameSettings::Initialize();
+        s_pstore = new PrivateSettingsStore;
         s_pgl = new OffscreenGL(kWidth, kHeight);
         if (s_pgl->IsValid())
             Game::Init(kWidth, kHeight);
@@ -67,8 +64,8 @@ protected:
     static void TearDownTestSuite()
     {
         Menu::ClearCurrent();
-        GameSettings::SetStoreFolder(nullptr);
-        std::system(("rm -rf '" + s_folder + "'").c_str());
+        delete s_pstore;
+        s_pstore = nullptr;
     }
     void SetUp() override
     {
@@ -76,12 +73,9 @@ protected:
         ASSERT_NE(Game::pGame, nullptr);
     }
 
-    static OffscreenGL* s_pgl;
-    static std::string s_folder;
+    inline static OffscreenGL* s_pgl = nullptr;
+    inline static PrivateSettingsStore* s_pstore = nullptr;
 };
-
-OffscreenGL* SettingRanges::s_pgl = nullptr;
-std::string SettingRanges::s_folder;
 
 TEST_F(SettingRanges, HostileNumbersStillBuildAWorldACockpitAndEveryMenu)
 {

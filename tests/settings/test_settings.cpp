@@ -4,6 +4,7 @@
 #include "settings/SettingsFile.h"
 #include "settings/SettingsTable.h"
 #include "settings/SettingsText.h"
+#include "support/TestFolders.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -13,6 +14,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <dirent.h>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <limits>
@@ -74,17 +76,12 @@ class SettingsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/vl-settings-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_folder = pattern;
+        ASSERT_FALSE(m_temp.Path().empty());
+        m_folder = m_temp.Path();
         m_file = m_folder + "/settings.json";
         UseFolder(m_folder);
     }
-    void TearDown() override
-    {
-        GameSettings::SetStoreFolder(nullptr);
-        std::system(("rm -rf '" + m_folder + "'").c_str());
-    }
+    void TearDown() override { GameSettings::SetStoreFolder(nullptr); }
     static void UseFolder(const std::string& folder)
     {
         GameSettings::SetStoreFolder(folder.c_str());
@@ -99,6 +96,7 @@ protected:
     }
     Json StoredJson() const { return Json::parse(ReadFile(m_file)); }
 
+    TempFolder m_temp{"settings"};
     std::string m_folder;
     std::string m_file;
 };
@@ -396,7 +394,8 @@ TEST_F(SettingsTest, HostileFileShapesAreMovedAsideWithoutWaitingOrGrowing)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::system(("rm -rf '" + m_file + "' '" + m_file + ".corrupt'").c_str());
+        std::filesystem::remove_all(m_file);
+        std::filesystem::remove_all(m_file + ".corrupt");
         c.make();
         const FileStamp made = StampOf(m_file);
         GameSettings::ReloadFromDisk();

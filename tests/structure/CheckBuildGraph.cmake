@@ -5,10 +5,12 @@
 cmake_minimum_required(VERSION 3.25)
 set(findings "")
 
-# Who may see SDL: the platform layer and the test that makes SDL events.
+# Who may see SDL: the platform layer, the test support (hidden GL windows,
+# synthetic events) and the platform tests that make SDL events.
 function(sees_sdl_allowed file result)
   string(FIND "${file}" "${SOURCE_DIR}/src/platform/" at)
-  if(at EQUAL 0 OR file STREQUAL "${SOURCE_DIR}/tests/core/test_events.cpp")
+  string(FIND "${file}" "${SOURCE_DIR}/tests/support/" at_support)
+  if(at EQUAL 0 OR at_support EQUAL 0 OR file STREQUAL "${SOURCE_DIR}/tests/core/test_events.cpp")
     set(${result} TRUE PARENT_SCOPE)
   else()
     set(${result} FALSE PARENT_SCOPE)

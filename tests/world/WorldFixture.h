@@ -9,6 +9,7 @@
 #include "math/qmath.h"
 #include "roids/Roid.h"
 #include "settings/GameSettings.h"
+#include "support/VectorExpect.h"
 #include "world/Camera.h"
 #include "world/Universe.h"
 
@@ -35,18 +36,6 @@ inline TQ3Vector3D V(float x, float y, float z) { return TQ3Vector3D{x, y, z}; }
 inline float Length(const TQ3Vector3D& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
 
 inline float Dot(const TQ3Vector3D& a, const TQ3Vector3D& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-
-// Component-wise within tol (0: exactly equal); NaN never matches.
-inline ::testing::AssertionResult VecNear(const TQ3Vector3D& a, const TQ3Vector3D& b, float tol)
-{
-    if (std::fabs(a.x - b.x) <= tol && std::fabs(a.y - b.y) <= tol && std::fabs(a.z - b.z) <= tol)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x << ", " << b.y
-                                         << ", " << b.z << "), tolerance " << tol;
-}
-
-#define EXPECT_VEC_NEAR(a, b, tol) EXPECT_TRUE(VecNear((a), (b), (tol)))
-#define EXPECT_VEC_EQ(a, b) EXPECT_TRUE(VecNear((a), (b), 0.0f))
 
 // A fresh world with an empty field, for tests that place asteroids by hand.
 class EmptyWorldTest : public ::testing::Test {

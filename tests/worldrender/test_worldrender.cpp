@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The world's drawing on a real GL context (llvmpipe): whole frames, where the
 // sky, asteroids and the gate land, the culling walk, and the cockpit.
-#include "worldrender/RenderTestSupport.h"
+#include "support/RenderTestSupport.h"
 
 #include <GL/glu.h>
 #include <gtest/gtest.h>
@@ -22,11 +22,12 @@
 #include "math/Plane.h"
 #include "math/qmath.h"
 #include "math/util.h"
-#include "platform/OffscreenGL.h"
 #include "platform/Resources.h"
 #include "roids/Roid.h"
 #include "settings/GameSettings.h"
 #include "settings/SettingKeys.h"
+#include "support/OffscreenGL.h"
+#include "support/TestFolders.h"
 #include "world/Camera.h"
 #include "world/Universe.h"
 #include "world/Waypoint.h"
@@ -142,23 +143,16 @@ bool IsReadoutText(const Rgb& p) { return p.b > 180 && p.r > 120 && p.b > p.r + 
 
 // A store of our own, so a test that changes a setting never touches the
 // player's, however the tests are run; removed at the end.
-class PrivateSettingsStore : public ::testing::Environment {
+class PrivateSettingsEnvironment : public ::testing::Environment {
 public:
-    PrivateSettingsStore()
-    {
-        char folder[] = "/tmp/vortlane-worldrender-XXXXXX";
-        if (mkdtemp(folder) != nullptr)
-            m_folder = folder;
-        GameSettings::SetStoreFolder(m_folder.c_str());
-    }
-    void TearDown() override
-    {
-        if (!m_folder.empty())
-            std::filesystem::remove_all(m_folder);
-    }
+    // Registered during the first test, so the store is made right here.
+    PrivateSettingsEnvironment()
+        : m_pstore(std::make_unique<PrivateSettingsStore>())
+    {}
+    void TearDown() override { m_pstore.reset(); }
 
 private:
-    std::string m_folder;
+    std::unique_ptr<PrivateSettingsStore> m_pstore;
 };
 
 class WorldRender : public ::testing::Test {
@@ -174,7 +168,7 @@ protected:
         ASSERT_TRUE(m_pgl->IsValid());
         static bool fSettings = false;
         if (!fSettings) {
-            ::testing::AddGlobalTestEnvironment(new PrivateSettingsStore);
+            ::testing::AddGlobalTestEnvironment(new PrivateSettingsEnvironment);
             GameSettings::Initialize();
             fSettings = true;
         }
@@ -274,16 +268,14 @@ TEST_F(WorldRender, AMissingStarfieldImageLeavesTheSkyDark)
 {
     // A data folder without images: the sky must not turn white, or the
     // menus' pale text over it could not be read. The first frame loads it.
-    char folder[] = "/tmp/vortlane-noimages-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    const std::string savedData = DataDir();
-    SetDataDirOverride(folder);
-    std::unique_ptr<Universe> puniverse = std::make_unique<Universe>();
-    puniverse->ClearField();
-    puniverse->SetCockpitVisible(false);
-    puniverse->Render(64, 64);
-    SetDataDirOverride(savedData);
-    rmdir(folder);
+    std::unique_ptr<Universe> puniverse;
+    {
+        const PrivateDataFolder noImages({});
+        puniverse = std::make_unique<Universe>();
+        puniverse->ClearField();
+        puniverse->SetCockpitVisible(false);
+        puniverse->Render(64, 64);
+    }
 
     GLubyte corners[2][4] = {};
     glReadPixels(0, 63, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, corners[0]);
@@ -385,7 +377,7 @@ TEST_F(WorldRender, AsteroidsAppearAtTheirSitesAndNowhereElse)
                     ASSERT_TRUE(ProjectToWindow(rim, &rx, &ry));
                     const double pixelRadius = std::hypot(rx - sx, ry - sy);
                     const Shape disc = GeometryShape(depth, kWidth, kHeight, sx, sy, 1.5 * pixelRadius + 2.0);
-                    const double area = M_PI * pixelRadius * pixelRadius;
+                    const double area = kPi * pixelRadius * pixelRadius;
                     // Off the view's axis the perspective stretches a disc.
                     ClearCircle(&depth, kWidth, kHeight, sx, sy, 1.5 * pixelRadius + 2.0);
                     // Far copies are coarse polyhedra; copies at the frame's
@@ -521,7 +513,7 @@ TEST_F(WorldRender, FogEndFollowsTheDepthIntoTheField)
 
 TEST_F(WorldRender, ThrottleBarFillsItsShareOfTheFrameAtEveryViewSize)
 {
-    const double halfHeightAtOneUnit = std::tan(M_PI / 8.0);
+    const double halfHeightAtOneUnit = std::tan(kPi / 8.0);
     AimShip(m_puniverse.get(), kStart, {-20, -20, -20});
     struct Size {
         int width, height;
@@ -718,7 +710,7 @@ TEST(CockpitBearing, TurnedShipKeepsLeftPositiveAndRightNegative)
         Vector3D_Add(&target, &kStart, &target);
         float bar, heading;
         Universe::CockpitBearing(kStart, facing, ship.m_up, target, &bar, &heading);
-        EXPECT_NEAR(std::fabs(heading), std::atan2(3.0, 5.0) * 180.0 / M_PI, 0.01);
+        EXPECT_NEAR(std::fabs(heading), std::atan2(3.0, 5.0) * 180.0 / kPi, 0.01);
         EXPECT_EQ(heading < 0.0f, side == 1) << heading;
     }
 }

@@ -49,6 +49,8 @@ std::vector<NamedSound> MakeEffects();
 Sound RenderTrack(int index);
 
 bool WriteJpeg(const std::string& path, const Image& image, int quality);
+// The PNG file's bytes (empty on failure); Adam7-interlaced when asked.
+std::vector<uint8_t> EncodePng(const Image& image, bool fInterlaced);
 bool WritePng(const std::string& path, const Image& image);
 bool WriteAiff(const std::string& path, const Sound& sound);
 bool WriteMp3(const std::string& path, const Sound& sound, const std::string& title);

@@ -18,6 +18,7 @@
 #include "math/Constants.h"
 #include "math/Plane.h"
 #include "math/qmath.h"
+#include "support/TestFiles.h"
 #include "world/Camera.h"
 #include "world/Universe.h"
 
@@ -137,86 +138,14 @@ private:
     std::vector<std::string> m_errors;
 };
 
-namespace detail {
-
-inline uint32_t Crc32(const uint8_t* data, size_t size, uint32_t crc = 0)
-{
-    crc = ~crc;
-    for (size_t i = 0; i < size; ++i) {
-        crc ^= data[i];
-        for (int bit = 0; bit < 8; ++bit)
-            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
-}
-
-inline void PutBig32(std::vector<uint8_t>* pout, uint32_t v)
-{
-    for (int shift = 24; shift >= 0; shift -= 8)
-        pout->push_back(static_cast<uint8_t>(v >> shift));
-}
-
-inline void PutChunk(std::vector<uint8_t>* pout, const char* type, const std::vector<uint8_t>& body)
-{
-    PutBig32(pout, static_cast<uint32_t>(body.size()));
-    std::vector<uint8_t> typed(type, type + 4);
-    typed.insert(typed.end(), body.begin(), body.end());
-    pout->insert(pout->end(), typed.begin(), typed.end());
-    PutBig32(pout, Crc32(typed.data(), typed.size()));
-}
-
-} // namespace detail
-
-// Writes the frame as an RGB PNG, top row first, with uncompressed deflate
-// blocks (big but needs no library). Writes to a temporary name first so a
-// reader never sees half a file.
+// Writes the frame as an RGB PNG, top row first. Writes to a temporary name
+// first so a reader never sees half a file.
 inline bool WritePng(const Frame& frame, const std::string& path)
 {
-    std::vector<uint8_t> raw;
-    const size_t rowBytes = 3 * static_cast<size_t>(frame.width);
-    for (int y = frame.height - 1; y >= 0; --y) {
-        raw.push_back(0); // no filter
-        const uint8_t* row = &frame.rgb[rowBytes * y];
-        raw.insert(raw.end(), row, row + rowBytes);
-    }
-    std::vector<uint8_t> zlib = {0x78, 0x01};
-    uint32_t a = 1, b = 0;
-    for (uint8_t byte : raw) {
-        a = (a + byte) % 65521u;
-        b = (b + a) % 65521u;
-    }
-    size_t at = 0;
-    bool fLast = false;
-    while (!fLast) {
-        const size_t n = std::min<size_t>(65535, raw.size() - at);
-        fLast = at + n == raw.size();
-        zlib.push_back(fLast ? 1 : 0);
-        zlib.push_back(static_cast<uint8_t>(n));
-        zlib.push_back(static_cast<uint8_t>(n >> 8));
-        zlib.push_back(static_cast<uint8_t>(~n));
-        zlib.push_back(static_cast<uint8_t>(~n >> 8));
-        zlib.insert(zlib.end(), raw.begin() + at, raw.begin() + at + n);
-        at += n;
-    }
-    detail::PutBig32(&zlib, (b << 16) | a);
-
-    std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    std::vector<uint8_t> header;
-    detail::PutBig32(&header, static_cast<uint32_t>(frame.width));
-    detail::PutBig32(&header, static_cast<uint32_t>(frame.height));
-    header.insert(header.end(), {8, 2, 0, 0, 0}); // 8-bit RGB
-    detail::PutChunk(&png, "IHDR", header);
-    detail::PutChunk(&png, "IDAT", zlib);
-    detail::PutChunk(&png, "IEND", {});
-
-    const std::string temporary = path + ".part";
-    FILE* pfile = std::fopen(temporary.c_str(), "wb");
-    if (!pfile)
-        return false;
-    const bool fWritten = std::fwrite(png.data(), 1, png.size(), pfile) == png.size();
-    if (std::fclose(pfile) != 0 || !fWritten)
-        return false;
-    return std::rename(temporary.c_str(), path.c_str()) == 0;
+    return ::WritePng(path, frame.width, frame.height, [&frame](int x, int y) {
+        const Rgb p = frame.At(x, frame.height - 1 - y);
+        return RGB{uint8_t(p.r), uint8_t(p.g), uint8_t(p.b)};
+    });
 }
 
 } // namespace rendertest

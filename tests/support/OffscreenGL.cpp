@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/OffscreenGL.h"
+#include "support/OffscreenGL.h"
 
 #include "platform/Log.h"
 
