@@ -4,11 +4,14 @@
 #include "platform/Localization.h"
 #include "platform/Resources.h"
 
+#include "support/TestFolders.h"
+
 #include <gtest/gtest.h>
 
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <unistd.h>
@@ -46,16 +49,19 @@ TEST(Localization, UsesTheCatalogueBesideTheDataFolder)
 
 TEST(Localization, MissingOrCorruptCatalogueFallsBackToEnglishWithOneLogLine)
 {
-    std::string root = std::string(::testing::TempDir()) + "vortlane-l10n-bad-" + std::to_string(getpid());
-    ASSERT_EQ(std::system(("mkdir -p '" + root + "/data/Images' '" + root + "/locale/yy/LC_MESSAGES'").c_str()), 0);
-    std::ofstream(root + "/locale/yy/LC_MESSAGES/vortlane.mo") << "not a catalogue at all";
+    const TempFolder root("l10n-bad");
+    ASSERT_FALSE(root.Path().empty());
+    std::filesystem::create_directories(root / "data/Images");
+    std::filesystem::create_directories(root / "locale/yy/LC_MESSAGES");
+    std::ofstream(root / "locale/yy/LC_MESSAGES/vortlane.mo") << "not a catalogue at all";
     setenv("LC_ALL", "C.UTF-8", 1);
-    SetDataDirOverride(root + "/data");
+    SetDataDirOverride(root / "data");
 
     struct Case {
         const char* language;
         int logLines;
     };
+    // A corrupt catalogue, none at all, and English, which needs none.
     const Case cases[] = {{"yy", 1}, {"zz", 1}, {"en", 0}};
     for (const Case& c : cases) {
         setenv("LANGUAGE", c.language, 1);
