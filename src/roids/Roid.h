@@ -78,6 +78,7 @@ private:
     TQ3Vector3D m_homeOffset = {0, 0, 0};
 
     bool RecordHomeDraw(const TQ3Vector3D& pos, int level);
+    static void MakeNewHomes();
 
 public:
     static GLuint m_texture;

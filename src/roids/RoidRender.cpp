@@ -49,9 +49,12 @@ struct IndexRange {
     const GLvoid* Offset() const { return reinterpret_cast<const GLvoid*>(first * sizeof(GLuint)); }
 };
 
-// One asteroid's sphere drawn from its own copy, with the block it is in.
+// One asteroid's sphere drawn from its own copy, with the block it is in;
+// the range is found once the copies of the frame's newcomers exist.
 struct HomeDraw {
     int block[3];
+    Roid* proid;
+    int level;
     IndexRange range;
 };
 
@@ -77,6 +80,7 @@ RoidMesh s_amesh[Roid::kSizeCount][Roid::kLevelCount];
 StaticBuffers s_buffers;
 std::vector<Placed> s_batch; // the client-array batch, or asteroids off their sites
 std::vector<HomeDraw> s_homeDraws;
+std::vector<HomeDraw> s_newHomes; // asteroids first drawn this frame, each once
 std::vector<GLsizei> s_drawCounts;
 std::vector<const GLvoid*> s_drawOffsets;
 std::vector<RoidVertex> s_batchVertices;
@@ -97,9 +101,7 @@ bool ContextHasBufferObjects()
     return major > 1 || (major == 1 && minor >= 5);
 }
 
-// Appends a mesh moved by offset, its indices counted from base.
-void AppendMesh(const RoidMesh& mesh, const TQ3Vector3D& offset, size_t base, std::vector<RoidVertex>* pvertices,
-                std::vector<GLuint>* pindices)
+void AppendVertices(const RoidMesh& mesh, const TQ3Vector3D& offset, std::vector<RoidVertex>* pvertices)
 {
     for (RoidVertex v : mesh.vertices) {
         v.x += offset.x;
@@ -107,8 +109,20 @@ void AppendMesh(const RoidMesh& mesh, const TQ3Vector3D& offset, size_t base, st
         v.z += offset.z;
         pvertices->push_back(v);
     }
+}
+
+void AppendIndices(const RoidMesh& mesh, size_t base, std::vector<GLuint>* pindices)
+{
     for (unsigned int index : mesh.indices)
         pindices->push_back(static_cast<GLuint>(base + index));
+}
+
+// Appends a mesh moved by offset, its indices counted from base.
+void AppendMesh(const RoidMesh& mesh, const TQ3Vector3D& offset, size_t base, std::vector<RoidVertex>* pvertices,
+                std::vector<GLuint>* pindices)
+{
+    AppendVertices(mesh, offset, pvertices);
+    AppendIndices(mesh, base, pindices);
 }
 
 } // namespace
@@ -134,6 +148,7 @@ void Roid::ReleaseShared()
     m_fGotSettings = false;
     s_batch.clear();
     s_homeDraws.clear();
+    s_newHomes.clear();
 }
 
 void Roid::ReadSettings()
@@ -263,6 +278,10 @@ void Roid::RenderStart()
     glBindTexture(GL_TEXTURE_2D, m_texture);
     s_batch.clear();
     s_homeDraws.clear();
+    // A batch left without its RenderEnd made no copies for its newcomers.
+    for (const HomeDraw& newcomer : s_newHomes)
+        newcomer.proid->m_homeGeneration = 0;
+    s_newHomes.clear();
 }
 
 bool Roid::Render(const TQ3Vector3D& pos, const Frustum& frustum)
@@ -276,49 +295,83 @@ bool Roid::Render(const TQ3Vector3D& pos, const Frustum& frustum)
     return true;
 }
 
-// Records a draw from this asteroid's own copy, making the copy the first
-// time; false when pos is not where the copy sits within its block (or no
-// room is left), so that the caller draws it on its own.
+// Records a draw from this asteroid's own copy, the copy to be made at the
+// end of the frame if it has none; false when pos is not where the copy sits
+// within its block (or no room is left), so that the caller draws it on its
+// own.
 bool Roid::RecordHomeDraw(const TQ3Vector3D& pos, int level)
 {
     StaticBuffers& b = s_buffers;
     const float blockCorner[3] = {kBlock * std::floor(pos.x / kBlock), kBlock * std::floor(pos.y / kBlock),
                                   kBlock * std::floor(pos.z / kBlock)};
     const TQ3Vector3D offset{pos.x - blockCorner[0], pos.y - blockCorner[1], pos.z - blockCorner[2]};
+    HomeDraw draw;
+    for (int axis = 0; axis < 3; ++axis)
+        draw.block[axis] = static_cast<int>(blockCorner[axis]);
+    draw.proid = this;
+    draw.level = level;
     if (m_homeGeneration != b.generation) {
-        if (b.cHomesMade >= b.cHomes)
+        if (b.cHomesMade + static_cast<int>(s_newHomes.size()) >= b.cHomes)
             return false;
-        m_iHome = b.cHomesMade++;
         m_homeGeneration = b.generation;
+        m_iHome = -1;
         m_homeSize = m_iSize;
         m_homeOffset = offset;
-        std::vector<RoidVertex>& vertices = s_batchVertices;
-        std::vector<GLuint>& indices = s_batchIndices;
-        vertices.clear();
-        const size_t firstVertex = b.firstHomeVertex + m_iHome * b.homeVertices;
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.indexBuffer);
-        for (int l = 0; l < kLevelCount; ++l) {
-            indices.clear();
-            AppendMesh(s_amesh[m_iSize][l], offset, firstVertex + vertices.size(), &vertices, &indices);
-            glBufferSubData(GL_ELEMENT_ARRAY_BUFFER,
-                            (b.levelFirstIndex[l] + m_iHome * b.levelIndices[l]) * sizeof(GLuint),
-                            indices.size() * sizeof(GLuint), indices.data());
-        }
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-        glBindBuffer(GL_ARRAY_BUFFER, b.vertexBuffer);
-        glBufferSubData(GL_ARRAY_BUFFER, firstVertex * sizeof(RoidVertex), vertices.size() * sizeof(RoidVertex),
-                        vertices.data());
-        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        s_newHomes.push_back(draw);
     } else if (m_homeSize != m_iSize || offset.x != m_homeOffset.x || offset.y != m_homeOffset.y ||
                offset.z != m_homeOffset.z) {
         return false;
     }
-    HomeDraw draw;
-    for (int axis = 0; axis < 3; ++axis)
-        draw.block[axis] = static_cast<int>(blockCorner[axis]);
-    draw.range = {b.levelFirstIndex[level] + m_iHome * b.levelIndices[level], b.levelIndices[level]};
     s_homeDraws.push_back(draw);
     return true;
+}
+
+// Copies the frame's newcomers into the buffers, numbered block by block and
+// level by level, so that the asteroids one block shows at one level make a
+// single range from then on; then finds every draw's range.
+void Roid::MakeNewHomes()
+{
+    StaticBuffers& b = s_buffers;
+    std::stable_sort(s_newHomes.begin(), s_newHomes.end(), [](const HomeDraw& p, const HomeDraw& q) {
+        if (!std::equal(p.block, p.block + 3, q.block))
+            return std::lexicographical_compare(p.block, p.block + 3, q.block, q.block + 3);
+        return p.level < q.level;
+    });
+    if (!s_newHomes.empty()) {
+        const int firstHome = b.cHomesMade;
+        std::vector<RoidVertex>& vertices = s_batchVertices;
+        std::vector<GLuint>& indices = s_batchIndices;
+        vertices.clear();
+        for (const HomeDraw& newcomer : s_newHomes) {
+            Roid* proid = newcomer.proid;
+            proid->m_iHome = b.cHomesMade++;
+            for (const RoidMesh& mesh : s_amesh[proid->m_homeSize])
+                AppendVertices(mesh, proid->m_homeOffset, &vertices);
+        }
+        glBindBuffer(GL_ARRAY_BUFFER, b.vertexBuffer);
+        glBufferSubData(GL_ARRAY_BUFFER, (b.firstHomeVertex + firstHome * b.homeVertices) * sizeof(RoidVertex),
+                        vertices.size() * sizeof(RoidVertex), vertices.data());
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.indexBuffer);
+        for (int level = 0; level < kLevelCount; ++level) {
+            indices.clear();
+            for (const HomeDraw& newcomer : s_newHomes) {
+                const Roid* proid = newcomer.proid;
+                size_t base = b.firstHomeVertex + proid->m_iHome * b.homeVertices;
+                for (int l = 0; l < level; ++l)
+                    base += s_amesh[proid->m_homeSize][l].vertices.size();
+                AppendIndices(s_amesh[proid->m_homeSize][level], base, &indices);
+            }
+            glBufferSubData(GL_ELEMENT_ARRAY_BUFFER,
+                            (b.levelFirstIndex[level] + firstHome * b.levelIndices[level]) * sizeof(GLuint),
+                            indices.size() * sizeof(GLuint), indices.data());
+        }
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+        s_newHomes.clear();
+    }
+    for (HomeDraw& draw : s_homeDraws)
+        draw.range = {b.levelFirstIndex[draw.level] + draw.proid->m_iHome * b.levelIndices[draw.level],
+                      b.levelIndices[draw.level]};
 }
 
 namespace {
@@ -395,9 +448,10 @@ void DrawBatchFromBuffers()
 void Roid::RenderEnd()
 {
     glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
-    if (s_buffers.fExist)
+    if (s_buffers.fExist) {
+        MakeNewHomes();
         DrawBatchFromBuffers();
-    else
+    } else
         DrawBatchFromClientArrays();
     glPopClientAttrib();
     s_batch.clear();

@@ -293,6 +293,15 @@ TEST_F(RoidTest, RenderDrawsWhatTheSphereListsDraw)
         }
         Roid::ReadSettings();
         LatticeScene lattice;
+        {
+            // A batch left without its end (a walk timed on its own) must
+            // not leave asteroids believing they have their copies.
+            const TQ3Vector3D eye{0, 0, 1}, forward{0, 0, -1}, up{0, 1, 0};
+            const Frustum frustum(kFieldOfViewRadians, 1.0f, &eye, &forward, &up, 80.0f);
+            Roid::RenderStart();
+            for (const Placement& p : lattice.placed)
+                p.proid->Render(p.pos, frustum);
+        }
         // The first frame makes each asteroid's copy, the second draws from it.
         for (int frame = 0; frame < 2; ++frame) {
             SCOPED_TRACE(frame);
