@@ -94,7 +94,7 @@ TEST_F(EffectsTest, MissingOrBrokenFilesAreSilent)
 TEST_F(EffectsTest, HugeSoundAndMusicFilesAreRefusedUnread)
 {
     ASSERT_TRUE(WriteBytes(Sound("Huge.AIFF"), "FORM\xFF\xFF\xFF\xF8"
-                                                         "AIFF"));
+                                               "AIFF"));
     ASSERT_EQ(truncate(Sound("Huge.AIFF").c_str(), off_t(32LL << 30)), 0);
     ASSERT_TRUE(WriteBytes(Music("Huge.mp3"), "ID3"));
     ASSERT_EQ(truncate(Music("Huge.mp3").c_str(), off_t(32LL << 30)), 0);

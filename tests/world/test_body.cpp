@@ -15,7 +15,7 @@ TQ3Vector3D Facing(const Body& body)
 
 } // namespace
 
-TEST(BodyTest, SetVelocityClampsAndPointsAlongTheFacing)
+TEST(Body, SetVelocityClampsAndPointsAlongTheFacing)
 {
     Body body(nullptr);
     body.SetMinMaxVelocity(0.5f, 4.0f);
@@ -34,7 +34,7 @@ TEST(BodyTest, SetVelocityClampsAndPointsAlongTheFacing)
     }
 }
 
-TEST(BodyTest, SetPosLeavesTheLookAtPointWhileMoveToAndTranslateCarryIt)
+TEST(Body, SetPosLeavesTheLookAtPointWhileMoveToAndTranslateCarryIt)
 {
     Body body(nullptr, V(1, 2, 3));
     EXPECT_VEC_EQ(body.m_ptLookAt, V(0, 0, -1));
@@ -49,7 +49,7 @@ TEST(BodyTest, SetPosLeavesTheLookAtPointWhileMoveToAndTranslateCarryIt)
     EXPECT_VEC_EQ(body.m_ptLookAt, V(0, 2, 3));
 }
 
-TEST(BodyTest, SphereIntersectsIsInclusive)
+TEST(Body, SphereIntersectsIsInclusive)
 {
     Body body(nullptr, V(0, 0, 0));
     body.SetSize(0.5f);
@@ -58,7 +58,7 @@ TEST(BodyTest, SphereIntersectsIsInclusive)
     EXPECT_TRUE(body.SphereIntersects(V(0, 0.1f, 0), 0.0f));
 }
 
-TEST(BodyTest, SpinTurnsByRateTimesDtAndKeepsTheLookAtPointInFront)
+TEST(Body, SpinTurnsByRateTimesDtAndKeepsTheLookAtPointInFront)
 {
     Body body(nullptr, V(2, 0, 0));
     body.SetRotationRate(V(0, 1, 0), 0.5f);
@@ -69,7 +69,7 @@ TEST(BodyTest, SpinTurnsByRateTimesDtAndKeepsTheLookAtPointInFront)
     EXPECT_VEC_EQ(body.m_pos, V(2, 0, 0));
 }
 
-TEST(BodyTest, TurnToFaceFromTheStartFacesTheOrigin)
+TEST(Body, TurnToFaceFromTheStartFacesTheOrigin)
 {
     Camera camera(nullptr);
     camera.Body::MoveTo(-10, -10, -10);
@@ -83,7 +83,7 @@ TEST(BodyTest, TurnToFaceFromTheStartFacesTheOrigin)
     EXPECT_NEAR(Dot(camera.m_up, facing), 0.0f, 1e-6f);
 }
 
-TEST(BodyTest, TurnToFaceItsOwnPositionKeepsAUsableOrientation)
+TEST(Body, TurnToFaceItsOwnPositionKeepsAUsableOrientation)
 {
     Camera camera(nullptr);
     camera.TurnToFace(3, 0, 0);
@@ -96,7 +96,7 @@ TEST(BodyTest, TurnToFaceItsOwnPositionKeepsAUsableOrientation)
     EXPECT_NEAR(Length(facing), 1.0f, 1e-6f);
 }
 
-TEST(BodyTest, AHugeStepKeepsTheOrientationANumber)
+TEST(Body, AHugeStepKeepsTheOrientationANumber)
 {
     Body body(nullptr);
     body.SetRotationRate(V(0, 1, 0), 1.0f);
@@ -106,7 +106,7 @@ TEST(BodyTest, AHugeStepKeepsTheOrientationANumber)
     EXPECT_VEC_EQ(body.m_pos, V(0, 0, 0));
 }
 
-TEST(CameraTest, ConstructionDefaults)
+TEST(ShipCamera, ConstructionDefaults)
 {
     Camera camera(nullptr);
     EXPECT_VEC_EQ(camera.m_pos, V(0, 0, 40));
@@ -117,7 +117,7 @@ TEST(CameraTest, ConstructionDefaults)
     EXPECT_EQ(camera.GetTargetVPct(), 0.0f);
 }
 
-TEST(CameraTest, SteeringDeflectionIsFullTurnsPerSecond)
+TEST(ShipCamera, SteeringDeflectionIsFullTurnsPerSecond)
 {
     Camera camera(nullptr);
     camera.SetMaxRotation(0.25f);

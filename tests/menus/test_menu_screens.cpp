@@ -2,7 +2,7 @@
 // The screens: ranking and listing of the best times, the settings cycles,
 // key capture, which lines react, and the layouts of the main and credits
 // screens. Actions that change the game's state are covered with a real
-// game in MenuRaceCycleTest.
+// game in the race-cycle test.
 
 #include "MenuTestSupport.h"
 

@@ -19,7 +19,7 @@ struct DensityRestorer {
 
 } // namespace
 
-TEST(FieldTest, CoordToDensityStepsEverySixteenUnitsUpToSeven)
+TEST(Field, CoordToDensityStepsEverySixteenUnitsUpToSeven)
 {
     const struct {
         int c, layer;
@@ -30,7 +30,7 @@ TEST(FieldTest, CoordToDensityStepsEverySixteenUnitsUpToSeven)
         EXPECT_EQ(Universe::CoordToDensity(c.c), c.layer) << c.c;
 }
 
-TEST(FieldTest, DensitiesZeroAndOneGiveAnEmptyAndAFullField)
+TEST(Field, DensitiesZeroAndOneGiveAnEmptyAndAFullField)
 {
     DensityRestorer restore;
     SetDensities(0.0f, 0.0f);
@@ -53,7 +53,7 @@ TEST(FieldTest, DensitiesZeroAndOneGiveAnEmptyAndAFullField)
         }
 }
 
-TEST(FieldTest, DefaultDensitiesThickenTowardTheCentre)
+TEST(Field, DefaultDensitiesThickenTowardTheCentre)
 {
     Universe universe;
     int perLayer[8] = {};
@@ -70,7 +70,7 @@ TEST(FieldTest, DefaultDensitiesThickenTowardTheCentre)
     EXPECT_LT(universe.CountRoids(), 8900);
 }
 
-TEST(FieldTest, PeriodicCopiesShareOneObjectAndNegativeSitesAreEmpty)
+TEST(Field, PeriodicCopiesShareOneObjectAndNegativeSitesAreEmpty)
 {
     DensityRestorer restore;
     SetDensities(1.0f, 1.0f);
