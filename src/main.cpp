@@ -38,7 +38,8 @@ void PrintUsage(FILE* out, const char* program)
                  "  --help         show this help and exit\n"
                  "  --version      show the version and exit\n"
                  "\n"
-                 "F11 or Alt+Enter switches between window and full screen; Ctrl+Q quits.\n",
+                 "F11 or Alt+Enter switches between window and full screen; F12 saves a\n"
+                 "screenshot in the Vortlane folder of your pictures folder; Ctrl+Q quits.\n",
                  program);
 }
 
@@ -134,6 +135,7 @@ int main(int argc, char** argv)
     hooks.tick = TickGame;
     hooks.render = RenderGame;
     hooks.event = DeliverEventToGame;
+    hooks.racing = []() { return Game::pGame && Game::pGame->GetState() == kGameStateRacing; };
 
     GLView view(hooks);
     if (!view.Create())

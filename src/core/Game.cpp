@@ -136,6 +136,7 @@ void Game::SwitchToState(GameState state)
             m_keyThrustUp = GameSettings::GetUniCharParam(SettingKey::kKeyDefaultThrustUp);
             m_keyThrustDown = GameSettings::GetUniCharParam(SettingKey::kKeyDefaultThrustDown);
             m_keyPause = GameSettings::GetUniCharParam(SettingKey::kKeyDefaultPause);
+            m_fPauseOnFocusLoss = GameSettings::GetIntParam(SettingKey::kPauseOnFocusLoss) != 0;
             GameMusic::SetTrackVolume(GameSettings::GetFloatParam(SettingKey::kMusicVolume));
             GameMusic::StartTrack();
         } else if (m_state == kGameStatePaused) {
@@ -193,8 +194,12 @@ void Game::Render(int width, int height)
 {
     float xTurn = 0.0f;
     float yTurn = 0.0f;
-    if (m_state == kGameStateRacing)
-        GameTurnDemand(m_xMouse, m_yMouse, width, height, m_dblMouseSensitivity, m_fltMouseDeadCenter, &xTurn, &yTurn);
+    if (m_state == kGameStateRacing) {
+        int x = m_xMouse, y = m_yMouse;
+        if (m_fStickSteers)
+            GameStickToPointer(m_xStick, m_yStick, width, height, &x, &y);
+        GameTurnDemand(x, y, width, height, m_dblMouseSensitivity, m_fltMouseDeadCenter, &xTurn, &yTurn);
+    }
     m_puniverse->PlayerWantsToTurn(xTurn, yTurn);
     m_puniverse->Render(width, height);
     if (m_state == kGameStatePaused || m_state == kGameStateMenu)
@@ -208,8 +213,42 @@ void Game::ChangeThrottle(bool fUp)
     m_puniverse->PlayerWantsToGo(GameThrottleStep(v, fUp));
 }
 
+void Game::PauseRace()
+{
+    SwitchToState(kGameStatePaused);
+    m_puniverse->Pause();
+}
+
+bool Game::HandleRacePadButton(PadButton button)
+{
+    switch (button) {
+    case PadButton::kStart:
+        PauseRace();
+        return true;
+    case PadButton::kShoulderRight:
+    case PadButton::kTriggerRight:
+        ChangeThrottle(true);
+        return true;
+    case PadButton::kShoulderLeft:
+    case PadButton::kTriggerLeft:
+        ChangeThrottle(false);
+        return true;
+    default:
+        return false;
+    }
+}
+
 void Game::HandleEvent(const GameEvent* pevent)
 {
+    // The stick is followed in every state, so one let go during a pause or
+    // in the menus does not turn the ship when the race goes on.
+    float xStick, yStick;
+    const bool fStick = pevent->IsPadStick(xStick, yStick);
+    if (fStick) {
+        m_xStick = xStick;
+        m_yStick = yStick;
+    }
+    PadButton button;
     switch (m_state) {
     case kGameStateRacing: {
         int dx, dy;
@@ -217,9 +256,17 @@ void Game::HandleEvent(const GameEvent* pevent)
         if (pevent->IsMouseMove(dx, dy, m_xMouse, m_yMouse)) {
             // The position is stored; Render turns it into this frame's
             // turn demand (GameTurnDemand). The movement is not used.
+            m_fStickSteers = false;
+        } else if (fStick) {
+            m_fStickSteers = true;
+        } else if (pevent->IsFocusLost()) {
+            // Another window took the keyboard, or the window went away.
+            if (m_fPauseOnFocusLoss)
+                PauseRace();
+        } else if (pevent->IsPadButton(button)) {
+            HandleRacePadButton(button);
         } else if (pevent->IsKey(m_keyPause)) {
-            SwitchToState(kGameStatePaused);
-            m_puniverse->Pause();
+            PauseRace();
         } else if (pevent->IsKey(m_keyThrustUp)) {
             ChangeThrottle(true);
         } else if (pevent->IsKey(m_keyThrustDown)) {
@@ -230,9 +277,13 @@ void Game::HandleEvent(const GameEvent* pevent)
         break;
     }
     case kGameStatePaused:
-        Menu::HandleEventCurrent(pevent);
-        if (pevent->IsKey(m_keyPause))
+        // The pause key and Start resume. They do not reach the pause menu,
+        // which would otherwise take a pause key such as Space or Return as
+        // its own and run the lit item as well.
+        if (pevent->IsKey(m_keyPause) || (pevent->IsPadButton(button) && button == PadButton::kStart))
             SwitchToState(kGameStateRacing);
+        else
+            Menu::HandleEventCurrent(pevent);
         break;
     case kGameStateMenu:
     case kGameStateRaceOver:

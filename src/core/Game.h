@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "platform/GameEventSDL.h"
+
 #include <cstdint>
 
 class Universe;
@@ -49,6 +51,9 @@ public:
 
 private:
     void ChangeThrottle(bool fUp);
+    void PauseRace();
+    // A game-controller button in a race; false when it means nothing there.
+    bool HandleRacePadButton(PadButton button);
 
     GameState m_state;
     Universe* m_puniverse;
@@ -68,6 +73,12 @@ private:
     uint32_t m_seedNext; // the field of the next race when m_fSeedNext
     bool m_fSeedNext;
     RaceSession* m_psession; // owned; the time attack of the last race started, or null
+    bool m_fPauseOnFocusLoss = true; // copy of "PauseOnFocusLoss"
+    // The left stick steers instead of the pointer from its last move until
+    // the pointer's next move; its deflection stands in for the pointer's.
+    bool m_fStickSteers = false;
+    float m_xStick = 0.0f;
+    float m_yStick = 0.0f;
 };
 
 // The fixed OpenGL state the game sets once at its construction (shading,
@@ -80,6 +91,11 @@ void GameSetFixedGLState();
 // height asks for no turn.
 void GameTurnDemand(int x, int y, int width, int height, double sensitivity, float deadCenter, float* pxTurn,
                     float* pyTurn);
+
+// The pointer position in a view of width x height pixels that a stick
+// deflection (each axis -1 to 1, y upward) stands for: the centre at rest,
+// the view's edges at full deflection.
+void GameStickToPointer(float xStick, float yStick, int width, int height, int* px, int* py);
 
 // One throttle step of a fifth up or down from v, kept within 0 and 1.
 float GameThrottleStep(float v, bool fUp);

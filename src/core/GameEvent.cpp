@@ -41,3 +41,9 @@ bool GameEvent::IsMouseUp(int& x, int& y) const
 }
 
 bool GameEvent::IsScrollWheel(bool& up) const { return m_pevent && m_pevent->IsScrollWheel(up); }
+
+bool GameEvent::IsFocusLost() const { return m_pevent && m_pevent->IsFocusLost(); }
+
+bool GameEvent::IsPadButton(PadButton& button) const { return m_pevent && m_pevent->IsPadButton(button); }
+
+bool GameEvent::IsPadStick(float& x, float& y) const { return m_pevent && m_pevent->IsPadStick(x, y); }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-class GameEventSDL;
+#include "platform/GameEventSDL.h"
 
 // One input event as the game and the menus see it: a platform-neutral
 // wrapper that owns the platform adapter. Key characters are 16-bit values
@@ -32,6 +32,12 @@ public:
     // A scroll-wheel event: true, with up set when any delta is positive.
     // Otherwise false and up is left untouched.
     bool IsScrollWheel(bool& up) const;
+    // The window lost the keyboard focus or was minimised.
+    bool IsFocusLost() const;
+    // A game-controller button press (triggers and stick flicks included).
+    bool IsPadButton(PadButton& button) const;
+    // The left stick's deflection, -1 to 1 on each axis, y upward.
+    bool IsPadStick(float& x, float& y) const;
 
 private:
     GameEventSDL* m_pevent;

@@ -30,6 +30,14 @@ void GameTurnDemand(int x, int y, int width, int height, double sensitivity, flo
     *pyTurn = yTurn;
 }
 
+void GameStickToPointer(float xStick, float yStick, int width, int height, int* px, int* py)
+{
+    const double xHalf = width * 0.5;
+    const double yHalf = height * 0.5;
+    *px = static_cast<int>(std::lround(xHalf + xHalf * xStick));
+    *py = static_cast<int>(std::lround(yHalf + yHalf * yStick));
+}
+
 float GameThrottleStep(float v, bool fUp)
 {
     if (fUp)

@@ -90,13 +90,14 @@ static const KeyItem kakeyitem[3] = {
     {N_("Pause Game key: "), SettingKey::kKeyDefaultPause},
 };
 static const int kiInvert = 3;
-static const int kiBack = 5;
+static const int kiPauseWhenInactive = 4;
+static const int kiBack = 6;
 
 MenuKeyboard::MenuKeyboard()
-    : Menu(0, 0, 6, kszMenuFont, knMenuFontSize),
+    : Menu(0, 0, 7, kszMenuFont, knMenuFontSize),
       m_iItemAwaitingKey(-1)
 {
-    for (int i = 0; i <= kiInvert; ++i)
+    for (int i = 0; i <= kiPauseWhenInactive; ++i)
         SetStringForItem(i);
     SetItemText(kiBack, MenuString("Back to Options").c_str());
 }
@@ -115,6 +116,9 @@ void MenuKeyboard::SetStringForItem(int iItem)
     } else if (iItem == kiInvert) {
         text = MenuString("Invert Mouse Up/Down:  ") +
                MenuString(GameSettings::GetIntParam(SettingKey::kMouseInvert) != 0 ? N_("YES") : N_("NO"));
+    } else if (iItem == kiPauseWhenInactive) {
+        text = MenuString("Pause When Inactive:  ") +
+               MenuString(GameSettings::GetIntParam(SettingKey::kPauseOnFocusLoss) != 0 ? N_("YES") : N_("NO"));
     } else {
         return;
     }
@@ -131,10 +135,10 @@ bool MenuKeyboard::MouseUp(int iItem)
         SetStringForItem(iItem);
         return true;
     }
-    if (iItem == kiInvert) {
-        GameSettings::SetIntParam(SettingKey::kMouseInvert,
-                                  GameSettings::GetIntParam(SettingKey::kMouseInvert) == 0 ? 1 : 0);
-        SetStringForItem(kiInvert);
+    if (iItem == kiInvert || iItem == kiPauseWhenInactive) {
+        const char* szKey = iItem == kiInvert ? SettingKey::kMouseInvert : SettingKey::kPauseOnFocusLoss;
+        GameSettings::SetIntParam(szKey, GameSettings::GetIntParam(szKey) == 0 ? 1 : 0);
+        SetStringForItem(iItem);
         return true;
     }
     if (iItem == kiBack) {

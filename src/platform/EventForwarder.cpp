@@ -97,6 +97,9 @@ void UndoCapsLock(char* text)
 
 unsigned short KeyCharacterForSymbol(int sym, unsigned modifiers, bool fByKeySymbol)
 {
+    // Menus walk backwards with it, so it must differ from a plain Tab.
+    if (sym == SDLK_TAB && (modifiers & KMOD_SHIFT))
+        return KeyCode::kBackTab;
     for (const SpecialKey& key : kSpecialKeys)
         if (key.sym == sym)
             return key.keyChar;
@@ -114,7 +117,15 @@ unsigned short KeyCharacterForSymbol(int sym, unsigned modifiers, bool fByKeySym
 
 GameEventSDL* EventForwarder::Forward(const SDL_Event& event, const GameEventView& view)
 {
+    if (m_gamepads.Handle(event))
+        return m_gamepads.TakeEvent();
     switch (event.type) {
+    case SDL_WINDOWEVENT: {
+        const Uint8 what = event.window.event;
+        if (what == SDL_WINDOWEVENT_FOCUS_LOST || what == SDL_WINDOWEVENT_MINIMIZED || what == SDL_WINDOWEVENT_HIDDEN)
+            return new GameEventSDL(event, 0, view);
+        return nullptr;
+    }
     case SDL_KEYDOWN: {
         SDL_Keycode sym = event.key.keysym.sym;
         unsigned modifiers = event.key.keysym.mod;

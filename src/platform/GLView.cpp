@@ -9,11 +9,13 @@
 #include "platform/ImageDecoder.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
+#include "platform/Screenshot.h"
 
 #include <SDL.h>
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -27,8 +29,17 @@ constexpr int kWindowedHeight = 768;
 // Smaller windows would crowd the menus' text boxes into each other.
 constexpr int kMinimumWidth = 640;
 constexpr int kMinimumHeight = 480;
-// The frame rate is bounded at 1000 frames per second, vsync or not.
-constexpr std::chrono::microseconds kMinFrameTime(1000);
+// Frames are paced to the display's refresh rate, or this where the display
+// does not tell; without it a refused or non-blocking vsync would spin.
+constexpr int kUnknownRefreshRate = 240;
+// With vsync on, the buffer swap itself waits for the display; the sleep then
+// stops a little short of the refresh period so it never costs a refresh.
+constexpr double kVsyncPacingShare = 0.9;
+// A menu nobody has touched for a while changes little (the backdrop's gate
+// turns): it is drawn at this rate until the next input, which ends the wait
+// at once. Under a software renderer a frame costs tens of milliseconds.
+constexpr std::chrono::milliseconds kIdleAfter(1000);
+constexpr std::chrono::microseconds kIdleFramePeriod(1000000 / 15);
 // While minimised the world still ticks, slowly and without drawing.
 constexpr int kMinimisedWaitMs = 100;
 
@@ -150,6 +161,7 @@ GLView::~GLView()
         SDL_GL_DeleteContext(static_cast<SDL_GLContext>(m_pcontext));
     if (m_pwindow)
         SDL_DestroyWindow(Window(m_pwindow));
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
@@ -215,6 +227,9 @@ bool GLView::Create()
     glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
     m_maxDrawWidth = viewport[0] > 0 ? viewport[0] : kMinimumWidth;
     m_maxDrawHeight = viewport[1] > 0 ? viewport[1] : kMinimumHeight;
+    // Controllers are a bonus: without the subsystem the game plays as ever.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        LogLine("No game controller support: %s", SDL_GetError());
     SDL_SetWindowMinimumSize(Window(m_pwindow), kMinimumWidth, kMinimumHeight);
     SetWindowIcon(Window(m_pwindow));
     SDL_GL_MakeCurrent(Window(m_pwindow), static_cast<SDL_GLContext>(m_pcontext));
@@ -226,8 +241,8 @@ bool GLView::Create()
 void GLView::Run()
 {
     LogLine("awakeFromNib");
-    if (SDL_GL_SetSwapInterval(-1) != 0)
-        SDL_GL_SetSwapInterval(1); // refused too (as under Xvfb): the frame bound below still holds
+    m_fVsync = SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
+    UpdateFramePeriod();
     SDL_StartTextInput();
     LogLine("end awakeFromNib");
 
@@ -239,11 +254,61 @@ void GLView::Run()
         if (m_fQuit || IsQuitRequested())
             break;
         DrawFrame();
+        UpdatePointerCapture();
         if (m_fStarted && IsMinimised())
             SDL_WaitEventTimeout(nullptr, kMinimisedWaitMs);
         else
-            SleepUnlessSignalled(FrameWaitTime(frameStart, std::chrono::steady_clock::now(), kMinFrameTime));
+            WaitForNextFrame(frameStart);
     }
+    // Quitting by menu, window, Ctrl+Q or a signal all end here.
+    ReleasePointer();
+}
+
+void GLView::WaitForNextFrame(std::chrono::steady_clock::time_point frameStart)
+{
+    const auto now = std::chrono::steady_clock::now();
+    const bool fRacing = m_hooks.racing && m_hooks.racing();
+    if (fRacing || now - m_lastInput < kIdleAfter) {
+        SleepUnlessSignalled(FrameWaitTime(frameStart, now, m_framePeriod));
+        return;
+    }
+    // Idle in the menus: few frames, but the wait ends as soon as input comes.
+    const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(
+        FrameWaitTime(frameStart, now, std::max(m_framePeriod, kIdleFramePeriod)));
+    if (wait.count() > 0)
+        SDL_WaitEventTimeout(nullptr, static_cast<int>(wait.count()));
+}
+
+void GLView::UpdateFramePeriod()
+{
+    SDL_DisplayMode mode;
+    int rate = kUnknownRefreshRate;
+    if (SDL_GetWindowDisplayMode(Window(m_pwindow), &mode) == 0 && mode.refresh_rate > 0)
+        rate = mode.refresh_rate;
+    double period = 1.0e6 / rate;
+    if (m_fVsync)
+        period *= kVsyncPacingShare;
+    m_framePeriod = std::chrono::microseconds(static_cast<long long>(period));
+}
+
+void GLView::UpdatePointerCapture()
+{
+    const bool fFocused = (SDL_GetWindowFlags(Window(m_pwindow)) & SDL_WINDOW_INPUT_FOCUS) != 0;
+    const bool fCapture = fFocused && m_hooks.racing && m_hooks.racing();
+    if (fCapture == m_fPointerCaptured)
+        return;
+    m_fPointerCaptured = fCapture;
+    SDL_SetWindowGrab(Window(m_pwindow), fCapture ? SDL_TRUE : SDL_FALSE);
+    SDL_ShowCursor(fCapture ? SDL_DISABLE : SDL_ENABLE);
+}
+
+void GLView::ReleasePointer()
+{
+    if (!m_fPointerCaptured)
+        return;
+    m_fPointerCaptured = false;
+    SDL_SetWindowGrab(Window(m_pwindow), SDL_FALSE);
+    SDL_ShowCursor(SDL_ENABLE);
 }
 
 bool GLView::IsMinimised() const { return (SDL_GetWindowFlags(Window(m_pwindow)) & SDL_WINDOW_MINIMIZED) != 0; }
@@ -291,6 +356,10 @@ void GLView::DrawFrame()
         return;
     if (m_hooks.render)
         m_hooks.render(width, height);
+    if (m_fScreenshotPending) {
+        m_fScreenshotPending = false;
+        SaveScreenshot(width, height);
+    }
     SDL_GL_SwapWindow(Window(m_pwindow));
 }
 
@@ -353,11 +422,14 @@ bool GLView::HandleHostKey(const SDL_Event& event)
     unsigned modifiers = event.key.keysym.mod;
     bool fToggle = sym == SDLK_F11 || ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && (modifiers & KMOD_ALT));
     bool fQuit = sym == SDLK_q && (modifiers & KMOD_CTRL);
-    if (!fToggle && !fQuit)
+    bool fScreenshot = sym == SDLK_F12;
+    if (!fToggle && !fQuit && !fScreenshot)
         return false;
     m_forwarder.DropTextOfThisKey();
     if (fQuit)
         m_fQuit = true;
+    else if (fScreenshot)
+        m_fScreenshotPending = m_fScreenshotPending || !event.key.repeat;
     else if (!event.key.repeat)
         ToggleFullScreen();
     return true;
@@ -365,6 +437,7 @@ bool GLView::HandleHostKey(const SDL_Event& event)
 
 void GLView::HandleEvent(const SDL_Event& event)
 {
+    m_lastInput = std::chrono::steady_clock::now();
     switch (event.type) {
     case SDL_QUIT:
         m_fQuit = true;
@@ -374,7 +447,9 @@ void GLView::HandleEvent(const SDL_Event& event)
             m_fQuit = true;
         else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
             Reshape();
-        return;
+        else if (event.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED)
+            UpdateFramePeriod();
+        break; // focus lost and minimised reach the game
     case SDL_KEYDOWN:
         if (HandleHostKey(event))
             return;
@@ -382,9 +457,13 @@ void GLView::HandleEvent(const SDL_Event& event)
     default:
         break;
     }
-    GameEventSDL* pevent = m_forwarder.Forward(event, CurrentView());
-    if (!pevent)
-        return;
+    for (GameEventSDL* pevent = m_forwarder.Forward(event, CurrentView()); pevent; pevent = m_forwarder.TakePending())
+        Dispatch(pevent);
+    UpdatePointerCapture();
+}
+
+void GLView::Dispatch(GameEventSDL* pevent)
+{
     // Nothing reaches a game that does not exist yet.
     if (!m_fStarted || !m_hooks.event) {
         delete pevent;

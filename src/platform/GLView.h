@@ -3,6 +3,7 @@
 
 #include "platform/EventForwarder.h"
 
+#include <chrono>
 #include <functional>
 
 // What the view host calls on the game. Sizes are drawable pixels.
@@ -18,12 +19,18 @@ struct GLViewHooks {
     std::function<void(int width, int height)> render;
     // One forwarded event; the hook owns it.
     std::function<void(GameEventSDL* pevent)> event;
+    // Whether a race runs now: the pointer is then confined to the window
+    // and hidden, and every frame is drawn; the menus are drawn at a lower
+    // rate once nobody has touched them for a second. Asked after every
+    // event and frame.
+    std::function<bool()> racing;
 };
 
 // The game's window and OpenGL view: one window titled "Vortlane" with a
 // legacy (compatibility) GL context. The frame loop polls events, then runs
-// one frame (tick, render, swap). F11 and Alt+Enter toggle full screen,
-// Ctrl+Q and closing the window quit; neither reaches the game.
+// one frame (tick, render, swap), paced to the display's refresh rate. F11
+// and Alt+Enter toggle full screen, F12 saves a screenshot, Ctrl+Q and
+// closing the window quit; none of these reaches the game.
 class GLView {
 public:
     explicit GLView(const GLViewHooks& hooks);
@@ -51,6 +58,11 @@ private:
     bool IsMinimised() const;
     void GetDrawableSize(int* pwidth, int* pheight) const;
     GameEventView CurrentView() const;
+    void Dispatch(GameEventSDL* pevent);
+    void UpdatePointerCapture();
+    void ReleasePointer();
+    void UpdateFramePeriod();
+    void WaitForNextFrame(std::chrono::steady_clock::time_point frameStart);
 
     GLViewHooks m_hooks;
     EventForwarder m_forwarder;
@@ -62,4 +74,9 @@ private:
     int m_maxDrawWidth = 0; // GL_MAX_VIEWPORT_DIMS
     int m_maxDrawHeight = 0;
     bool m_fToldTooLarge = false;
+    bool m_fPointerCaptured = false;
+    bool m_fScreenshotPending = false;
+    bool m_fVsync = false;
+    std::chrono::microseconds m_framePeriod{4166};
+    std::chrono::steady_clock::time_point m_lastInput; // of any SDL event
 };

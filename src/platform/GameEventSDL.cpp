@@ -140,3 +140,57 @@ bool GameEventSDL::IsScrollWheel(bool& up) const
     up = dx > 0.0f || dy > 0.0f;
     return true;
 }
+
+bool GameEventSDL::IsFocusLost() const
+{
+    if (m_pevent->type != SDL_WINDOWEVENT)
+        return false;
+    const Uint8 what = m_pevent->window.event;
+    return what == SDL_WINDOWEVENT_FOCUS_LOST || what == SDL_WINDOWEVENT_MINIMIZED || what == SDL_WINDOWEVENT_HIDDEN;
+}
+
+bool GameEventSDL::IsPadButton(PadButton& button) const
+{
+    if (m_padButton < 0)
+        return false;
+    button = static_cast<PadButton>(m_padButton);
+    return true;
+}
+
+bool GameEventSDL::IsPadStick(float& x, float& y) const
+{
+    if (!m_fPadStick)
+        return false;
+    x = m_xStick;
+    y = m_yStick;
+    return true;
+}
+
+namespace {
+
+// Controller events carry no position, so they need no view.
+GameEventSDL* NewEventOfType(Uint32 type)
+{
+    SDL_Event event;
+    std::memset(&event, 0, sizeof event);
+    event.type = type;
+    return new GameEventSDL(event, 0, GameEventView{0, 0, 0, 0});
+}
+
+} // namespace
+
+GameEventSDL* GameEventSDL::NewPadButton(PadButton button)
+{
+    GameEventSDL* pevent = NewEventOfType(SDL_CONTROLLERBUTTONDOWN);
+    pevent->m_padButton = static_cast<int>(button);
+    return pevent;
+}
+
+GameEventSDL* GameEventSDL::NewPadStick(float x, float y)
+{
+    GameEventSDL* pevent = NewEventOfType(SDL_CONTROLLERAXISMOTION);
+    pevent->m_fPadStick = true;
+    pevent->m_xStick = x;
+    pevent->m_yStick = y;
+    return pevent;
+}

@@ -15,6 +15,23 @@ struct GameEventView {
     int drawableHeight;
 };
 
+// Game-controller buttons as the game and the menus see them. A trigger
+// pulled well past half way counts as a press, and so does the left stick pushed
+// well up or down (as kUp or kDown), so menus can be walked with either.
+enum class PadButton {
+    kA,
+    kB,
+    kStart,
+    kShoulderLeft,
+    kShoulderRight,
+    kTriggerLeft,
+    kTriggerRight,
+    kUp,
+    kDown,
+    kLeft,
+    kRight,
+};
+
 class GameEventSDL {
 public:
     // Copies the SDL event. keyChar is the key character the host worked out
@@ -35,6 +52,15 @@ public:
     // button: 1 left, 2 right; -1 (and x = y = 0, false) for anything else.
     bool IsMouseUp(int& x, int& y, int& button) const;
     bool IsScrollWheel(bool& up) const;
+    // The window lost the keyboard focus or was minimised or hidden.
+    bool IsFocusLost() const;
+    bool IsPadButton(PadButton& button) const;
+    // The left stick's deflection, each axis -1 to 1 (y upward), 0 inside
+    // its dead zone; also sent as (0, 0) when a steering controller leaves.
+    bool IsPadStick(float& x, float& y) const;
+
+    static GameEventSDL* NewPadButton(PadButton button);
+    static GameEventSDL* NewPadStick(float x, float y);
 
 private:
     // The key's text as 16-bit characters; returns the count (0 to kMaxText).
@@ -45,4 +71,8 @@ private:
     SDL_Event* m_pevent;
     unsigned short m_keyChar;
     GameEventView m_view;
+    int m_padButton = -1; // a PadButton, or -1
+    bool m_fPadStick = false;
+    float m_xStick = 0.0f;
+    float m_yStick = 0.0f;
 };

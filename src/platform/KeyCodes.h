@@ -10,6 +10,7 @@ namespace KeyCode {
 inline constexpr unsigned short kEnter = 0x03; // the keypad's Enter
 inline constexpr unsigned short kTab = 0x09;
 inline constexpr unsigned short kReturn = 0x0D;
+inline constexpr unsigned short kBackTab = 0x19; // Tab with Shift
 inline constexpr unsigned short kEscape = 0x1B;
 inline constexpr unsigned short kSpace = 0x20;
 inline constexpr unsigned short kBackspace = 0x7F; // arrives as the DEL control character

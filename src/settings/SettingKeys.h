@@ -38,4 +38,6 @@ inline constexpr char kMusicVolume[] = "MusicVolume";
 inline constexpr char kMusicLastTrackIndex[] = "MusicLastTrackIndex";
 inline constexpr char kRaceTimes[] = "RaceTimes";
 inline constexpr char kGhost[] = "Ghost";
+inline constexpr char kPauseOnFocusLoss[] = "PauseOnFocusLoss";
+inline constexpr char kShipLight[] = "ShipLight";
 } // namespace SettingKey

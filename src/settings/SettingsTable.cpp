@@ -69,6 +69,8 @@ const SettingDefault kSettingDefaults[] = {
     Int(SettingKey::kMusicLastTrackIndex, -1, INT_MIN, INT_MAX),
     IntArray(SettingKey::kRaceTimes), // best times in whole seconds, best first, 0 = empty place
     Flag(SettingKey::kGhost, 1),      // graphics menu: the best run's ghost on this field is drawn (1) or not (0)
+    Flag(SettingKey::kPauseOnFocusLoss, 1), // non-zero pauses a race when the window loses focus or is minimised
+    Flag(SettingKey::kShipLight, 0),        // non-zero adds a light at the eye that shows the rock ahead
 };
 
 const int kSettingDefaultCount = int(sizeof kSettingDefaults / sizeof kSettingDefaults[0]);

@@ -191,7 +191,7 @@ setting_is KeyDefaultThrustUp e && pass "throttle key e stored" ||
 shot key_taken
 
 # --- Back to the main menu, then "Quit" ends the game with exit code 0.
-click_item 5
+click_item 6
 click_item 3
 shot before_quit
 click_item 5 0

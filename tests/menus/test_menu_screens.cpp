@@ -118,7 +118,7 @@ TEST_F(MenuScreens, OnlyTheActionsLightUp)
         {"options", [] { return new MenuOptions(); }, {0, 1, 2, 3}},
         {"graphics", [] { return new MenuGraphics(); }, {0, 1, 2, 3, 4, 5}},
         {"sound", [] { return new MenuSound(); }, {0, 1, 2, 3}},
-        {"keyboard", [] { return new MenuKeyboard(); }, {0, 1, 2, 3, 4, 5}},
+        {"keyboard", [] { return new MenuKeyboard(); }, {0, 1, 2, 3, 4, 5, 6}},
         {"credits", [] { return new MenuCredits(); }, {15}},
     };
     for (const Case& c : cases) {
@@ -258,7 +258,7 @@ TEST_F(MenuScreens, SpacerLinesAndEmptySpaceTakeNoClick)
     } cases[] = {
         {[] { return new MenuGraphics(); }, 3},
         {[] { return new MenuSound(); }, 2},
-        {[] { return new MenuKeyboard(); }, 4},
+        {[] { return new MenuKeyboard(); }, 5},
         {[] { return new MenuEndGame(70); }, 2},
     };
     for (const auto& c : cases) {
@@ -276,9 +276,9 @@ TEST_F(MenuScreens, SpacerLinesAndEmptySpaceTakeNoClick)
 TEST_F(MenuScreens, KeyboardMenuShowsBindingsByName)
 {
     Show(new MenuKeyboard());
-    EXPECT_EQ(ItemTexts(),
-              (std::vector<std::string>{"Increase Throttle Key: w", "Decrease Throttle Key: s", "Pause Game key: Esc",
-                                        "Invert Mouse Up/Down:  NO", "", "Back to Options"}));
+    EXPECT_EQ(ItemTexts(), (std::vector<std::string>{"Increase Throttle Key: w", "Decrease Throttle Key: s",
+                                                     "Pause Game key: Esc", "Invert Mouse Up/Down:  NO",
+                                                     "Pause When Inactive:  YES", "", "Back to Options"}));
 }
 
 TEST_F(MenuScreens, KeyCaptureStoresEveryKeyAndNamesIt)
@@ -333,24 +333,38 @@ TEST_F(MenuScreens, KeyCaptureWaitMovesAndIsDiscardedOnLeaving)
     EXPECT_EQ(ItemText(1), "Decrease Throttle Key: x");
 
     Click(2);
-    Click(5); // back to the options without a key
+    Click(6); // back to the options without a key
     EXPECT_NE(dynamic_cast<MenuOptions*>(Menu::GetCurrent()), nullptr);
     EXPECT_EQ(GameSettings::GetUniCharParam(SettingKey::kKeyDefaultPause), 0x1B);
 }
 
-TEST_F(MenuScreens, MouseInversionToggles)
+TEST_F(MenuScreens, YesNoItemsToggle)
 {
-    Show(new MenuKeyboard());
-    for (const auto& e : {std::pair<int, const char*>{1, "YES"}, {0, "NO"}, {1, "YES"}}) {
-        Click(3);
-        EXPECT_EQ(GameSettings::GetIntParam(SettingKey::kMouseInvert), e.first);
-        EXPECT_EQ(ItemText(3), std::string("Invert Mouse Up/Down:  ") + e.second);
+    struct Case {
+        int iItem;
+        const char* key;
+        const char* label;
+        int initial;
+    };
+    const Case cases[] = {
+        {3, SettingKey::kMouseInvert, "Invert Mouse Up/Down:  ", 0},
+        {4, SettingKey::kPauseOnFocusLoss, "Pause When Inactive:  ", 1},
+    };
+    for (const Case& c : cases) {
+        Show(new MenuKeyboard());
+        EXPECT_EQ(GameSettings::GetIntParam(c.key), c.initial) << c.label;
+        for (int i = 0; i < 3; ++i) {
+            Click(c.iItem);
+            const int expected = (c.initial + i + 1) % 2;
+            EXPECT_EQ(GameSettings::GetIntParam(c.key), expected) << c.label;
+            EXPECT_EQ(ItemText(c.iItem), std::string(c.label) + (expected ? "YES" : "NO"));
+        }
+        GameSettings::SetIntParam(c.key, -3);
+        Show(new MenuKeyboard());
+        EXPECT_EQ(ItemText(c.iItem), std::string(c.label) + "YES");
+        Click(c.iItem);
+        EXPECT_EQ(GameSettings::GetIntParam(c.key), 0);
     }
-    GameSettings::SetIntParam(SettingKey::kMouseInvert, -3);
-    Show(new MenuKeyboard());
-    EXPECT_EQ(ItemText(3), "Invert Mouse Up/Down:  YES");
-    Click(3);
-    EXPECT_EQ(GameSettings::GetIntParam(SettingKey::kMouseInvert), 0);
 }
 
 // Walks every screen change that does not touch the game's state; each
@@ -369,7 +383,7 @@ TEST_F(MenuScreens, ScreenChangesLeadWhereTheySay)
     Show(new MenuMain());
     const Step walk[] = {
         {2, is((MenuOptions*)nullptr)},  {0, is((MenuGraphics*)nullptr)},     {5, is((MenuOptions*)nullptr)},
-        {1, is((MenuKeyboard*)nullptr)}, {5, is((MenuOptions*)nullptr)},      {2, is((MenuSound*)nullptr)},
+        {1, is((MenuKeyboard*)nullptr)}, {6, is((MenuOptions*)nullptr)},      {2, is((MenuSound*)nullptr)},
         {3, is((MenuOptions*)nullptr)},  {3, is((MenuMain*)nullptr)},         {3, is((MenuCredits*)nullptr)},
         {15, is((MenuMain*)nullptr)},    {1, is((MenuFastestTimes*)nullptr)}, {6, is((MenuFastestTimes*)nullptr)},
     };

@@ -158,8 +158,9 @@ TEST(KeyCharacters, SpecialKeysGiveTheirCodesWithAnyModifier)
     for (Uint16 mod : {KMOD_NONE, KMOD_LSHIFT, KMOD_LCTRL}) {
         for (const Case& c : cases) {
             EventForwarder forwarder;
-            EXPECT_EQ(KeyStroke(forwarder, {KeyDown(c.sym, mod)}), c.expected)
-                << SDL_GetKeyName(c.sym) << " mod " << mod;
+            // Shift+Tab walks menus backwards, so it has a code of its own.
+            const unsigned short expected = c.sym == SDLK_TAB && (mod & KMOD_SHIFT) ? 0x19 : c.expected;
+            EXPECT_EQ(KeyStroke(forwarder, {KeyDown(c.sym, mod)}), expected) << SDL_GetKeyName(c.sym) << " mod " << mod;
         }
     }
     // Space also sends a text input; the player pressed one key.
