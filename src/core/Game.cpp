@@ -190,16 +190,22 @@ void Game::Tick()
         m_psession->AfterTick();
 }
 
+void Game::GetTurnDemand(int width, int height, float* pxTurn, float* pyTurn) const
+{
+    *pxTurn = 0.0f;
+    *pyTurn = 0.0f;
+    if (m_state != kGameStateRacing)
+        return;
+    int x = m_xMouse, y = m_yMouse;
+    if (m_fStickSteers)
+        GameStickToPointer(m_xStick, m_yStick, width, height, &x, &y);
+    GameTurnDemand(x, y, width, height, m_dblMouseSensitivity, m_fltMouseDeadCenter, pxTurn, pyTurn);
+}
+
 void Game::Render(int width, int height)
 {
-    float xTurn = 0.0f;
-    float yTurn = 0.0f;
-    if (m_state == kGameStateRacing) {
-        int x = m_xMouse, y = m_yMouse;
-        if (m_fStickSteers)
-            GameStickToPointer(m_xStick, m_yStick, width, height, &x, &y);
-        GameTurnDemand(x, y, width, height, m_dblMouseSensitivity, m_fltMouseDeadCenter, &xTurn, &yTurn);
-    }
+    float xTurn, yTurn;
+    GetTurnDemand(width, height, &xTurn, &yTurn);
     m_puniverse->PlayerWantsToTurn(xTurn, yTurn);
     m_puniverse->Render(width, height);
     if (m_state == kGameStatePaused || m_state == kGameStateMenu)

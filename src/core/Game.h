@@ -35,6 +35,9 @@ public:
     void SwitchToState(GameState state);
     void Tick();
     void Render(int width, int height);
+    // This frame's turn demand for a view of that size: from the pointer,
+    // or from the left stick when it moved last; (0, 0) outside a race.
+    void GetTurnDemand(int width, int height, float* pxTurn, float* pyTurn) const;
     // The event stays the caller's.
     void HandleEvent(const GameEvent* pevent);
 

@@ -6,7 +6,6 @@
 #include "core/GameEvent.h"
 #include "menus/Menu.h"
 #include "menus/MenuGame.h"
-#include "platform/EventForwarder.h"
 #include "platform/GameEventSDL.h"
 #include "support/SyntheticEvents.h"
 #include "support/OffscreenGL.h"
@@ -16,7 +15,6 @@
 #include "world/Universe.h"
 
 #include <GL/gl.h>
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -262,65 +260,4 @@ TEST_F(GameStates, TickMeasuresSecondsBetweenFrames)
     Game::pGame->Tick();
     EXPECT_GE(Game::pGame->GetLastFrameTime(), 0.02);
     EXPECT_LT(Game::pGame->GetLastFrameTime(), 10.0);
-}
-
-namespace {
-
-// Hands a platform event to the game the way the view does: through the
-// forwarder, with every game event it gives.
-void Deliver(EventForwarder& forwarder, const SDL_Event& event)
-{
-    const GameEventView view = {640, 480, 640, 480};
-    for (GameEventSDL* pevent = forwarder.Forward(event, view); pevent; pevent = forwarder.TakePending())
-        Send(pevent);
-}
-
-SDL_Event WindowEvent(Uint8 what)
-{
-    SDL_Event event;
-    SDL_zero(event);
-    event.type = SDL_WINDOWEVENT;
-    event.window.event = what;
-    return event;
-}
-
-} // namespace
-
-TEST_F(GameStates, LosingFocusPausesLikeThePauseKey)
-{
-    struct Case {
-        const char* what;
-        Uint8 event;
-        int setting;
-        bool fPauses;
-    };
-    const Case cases[] = {
-        {"focus lost", SDL_WINDOWEVENT_FOCUS_LOST, 1, true},
-        {"minimised", SDL_WINDOWEVENT_MINIMIZED, 1, true},
-        {"hidden", SDL_WINDOWEVENT_HIDDEN, 1, true},
-        {"focus gained", SDL_WINDOWEVENT_FOCUS_GAINED, 1, false},
-        {"moved", SDL_WINDOWEVENT_MOVED, 1, false},
-        {"focus lost, setting off", SDL_WINDOWEVENT_FOCUS_LOST, 0, false},
-    };
-    EventForwarder forwarder;
-    for (const Case& c : cases) {
-        GameSettings::SetIntParam(SettingKey::kPauseOnFocusLoss, c.setting);
-        StartRace();
-        Universe* puniverse = Game::pGame->GetUniverse();
-        Deliver(forwarder, WindowEvent(c.event));
-        EXPECT_EQ(Game::pGame->GetState(), c.fPauses ? kGameStatePaused : kGameStateRacing) << c.what;
-        EXPECT_EQ(puniverse->IsPaused(), c.fPauses) << c.what;
-        if (!c.fPauses)
-            continue;
-        EXPECT_TRUE(CurrentMenuIs<MenuPaused>()) << c.what;
-        const double clock = puniverse->GetTimeElapsed();
-        puniverse->Tick(0.5);
-        EXPECT_EQ(puniverse->GetTimeElapsed(), clock) << c.what << ": the clock is frozen";
-        // A second loss while paused changes nothing; the pause key resumes.
-        Deliver(forwarder, WindowEvent(c.event));
-        EXPECT_EQ(Game::pGame->GetState(), kGameStatePaused);
-        Send(MakeKeyPressEvent('p'));
-        EXPECT_EQ(Game::pGame->GetState(), kGameStateRacing);
-    }
-    GameSettings::SetIntParam(SettingKey::kPauseOnFocusLoss, 1);
 }

@@ -1,11 +1,21 @@
 // SPDX-License-Identifier: MIT
 // Platform events to the answers the game and the menus rely on: which SDL
 // events the host forwards, the key characters it works out, view pixels
-// with a bottom-left origin, wheel directions and button releases.
+// with a bottom-left origin, wheel directions and button releases; and,
+// through a real game, the window losing focus and game controllers
+// (virtual ones, attached and detached as a player plugs them).
+#include "core/Game.h"
 #include "core/GameEvent.h"
+#include "menus/Menu.h"
+#include "menus/MenuGame.h"
 #include "platform/EventForwarder.h"
 #include "platform/GameEventSDL.h"
+#include "settings/GameSettings.h"
+#include "settings/SettingKeys.h"
+#include "support/OffscreenGL.h"
 #include "support/SyntheticEvents.h"
+#include "world/Camera.h"
+#include "world/Universe.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -352,4 +362,283 @@ TEST(SyntheticEvents, GiveBackWhatTheyWereMadeWith)
     EXPECT_FALSE(empty.IsKey());
     EXPECT_FALSE(empty.IsScrollWheel(fUp));
     EXPECT_FALSE(empty.IsMouseUp(x, y));
+}
+
+// ------------------------------------------------ through a running game
+
+namespace {
+
+constexpr int kGameWidth = 640;
+constexpr int kGameHeight = 480;
+
+void Send(GameEventSDL* pevent)
+{
+    GameEvent event(pevent);
+    Game::pGame->HandleEvent(&event);
+}
+
+// Hands a platform event to the game the way the view does: through the
+// forwarder, with every game event it gives.
+void Deliver(EventForwarder& forwarder, const SDL_Event& event)
+{
+    const GameEventView view = {kGameWidth, kGameHeight, kGameWidth, kGameHeight};
+    for (GameEventSDL* pevent = forwarder.Forward(event, view); pevent; pevent = forwarder.TakePending())
+        Send(pevent);
+}
+
+SDL_Event WindowEvent(Uint8 what)
+{
+    SDL_Event event = Blank(SDL_WINDOWEVENT);
+    event.window.event = what;
+    return event;
+}
+
+float TargetThrottle() { return Game::pGame->GetUniverse()->GetCamera()->GetTargetVPct(); }
+
+template <class T> bool CurrentMenuIs() { return dynamic_cast<T*>(Menu::GetCurrent()) != nullptr; }
+
+// A game controller as SDL's virtual joystick driver offers it: SDL maps its
+// buttons and axes in the game-controller order.
+class VirtualPad {
+public:
+    VirtualPad()
+    {
+        SDL_VirtualJoystickDesc desc;
+        SDL_zero(desc);
+        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+        desc.name = "Vortlane test pad";
+        m_index = SDL_JoystickAttachVirtualEx(&desc);
+        m_pjoystick = m_index >= 0 ? SDL_JoystickOpen(m_index) : nullptr;
+        // Triggers at rest; the sticks rest at 0.
+        Axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, -32768);
+        Axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, -32768);
+    }
+    ~VirtualPad() { Unplug(); }
+
+    bool IsValid() const { return m_pjoystick != nullptr; }
+    void Axis(SDL_GameControllerAxis axis, int value)
+    {
+        if (m_pjoystick)
+            SDL_JoystickSetVirtualAxis(m_pjoystick, axis, static_cast<Sint16>(value));
+    }
+    void Button(SDL_GameControllerButton button, bool fDown)
+    {
+        if (m_pjoystick)
+            SDL_JoystickSetVirtualButton(m_pjoystick, button, fDown ? 1 : 0);
+    }
+    void Press(SDL_GameControllerButton button)
+    {
+        Button(button, true);
+        Pump();
+        Button(button, false);
+    }
+    void Unplug()
+    {
+        if (!m_pjoystick)
+            return;
+        SDL_JoystickClose(m_pjoystick);
+        m_pjoystick = nullptr;
+        SDL_JoystickDetachVirtual(m_index);
+    }
+    // Runs SDL's event pump and hands the controllers' events to the game.
+    void Pump() { PumpControllerEvents(); }
+
+    static EventForwarder* pforwarder;
+
+    static void PumpControllerEvents()
+    {
+        SDL_PumpEvents();
+        SDL_Event event;
+        while (SDL_PollEvent(&event))
+            if (event.type >= SDL_CONTROLLERAXISMOTION && event.type <= SDL_CONTROLLERDEVICEREMAPPED)
+                Deliver(*pforwarder, event);
+    }
+
+private:
+    int m_index = -1;
+    SDL_Joystick* m_pjoystick = nullptr;
+};
+
+EventForwarder* VirtualPad::pforwarder = nullptr;
+
+} // namespace
+
+// One game for the whole run, as in the program.
+class GameInput : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_pgl = new OffscreenGL(kGameWidth, kGameHeight);
+        // The hidden test window never has the focus; SDL would drop
+        // controller input meant for a window in the background.
+        SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+        SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+        GameSettings::Initialize();
+        GameSettings::SetUniCharParam(SettingKey::kKeyDefaultPause, 'p');
+        VirtualPad::pforwarder = new EventForwarder();
+        if (s_pgl->IsValid())
+            Game::Init(kGameWidth, kGameHeight);
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(s_pgl->IsValid());
+        ASSERT_NE(Game::pGame, nullptr);
+    }
+
+    static void StartRace()
+    {
+        Game::pGame->SwitchToState(kGameStateMenu);
+        Game::pGame->SwitchToState(kGameStateRacing);
+    }
+
+    static void TurnDemand(float* px, float* py) { Game::pGame->GetTurnDemand(kGameWidth, kGameHeight, px, py); }
+
+    static OffscreenGL* s_pgl;
+};
+
+OffscreenGL* GameInput::s_pgl = nullptr;
+
+TEST_F(GameInput, LosingFocusPausesLikeThePauseKey)
+{
+    struct Case {
+        const char* what;
+        Uint8 event;
+        int setting;
+        bool fPauses;
+    };
+    const Case cases[] = {
+        {"focus lost", SDL_WINDOWEVENT_FOCUS_LOST, 1, true},
+        {"minimised", SDL_WINDOWEVENT_MINIMIZED, 1, true},
+        {"hidden", SDL_WINDOWEVENT_HIDDEN, 1, true},
+        {"focus gained", SDL_WINDOWEVENT_FOCUS_GAINED, 1, false},
+        {"moved", SDL_WINDOWEVENT_MOVED, 1, false},
+        {"focus lost, setting off", SDL_WINDOWEVENT_FOCUS_LOST, 0, false},
+    };
+    EventForwarder forwarder;
+    for (const Case& c : cases) {
+        GameSettings::SetIntParam(SettingKey::kPauseOnFocusLoss, c.setting);
+        StartRace();
+        Universe* puniverse = Game::pGame->GetUniverse();
+        Deliver(forwarder, WindowEvent(c.event));
+        EXPECT_EQ(Game::pGame->GetState(), c.fPauses ? kGameStatePaused : kGameStateRacing) << c.what;
+        EXPECT_EQ(puniverse->IsPaused(), c.fPauses) << c.what;
+        if (!c.fPauses)
+            continue;
+        EXPECT_TRUE(CurrentMenuIs<MenuPaused>()) << c.what;
+        const double clock = puniverse->GetTimeElapsed();
+        puniverse->Tick(0.5);
+        EXPECT_EQ(puniverse->GetTimeElapsed(), clock) << c.what << ": the clock is frozen";
+        // A second loss while paused changes nothing; the pause key resumes.
+        Deliver(forwarder, WindowEvent(c.event));
+        EXPECT_EQ(Game::pGame->GetState(), kGameStatePaused);
+        Send(MakeKeyPressEvent('p'));
+        EXPECT_EQ(Game::pGame->GetState(), kGameStateRacing);
+    }
+    GameSettings::SetIntParam(SettingKey::kPauseOnFocusLoss, 1);
+}
+
+TEST_F(GameInput, LeftStickSteersAsThePointerWouldUntilThePointerMoves)
+{
+    VirtualPad pad;
+    ASSERT_TRUE(pad.IsValid()) << SDL_GetError();
+    pad.Pump();
+    StartRace();
+    struct Case {
+        int x, y;           // raw stick axes, SDL's y downward
+        float xTurn, yTurn; // as a pointer at the matching place would ask
+    };
+    const Case cases[] = {
+        {32767, 0, 1.0f, 0.0f},                              // right edge
+        {-32768, 0, -1.0f, 0.0f},                            // left edge
+        {0, -32768, 0.0f, 1.0f},                             // pushed up: the top edge
+        {0, 32767, 0.0f, -1.0f},  {3000, -2000, 0.0f, 0.0f}, // inside the stick's dead zone
+        {0, 0, 0.0f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        pad.Axis(SDL_CONTROLLER_AXIS_LEFTX, c.x);
+        pad.Axis(SDL_CONTROLLER_AXIS_LEFTY, c.y);
+        pad.Pump();
+        float x = NAN, y = NAN;
+        TurnDemand(&x, &y);
+        EXPECT_NEAR(x, c.xTurn, 0.01f) << c.x << "," << c.y;
+        EXPECT_NEAR(y, c.yTurn, 0.01f) << c.x << "," << c.y;
+    }
+    // Half way right beyond the dead zone (0.15 + 0.5 x 0.85 of the axis):
+    // the same demand as a pointer three quarters across.
+    pad.Axis(SDL_CONTROLLER_AXIS_LEFTX, 18842);
+    pad.Pump();
+    float xStick, yStick, xPointer, yPointer;
+    TurnDemand(&xStick, &yStick);
+    GameTurnDemand(kGameWidth * 3 / 4, kGameHeight / 2, kGameWidth, kGameHeight, 1.0, 0.05f, &xPointer, &yPointer);
+    EXPECT_NEAR(xStick, xPointer, 0.02f);
+    // The pointer takes over when it moves, and the stick when it moves again.
+    Send(MakePointerMoveEvent(kGameWidth / 2, 0));
+    TurnDemand(&xStick, &yStick);
+    EXPECT_EQ(xStick, 0.0f);
+    EXPECT_FLOAT_EQ(yStick, -1.0f);
+    pad.Axis(SDL_CONTROLLER_AXIS_LEFTX, -32768);
+    pad.Pump();
+    TurnDemand(&xStick, &yStick);
+    EXPECT_FLOAT_EQ(xStick, -1.0f);
+    EXPECT_EQ(yStick, 0.0f);
+
+    // Unplugged with the stick held: the ship stops turning, nothing breaks.
+    pad.Unplug();
+    VirtualPad::PumpControllerEvents();
+    TurnDemand(&xStick, &yStick);
+    EXPECT_EQ(xStick, 0.0f);
+    EXPECT_EQ(yStick, 0.0f);
+    Game::pGame->Tick();
+    Game::pGame->Render(kGameWidth, kGameHeight);
+}
+
+TEST_F(GameInput, ShouldersAndTriggersStepTheThrottleAndStartPauses)
+{
+    VirtualPad pad;
+    ASSERT_TRUE(pad.IsValid()) << SDL_GetError();
+    pad.Pump();
+    StartRace();
+    pad.Press(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER);
+    pad.Pump();
+    EXPECT_FLOAT_EQ(TargetThrottle(), 0.2f);
+    pad.Axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767);
+    pad.Pump();
+    EXPECT_FLOAT_EQ(TargetThrottle(), 0.4f);
+    pad.Axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 30000);
+    pad.Pump();
+    EXPECT_FLOAT_EQ(TargetThrottle(), 0.4f) << "a trigger held is one step";
+    pad.Axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, -32768);
+    pad.Pump();
+    pad.Axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767);
+    pad.Pump();
+    EXPECT_FLOAT_EQ(TargetThrottle(), 0.6f);
+    pad.Press(SDL_CONTROLLER_BUTTON_LEFTSHOULDER);
+    pad.Pump();
+    pad.Axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 32767);
+    pad.Pump();
+    EXPECT_FLOAT_EQ(TargetThrottle(), 0.2f);
+
+    Universe* puniverse = Game::pGame->GetUniverse();
+    pad.Press(SDL_CONTROLLER_BUTTON_START);
+    pad.Pump();
+    EXPECT_EQ(Game::pGame->GetState(), kGameStatePaused);
+    EXPECT_TRUE(puniverse->IsPaused());
+    pad.Press(SDL_CONTROLLER_BUTTON_START);
+    pad.Pump();
+    EXPECT_EQ(Game::pGame->GetState(), kGameStateRacing);
+    EXPECT_FALSE(puniverse->IsPaused());
+
+    // Unplugged with the trigger held, plugged in again: no step is stuck.
+    pad.Unplug();
+    VirtualPad::PumpControllerEvents();
+    VirtualPad again;
+    again.Pump();
+    EXPECT_FLOAT_EQ(TargetThrottle(), 0.2f);
+    again.Press(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER);
+    again.Pump();
+    EXPECT_FLOAT_EQ(TargetThrottle(), 0.4f);
 }

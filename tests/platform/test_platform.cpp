@@ -14,14 +14,14 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
-#include <sys/time.h>
 #include <fstream>
 #include <iterator>
 #include <memory>
-#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
+#include <sys/time.h>
+#include <string>
 
 TEST(OffscreenGL, ClearsAndReadsBackThroughLlvmpipe)
 {
@@ -146,59 +146,60 @@ TEST(Utf8, DecodesShortestFormsOnlyAndRoundTripsKeyCharacters)
     EXPECT_EQ(units[0], 0xD83D);
     EXPECT_EQ(units[1], 0xDE80);
     EXPECT_EQ(CountUtf8Characters("a\xC3\xA9\xF0\x9F\x9A\x80"), 3);
-    TEST(UserDirs, PicturesFolderComesFromTheUserDirsFile)
-    {
-        struct Case {
-            const char* text;
-            const char* expected;
-        };
-        const Case cases[] = {
-            {"XDG_PICTURES_DIR=\"$HOME/Bilder\"\n", "/home/p/Bilder"},
-            {"# comment\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\n  XDG_PICTURES_DIR=\"/data/shots\"\n", "/data/shots"},
-            {"XDG_PICTURES_DIR=\"$HOME/A\"\nXDG_PICTURES_DIR=\"$HOME/B\"\n", "/home/p/B"},
-            {"XDG_PICTURES_DIR=\"$HOME\"\n", "/home/p"},
-            // Nothing else is expanded, and a path must be absolute.
-            {"XDG_PICTURES_DIR=\"$(rm -rf ~)\"\n", ""},
-            {"XDG_PICTURES_DIR=\"$HOMEDIR/x\"\n", ""},
-            {"XDG_PICTURES_DIR=\"Pictures\"\n", ""},
-            {"XDG_PICTURES_DIR=$HOME/Pictures\n", ""},
-            {"XDG_PICTURES_DIR=\"$HOME/unterminated\n", ""},
-            {"", ""},
-        };
-        for (const Case& c : cases)
-            EXPECT_EQ(PicturesDirFromUserDirs(c.text, "/home/p"), c.expected) << c.text;
-    }
+}
 
-    TEST(Screenshot, WritesANewPngAndNeverOverwrites)
-    {
-        TempFolder folder("shot");
-        ASSERT_FALSE(folder.Path().empty());
-        const std::string& dir = folder.Path();
-        EXPECT_TRUE(MakeDirs(dir + "/a/b/Vortlane"));
-        EXPECT_TRUE(MakeDirs(dir + "/a/b/Vortlane")) << "an existing folder is fine";
+TEST(UserDirs, PicturesFolderComesFromTheUserDirsFile)
+{
+    struct Case {
+        const char* text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"XDG_PICTURES_DIR=\"$HOME/Bilder\"\n", "/home/p/Bilder"},
+        {"# comment\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\n  XDG_PICTURES_DIR=\"/data/shots\"\n", "/data/shots"},
+        {"XDG_PICTURES_DIR=\"$HOME/A\"\nXDG_PICTURES_DIR=\"$HOME/B\"\n", "/home/p/B"},
+        {"XDG_PICTURES_DIR=\"$HOME\"\n", "/home/p"},
+        // Nothing else is expanded, and a path must be absolute.
+        {"XDG_PICTURES_DIR=\"$(rm -rf ~)\"\n", ""},
+        {"XDG_PICTURES_DIR=\"$HOMEDIR/x\"\n", ""},
+        {"XDG_PICTURES_DIR=\"Pictures\"\n", ""},
+        {"XDG_PICTURES_DIR=$HOME/Pictures\n", ""},
+        {"XDG_PICTURES_DIR=\"$HOME/unterminated\n", ""},
+        {"", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PicturesDirFromUserDirs(c.text, "/home/p"), c.expected) << c.text;
+}
 
-        // 3 x 2 pixels: red, green, blue over white, black, grey.
-        const unsigned char rgb[] = {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255, 0, 0, 0, 128, 128, 128};
-        const std::string path = dir + "/a/b/Vortlane/shot.png";
-        ASSERT_TRUE(WritePngFile(path, 3, 2, rgb));
-        std::ifstream file(path, std::ios::binary);
-        const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)),
-                                               std::istreambuf_iterator<char>());
-        std::unique_ptr<ImageDecoder> pdecoder(ImageDecoder::Open(bytes.data(), bytes.size()));
-        ASSERT_NE(pdecoder, nullptr);
-        EXPECT_EQ(pdecoder->Width(), 3);
-        EXPECT_EQ(pdecoder->Height(), 2);
-        unsigned char bgra[3 * 2 * 4] = {};
-        ASSERT_TRUE(pdecoder->Draw(bgra, 3, 2, false));
-        EXPECT_EQ(bgra[2], 255) << "top-left red";
-        EXPECT_EQ(bgra[4 * 2 + 0], 255) << "top-right blue";
-        EXPECT_EQ(bgra[4 * 5 + 1], 128) << "bottom-right grey";
+TEST(Screenshot, WritesANewPngAndNeverOverwrites)
+{
+    TempFolder folder("shot");
+    ASSERT_FALSE(folder.Path().empty());
+    const std::string& dir = folder.Path();
+    EXPECT_TRUE(MakeDirs(dir + "/a/b/Vortlane"));
+    EXPECT_TRUE(MakeDirs(dir + "/a/b/Vortlane")) << "an existing folder is fine";
 
-        EXPECT_FALSE(WritePngFile(path, 3, 2, rgb)) << "the file exists";
-        const std::string link = dir + "/link.png";
-        ASSERT_EQ(symlink((dir + "/target").c_str(), link.c_str()), 0);
-        EXPECT_FALSE(WritePngFile(link, 3, 2, rgb)) << "not through a link";
-        struct stat info;
-        EXPECT_NE(lstat((dir + "/target").c_str(), &info), 0);
-        EXPECT_FALSE(WritePngFile(dir + "/empty.png", 0, 2, rgb));
-    }
+    // 3 x 2 pixels: red, green, blue over white, black, grey.
+    const unsigned char rgb[] = {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255, 0, 0, 0, 128, 128, 128};
+    const std::string path = dir + "/a/b/Vortlane/shot.png";
+    ASSERT_TRUE(WritePngFile(path, 3, 2, rgb));
+    std::ifstream file(path, std::ios::binary);
+    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::unique_ptr<ImageDecoder> pdecoder(ImageDecoder::Open(bytes.data(), bytes.size()));
+    ASSERT_NE(pdecoder, nullptr);
+    EXPECT_EQ(pdecoder->Width(), 3);
+    EXPECT_EQ(pdecoder->Height(), 2);
+    unsigned char bgra[3 * 2 * 4] = {};
+    ASSERT_TRUE(pdecoder->Draw(bgra, 3, 2, false));
+    EXPECT_EQ(bgra[2], 255) << "top-left red";
+    EXPECT_EQ(bgra[4 * 2 + 0], 255) << "top-right blue";
+    EXPECT_EQ(bgra[4 * 5 + 1], 128) << "bottom-right grey";
+
+    EXPECT_FALSE(WritePngFile(path, 3, 2, rgb)) << "the file exists";
+    const std::string link = dir + "/link.png";
+    ASSERT_EQ(symlink((dir + "/target").c_str(), link.c_str()), 0);
+    EXPECT_FALSE(WritePngFile(link, 3, 2, rgb)) << "not through a link";
+    struct stat info;
+    EXPECT_NE(lstat((dir + "/target").c_str(), &info), 0);
+    EXPECT_FALSE(WritePngFile(dir + "/empty.png", 0, 2, rgb));
+}
