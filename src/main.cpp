@@ -2,16 +2,19 @@
 // Wires the platform's window and frame loop to the game.
 #include "core/Game.h"
 #include "core/GameEvent.h"
+#include "core/ReplayDriver.h"
 #include "menus/Menu.h"
 #include "platform/GLView.h"
 #include "platform/Localization.h"
 #include "platform/Resources.h"
 #include "race/FieldCode.h"
+#include "race/Replay.h"
 #include "settings/GameSettings.h"
 #include "settings/SettingKeys.h"
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -35,6 +38,9 @@ void PrintUsage(FILE* out, const char* program)
                  "  --field CODE   start straight into a race on the field of that code\n"
                  "  --print-data-dir\n"
                  "                 show the data folder the game would use and exit\n"
+                 "  --replay FILE  play a recorded race back (\"Main Menu\" ends it)\n"
+                 "  --verify       with --replay: replay it without a window as fast as possible,\n"
+                 "                 print the result and exit 0 when it matches the recording\n"
                  "  --help         show this help and exit\n"
                  "  --version      show the version and exit\n"
                  "\n"
@@ -49,10 +55,17 @@ void PrintUsage(FILE* out, const char* program)
 bool g_fStartOnField = false;
 uint32_t g_seedStartField = 0;
 
+// --replay FILE: the recording played back at once; the game takes it.
+Replay* g_preplayStart = nullptr;
+
 void StartGame(int width, int height)
 {
     Game::Init(width, height);
-    if (g_fStartOnField) {
+    if (g_preplayStart != nullptr) {
+        Game::pGame->PlayReplay(g_preplayStart);
+        g_preplayStart = nullptr;
+        Menu::ClearCurrent();
+    } else if (g_fStartOnField) {
         Game::pGame->RaceField(g_seedStartField);
         Menu::ClearCurrent();
     }
@@ -79,6 +92,8 @@ int main(int argc, char** argv)
     ScreenChoice screen = ScreenChoice::Stored;
     std::string dataDir;
     bool fPrintDataDir = false;
+    const char* replayPath = nullptr;
+    bool fVerify = false;
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
         if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) {
@@ -107,17 +122,52 @@ int main(int argc, char** argv)
                 return 2;
             }
             g_fStartOnField = true;
+        } else if (std::strcmp(arg, "--replay") == 0 && i + 1 < argc) {
+            replayPath = argv[++i];
+        } else if (std::strncmp(arg, "--replay=", 9) == 0 && arg[9] != '\0') {
+            replayPath = arg + 9;
+        } else if (std::strcmp(arg, "--verify") == 0) {
+            fVerify = true;
         } else {
             std::fprintf(stderr, "%s: unknown or incomplete option '%s'\n", argv[0], arg);
             PrintUsage(stderr, argv[0]);
             return 2;
         }
     }
+    if (fVerify && !replayPath) {
+        std::fprintf(stderr, "%s: --verify needs --replay FILE\n", argv[0]);
+        return 2;
+    }
     if (!dataDir.empty())
         UseDataDir(dataDir);
     if (fPrintDataDir) {
         std::printf("%s\n", DataDir().c_str());
         return 0;
+    }
+    Replay* preplay = nullptr;
+    if (replayPath) {
+        preplay = new Replay;
+        std::string reason;
+        if (!LoadReplayFile(replayPath, preplay, &reason)) {
+            std::fprintf(stderr, "%s: cannot replay %s: it is %s\n", argv[0], replayPath, reason.c_str());
+            delete preplay;
+            return 2;
+        }
+        GameSettings::Initialize();
+        const char* mismatch = ReplayMismatch(*preplay);
+        if (mismatch[0] != '\0') {
+            std::fprintf(stderr, "%s: cannot replay %s faithfully: %s\n", argv[0], replayPath, mismatch);
+            delete preplay;
+            return 2;
+        }
+        if (fVerify) {
+            // No window and no sound: the world alone, as fast as it goes.
+            setenv("SDL_AUDIODRIVER", "dummy", 1);
+            const int status = VerifyReplay(*preplay, stdout);
+            delete preplay;
+            return status;
+        }
+        g_preplayStart = preplay;
     }
     InitLocalization();
 

@@ -5,6 +5,7 @@
 #include "audio/GameSound.h"
 #include "core/GameEvent.h"
 #include "core/RaceSession.h"
+#include "core/ReplayDriver.h"
 #include "menus/Menu.h"
 #include "menus/MenuGame.h"
 #include "platform/AssetFiles.h"
@@ -23,6 +24,9 @@
 #include <ctime>
 
 Game* Game::pGame = nullptr;
+Game::MicrosecondClock Game::s_pclock = MonotonicMicroseconds;
+
+void Game::SetClock(MicrosecondClock pclock) { s_pclock = pclock ? pclock : MonotonicMicroseconds; }
 
 void Game::Init(int width, int height)
 {
@@ -74,7 +78,12 @@ Game::Game(int width, int height)
       m_seedRace(0),
       m_seedNext(0),
       m_fSeedNext(false),
-      m_psession(nullptr)
+      m_psession(nullptr),
+      m_xTurn(0.0f),
+      m_yTurn(0.0f),
+      m_preplay(nullptr),
+      m_preplayDriver(nullptr),
+      m_usReplayClock(0)
 {
     Menu::SetCurrent(new MenuMain());
     srand(static_cast<unsigned>(time(nullptr)));
@@ -86,7 +95,7 @@ Game::Game(int width, int height)
     glGetIntegerv(GL_DEPTH_BITS, &depthBits);
     LogLine("Alpha bits  = %d, Stencil bits = %d, Depth bits = %d", alphaBits, stencilBits, depthBits);
 
-    m_timeLast = MonotonicMicroseconds();
+    m_timeLast = s_pclock();
 
     m_psndFanfare = new GameSound(Asset::kFanfareSound.szName);
     m_psndControls = new GameSound(Asset::kControlsSound.szName);
@@ -97,6 +106,7 @@ Game::Game(int width, int height)
 
 Game::~Game()
 {
+    DropReplay();
     delete m_psession;
     delete m_puniverse;
     delete m_psndFanfare;
@@ -108,6 +118,9 @@ void Game::SwitchToState(GameState state)
 {
     switch (state) {
     case kGameStateMenu:
+        // Leaving a replay for the menus ends it (never from inside its tick:
+        // the finish keeps it until the player moves on).
+        DropReplay();
         m_puniverse->PlayerWantsToGo(0.0f);
         m_puniverse->SetCockpitVisible(false);
         m_state = kGameStateMenu;
@@ -121,16 +134,7 @@ void Game::SwitchToState(GameState state)
 
     case kGameStateRacing:
         if (m_state == kGameStateMenu) {
-            delete m_puniverse;
-            m_puniverse = nullptr; // a world's construction must not see the old one
-            // The seed alone (with the field settings) decides the asteroids
-            // and the course, so a field can be raced again.
-            m_seedRace = m_fSeedNext ? m_seedNext : NewRaceSeed();
-            m_fSeedNext = false;
-            srand(m_seedRace);
-            m_puniverse = new Universe();
-            delete m_psession;
-            m_psession = new RaceSession(m_seedRace, m_puniverse);
+            StartRace();
             m_dblMouseSensitivity = GameSettings::GetFloatParam(SettingKey::kMouseSensitivity);
             m_fltMouseDeadCenter = GameSettings::GetFloatParam(SettingKey::kMouseDeadCenterPct);
             m_keyThrustUp = GameSettings::GetUniCharParam(SettingKey::kKeyDefaultThrustUp);
@@ -157,8 +161,12 @@ void Game::SwitchToState(GameState state)
             if (m_psession != nullptr) {
                 result = m_psession->Finish();
             } else {
+                // A replay's finish is shown, never ranked or recorded.
                 result.seed = m_seedRace;
                 result.ms = RaceMilliseconds(t);
+                result.fReplay = m_preplayDriver != nullptr;
+                for (int i = 0; i < kRaceGateCount; ++i)
+                    result.asplitMs[i] = RaceMilliseconds(m_puniverse->GetGateTime(i));
             }
             Menu::SetCurrent(new MenuEndGame(GameRaceSeconds(t), result));
         }
@@ -167,6 +175,42 @@ void Game::SwitchToState(GameState state)
         m_state = kGameStateMenu;
         break;
     }
+}
+
+void Game::StartRace()
+{
+    // A replay plays once; starting again from its end is a new race.
+    if (m_preplayDriver != nullptr)
+        DropReplay();
+    delete m_puniverse;
+    m_puniverse = nullptr; // a world's construction must not see the old one
+    delete m_psession;
+    m_psession = nullptr;
+    // The seed alone (with the field settings) decides the asteroids and
+    // the course, so a field can be raced again, or replayed.
+    if (m_preplay != nullptr)
+        m_seedRace = m_preplay->seed;
+    else
+        m_seedRace = m_fSeedNext ? m_seedNext : NewRaceSeed();
+    m_fSeedNext = false;
+    srand(m_seedRace);
+    m_puniverse = new Universe();
+    // Until the first frame hands over a turn, the world has none.
+    m_xTurn = m_yTurn = 0.0f;
+    if (m_preplay != nullptr) {
+        m_preplayDriver = new ReplayDriver(m_preplay, m_puniverse);
+        m_usReplayClock = 0;
+    } else {
+        m_psession = new RaceSession(m_seedRace, m_puniverse);
+    }
+}
+
+void Game::DropReplay()
+{
+    delete m_preplayDriver;
+    m_preplayDriver = nullptr;
+    delete m_preplay;
+    m_preplay = nullptr;
 }
 
 void Game::RaceField(uint32_t seed)
@@ -180,11 +224,38 @@ void Game::RaceField(uint32_t seed)
     SwitchToState(kGameStateRacing);
 }
 
+void Game::PlayReplay(Replay* preplay)
+{
+    if (m_state == kGameStatePaused || m_state == kGameStateRacing) {
+        GameMusic::StopTrack();
+        SwitchToState(kGameStateMenu);
+    }
+    m_preplay = preplay;
+    SwitchToState(kGameStateRacing);
+}
+
 void Game::Tick()
 {
-    uint64_t now = MonotonicMicroseconds();
-    m_dtLast = static_cast<double>(now - m_timeLast) / 1000000.0;
+    const uint64_t now = s_pclock();
+    const uint64_t dtUs = now - m_timeLast;
+    m_dtLast = static_cast<double>(dtUs) / 1000000.0;
     m_timeLast = now;
+    if (m_preplayDriver != nullptr) {
+        // The recording's own steps, as many as the real time allows, so it
+        // plays at the pace it was flown whatever this machine's frame rate.
+        if (m_state == kGameStateRacing) {
+            m_usReplayClock += dtUs;
+            while (!m_preplayDriver->IsDone() &&
+                   m_preplayDriver->ElapsedUs() + m_preplayDriver->NextStepUs() <= m_usReplayClock)
+                m_preplayDriver->Step();
+        } else {
+            m_puniverse->Tick(m_dtLast); // frozen behind the menus, as in a race
+        }
+        return;
+    }
+    const bool fRecording = m_state == kGameStateRacing || m_state == kGameStatePaused;
+    if (m_psession != nullptr && fRecording)
+        m_psession->BeforeTick(dtUs, m_xTurn, m_yTurn);
     m_puniverse->Tick(m_dtLast);
     if (m_psession != nullptr && m_state == kGameStateRacing)
         m_psession->AfterTick();
@@ -206,7 +277,12 @@ void Game::Render(int width, int height)
 {
     float xTurn, yTurn;
     GetTurnDemand(width, height, &xTurn, &yTurn);
-    m_puniverse->PlayerWantsToTurn(xTurn, yTurn);
+    // A replay's recorded turns reach the world before each of its ticks.
+    if (m_preplayDriver == nullptr) {
+        m_puniverse->PlayerWantsToTurn(xTurn, yTurn);
+        m_xTurn = xTurn;
+        m_yTurn = yTurn;
+    }
     m_puniverse->Render(width, height);
     if (m_state == kGameStatePaused || m_state == kGameStateMenu)
         Menu::RenderCurrent(width, height);
@@ -273,6 +349,8 @@ void Game::HandleEvent(const GameEvent* pevent)
             HandleRacePadButton(button);
         } else if (pevent->IsKey(m_keyPause)) {
             PauseRace();
+        } else if (m_preplayDriver != nullptr) {
+            // A replay flies by its recording alone.
         } else if (pevent->IsKey(m_keyThrustUp)) {
             ChangeThrottle(true);
         } else if (pevent->IsKey(m_keyThrustDown)) {

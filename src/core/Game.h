@@ -9,6 +9,8 @@ class Universe;
 class GameSound;
 class GameEvent;
 class RaceSession;
+class ReplayDriver;
+struct Replay;
 
 enum GameState {
     kGameStateRacing = 0,   // the pointer steers, keys and the wheel set the throttle
@@ -44,6 +46,18 @@ public:
     // Starts a race on the field of the given seed, from the menus or from a
     // paused race (which is abandoned). The menu that asks clears itself.
     void RaceField(uint32_t seed);
+    // Plays a recording back in the window, paced by the clock: a race on its
+    // field flown by its ticks alone; the pointer and throttle keys do
+    // nothing, the pause key pauses. Takes the recording.
+    void PlayReplay(Replay* preplay);
+    bool IsReplaying() const { return m_preplayDriver != nullptr; }
+
+    // Where the game's ticks take their time from: a monotonic reading in
+    // microseconds. Replaceable so that a caller can drive the game by
+    // recorded or made-up steps (null restores the real clock).
+    typedef uint64_t (*MicrosecondClock)();
+    static void SetClock(MicrosecondClock pclock);
+
     // The seed the current world was built from.
     uint32_t GetRaceSeed() const { return m_seedRace; }
 
@@ -75,13 +89,23 @@ private:
     uint32_t m_seedRace; // the current world's field
     uint32_t m_seedNext; // the field of the next race when m_fSeedNext
     bool m_fSeedNext;
-    RaceSession* m_psession; // owned; the time attack of the last race started, or null
+    RaceSession* m_psession;         // owned; the time attack of the last race started, or null
     bool m_fPauseOnFocusLoss = true; // copy of "PauseOnFocusLoss"
     // The left stick steers instead of the pointer from its last move until
     // the pointer's next move; its deflection stands in for the pointer's.
     bool m_fStickSteers = false;
     float m_xStick = 0.0f;
     float m_yStick = 0.0f;
+    float m_xTurn; // the turn demand last handed to the world
+    float m_yTurn;
+    Replay* m_preplay;             // owned; the recording being played back, or null
+    ReplayDriver* m_preplayDriver; // owned; flies m_puniverse by m_preplay
+    uint64_t m_usReplayClock;      // real time the playback has run (not while paused)
+
+    static MicrosecondClock s_pclock;
+
+    void StartRace();
+    void DropReplay();
 };
 
 // The fixed OpenGL state the game sets once at its construction (shading,

@@ -1,10 +1,22 @@
 // SPDX-License-Identifier: MIT
 #include "core/RaceSession.h"
 
+#include "platform/Log.h"
+#include "platform/UserDirs.h"
+#include "race/FieldCode.h"
 #include "settings/GameSettings.h"
+#include "settings/SettingsFile.h"
 #include "settings/SettingKeys.h"
 #include "world/Camera.h"
 #include "world/Universe.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <dirent.h>
+#include <unistd.h>
+#include <vector>
 
 RaceSession::RaceSession(uint32_t seed, Universe* puniverse)
     : m_seed(seed),
@@ -13,12 +25,19 @@ RaceSession::RaceSession(uint32_t seed, Universe* puniverse)
       m_fHasBest(false),
       m_fFinished(false)
 {
+    m_recorder.Begin(m_seed, m_settings, GameSettings::GetIntParam(SettingKey::kMouseInvert) != 0);
     m_fHasBest = m_store.Load(m_seed, m_settings, &m_best);
     if (!m_fHasBest)
         return;
     m_puniverse->SetBestSplits(m_best.splitsMs);
     if (GameSettings::GetIntParam(SettingKey::kGhost) != 0 && !m_best.ghost.IsEmpty())
         m_puniverse->SetGhost(new GhostPath(m_best.ghost));
+}
+
+void RaceSession::BeforeTick(uint64_t dtUs, float turnX, float turnY)
+{
+    if (!m_fFinished)
+        m_recorder.Tick(dtUs, turnX, turnY, m_puniverse->GetCamera()->GetTargetVPct(), m_puniverse->IsPaused());
 }
 
 void RaceSession::AfterTick()
@@ -46,9 +65,25 @@ RaceResult RaceSession::Finish()
     m_path.Append(GhostPoint{result.ms, pos.x, pos.y, pos.z});
     run.ghost = m_path;
 
+    ReplayResult& recorded = m_recorder.Recording().result;
+    recorded.ms = result.ms;
+    recorded.gates = m_puniverse->CountGatesTouched();
+    recorded.x = pos.x;
+    recorded.y = pos.y;
+    recorded.z = pos.z;
+
+    // The best run's recording is named before the record is offered, and
+    // written only if the record takes the run.
+    const bool fMayBeBest = !m_fHasBest || result.ms < m_best.bestMs;
+    run.replayFile = m_recorder.IsUsable() ? BestReplayName() : std::string();
     FieldRecord previous;
     bool fHadPrevious = false;
-    result.fNewBest = m_store.Offer(m_seed, m_settings, run, &previous, &fHadPrevious);
+    result.fNewBest = fMayBeBest && m_store.Offer(m_seed, m_settings, run, &previous, &fHadPrevious);
+    if (!fMayBeBest) {
+        fHadPrevious = true;
+        previous = m_best;
+    }
+    SaveReplays(result.fNewBest);
     // Against the best that stood when this race began, unless another copy
     // of the game has set a better one meanwhile.
     if (fHadPrevious && (!m_fHasBest || previous.bestMs < m_best.bestMs)) {
@@ -62,4 +97,70 @@ RaceResult RaceSession::Finish()
             result.abestSplitMs[i] = m_best.splitsMs[i];
     }
     return result;
+}
+
+namespace {
+
+bool FileExists(const std::string& path) { return StampOf(path).fExists; }
+
+std::string ReplaysFolder() { return UserDataDir() + "/replays"; }
+
+bool WriteReplay(const std::string& path, const std::string& text)
+{
+    if (ReplaceSettingsFile(ReplaysFolder(), path, text))
+        return true;
+    LogLine("Replays: could not save %s (%s)", path.c_str(), std::strerror(errno));
+    return false;
+}
+
+// Keeps the newest recordings of finished races; their names sort by time.
+void PruneRaceReplays(size_t keep)
+{
+    DIR* pdir = ::opendir(ReplaysFolder().c_str());
+    if (pdir == nullptr)
+        return;
+    std::vector<std::string> names;
+    while (const dirent* pentry = ::readdir(pdir)) {
+        const std::string name = pentry->d_name;
+        if (name.compare(0, 5, "race-") == 0 && name.size() > 9 && name.compare(name.size() - 9, 9, ".vlreplay") == 0)
+            names.push_back(name);
+    }
+    ::closedir(pdir);
+    if (names.size() <= keep)
+        return;
+    std::sort(names.begin(), names.end());
+    for (size_t i = 0; i + keep < names.size(); ++i)
+        ::unlink((ReplaysFolder() + "/" + names[i]).c_str());
+}
+
+} // namespace
+
+std::string RaceSession::BestReplayName() const
+{
+    return "best-" + FieldCodeFromSeed(m_seed) + "-" + FieldSettingsFingerprint(m_settings) + ".vlreplay";
+}
+
+std::string RaceSession::SaveReplays(bool fNewBest)
+{
+    if (!m_recorder.IsUsable()) {
+        LogLine("Replays: this race ran longer than a recording holds; it is not kept");
+        return "";
+    }
+    const std::string text = ReplayToText(m_recorder.Recording());
+    if (fNewBest)
+        WriteReplay(ReplaysFolder() + "/" + BestReplayName(), text);
+
+    const std::time_t now = std::time(nullptr);
+    std::tm local = {};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    std::string path = ReplaysFolder() + "/race-" + stamp + "-" + FieldCodeFromSeed(m_seed) + ".vlreplay";
+    for (int i = 2; FileExists(path) && i < 100; ++i)
+        path = ReplaysFolder() + "/race-" + stamp + "-" + FieldCodeFromSeed(m_seed) + "-" + std::to_string(i) +
+               ".vlreplay";
+    if (WriteReplay(path, text))
+        m_savedReplayPath = path;
+    PruneRaceReplays(kKeptRaceReplays);
+    return m_savedReplayPath;
 }

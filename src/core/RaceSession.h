@@ -5,6 +5,9 @@
 #include "race/GhostPath.h"
 #include "race/RaceTime.h"
 #include "race/RecordStore.h"
+#include "race/Replay.h"
+
+#include <string>
 
 #include <cstdint>
 
@@ -20,6 +23,10 @@ public:
     RaceSession(const RaceSession&) = delete;
     RaceSession& operator=(const RaceSession&) = delete;
 
+    // Before each tick of the world during the race (paused or not): records
+    // the step and the inputs in force; turnX and turnY are the turn demand
+    // last handed to the world.
+    void BeforeTick(uint64_t dtUs, float turnX, float turnY);
     // After each tick of the world: follows the ship for this run's ghost.
     void AfterTick();
     // The race is finished: offers the run to the records and fills in what
@@ -29,6 +36,14 @@ public:
     uint32_t GetSeed() const { return m_seed; }
     bool HasBest() const { return m_fHasBest; }
     const FieldRecord& GetBest() const { return m_best; }
+    // The recording so far (complete once the race is finished).
+    const Replay& GetRecording() { return m_recorder.Recording(); }
+    // Where this race's recording was saved, or "" (not finished, not saved).
+    const std::string& GetSavedReplayPath() const { return m_savedReplayPath; }
+
+    // How many recordings of finished races the replays folder keeps beside
+    // the best runs.
+    static constexpr int kKeptRaceReplays = 20;
 
 private:
     uint32_t m_seed;
@@ -39,4 +54,11 @@ private:
     FieldRecord m_best;
     GhostPath m_path;
     bool m_fFinished;
+    ReplayRecorder m_recorder;
+    std::string m_savedReplayPath;
+
+    // Saves the finished race's recording among the recent races and, for a
+    // new best, as the field's best run; the best run's file name.
+    std::string SaveReplays(bool fNewBest);
+    std::string BestReplayName() const;
 };

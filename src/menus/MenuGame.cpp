@@ -189,21 +189,11 @@ MenuEndGame::MenuEndGame(int secondsRace, const RaceResult& result)
     std::snprintf(sz, sizeof sz, MenuString("Total Time: %d:%02d").c_str(), secondsRace / 60, secondsRace % 60);
     SetItemText(0, sz);
 
-    int aTimes[kcRaceTimes];
-    ReadRaceTimes(aTimes, kcRaceTimes);
-
-    // A tie ranks below the time already stored; only 0 marks a free slot.
-    int iSlot = 0;
-    while (iSlot < kcRaceTimes && aTimes[iSlot] != 0 && aTimes[iSlot] <= secondsRace)
-        ++iSlot;
-    if (iSlot < kcRaceTimes) {
-        for (int i = kcRaceTimes - 2; i >= iSlot; --i)
-            aTimes[i + 1] = aTimes[i];
-        aTimes[iSlot] = secondsRace;
-        GameSettings::SetIntArrayParam(SettingKey::kRaceTimes, aTimes, kcRaceTimes);
-        std::string line = MenuString("Your time is ranked: ") + MenuString(kaszRankWords[iSlot]);
-        SetItemText(1, line.c_str());
-    }
+    // A replayed race is nobody's new time.
+    if (result.fReplay)
+        SetItemText(1, MenuString("Replay finished").c_str());
+    else
+        RankRaceTime(secondsRace);
 
     SetItemText(3, MenuString("Restart Race").c_str());
     SetItemText(4, MenuString("Main Menu").c_str());
@@ -237,6 +227,25 @@ MenuEndGame::MenuEndGame(int secondsRace, const RaceResult& result)
         }
         poverlay->SetString(MenuItemText(line.c_str()).c_str());
         m_apoverlaySplit[i + 1] = poverlay;
+    }
+}
+
+void MenuEndGame::RankRaceTime(int secondsRace)
+{
+    int aTimes[kcRaceTimes];
+    ReadRaceTimes(aTimes, kcRaceTimes);
+
+    // A tie ranks below the time already stored; only 0 marks a free slot.
+    int iSlot = 0;
+    while (iSlot < kcRaceTimes && aTimes[iSlot] != 0 && aTimes[iSlot] <= secondsRace)
+        ++iSlot;
+    if (iSlot < kcRaceTimes) {
+        for (int i = kcRaceTimes - 2; i >= iSlot; --i)
+            aTimes[i + 1] = aTimes[i];
+        aTimes[iSlot] = secondsRace;
+        GameSettings::SetIntArrayParam(SettingKey::kRaceTimes, aTimes, kcRaceTimes);
+        std::string line = MenuString("Your time is ranked: ") + MenuString(kaszRankWords[iSlot]);
+        SetItemText(1, line.c_str());
     }
 }
 

@@ -56,6 +56,9 @@ public:
     const Overlay* GetSplitOverlay(int iLine) const;
 
 private:
+    // Ranks the time among the five best, stores them and shows the rank.
+    void RankRaceTime(int secondsRace);
+
     uint32_t m_seed;
     Overlay* m_apoverlaySplit[kcSplitLines] = {};
 };

@@ -29,4 +29,5 @@ struct RaceResult {
     int64_t bestMs = 0;                    // the best before this race
     int64_t abestSplitMs[kRaceGateCount] = {};
     bool fNewBest = false; // this race is now the field's record
+    bool fReplay = false;  // a recording played back: shown, not ranked
 };

@@ -33,6 +33,12 @@ void Universe::RenderGhost(const Frustum& frustum)
     TQ3Vector3D pos;
     if (!GetGhostPosition(&pos) || !frustum.IsPointInside(pos))
         return;
+    // Half a turn a second about the vertical, so it reads as moving.
+    DrawGhost(pos, (float)(m_timeElapsed * 180.0));
+}
+
+void DrawGhost(const TQ3Vector3D& pos, float degrees)
+{
     glDisable(GL_LIGHTING);
     glDisable(GL_TEXTURE_2D);
     // Seen through, and never hiding what lies behind it.
@@ -43,8 +49,7 @@ void Universe::RenderGhost(const Frustum& frustum)
     glColorPointer(4, GL_FLOAT, 0, kacolTip);
     glPushMatrix();
     glTranslatef(pos.x, pos.y, pos.z);
-    // Half a turn a second about the vertical, so it reads as moving.
-    glRotatef((float)(m_timeElapsed * 180.0), 0.0f, 1.0f, 0.0f);
+    glRotatef(degrees, 0.0f, 1.0f, 0.0f);
     glDrawElements(GL_TRIANGLES, 24, GL_UNSIGNED_BYTE, kaiFace);
     glPopMatrix();
     glDisableClientState(GL_COLOR_ARRAY);

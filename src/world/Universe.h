@@ -15,6 +15,8 @@ class GhostPath;
 
 // Draws the cockpit's compass arrow in the current transform.
 void DrawArrow();
+// Draws the best run's ghost marker at pos, turned about the vertical.
+void DrawGhost(const TQ3Vector3D& pos, float degrees);
 
 // The race world: the ship, the layered asteroid field, the gate and its
 // course, the race clock, the fog distances and the cockpit read-outs.

@@ -11,7 +11,6 @@
 #include "menus/MenuGame.h"
 #include "platform/GameEventSDL.h"
 #include "platform/Host.h"
-#include "platform/UserDirs.h"
 #include "race/FieldCode.h"
 #include "settings/GameSettings.h"
 #include "settings/SettingKeys.h"
@@ -57,7 +56,9 @@ class RaceCycle : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        std::filesystem::remove_all(UserDataDir()); // no records from an earlier run
+        // Records and replays in a folder of this run's own.
+        s_pdata = new TempFolder("race-data");
+        setenv("XDG_DATA_HOME", s_pdata->Path().c_str(), 1);
         s_pstore = new PrivateSettingsStore;
         s_pgl = new OffscreenGL(kWidth, kHeight);
         if (s_pgl->IsValid())
@@ -68,6 +69,8 @@ protected:
         // The game lives to the end of the process, as in the program.
         delete s_pstore;
         s_pstore = nullptr;
+        delete s_pdata;
+        s_pdata = nullptr;
     }
 
     void SetUp() override
@@ -141,6 +144,7 @@ protected:
 
     inline static OffscreenGL* s_pgl = nullptr;
     inline static PrivateSettingsStore* s_pstore = nullptr;
+    inline static TempFolder* s_pdata = nullptr;
 };
 
 TEST_F(RaceCycle, StartPauseContinueAndAbandon)

@@ -2,6 +2,8 @@
 #include "race/FieldCode.h"
 #include "race/RecordStore.h"
 
+#include "support/TestFolders.h"
+
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -53,14 +55,9 @@ void WriteAll(const std::string& path, const std::string& text) { std::ofstream(
 
 class RecordStoreTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        m_folder = (fs::temp_directory_path() / ("vortlane-records-" + std::to_string(::getpid()))).string();
-        fs::remove_all(m_folder);
-    }
-    void TearDown() override { fs::remove_all(m_folder); }
-
-    std::string m_folder;
+    TempFolder m_temp{"records"};
+    // Made by the store itself on its first write.
+    const std::string m_folder = m_temp / "records";
 };
 
 } // namespace

@@ -1,0 +1,113 @@
+// SPDX-License-Identifier: MIT
+#include "core/ReplayDriver.h"
+
+#include "race/FieldCode.h"
+#include "race/RaceTime.h"
+#include "world/Camera.h"
+#include "world/Universe.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+ReplayDriver::ReplayDriver(const Replay* preplay, Universe* puniverse)
+    : m_preplay(preplay),
+      m_puniverse(puniverse)
+{
+    m_puniverse->SetMouseInvert(preplay->fMouseInvert);
+}
+
+void ReplayDriver::ApplyInputs(Universe* puniverse, const ReplayTick& tick)
+{
+    puniverse->PlayerWantsToTurn(tick.turnX, tick.turnY);
+    puniverse->PlayerWantsToGo(tick.throttle);
+    if (tick.fPaused)
+        puniverse->Pause();
+    else
+        puniverse->Unpause();
+}
+
+bool ReplayDriver::IsDone() const { return m_iRun >= m_preplay->runs.size() || m_puniverse->IsRaceFinished(); }
+
+uint32_t ReplayDriver::NextStepUs() const { return IsDone() ? 0 : m_preplay->runs[m_iRun].tick.dtUs; }
+
+bool ReplayDriver::Step()
+{
+    if (IsDone())
+        return false;
+    const ReplayRun& run = m_preplay->runs[m_iRun];
+    ApplyInputs(m_puniverse, run.tick);
+    m_puniverse->Tick(StepSeconds(run.tick.dtUs));
+    m_usElapsed += run.tick.dtUs;
+    if (++m_iInRun >= run.count) {
+        m_iInRun = 0;
+        ++m_iRun;
+    }
+    return true;
+}
+
+ReplayResult ReplayDriver::Result() const
+{
+    ReplayResult result;
+    result.gates = m_puniverse->CountGatesTouched();
+    // A finished race's time is the clock at the last gate, as the game
+    // takes it; the finishing tick's step comes after.
+    const double seconds = m_puniverse->IsRaceFinished() ? m_puniverse->GetGateTime(Universe::kWaypointCount - 1)
+                                                         : m_puniverse->GetTimeElapsed();
+    result.ms = RaceMilliseconds(seconds);
+    const TQ3Vector3D& pos = m_puniverse->GetCamera()->m_pos;
+    result.x = pos.x;
+    result.y = pos.y;
+    result.z = pos.z;
+    return result;
+}
+
+bool ReplayResultsAgree(const ReplayResult& a, const ReplayResult& b)
+{
+    // The places compare with a small tolerance so that printing them cannot
+    // matter; any real change of the flight also changes time or gates or
+    // moves the ship far more than this.
+    const float tolerance = 1.0e-3f;
+    return a.ms == b.ms && a.gates == b.gates && std::fabs(a.x - b.x) <= tolerance &&
+           std::fabs(a.y - b.y) <= tolerance && std::fabs(a.z - b.z) <= tolerance;
+}
+
+const char* ReplayMismatch(const Replay& replay)
+{
+    if (replay.build != RaceBuildVersion())
+        return "it was recorded by another version of the game";
+    if (replay.settings != FieldSettingsFromStore())
+        return "it was recorded with other field settings (asteroid density, sizes or ship limits)";
+    return "";
+}
+
+namespace {
+
+void PrintResult(FILE* out, const char* label, const ReplayResult& result)
+{
+    std::fprintf(out, "%s time %s (%lld ms), gates %d/8, ship at (%.4f, %.4f, %.4f)\n", label,
+                 FormatRaceTime(result.ms).c_str(), (long long)result.ms, result.gates, result.x, result.y, result.z);
+}
+
+} // namespace
+
+int VerifyReplay(const Replay& replay, FILE* out)
+{
+    const char* mismatch = ReplayMismatch(replay);
+    if (mismatch[0] != '\0') {
+        std::fprintf(out, "cannot replay field %s faithfully: %s (recorded by %s, this is %s)\n",
+                     FieldCodeForDisplay(replay.seed).c_str(), mismatch, replay.build.c_str(), RaceBuildVersion());
+        return 2;
+    }
+    std::srand(replay.seed);
+    Universe universe;
+    ReplayDriver driver(&replay, &universe);
+    while (driver.Step()) {
+    }
+    const ReplayResult result = driver.Result();
+    PrintResult(out, "replayed:", result);
+    PrintResult(out, "recorded:", replay.result);
+    const bool fAgree = ReplayResultsAgree(result, replay.result);
+    std::fprintf(out, "%s\n", fAgree ? "the replay matches the recording" : "the replay DIFFERS from the recording");
+    return fAgree ? 0 : 1;
+}

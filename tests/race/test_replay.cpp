@@ -1,0 +1,116 @@
+// SPDX-License-Identifier: MIT
+#include "race/FieldCode.h"
+#include "race/Replay.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+namespace {
+
+Replay SampleReplay()
+{
+    Replay replay;
+    replay.build = RaceBuildVersion();
+    replay.seed = 0x01234567u;
+    for (int i = 0; i < FieldSettings::kCount; ++i)
+        replay.settings.Values()[i] = 0.1f * float(i + 1);
+    replay.fMouseInvert = true;
+    ReplayTick tick;
+    tick.dtUs = 16667;
+    for (int i = 0; i < 5; ++i)
+        replay.AddTick(tick);
+    tick.turnX = 0.3375f;
+    tick.turnY = -0.33333334f;
+    replay.AddTick(tick);
+    tick.throttle = 0.6f;
+    tick.dtUs = 1234567;
+    replay.AddTick(tick);
+    tick.fPaused = true;
+    tick.dtUs = 0;
+    replay.AddTick(tick);
+    replay.AddTick(tick);
+    replay.result = ReplayResult{145370, 8, 14.836368f, -0.5f, 1e-7f};
+    return replay;
+}
+
+std::string Replace(std::string text, const std::string& from, const std::string& to)
+{
+    const size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+
+} // namespace
+
+TEST(Replay, TextRoundTripsEveryTickExactly)
+{
+    const Replay replay = SampleReplay();
+    EXPECT_EQ(replay.cTicks, 9u);
+    EXPECT_EQ(replay.runs.size(), 4u) << "identical ticks share a run";
+    const std::string text = ReplayToText(replay);
+    Replay back;
+    std::string reason;
+    ASSERT_TRUE(ReplayFromText(text, &back, &reason)) << reason << "\n" << text;
+    EXPECT_EQ(back.build, replay.build);
+    EXPECT_EQ(back.seed, replay.seed);
+    EXPECT_EQ(back.settings, replay.settings);
+    EXPECT_TRUE(back.fMouseInvert);
+    EXPECT_EQ(back.cTicks, replay.cTicks);
+    ASSERT_EQ(back.runs.size(), replay.runs.size());
+    for (size_t i = 0; i < back.runs.size(); ++i) {
+        EXPECT_EQ(back.runs[i].count, replay.runs[i].count) << i;
+        EXPECT_EQ(back.runs[i].tick.dtUs, replay.runs[i].tick.dtUs) << i;
+        EXPECT_TRUE(back.runs[i].tick.SameInputs(replay.runs[i].tick)) << i;
+    }
+    EXPECT_EQ(back.result.ms, 145370);
+    EXPECT_EQ(back.result.gates, 8);
+    EXPECT_EQ(back.result.x, 14.836368f);
+    EXPECT_EQ(back.result.z, 1e-7f);
+    EXPECT_EQ(ReplayToText(back), text);
+}
+
+TEST(Replay, RefusesWhatIsNotAUsableRecording)
+{
+    const std::string good = ReplayToText(SampleReplay());
+    const struct {
+        const char* what;
+        std::string text;
+    } cases[] = {
+        {"empty", ""},
+        {"truncated", good.substr(0, good.size() - 10)},
+        {"no end", Replace(good, "end\n", "")},
+        {"another format", Replace(good, "vortlane-replay 1", "vortlane-replay 2")},
+        {"not ours", "P6\n640 480\n255\n"},
+        {"unknown line", Replace(good, "invert 1\n", "invert 1\nwarp 9\n")},
+        {"unknown setting", Replace(good, "set _PlayerMaxAccel", "set _Gravity")},
+        {"a setting missing", Replace(good, "set _PlayerMaxAccel 0.7\n", "")},
+        {"bad field code", Replace(good, FieldCodeFromSeed(0x01234567u), "ZZZZZZZZ")},
+        {"NaN turn", Replace(good, "t 0.3375", "t nan")},
+        {"infinite throttle", Replace(good, "g 0.6", "g inf")},
+        {"huge turn", Replace(good, "t 0.3375", "t 1e30")},
+        {"negative step", Replace(good, "16667*5", "-16667*5")},
+        {"step beyond 32 bits", Replace(good, "16667*5", "99999999999*5")},
+        {"zero count", Replace(good, "16667*5", "16667*0")},
+        {"more ticks than declared", Replace(good, "16667*5", "16667*4294967295")},
+        {"fewer ticks than declared", Replace(good, "ticks 9", "ticks 10")},
+        {"a tick count beyond any race", Replace(good, "ticks 9", "ticks 99999999999999")},
+        {"gates beyond eight", Replace(good, "result 145370 8", "result 145370 9")},
+        {"negative time", Replace(good, "result 145370", "result -145370")},
+        {"result not numbers", Replace(good, "result 145370 8 ", "result 145370 8 x")},
+        {"too many words", Replace(good, "invert 1", "invert 1 2 3 4 5 6 7 8 9")},
+        {"pause neither 0 nor 1", Replace(good, "p 1", "p 2")},
+        {"nul bytes", Replace(good, "build", std::string("bu\0ld", 5))},
+    };
+    for (const auto& c : cases) {
+        Replay replay;
+        std::string reason;
+        EXPECT_FALSE(ReplayFromText(c.text, &replay, &reason)) << c.what;
+        EXPECT_FALSE(reason.empty()) << c.what;
+    }
+    Replay replay;
+    std::string reason;
+    EXPECT_FALSE(LoadReplayFile("/nonexistent/none.vlreplay", &replay, &reason));
+    EXPECT_EQ(reason, "missing");
+}

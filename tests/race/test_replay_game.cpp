@@ -1,0 +1,224 @@
+// SPDX-License-Identifier: MIT
+// Races flown through the game object by an autopilot on a made-up clock:
+// every finished race is recorded, and the recording replayed on a world of
+// its own flies to the same finish. With VORTLANE_WRITE_DEMOS=DIR it also
+// writes the short demo recordings that the replay tests check.
+#include "core/Game.h"
+#include "core/GameEvent.h"
+#include "core/RaceSession.h"
+#include "core/ReplayDriver.h"
+#include "menus/Menu.h"
+#include "menus/MenuGame.h"
+#include "platform/UserDirs.h"
+#include "race/FieldCode.h"
+#include "settings/GameSettings.h"
+#include "settings/SettingKeys.h"
+#include "support/OffscreenGL.h"
+#include "support/SyntheticEvents.h"
+#include "support/TestFolders.h"
+#include "world/Camera.h"
+#include "world/Universe.h"
+#include "world/Waypoint.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+// Small, so that a frame costs little: the pointer maps to the same turn
+// demands at any size.
+constexpr int kWidth = 160;
+constexpr int kHeight = 120;
+constexpr uint64_t kStepUs = 1000000 / 30;
+
+uint64_t s_usFake = 0;
+uint64_t FakeClock() { return s_usFake; }
+
+void Send(GameEventSDL* pevent)
+{
+    GameEvent event(pevent);
+    Game::pGame->HandleEvent(&event);
+}
+
+// One frame as the view host runs it, kStepUs after the last.
+void Frame()
+{
+    s_usFake += kStepUs;
+    Game::pGame->Tick();
+    Game::pGame->Render(kWidth, kHeight);
+}
+
+// Points the pointer so the ship turns toward the active gate, in steps of
+// whole pixels as a real pointer would, and keeps the throttle open.
+void Autopilot()
+{
+    Universe* puniverse = Game::pGame->GetUniverse();
+    Camera* pship = puniverse->GetCamera();
+    TQ3Vector3D toGate, local;
+    Vector3D_Subtract(&puniverse->GetWaypoint()->m_pos, &pship->m_pos, &toGate);
+    Vector3D_Normalize(&toGate, &toGate);
+    TQ3Quaternion inverse;
+    Q3Quaternion_Invert(&pship->m_rotation, &inverse);
+    Q3Vector3D_TransformQuaternion(&toGate, &inverse, &local);
+    // Ahead is -z: a gate behind asks for the fullest turn.
+    float dx = 3.0f * local.x, dy = 3.0f * local.y;
+    if (local.z > 0.0f) {
+        const float len = std::sqrt(dx * dx + dy * dy);
+        dx = len > 0.0f ? dx / len : 1.0f;
+        dy = len > 0.0f ? dy / len : 0.0f;
+    }
+    dx = std::fmax(-1.0f, std::fmin(1.0f, dx));
+    dy = std::fmax(-1.0f, std::fmin(1.0f, dy));
+    Send(MakePointerMoveEvent(int(std::lround(kWidth / 2 + dx * kWidth / 2)),
+                              int(std::lround(kHeight / 2 + dy * kHeight / 2))));
+    if (pship->GetTargetVPct() < 0.99f)
+        Send(MakeKeyPressEvent('w'));
+}
+
+class ReplayGame : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        // Records and replays in a folder of this run's own.
+        s_pdata = new TempFolder("replay-data");
+        setenv("XDG_DATA_HOME", s_pdata->Path().c_str(), 1);
+        s_pstore = new PrivateSettingsStore;
+        Game::SetClock(FakeClock);
+        s_pgl = new OffscreenGL(kWidth, kHeight);
+        if (s_pgl->IsValid())
+            Game::Init(kWidth, kHeight);
+    }
+    static void TearDownTestSuite()
+    {
+        // The game lives to the end of the process, as in the program.
+        delete s_pstore;
+        s_pstore = nullptr;
+        delete s_pdata;
+        s_pdata = nullptr;
+    }
+    void SetUp() override { ASSERT_NE(Game::pGame, nullptr); }
+
+    static void UseField(float edge, float center)
+    {
+        GameSettings::SetFloatParam(SettingKey::kAsteroidsDensityEdge, edge);
+        GameSettings::SetFloatParam(SettingKey::kAsteroidsDensityCenter, center);
+    }
+
+    // Flies the field with the autopilot for at most the given frames;
+    // true when the race finished.
+    static bool Fly(uint32_t seed, int cFrames)
+    {
+        Game::pGame->RaceField(seed);
+        Menu::ClearCurrent();
+        for (int i = 0; i < cFrames; ++i) {
+            if (Game::pGame->GetState() != kGameStateRacing)
+                return true;
+            Autopilot();
+            Frame();
+        }
+        return Game::pGame->GetState() != kGameStateRacing;
+    }
+
+    inline static OffscreenGL* s_pgl = nullptr;
+    inline static PrivateSettingsStore* s_pstore = nullptr;
+    inline static TempFolder* s_pdata = nullptr;
+};
+
+} // namespace
+
+TEST_F(ReplayGame, AFinishedRaceIsRecordedAndItsReplayFliesTheSameRace)
+{
+    UseField(0.0f, 0.0f); // nothing in the way of the autopilot
+    const uint32_t seed = 0x0000BEEFu;
+    ASSERT_TRUE(Fly(seed, 30 * 60 * 6)) << "the autopilot did not finish within six minutes";
+    ASSERT_NE(dynamic_cast<MenuEndGame*>(Menu::GetCurrent()), nullptr);
+    const RaceSession* psession = Game::pGame->GetRaceSession();
+    ASSERT_NE(psession, nullptr);
+    const std::string path = psession->GetSavedReplayPath();
+    ASSERT_FALSE(path.empty());
+
+    Replay replay;
+    std::string reason;
+    ASSERT_TRUE(LoadReplayFile(path, &replay, &reason)) << reason;
+    EXPECT_EQ(replay.seed, seed);
+    EXPECT_EQ(replay.result.gates, 8);
+    EXPECT_EQ(replay.result.ms, RaceMilliseconds(Game::pGame->GetUniverse()->GetGateTime(7)));
+    EXPECT_STREQ(ReplayMismatch(replay), "");
+    std::FILE* out = std::tmpfile();
+    EXPECT_EQ(VerifyReplay(replay, out), 0);
+    std::fclose(out);
+    // The best run's recording is kept under its field's name, and the
+    // record points at it.
+    FieldRecord record;
+    ASSERT_TRUE(RecordStore().Load(seed, FieldSettingsFromStore(), &record));
+    EXPECT_EQ(record.bestMs, replay.result.ms);
+    EXPECT_TRUE(std::filesystem::exists(UserDataDir() + "/replays/" + record.replayFile));
+
+    // A changed flight is caught: one tick's step longer than recorded.
+    Replay changed = replay;
+    changed.runs[changed.runs.size() / 2].tick.dtUs += 50000;
+    out = std::tmpfile();
+    EXPECT_EQ(VerifyReplay(changed, out), 1);
+    std::fclose(out);
+    // Other field settings: refused, not replayed wrongly.
+    UseField(0.01f, 0.5f);
+    EXPECT_STRNE(ReplayMismatch(replay), "");
+    out = std::tmpfile();
+    EXPECT_EQ(VerifyReplay(replay, out), 2);
+    std::fclose(out);
+
+    // Played back in the game, the replay reaches the same finish, and
+    // ranks nothing.
+    UseField(0.0f, 0.0f);
+    int times[5];
+    GameSettings::GetIntArrayParam(SettingKey::kRaceTimes, times, 5);
+    Game::pGame->PlayReplay(new Replay(replay));
+    Menu::ClearCurrent();
+    EXPECT_TRUE(Game::pGame->IsReplaying());
+    for (int i = 0; i < 30 * 60 * 6 && Game::pGame->GetState() == kGameStateRacing; ++i) {
+        Send(MakeKeyPressEvent('s')); // the player's keys do not fly a replay
+        Frame();
+    }
+    ASSERT_NE(dynamic_cast<MenuEndGame*>(Menu::GetCurrent()), nullptr);
+    EXPECT_EQ(RaceMilliseconds(Game::pGame->GetUniverse()->GetGateTime(7)), replay.result.ms);
+    int after[5];
+    GameSettings::GetIntArrayParam(SettingKey::kRaceTimes, after, 5);
+    EXPECT_EQ(std::vector<int>(after, after + 5), std::vector<int>(times, times + 5));
+    Game::pGame->SwitchToState(kGameStateMenu);
+    EXPECT_FALSE(Game::pGame->IsReplaying());
+    Menu::SetCurrent(new MenuMain());
+}
+
+// Not a check: writes the demo recordings when asked to.
+TEST_F(ReplayGame, WritesTheDemoRecordingsWhenAsked)
+{
+    const char* dir = std::getenv("VORTLANE_WRITE_DEMOS");
+    if (dir == nullptr)
+        GTEST_SKIP() << "set VORTLANE_WRITE_DEMOS=DIR to write the demo recordings";
+    UseField(0.01f, 0.5f); // the default field, as the demo tests run with
+    const struct {
+        const char* name;
+        uint32_t seed;
+        int cFrames;
+    } demos[] = {{"first-gates", 0x00D3E301u, 30 * 40}, {"into-the-field", 0x00D3E302u, 30 * 75}};
+    for (const auto& demo : demos) {
+        Fly(demo.seed, demo.cFrames);
+        Universe* puniverse = Game::pGame->GetUniverse();
+        // RaceSession records until the finish; a demo stops earlier.
+        Replay replay = const_cast<RaceSession*>(Game::pGame->GetRaceSession())->GetRecording();
+        replay.result.ms = RaceMilliseconds(puniverse->GetTimeElapsed());
+        replay.result.gates = puniverse->CountGatesTouched();
+        replay.result.x = puniverse->GetCamera()->m_pos.x;
+        replay.result.y = puniverse->GetCamera()->m_pos.y;
+        replay.result.z = puniverse->GetCamera()->m_pos.z;
+        std::ofstream(std::string(dir) + "/" + demo.name + ".vlreplay") << ReplayToText(replay);
+        std::printf("%s: %d gates, %lld ms\n", demo.name, replay.result.gates, (long long)replay.result.ms);
+        Game::pGame->SwitchToState(kGameStateMenu);
+    }
+    Menu::SetCurrent(new MenuMain());
+}
