@@ -20,8 +20,32 @@ if(VORTLANE_DEB)
 else()
   set(VORTLANE_DESKTOP_EXEC vortlane)
 endif()
-configure_file("${PROJECT_SOURCE_DIR}/dist/vortlane.desktop.in" "${VORTLANE_DESKTOP_FILE}" @ONLY)
-configure_file("${PROJECT_SOURCE_DIR}/dist/vortlane.metainfo.xml.in" "${VORTLANE_METAINFO_FILE}" @ONLY)
+configure_file("${PROJECT_SOURCE_DIR}/dist/vortlane.desktop.in" "${VORTLANE_DIST_DIR}/english.desktop" @ONLY)
+configure_file("${PROJECT_SOURCE_DIR}/dist/vortlane.metainfo.xml.in" "${VORTLANE_DIST_DIR}/english.metainfo.xml" @ONLY)
+# msgfmt adds each catalogue's translations of the desktop entry's and the
+# metainfo's texts; without it they stay English.
+if(VL_MSGFMT)
+  set(vl_catalogue_deps ${VORTLANE_CATALOGUES} "${PROJECT_SOURCE_DIR}/po/LINGUAS")
+  add_custom_command(
+    OUTPUT "${VORTLANE_DESKTOP_FILE}"
+    COMMAND "${VL_MSGFMT}" --desktop --template "${VORTLANE_DIST_DIR}/english.desktop"
+      -d "${PROJECT_SOURCE_DIR}/po" -o "${VORTLANE_DESKTOP_FILE}"
+    DEPENDS "${VORTLANE_DIST_DIR}/english.desktop" ${vl_catalogue_deps}
+    VERBATIM)
+  add_custom_command(
+    OUTPUT "${VORTLANE_METAINFO_FILE}"
+    COMMAND "${VL_MSGFMT}" --xml --template "${VORTLANE_DIST_DIR}/english.metainfo.xml"
+      -d "${PROJECT_SOURCE_DIR}/po" -o "${VORTLANE_METAINFO_FILE}"
+    DEPENDS "${VORTLANE_DIST_DIR}/english.metainfo.xml" ${vl_catalogue_deps}
+    VERBATIM)
+else()
+  add_custom_command(
+    OUTPUT "${VORTLANE_DESKTOP_FILE}" "${VORTLANE_METAINFO_FILE}"
+    COMMAND "${CMAKE_COMMAND}" -E copy "${VORTLANE_DIST_DIR}/english.desktop" "${VORTLANE_DESKTOP_FILE}"
+    COMMAND "${CMAKE_COMMAND}" -E copy "${VORTLANE_DIST_DIR}/english.metainfo.xml" "${VORTLANE_METAINFO_FILE}"
+    DEPENDS "${VORTLANE_DIST_DIR}/english.desktop" "${VORTLANE_DIST_DIR}/english.metainfo.xml")
+endif()
+add_custom_target(vortlane_desktop_files ALL DEPENDS "${VORTLANE_DESKTOP_FILE}" "${VORTLANE_METAINFO_FILE}")
 configure_file("${PROJECT_SOURCE_DIR}/dist/vortlane.6.in" "${VORTLANE_MAN_PAGE}" @ONLY)
 
 install(TARGETS vortlane RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
