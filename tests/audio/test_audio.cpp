@@ -37,9 +37,9 @@ std::vector<int> PlayingTracks()
     return playing;
 }
 
-class EffectsTest : public AudioTest {};
+class Effects : public AudioTest {};
 
-TEST_F(EffectsTest, TheSwitchSilencesEveryEffectAndOneEffectPlaysOnce)
+TEST_F(Effects, TheSwitchSilencesEveryEffectAndOneEffectPlaysOnce)
 {
     ASSERT_TRUE(fixtures::WriteAiff(Sound("Beep.AIFF"), 0.6));
     ASSERT_TRUE(fixtures::WriteAiff(Sound("Tick.AIFF"), 0.6, 990.0));
@@ -68,7 +68,7 @@ TEST_F(EffectsTest, TheSwitchSilencesEveryEffectAndOneEffectPlaysOnce)
     EXPECT_TRUE(beep.IsPlaying());
 }
 
-TEST_F(EffectsTest, MissingOrBrokenFilesAreSilent)
+TEST_F(Effects, MissingOrBrokenFilesAreSilent)
 {
     ASSERT_TRUE(WriteBytes(Sound("Broken.AIFF"), "FORM\0\0\0\x04"
                                                  "AIFFnot really"));
@@ -91,7 +91,7 @@ TEST_F(EffectsTest, MissingOrBrokenFilesAreSilent)
 
 // The mixer decodes an effect whole into memory: a sparse 32 GB file under an
 // effect's name, or one as large under a track's, is refused unread.
-TEST_F(EffectsTest, HugeSoundAndMusicFilesAreRefusedUnread)
+TEST_F(Effects, HugeSoundAndMusicFilesAreRefusedUnread)
 {
     ASSERT_TRUE(WriteBytes(Sound("Huge.AIFF"), "FORM\xFF\xFF\xFF\xF8"
                                                "AIFF"));
@@ -114,7 +114,7 @@ TEST_F(EffectsTest, HugeSoundAndMusicFilesAreRefusedUnread)
     EXPECT_NE(log.find("Huge.mp3 (larger than"), std::string::npos) << log;
 }
 
-class MusicTest : public AudioTest {
+class MusicTracks : public AudioTest {
 protected:
     void WriteTracks(double seconds)
     {
@@ -129,7 +129,7 @@ protected:
     }
 };
 
-TEST_F(MusicTest, TracksTakeTurnsAcrossRacesAndRuns)
+TEST_F(MusicTracks, TracksTakeTurnsAcrossRacesAndRuns)
 {
     WriteTracks(0.5);
     StartRace();
@@ -158,7 +158,7 @@ TEST_F(MusicTest, TracksTakeTurnsAcrossRacesAndRuns)
     EXPECT_EQ(PlayingTracks(), std::vector<int>{1});
 }
 
-TEST_F(MusicTest, EachTrackPlaysAtTheMusicVolumeTimesItsFactor)
+TEST_F(MusicTracks, EachTrackPlaysAtTheMusicVolumeTimesItsFactor)
 {
     WriteTracks(0.5);
     // The stored default music volume is 0.5; the factors are 1.0, 0.5, 0.7, 0.7.
@@ -174,7 +174,7 @@ TEST_F(MusicTest, EachTrackPlaysAtTheMusicVolumeTimesItsFactor)
     EXPECT_EQ(AudioMusicMixerLevel(), kAudioMixerMaxLevel);
 }
 
-TEST_F(MusicTest, MusicVolumeZeroAdvancesWithoutPlaying)
+TEST_F(MusicTracks, MusicVolumeZeroAdvancesWithoutPlaying)
 {
     WriteTracks(0.5);
     GameSettings::SetFloatParam(SettingKey::kMusicVolume, 0.0f);
@@ -190,7 +190,7 @@ TEST_F(MusicTest, MusicVolumeZeroAdvancesWithoutPlaying)
     EXPECT_EQ(PlayingTracks(), std::vector<int>{2});
 }
 
-TEST_F(MusicTest, AStoredIndexOutsideTheTableStillLeadsToATrack)
+TEST_F(MusicTracks, AStoredIndexOutsideTheTableStillLeadsToATrack)
 {
     WriteTracks(0.5);
     struct {
@@ -211,7 +211,7 @@ TEST_F(MusicTest, AStoredIndexOutsideTheTableStillLeadsToATrack)
     }
 }
 
-TEST_F(MusicTest, ATrackLoopsUntilStoppedAndAMissingOneKeepsItsTurn)
+TEST_F(MusicTracks, ATrackLoopsUntilStoppedAndAMissingOneKeepsItsTurn)
 {
     ASSERT_TRUE(fixtures::WriteMp3(Music(GameMusic::aMusicFile[0].szFile), 0.3));
     StartRace();

@@ -23,9 +23,9 @@ int CountLines(const std::string& text)
     return lines;
 }
 
-class NoDeviceTest : public AudioTest {};
+class NoAudioDevice : public AudioTest {};
 
-TEST_F(NoDeviceTest, EverySoundCallIsASilentNoOp)
+TEST_F(NoAudioDevice, EverySoundCallIsASilentNoOp)
 {
     // The driver name must not depend on the test runner's environment.
     setenv("SDL_AUDIODRIVER", "vortlane-no-such-driver", 1);

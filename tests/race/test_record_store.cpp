@@ -53,7 +53,7 @@ std::string ReadAll(const std::string& path)
 
 void WriteAll(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
-class RecordStoreTest : public ::testing::Test {
+class RecordStores : public ::testing::Test {
 protected:
     TempFolder m_temp{"records"};
     // Made by the store itself on its first write.
@@ -62,7 +62,7 @@ protected:
 
 } // namespace
 
-TEST_F(RecordStoreTest, KeepsTheFasterRunAndReportsTheOneBefore)
+TEST_F(RecordStores, KeepsTheFasterRunAndReportsTheOneBefore)
 {
     RecordStore store(m_folder);
     FieldRecord loaded;
@@ -97,7 +97,7 @@ TEST_F(RecordStoreTest, KeepsTheFasterRunAndReportsTheOneBefore)
     EXPECT_NE(store.PathFor(kSeed, half), store.PathFor(kSeed, DefaultField()));
 }
 
-TEST_F(RecordStoreTest, ASecondCopyNeverLosesTheFirstCopysRecord)
+TEST_F(RecordStores, ASecondCopyNeverLosesTheFirstCopysRecord)
 {
     // Both copies start the race before either has a record.
     RecordStore first(m_folder), second(m_folder);
@@ -113,7 +113,7 @@ TEST_F(RecordStoreTest, ASecondCopyNeverLosesTheFirstCopysRecord)
     EXPECT_EQ(loaded.bestMs, 100000);
 }
 
-TEST_F(RecordStoreTest, UnusableFilesAreMovedAsideAndNeverCrash)
+TEST_F(RecordStores, UnusableFilesAreMovedAsideAndNeverCrash)
 {
     RecordStore store(m_folder);
     const std::string path = store.PathFor(kSeed, DefaultField());
@@ -172,7 +172,7 @@ TEST_F(RecordStoreTest, UnusableFilesAreMovedAsideAndNeverCrash)
     EXPECT_FALSE(fs::exists(path));
 }
 
-TEST_F(RecordStoreTest, AFullDiskKeepsTheOldRecord)
+TEST_F(RecordStores, AFullDiskKeepsTheOldRecord)
 {
     RecordStore store(m_folder);
     ASSERT_TRUE(store.Offer(kSeed, DefaultField(), RunOf(100000)));

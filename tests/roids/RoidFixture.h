@@ -7,7 +7,7 @@
 // Asteroids draw with the suite's context. Settings start from the defaults
 // in a fresh store, so a value a failed test left behind cannot leak into
 // the next run.
-class RoidTest : public GLSuite {
+class Roids : public GLSuite {
 protected:
     static void SetUpTestSuite()
     {

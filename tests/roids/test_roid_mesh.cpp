@@ -80,9 +80,9 @@ std::vector<FeedTriangle> Feedback(const std::function<void()>& draw)
     return triangles;
 }
 
-class RoidMeshTest : public RoidTest {};
+class RoidMeshes : public Roids {};
 
-TEST_F(RoidMeshTest, SameTrianglesAsTheQuadricSphere)
+TEST_F(RoidMeshes, SameTrianglesAsTheQuadricSphere)
 {
     const int details[] = {1, 2, 4, 5, 7, 9};
     for (int n : details) {

@@ -21,7 +21,7 @@ namespace {
 
 const float kNoHit = -12345.0f;
 
-TEST_F(RoidTest, PathIntersectionCases)
+TEST_F(Roids, PathIntersectionCases)
 {
     Roid roid(nullptr);
     roid.SetSize(0.5f);
@@ -62,7 +62,7 @@ TEST_F(RoidTest, PathIntersectionCases)
     }
 }
 
-TEST_F(RoidTest, SizeClassesAndRadii)
+TEST_F(Roids, SizeClassesAndRadii)
 {
     Roid::ReadSettings();
     std::srand(7);
@@ -91,7 +91,7 @@ TEST_F(RoidTest, SizeClassesAndRadii)
     GameSettings::SetFloatParam(SettingKey::kAsteroidsMaxR, 0.6f);
 }
 
-TEST_F(RoidTest, LevelOfDetailByDistanceFromApex)
+TEST_F(Roids, LevelOfDetailByDistanceFromApex)
 {
     Roid::ReadSettings();
     struct Case {
@@ -110,7 +110,7 @@ TEST_F(RoidTest, LevelOfDetailByDistanceFromApex)
     Roid::ReadSettings();
 }
 
-TEST_F(RoidTest, RenderCullsByCentreOnly)
+TEST_F(Roids, RenderCullsByCentreOnly)
 {
     Roid::ReadSettings();
     Roid roid(nullptr);
@@ -129,7 +129,7 @@ TEST_F(RoidTest, RenderCullsByCentreOnly)
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
-TEST_F(RoidTest, RebuildingKeepsOneSetOfResources)
+TEST_F(Roids, RebuildingKeepsOneSetOfResources)
 {
     for (int smoothness : {5, 7, 9, 1}) {
         GameSettings::SetIntParam(SettingKey::kAsteroidsSmoothness, smoothness);
@@ -278,7 +278,7 @@ struct LatticeScene {
     }
 };
 
-TEST_F(RoidTest, RenderDrawsWhatTheSphereListsDraw)
+TEST_F(Roids, RenderDrawsWhatTheSphereListsDraw)
 {
     for (bool fBuffers : {true, false}) {
         SCOPED_TRACE(fBuffers ? "static buffers" : "client arrays");

@@ -72,7 +72,7 @@ std::string String(const char* key)
 }
 
 // Each test gets its own empty settings folder and this run's defaults.
-class SettingsTest : public ::testing::Test {
+class Settings : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -101,7 +101,7 @@ protected:
     std::string m_file;
 };
 
-TEST_F(SettingsTest, FirstRunReadsTheDefaultsAndWritesNothing)
+TEST_F(Settings, FirstRunReadsTheDefaultsAndWritesNothing)
 {
     EXPECT_EQ(GameSettings::GetIntParam(SettingKey::kFullscreen), 1);
     EXPECT_EQ(GameSettings::GetUniCharParam(SettingKey::kKeyDefaultThrustUp), 'w');
@@ -128,7 +128,7 @@ TEST_F(SettingsTest, FirstRunReadsTheDefaultsAndWritesNothing)
     EXPECT_TRUE(FolderEntries(m_folder).empty()) << "defaults must never reach the file";
 }
 
-TEST_F(SettingsTest, BeforeInitializeOnlyThePlayersValuesExist)
+TEST_F(Settings, BeforeInitializeOnlyThePlayersValuesExist)
 {
     GameSettings::SetIntParam(SettingKey::kMouseInvert, 1);
     GameSettings::ForgetDefaults();
@@ -141,7 +141,7 @@ TEST_F(SettingsTest, BeforeInitializeOnlyThePlayersValuesExist)
     EXPECT_EQ(GameSettings::GetIntParam(SettingKey::kFullscreen), 1);
 }
 
-TEST_F(SettingsTest, EveryKindRoundTripsInTheRunAndAfterARestart)
+TEST_F(Settings, EveryKindRoundTripsInTheRunAndAfterARestart)
 {
     const int times[5] = {41, 57, 63, 0, 0};
     GameSettings::SetIntParam(SettingKey::kFullscreen, 0);
@@ -185,7 +185,7 @@ TEST_F(SettingsTest, EveryKindRoundTripsInTheRunAndAfterARestart)
     EXPECT_EQ(GameSettings::GetUniCharParam(SettingKey::kKeyDefaultThrustUp), 'w');
 }
 
-TEST_F(SettingsTest, NumbersConvertBetweenIntAndFloat)
+TEST_F(Settings, NumbersConvertBetweenIntAndFloat)
 {
     GameSettings::SetIntParam(SettingKey::kFogStart, 7); // registered as a float
     EXPECT_EQ(GameSettings::GetFloatParam(SettingKey::kFogStart), 7.0f);
@@ -201,7 +201,7 @@ TEST_F(SettingsTest, NumbersConvertBetweenIntAndFloat)
     }
 }
 
-TEST_F(SettingsTest, ValuesOfTheWrongKindReadAsTheirDefault)
+TEST_F(Settings, ValuesOfTheWrongKindReadAsTheirDefault)
 {
     WriteFile(m_file, R"({
         "Fullscreen": "no", "FogStart": [12], "_FPSFontName": 5, "KeyDefaultPause": 27,
@@ -229,7 +229,7 @@ TEST_F(SettingsTest, ValuesOfTheWrongKindReadAsTheirDefault)
     EXPECT_EQ(StoredJson()["Fullscreen"], "no");
 }
 
-TEST_F(SettingsTest, RaceTimesShorterOrLongerThanFive)
+TEST_F(Settings, RaceTimesShorterOrLongerThanFive)
 {
     WriteFile(m_file, R"({"RaceTimes": [50, "x", 70.9]})");
     GameSettings::ReloadFromDisk();
@@ -248,7 +248,7 @@ TEST_F(SettingsTest, RaceTimesShorterOrLongerThanFive)
     EXPECT_EQ(untouched, 9);
 }
 
-TEST_F(SettingsTest, StringsAreCutToTheBufferOnACharacterBoundary)
+TEST_F(Settings, StringsAreCutToTheBufferOnACharacterBoundary)
 {
     GameSettings::SetStringParam(SettingKey::kFPSFontName, "Caf\xC3\xA9 Sans"); // "Café Sans"
     struct {
@@ -268,7 +268,7 @@ TEST_F(SettingsTest, StringsAreCutToTheBufferOnACharacterBoundary)
     EXPECT_EQ(GameSettings::GetUniCharParam(SettingKey::kCockpitTimerFontName), 'C');
 }
 
-TEST_F(SettingsTest, AnUnparsableFileIsMovedAsideAndDefaultsUsed)
+TEST_F(Settings, AnUnparsableFileIsMovedAsideAndDefaultsUsed)
 {
     const char* contents[] = {"{\"Fullscreen\": 0,", "[0, 1]", "", "\xFF\xFE garbage"};
     for (const char* content : contents) {
@@ -289,7 +289,7 @@ TEST_F(SettingsTest, AnUnparsableFileIsMovedAsideAndDefaultsUsed)
     }
 }
 
-TEST_F(SettingsTest, AFailedWriteKeepsTheOldFileAndTheValueInMemory)
+TEST_F(Settings, AFailedWriteKeepsTheOldFileAndTheValueInMemory)
 {
     // Root ignores permissions, so fail the write with a file-size limit
     // that the settings file exceeds but the captured log line does not.
@@ -321,7 +321,7 @@ TEST_F(SettingsTest, AFailedWriteKeepsTheOldFileAndTheValueInMemory)
     EXPECT_EQ(GameSettings::GetIntParam(SettingKey::kMouseInvert), 1);
 }
 
-TEST_F(SettingsTest, ASettingsFolderThatCannotBeMadeKeepsValuesForTheRun)
+TEST_F(Settings, ASettingsFolderThatCannotBeMadeKeepsValuesForTheRun)
 {
     const std::string blocker = m_folder + "/not-a-folder";
     WriteFile(blocker, "x");
@@ -334,7 +334,7 @@ TEST_F(SettingsTest, ASettingsFolderThatCannotBeMadeKeepsValuesForTheRun)
     EXPECT_EQ(ReadFile(blocker), "x");
 }
 
-TEST_F(SettingsTest, TheFolderIsCreatedOnFirstWrite)
+TEST_F(Settings, TheFolderIsCreatedOnFirstWrite)
 {
     UseFolder(m_folder + "/a/b/vortlane");
     GameSettings::SetIntParam(SettingKey::kFullscreen, 0);
@@ -373,7 +373,7 @@ TEST(SettingsText, CapsSizeAndDepthBeforeParsing)
     }
 }
 
-TEST_F(SettingsTest, HostileFileShapesAreMovedAsideWithoutWaitingOrGrowing)
+TEST_F(Settings, HostileFileShapesAreMovedAsideWithoutWaitingOrGrowing)
 {
     const std::string elsewhere = m_folder + "/elsewhere.json";
     WriteFile(elsewhere, "{\"Fullscreen\": 0}");
@@ -413,7 +413,7 @@ TEST_F(SettingsTest, HostileFileShapesAreMovedAsideWithoutWaitingOrGrowing)
     EXPECT_EQ(ReadFile(elsewhere), "{\"Fullscreen\": 0}") << "a link's target is left alone";
 }
 
-TEST_F(SettingsTest, TheFileGrowsWithItsValuesNotWithTheirDepth)
+TEST_F(Settings, TheFileGrowsWithItsValuesNotWithTheirDepth)
 {
     // 30 levels of a thousand numbers each: the pretty printer put every
     // number on a line of its own, indented 60 spaces.
@@ -431,7 +431,7 @@ TEST_F(SettingsTest, TheFileGrowsWithItsValuesNotWithTheirDepth)
     EXPECT_EQ(CountLines(written), 4) << "one key a line between the braces";
 }
 
-TEST_F(SettingsTest, EachRefusedFileKeepsItsOwnSalvageCopy)
+TEST_F(Settings, EachRefusedFileKeepsItsOwnSalvageCopy)
 {
     // The second corrupt file used to overwrite the first one's copy.
     const int cFiles = kSettingsSalvageCopies + 2;
@@ -451,7 +451,7 @@ TEST_F(SettingsTest, EachRefusedFileKeepsItsOwnSalvageCopy)
     EXPECT_EQ(int(FolderEntries(m_folder).size()), kSettingsSalvageCopies + 1) << "the copies and the lock file";
 }
 
-TEST_F(SettingsTest, StaleTemporaryFilesOfOurOwnAreRemovedAtStart)
+TEST_F(Settings, StaleTemporaryFilesOfOurOwnAreRemovedAtStart)
 {
     // Left by copies killed mid-write; they used to pile up for ever.
     WriteFile(m_file, "{\"MouseInvert\": 1}");
@@ -473,7 +473,7 @@ TEST_F(SettingsTest, StaleTemporaryFilesOfOurOwnAreRemovedAtStart)
 
 // Two copies of the game share one file: a write by one must not drop what
 // the other stored meanwhile, and a later read sees the other's change.
-TEST_F(SettingsTest, AnotherCopysChangesSurviveOurWritesAndReachOurReads)
+TEST_F(Settings, AnotherCopysChangesSurviveOurWritesAndReachOurReads)
 {
     GameSettings::SetIntParam(SettingKey::kFullscreen, 0);
     int otherTimes[5] = {61, 75, 0, 0, 0};
@@ -526,7 +526,7 @@ bool ExitedCleanly(pid_t pid)
 
 // Several copies writing the same file at once: each write re-reads the file
 // under the lock, so no copy's keys are lost to another's write.
-TEST_F(SettingsTest, ACopyWritingContinuouslyDoesNotLoseAnotherCopysBestTime)
+TEST_F(Settings, ACopyWritingContinuouslyDoesNotLoseAnotherCopysBestTime)
 {
     // Copy A tells us once it is writing, then writes until we close the pipe.
     int started[2], stop[2];
@@ -566,7 +566,7 @@ TEST_F(SettingsTest, ACopyWritingContinuouslyDoesNotLoseAnotherCopysBestTime)
     EXPECT_TRUE(stored["MusicLastTrackIndex"].is_number());
 }
 
-TEST_F(SettingsTest, ThreeCopiesWritingManyKeysLoseNone)
+TEST_F(Settings, ThreeCopiesWritingManyKeysLoseNone)
 {
     const int cCopies = 3;
     const int cKeys = 150;
@@ -593,7 +593,7 @@ TEST_F(SettingsTest, ThreeCopiesWritingManyKeysLoseNone)
 
 // Hand-edited tuning values used to crash every start ("_AsteroidsSmoothness"
 // 100000 ran out of memory): each numeric setting reads inside its range.
-TEST_F(SettingsTest, NumbersOutsideTheirRangeReadAsTheNearestBoundOnceLogged)
+TEST_F(Settings, NumbersOutsideTheirRangeReadAsTheNearestBoundOnceLogged)
 {
     const double inf = std::numeric_limits<double>::infinity();
     for (int i = 0; i < kSettingDefaultCount; ++i) {

@@ -38,7 +38,7 @@ inline float Length(const TQ3Vector3D& v) { return std::sqrt(v.x * v.x + v.y * v
 inline float Dot(const TQ3Vector3D& a, const TQ3Vector3D& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 
 // A fresh world with an empty field, for tests that place asteroids by hand.
-class EmptyWorldTest : public ::testing::Test {
+class EmptyWorld : public ::testing::Test {
 protected:
     void SetUp() override
     {

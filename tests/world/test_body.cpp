@@ -126,7 +126,7 @@ TEST(ShipCamera, SteeringDeflectionIsFullTurnsPerSecond)
     EXPECT_VEC_EQ(camera.m_axisRotation, V(1, 0, 0));
 }
 
-TEST_F(EmptyWorldTest, BangBangThrottleReachesTopSpeedAndHuntsAroundTheTarget)
+TEST_F(EmptyWorld, BangBangThrottleReachesTopSpeedAndHuntsAroundTheTarget)
 {
     Camera& ship = Ship();
     ship.m_pos = V(-50, -50, -50); // well outside the field: nothing to hit
@@ -155,7 +155,7 @@ TEST_F(EmptyWorldTest, BangBangThrottleReachesTopSpeedAndHuntsAroundTheTarget)
     }
 }
 
-TEST_F(EmptyWorldTest, RefusedStepStopsTheShipWhereItIs)
+TEST_F(EmptyWorld, RefusedStepStopsTheShipWhereItIs)
 {
     Camera& ship = Ship();
     ship.m_pos = V(5, 5, 8);

@@ -98,7 +98,7 @@ TEST(Field, PeriodicCopiesShareOneObjectAndNegativeSitesAreEmpty)
     EXPECT_TRUE(universe.WillPathCollide(V(-0.5f, 3, 3), V(-0.5f, 30, 30), 0.1f, &hit, &fraction));
 }
 
-class CollisionTest : public EmptyWorldTest {
+class Collision : public EmptyWorld {
 protected:
     bool Collides(TQ3Vector3D from, TQ3Vector3D to, TQ3Vector3D* phit = nullptr)
     {
@@ -114,7 +114,7 @@ protected:
     }
 };
 
-TEST_F(CollisionTest, ContactInsideTheStepOnly)
+TEST_F(Collision, ContactInsideTheStepOnly)
 {
     PlaceRoid(World(), 5, 5, 5, 0.4f); // contact when the centres are 0.5 apart
     TQ3Vector3D hit = V(-99, -99, -99);
@@ -151,7 +151,7 @@ TEST_F(CollisionTest, ContactInsideTheStepOnly)
     EXPECT_VEC_NEAR(hit, V(4.5f, 5, 5), 1e-5f);
 }
 
-TEST_F(CollisionTest, StepsTheNegativeWaySeeAsMuchAsThePositiveWay)
+TEST_F(Collision, StepsTheNegativeWaySeeAsMuchAsThePositiveWay)
 {
     // Long frames in the negative direction once searched a box that left
     // out the sites near both ends of the step.
@@ -173,7 +173,7 @@ TEST_F(CollisionTest, StepsTheNegativeWaySeeAsMuchAsThePositiveWay)
     }
 }
 
-TEST_F(CollisionTest, LongStepsAreSearchedPieceByPiece)
+TEST_F(Collision, LongStepsAreSearchedPieceByPiece)
 {
     // Along y = z = 5 the two slots repeat every 16 units: x = 8, 12, 24, 28...
     PlaceRoid(World(), 8, 5, 5, 0.6f);
@@ -197,7 +197,7 @@ TEST_F(CollisionTest, LongStepsAreSearchedPieceByPiece)
     EXPECT_FALSE(Collides(V(-5, -5, -5), V(-14405, -5, -5)));
 }
 
-TEST_F(CollisionTest, StepsThatCannotBeForeseenAreRefused)
+TEST_F(Collision, StepsThatCannotBeForeseenAreRefused)
 {
     PlaceRoid(World(), 40, 5, 5, 0.6f);
     const float inf = std::numeric_limits<float>::infinity();

@@ -24,9 +24,9 @@ TQ3Vector3D FacingOf(const Camera& ship)
 
 } // namespace
 
-using FlightTest = EmptyWorldTest;
+using Flight = EmptyWorld;
 
-TEST_F(FlightTest, FullThrottleFromTheStartAlongTheDiagonal)
+TEST_F(Flight, FullThrottleFromTheStartAlongTheDiagonal)
 {
     World().PlayerWantsToGo(1.0f);
     for (int i = 0; i < 10; ++i)
@@ -48,7 +48,7 @@ TEST_F(FlightTest, FullThrottleFromTheStartAlongTheDiagonal)
     EXPECT_EQ(World().GetWaypointIndex(), 0); // the diagonal passes 1.6 from the first gate
 }
 
-TEST_F(FlightTest, MouseOffsetTurnsTheNoseAtTheConfiguredRate)
+TEST_F(Flight, MouseOffsetTurnsTheNoseAtTheConfiguredRate)
 {
     const TQ3Vector3D facing0 = FacingOf(Ship());
     const TQ3Vector3D up0 = Ship().m_up;
@@ -85,7 +85,7 @@ TEST_F(FlightTest, MouseOffsetTurnsTheNoseAtTheConfiguredRate)
     EXPECT_VEC_NEAR(FacingOf(Ship()), before, 1e-6f);
 }
 
-TEST_F(FlightTest, UnusableFrameTimesMoveNothing)
+TEST_F(Flight, UnusableFrameTimesMoveNothing)
 {
     World().PlayerWantsToGo(1.0f);
     World().PlayerWantsToTurn(0.3f, 0.2f);
@@ -105,7 +105,7 @@ TEST_F(FlightTest, UnusableFrameTimesMoveNothing)
 
 // Flies a meandering full-throttle course into the default field and checks
 // at every tick that the ship's sphere never overlaps an asteroid's sphere.
-class DefaultFieldFlightTest : public ::testing::Test {
+class DefaultFieldFlight : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -138,7 +138,7 @@ protected:
     std::unique_ptr<Universe> m_puniverse;
 };
 
-TEST_F(DefaultFieldFlightTest, TheShipNeverOverlapsAnAsteroid)
+TEST_F(DefaultFieldFlight, TheShipNeverOverlapsAnAsteroid)
 {
     Universe& world = *m_puniverse;
     const Camera& ship = *world.GetCamera();

@@ -34,11 +34,11 @@ void Game::SwitchToState(GameState state)
 
 namespace {
 
-class RaceTest : public EmptyWorldTest {
+class Race : public EmptyWorld {
 protected:
     void SetUp() override
     {
-        EmptyWorldTest::SetUp();
+        EmptyWorld::SetUp();
         g_pworld = m_puniverse.get();
         g_cRequests = 0;
         g_timeAtRequest = -1.0;
@@ -52,7 +52,7 @@ protected:
 
 } // namespace
 
-TEST_F(RaceTest, ARaceStartsAtTheFirstGate)
+TEST_F(Race, ARaceStartsAtTheFirstGate)
 {
     EXPECT_EQ(World().GetWaypointIndex(), 0);
     EXPECT_VEC_EQ(GatePos(), V(-3.5f, -3.5f, -5.5f));
@@ -64,7 +64,7 @@ TEST_F(RaceTest, ARaceStartsAtTheFirstGate)
     EXPECT_VEC_EQ(Ship().m_pos, V(-10, -10, -10));
 }
 
-TEST_F(RaceTest, TouchingTheGateAdvancesExactlyOne)
+TEST_F(Race, TouchingTheGateAdvancesExactlyOne)
 {
     ShipTo(V(GatePos().x + 0.71f, GatePos().y, GatePos().z)); // just out of reach
     World().Tick(0.01);
@@ -84,7 +84,7 @@ TEST_F(RaceTest, TouchingTheGateAdvancesExactlyOne)
     EXPECT_EQ(g_cRequests, 0);
 }
 
-TEST_F(RaceTest, TheEighthGateFinishesOnceWithTheTimeBeforeItsTick)
+TEST_F(Race, TheEighthGateFinishesOnceWithTheTimeBeforeItsTick)
 {
     for (int gate = 0; gate < 8; ++gate) {
         EXPECT_EQ(World().GetWaypointIndex(), gate);
@@ -107,7 +107,7 @@ TEST_F(RaceTest, TheEighthGateFinishesOnceWithTheTimeBeforeItsTick)
     EXPECT_DOUBLE_EQ(World().GetTimeElapsed(), 8 * 0.25);
 }
 
-TEST_F(RaceTest, PauseFreezesShipGateAndClock)
+TEST_F(Race, PauseFreezesShipGateAndClock)
 {
     World().PlayerWantsToGo(1.0f);
     World().PlayerWantsToTurn(0.2f, 0.1f);
@@ -136,7 +136,7 @@ TEST_F(RaceTest, PauseFreezesShipGateAndClock)
     EXPECT_NE(Ship().m_pos.x, pos.x);
 }
 
-TEST_F(RaceTest, TheGateTurnsOnceEveryFourSeconds)
+TEST_F(Race, TheGateTurnsOnceEveryFourSeconds)
 {
     const Waypoint& gate = *World().GetWaypoint();
     auto facing = [&gate] {
@@ -151,7 +151,7 @@ TEST_F(RaceTest, TheGateTurnsOnceEveryFourSeconds)
     EXPECT_VEC_EQ(gate.m_pos, World().GetWaypointPos(0)); // spins in place
 }
 
-TEST_F(RaceTest, CourseLayoutAlternatesThePulledAxis)
+TEST_F(Race, CourseLayoutAlternatesThePulledAxis)
 {
     for (unsigned seed = 1; seed <= 300; ++seed) {
         srand(seed);
@@ -178,7 +178,7 @@ TEST_F(RaceTest, CourseLayoutAlternatesThePulledAxis)
     }
 }
 
-TEST_F(RaceTest, ReadOutsFollowTheClockTheGateAndTheDistance)
+TEST_F(Race, ReadOutsFollowTheClockTheGateAndTheDistance)
 {
     EXPECT_EQ(Text(World().GetWaypointOverlay()), "1/8");
     EXPECT_EQ(Text(World().GetTimerOverlay()), "");
