@@ -6,6 +6,7 @@
 #include "gfx/Overlay.h"
 #include "platform/AssetFiles.h"
 #include "menus/MenuText.h"
+#include "platform/KeyCodes.h"
 
 #include <cstring>
 
@@ -98,33 +99,127 @@ int Menu::PointToIOverlay(int x, int y) const
     return -1;
 }
 
+bool Menu::IsItemNavigable(int iItem) const
+{
+    if (iItem < 0 || iItem >= m_cItems || !DoesItemReactToMouse(iItem))
+        return false;
+    const char* szText = m_apoverlay[iItem]->GetString();
+    return szText && szText[0] != '\0';
+}
+
+int Menu::GetBackItem() const
+{
+    if (m_iBackItem != kBackIsLastItem)
+        return m_iBackItem;
+    for (int i = m_cItems - 1; i >= 0; --i)
+        if (IsItemNavigable(i))
+            return i;
+    return kNoBackItem;
+}
+
+void Menu::MoveHover(int iItem)
+{
+    const int iOld = m_iHover;
+    m_iHover = iItem;
+    if (m_iHover == iOld)
+        return;
+    if (iOld >= 0 && DoesItemReactToMouse(iOld))
+        SetItemLit(iOld, false);
+    if (m_iHover >= 0 && DoesItemReactToMouse(m_iHover)) {
+        SetItemLit(m_iHover, true);
+        if (!m_psndMouseover)
+            m_psndMouseover = new GameSound(Asset::kRolloverSound.szName);
+        ++cHoverSounds;
+        m_psndMouseover->Play();
+    }
+}
+
+void Menu::StepHover(int direction)
+{
+    // From nothing lit, down starts at the top and up at the bottom.
+    int i = IsItemNavigable(m_iHover) ? m_iHover : (direction > 0 ? -1 : m_cItems);
+    for (int tries = 0; tries < m_cItems; ++tries) {
+        i = (i + direction + m_cItems) % m_cItems;
+        if (IsItemNavigable(i)) {
+            MoveHover(i);
+            return;
+        }
+    }
+}
+
+void Menu::RunItem(Menu* pmenu, int iItem)
+{
+    // MouseUp may delete the menu: nothing of it is touched afterwards.
+    if (pmenu->MouseUp(iItem)) {
+        if (!m_psndClick)
+            m_psndClick = new GameSound(Asset::kClickSound.szName);
+        ++cClickSounds;
+        m_psndClick->Play();
+    }
+}
+
+bool Menu::HandleNavigationKey(unsigned short ch)
+{
+    switch (ch) {
+    case KeyCode::kUpArrow:
+    case KeyCode::kBackTab:
+        StepHover(-1);
+        return true;
+    case KeyCode::kDownArrow:
+    case KeyCode::kTab:
+        StepHover(1);
+        return true;
+    case KeyCode::kReturn:
+    case KeyCode::kEnter:
+    case KeyCode::kSpace:
+        if (IsItemNavigable(m_iHover))
+            RunItem(this, m_iHover);
+        return true;
+    case KeyCode::kEscape: {
+        const int iBack = GetBackItem();
+        if (iBack >= 0)
+            RunItem(this, iBack);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+void Menu::HandlePadButton(PadButton button)
+{
+    switch (button) {
+    case PadButton::kUp:
+        HandleNavigationKey(KeyCode::kUpArrow);
+        break;
+    case PadButton::kDown:
+        HandleNavigationKey(KeyCode::kDownArrow);
+        break;
+    case PadButton::kA:
+        HandleNavigationKey(KeyCode::kReturn);
+        break;
+    case PadButton::kB:
+        HandleNavigationKey(KeyCode::kEscape);
+        break;
+    default:
+        break;
+    }
+}
+
 void Menu::HandleEvent(const GameEvent* pevent)
 {
     int dx = 0, dy = 0, x = 0, y = 0;
+    PadButton button;
     if (pevent->IsMouseMove(dx, dy, x, y)) {
-        const int iOld = m_iHover;
-        m_iHover = PointToIOverlay(x, y);
-        if (m_iHover == iOld)
-            return;
-        if (iOld >= 0 && DoesItemReactToMouse(iOld))
-            SetItemLit(iOld, false);
-        if (m_iHover >= 0 && DoesItemReactToMouse(m_iHover)) {
-            SetItemLit(m_iHover, true);
-            if (!m_psndMouseover)
-                m_psndMouseover = new GameSound(Asset::kRolloverSound.szName);
-            ++cHoverSounds;
-            m_psndMouseover->Play();
-        }
+        MoveHover(PointToIOverlay(x, y));
     } else if (pevent->IsMouseUp(x, y)) {
-        // MouseUp may delete this menu: nothing of it is touched afterwards.
-        if (MouseUp(PointToIOverlay(x, y))) {
-            if (!m_psndClick)
-                m_psndClick = new GameSound(Asset::kClickSound.szName);
-            ++cClickSounds;
-            m_psndClick->Play();
-        }
+        RunItem(this, PointToIOverlay(x, y));
     } else if (pevent->IsKey()) {
-        KeyDown(pevent->GetUniChar());
+        const unsigned short ch = pevent->GetUniChar();
+        if (m_fCapturesKeys || !pevent->IsKeyDown() || !HandleNavigationKey(ch))
+            KeyDown(ch);
+    } else if (pevent->IsPadButton(button)) {
+        HandlePadButton(button);
     }
 }
 

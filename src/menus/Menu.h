@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "platform/GameEventSDL.h"
+
 class Overlay;
 class GameEvent;
 class GameSound;
@@ -8,6 +10,12 @@ class GameSound;
 // A vertical list of text items drawn as overlay boxes over the scene. The
 // item under the pointer lights up with a hover sound; a click runs the
 // item's action with a click sound. Exactly one menu is current at a time.
+//
+// Without the pointer: Up/Down and Tab/Shift+Tab (or a controller's d-pad
+// or stick) light the next or previous item that reacts, skipping spacers
+// and lines that do not, and wrap; Return, keypad Enter and Space (or A)
+// run the lit item as a click would; Esc (or B) runs the screen's way back.
+// Whichever of pointer and keys moved last decides the lit item.
 //
 // Contract for actions: an action that calls SetCurrent or ClearCurrent
 // deletes the menu it runs in, so it does that as its very last step and
@@ -34,6 +42,10 @@ public:
     int PointToIOverlay(int x, int y) const;
 
     int GetItemCount() const { return m_cItems; }
+    // Whether keys and controllers can light the item: it reacts and shows text.
+    bool IsItemNavigable(int iItem) const;
+    // The item Esc runs, or -1 when Esc does nothing here.
+    int GetBackItem() const;
     int GetHoverIndex() const { return m_iHover; }
     int GetFontSize() const { return m_nFontSize; }
     const char* GetFontName() const { return m_szFont; }
@@ -60,6 +72,14 @@ protected:
     // keeps it within the item's text buffer.
     void SetItemText(int iItem, const char* szText);
 
+    // The item Esc runs: by default the last navigable item (the screen's
+    // "Back..." or "Main Menu"); a screen sets another, or kNoBackItem.
+    static constexpr int kBackIsLastItem = -2;
+    static constexpr int kNoBackItem = -1;
+    int m_iBackItem = kBackIsLastItem;
+    // While set, every key press goes to KeyDown, Esc and the arrows too.
+    bool m_fCapturesKeys = false;
+
     Overlay** m_apoverlay;
     int m_iHover;
     char m_szFont[32];
@@ -72,6 +92,14 @@ protected:
 
 private:
     void SetItemLit(int iItem, bool fLit);
+    // Moves the highlight to the item (which may be -1 or not react).
+    void MoveHover(int iItem);
+    void StepHover(int direction);
+    // Runs the item's action as a click does; the menu may be gone after.
+    static void RunItem(Menu* pmenu, int iItem);
+    // True when the key walks, runs or leaves the menu (and it did so).
+    bool HandleNavigationKey(unsigned short ch);
+    void HandlePadButton(PadButton button);
 
     static Menu* m_pmenuCurrent;
     static GameSound* m_psndMouseover;

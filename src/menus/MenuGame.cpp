@@ -79,6 +79,7 @@ MenuMain::MenuMain()
     SetItemText(3, MenuString("Credits").c_str());
     SetItemText(4, MenuString("Daily Field").c_str());
     SetItemText(5, MenuString("Quit").c_str());
+    m_iBackItem = kNoBackItem; // the first screen: Esc leads nowhere, least of all to Quit
 }
 
 MenuMain::~MenuMain()
@@ -146,6 +147,7 @@ MenuPaused::MenuPaused()
     SetItemText(1, MenuString("Main Menu").c_str());
     SetItemText(2, MenuString("Race This Field Again").c_str());
     SetItemText(4, FieldLine(Game::pGame ? Game::pGame->GetRaceSeed() : 0).c_str());
+    m_iBackItem = 0; // Esc resumes, as the pause key does
 }
 
 bool MenuPaused::DoesItemReactToMouse(int iItem) const { return iItem <= 2; }
@@ -198,6 +200,7 @@ MenuEndGame::MenuEndGame(int secondsRace, const RaceResult& result)
     SetItemText(3, MenuString("Restart Race").c_str());
     SetItemText(4, MenuString("Main Menu").c_str());
     SetItemText(5, MenuString("Race This Field Again").c_str());
+    m_iBackItem = 4;
     std::string exact = MenuString("Exact Time: ") + FormatRaceTime(result.ms);
     if (result.fHadBest)
         exact += "   " + FormatRaceDelta(result.ms, result.bestMs);

@@ -130,6 +130,7 @@ bool MenuKeyboard::MouseUp(int iItem)
     if (iItem >= 0 && iItem < 3) {
         const int iBefore = m_iItemAwaitingKey;
         m_iItemAwaitingKey = iItem;
+        m_fCapturesKeys = true; // Esc and the arrows are keys to bind now
         if (iBefore >= 0 && iBefore != iItem)
             SetStringForItem(iBefore);
         SetStringForItem(iItem);
@@ -155,6 +156,7 @@ bool MenuKeyboard::KeyDown(unsigned short ch)
     if (iItem >= 0) {
         GameSettings::SetUniCharParam(kakeyitem[iItem].szSetting, ch);
         m_iItemAwaitingKey = -1;
+        m_fCapturesKeys = false;
         SetStringForItem(iItem);
     }
     return true;

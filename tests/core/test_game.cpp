@@ -261,3 +261,31 @@ TEST_F(GameStates, TickMeasuresSecondsBetweenFrames)
     EXPECT_GE(Game::pGame->GetLastFrameTime(), 0.02);
     EXPECT_LT(Game::pGame->GetLastFrameTime(), 10.0);
 }
+
+TEST_F(GameStates, EscOnThePauseScreenResumesAndThePauseKeyRunsNoItem)
+{
+    StartRace();
+    Universe* puniverse = Game::pGame->GetUniverse();
+    Send(MakeKeyPressEvent('p'));
+    ASSERT_EQ(Game::pGame->GetState(), kGameStatePaused);
+    Send(MakeKeyPressEvent(0x1B)); // Esc, though the pause key is p
+    EXPECT_EQ(Game::pGame->GetState(), kGameStateRacing);
+    EXPECT_FALSE(puniverse->IsPaused());
+
+    // With "Main Menu" lit, the pause key resumes and runs nothing.
+    Send(MakeKeyPressEvent('p'));
+    Send(MakeKeyPressEvent(0xF701));
+    Send(MakeKeyPressEvent(0xF701));
+    ASSERT_EQ(Menu::GetCurrent()->GetHoverIndex(), 1);
+    Send(MakeKeyPressEvent('p'));
+    EXPECT_EQ(Game::pGame->GetState(), kGameStateRacing);
+    EXPECT_EQ(Game::pGame->GetUniverse(), puniverse);
+
+    // Return runs the lit item: "Main Menu".
+    Send(MakeKeyPressEvent('p'));
+    Send(MakeKeyPressEvent(0xF701));
+    Send(MakeKeyPressEvent(0xF701));
+    Send(MakeKeyPressEvent(0x0D));
+    EXPECT_EQ(Game::pGame->GetState(), kGameStateMenu);
+    EXPECT_TRUE(CurrentMenuIs<MenuMain>());
+}

@@ -48,6 +48,13 @@ void MenuTest::ClickAt(ViewPoint pt)
 
 void MenuTest::Click(int iItem) { ClickAt(ItemCentre(iItem)); }
 
+void MenuTest::PressPad(PadButton button)
+{
+    GameEvent event(GameEventSDL::NewPadButton(button));
+    Menu::HandleEventCurrent(&event);
+    Frame(m_width, m_height);
+}
+
 void MenuTest::PressKey(unsigned short ch)
 {
     Menu::HandleEventCurrent(KeyDownEvent(ch).get());

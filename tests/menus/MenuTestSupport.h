@@ -52,6 +52,8 @@ protected:
     void Click(int iItem);
     void ClickAt(ViewPoint pt);
     void PressKey(unsigned short ch);
+    // A game-controller button press, as the view forwards it.
+    void PressPad(PadButton button);
 
     std::string ItemText(int iItem) const;
     // The texts of the first cFirst items (all when cFirst < 0).

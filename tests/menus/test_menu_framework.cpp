@@ -210,8 +210,8 @@ TEST_F(MenuFramework, KeysAndWheelReachOnlyMenusThatTakeThem)
     const std::vector<std::string> before = ItemTexts();
     const int cHover = Menu::CountHoverSounds();
     const int cClick = Menu::CountClickSounds();
+    // Esc and the arrows walk and leave menus (see the screens' tests).
     PressKey('x');
-    PressKey(0x1B);
     Menu::HandleEventCurrent(ScrollEvent(true).get());
     Menu::HandleEventCurrent(ScrollEvent(false).get());
     EXPECT_EQ(Menu::GetCurrent(), pmenu);

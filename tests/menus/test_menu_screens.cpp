@@ -11,6 +11,7 @@
 #include "gfx/StringTexture.h"
 #include "menus/MenuGame.h"
 #include "menus/MenuKeyboard.h"
+#include "platform/KeyCodes.h"
 #include "settings/GameSettings.h"
 #include "settings/SettingKeys.h"
 
@@ -462,4 +463,143 @@ TEST_F(MenuScreens, CreditsSitInTheUpperLeftAndFollowResizes)
     int x, y, w, h;
     pmenu->GetItemOverlay(15)->GetDimensions(&x, &y, &w, &h);
     EXPECT_EQ(std::make_pair(x, y), std::make_pair(80, 490));
+}
+
+// Every screen walked without the pointer, by keys and by a controller: from
+// nothing lit, down starts at the top and up at the bottom; only lines that
+// react and show text light up; the walk wraps; Esc (or B) goes back.
+TEST_F(MenuScreens, KeysAndControllerWalkEveryScreen)
+{
+    struct Input {
+        const char* what;
+        std::function<void()> down, up, back;
+    };
+    const Input inputs[] = {
+        {"arrows", [this] { PressKey(KeyCode::kDownArrow); }, [this] { PressKey(KeyCode::kUpArrow); },
+         [this] { PressKey(KeyCode::kEscape); }},
+        {"tab", [this] { PressKey(KeyCode::kTab); }, [this] { PressKey(KeyCode::kBackTab); },
+         [this] { PressKey(KeyCode::kEscape); }},
+        {"controller", [this] { PressPad(PadButton::kDown); }, [this] { PressPad(PadButton::kUp); },
+         [this] { PressPad(PadButton::kB); }},
+    };
+    auto is = [](auto* probe) {
+        using T = std::remove_pointer_t<decltype(probe)>;
+        return std::function<bool(Menu*)>([](Menu* p) { return dynamic_cast<T*>(p) != nullptr; });
+    };
+    struct Case {
+        const char* screen;
+        std::function<Menu*()> make;
+        int iBack;                          // the item Esc runs, -1 none
+        std::function<bool(Menu*)> isAfter; // the screen Esc leads to; null: not run here (it needs a game)
+    };
+    StoreRaceTimes({95, 0, 0, 0, 0});
+    const Case cases[] = {
+        {"main", [] { return new MenuMain(); }, -1, is((MenuMain*)nullptr)},
+        {"pause", [] { return new MenuPaused(); }, 0, nullptr},
+        {"end of race", [] { return new MenuEndGame(80); }, 4, nullptr},
+        {"fastest times", [] { return new MenuFastestTimes(); }, 7, nullptr},
+        {"options", [] { return new MenuOptions(); }, 3, is((MenuMain*)nullptr)},
+        {"graphics", [] { return new MenuGraphics(); }, -2, is((MenuOptions*)nullptr)},
+        {"sound", [] { return new MenuSound(); }, -2, is((MenuOptions*)nullptr)},
+        {"keyboard", [] { return new MenuKeyboard(); }, -2, is((MenuOptions*)nullptr)},
+        {"credits", [] { return new MenuCredits(); }, 15, is((MenuMain*)nullptr)},
+    };
+    for (const Input& input : inputs) {
+        for (const Case& c : cases) {
+            const std::string where = std::string(input.what) + ", " + c.screen;
+            Menu* pmenu = Show(c.make());
+            std::vector<int> navigable;
+            for (int i = 0; i < pmenu->GetItemCount(); ++i)
+                if (pmenu->DoesItemReactToMouse(i) && !ItemText(i).empty())
+                    navigable.push_back(i);
+            ASSERT_FALSE(navigable.empty()) << where;
+            // -2: the screen's last item that reacts, its way back.
+            EXPECT_EQ(pmenu->GetBackItem(), c.iBack == -2 ? navigable.back() : c.iBack) << where;
+
+            const int cHover = Menu::CountHoverSounds();
+            for (size_t k = 0; k <= navigable.size(); ++k) {
+                input.down();
+                const int expected = navigable[k % navigable.size()]; // wraps to the top
+                EXPECT_EQ(pmenu->GetHoverIndex(), expected) << where << " step " << k;
+                EXPECT_EQ(pmenu->GetItemOverlay(expected)->GetTexture()->textColor().r, 1.0f) << where;
+            }
+            const int cSteps = int(navigable.size()) + 1;
+            EXPECT_EQ(Menu::CountHoverSounds() - cHover, navigable.size() > 1 ? cSteps : 1) << where;
+            input.up(); // from the top
+            EXPECT_EQ(pmenu->GetHoverIndex(), navigable.back()) << where << ": up wraps to the bottom";
+
+            // A fresh screen: up from nothing lit starts at the bottom.
+            pmenu = Show(c.make());
+            input.up();
+            EXPECT_EQ(pmenu->GetHoverIndex(), navigable.back()) << where;
+            if (!c.isAfter)
+                continue;
+            const int cClick = Menu::CountClickSounds();
+            input.back();
+            EXPECT_TRUE(c.isAfter(Menu::GetCurrent())) << where;
+            EXPECT_EQ(Menu::CountClickSounds() - cClick, c.iBack == -1 ? 0 : 1) << where;
+        }
+    }
+}
+
+TEST_F(MenuScreens, ReturnSpaceEnterAndARunTheLitItemAsAClick)
+{
+    const struct {
+        const char* what;
+        std::function<void()> run;
+    } runs[] = {
+        {"Return", [this] { PressKey(KeyCode::kReturn); }},
+        {"Enter", [this] { PressKey(KeyCode::kEnter); }},
+        {"Space", [this] { PressKey(KeyCode::kSpace); }},
+        {"A", [this] { PressPad(PadButton::kA); }},
+    };
+    for (const auto& r : runs) {
+        Menu* pmenu = Show(new MenuOptions());
+        const int cClick = Menu::CountClickSounds();
+        r.run();
+        EXPECT_EQ(Menu::GetCurrent(), pmenu) << r.what << ": nothing lit, nothing runs";
+        EXPECT_EQ(Menu::CountClickSounds(), cClick) << r.what;
+        PressKey(KeyCode::kDownArrow);
+        PressKey(KeyCode::kDownArrow);
+        r.run(); // "Mouse, Keyboard"
+        EXPECT_NE(dynamic_cast<MenuKeyboard*>(Menu::GetCurrent()), nullptr) << r.what;
+        EXPECT_EQ(Menu::CountClickSounds() - cClick, 1) << r.what;
+    }
+}
+
+TEST_F(MenuScreens, PointerAndKeysTakeTheHighlightFromEachOther)
+{
+    Menu* pmenu = Show(new MenuOptions());
+    PressKey(KeyCode::kDownArrow);
+    EXPECT_EQ(pmenu->GetHoverIndex(), 0);
+    MoveOnto(2);
+    EXPECT_EQ(pmenu->GetHoverIndex(), 2);
+    EXPECT_EQ(pmenu->GetItemOverlay(0)->GetTexture()->textColor().r, 0.7f) << "the key's item goes grey";
+    PressKey(KeyCode::kDownArrow);
+    EXPECT_EQ(pmenu->GetHoverIndex(), 3) << "keys go on from the pointer's item";
+    EXPECT_EQ(pmenu->GetItemOverlay(2)->GetTexture()->textColor().r, 0.7f);
+    MoveTo({2, 2});
+    EXPECT_EQ(pmenu->GetHoverIndex(), -1);
+    PressKey(KeyCode::kEscape);
+    EXPECT_NE(dynamic_cast<MenuMain*>(Menu::GetCurrent()), nullptr);
+}
+
+TEST_F(MenuScreens, KeyCaptureTakesEscAndTheArrowsAsKeys)
+{
+    MenuKeyboard* pmenu = Show(new MenuKeyboard());
+    PressKey(KeyCode::kDownArrow);
+    PressKey(KeyCode::kReturn); // waits for the throttle-up key
+    ASSERT_EQ(pmenu->GetItemAwaitingKey(), 0);
+    PressKey(KeyCode::kEscape);
+    EXPECT_EQ(Menu::GetCurrent(), pmenu) << "Esc is bound, it does not leave";
+    EXPECT_EQ(GameSettings::GetUniCharParam(SettingKey::kKeyDefaultThrustUp), KeyCode::kEscape);
+    EXPECT_EQ(ItemText(0), "Increase Throttle Key: Esc");
+    PressKey(KeyCode::kDownArrow); // walks again once the key is taken
+    EXPECT_EQ(pmenu->GetHoverIndex(), 1);
+    PressKey(KeyCode::kSpace);
+    PressKey(KeyCode::kUpArrow);
+    EXPECT_EQ(GameSettings::GetUniCharParam(SettingKey::kKeyDefaultThrustDown), KeyCode::kUpArrow);
+    EXPECT_EQ(pmenu->GetHoverIndex(), 1);
+    PressKey(KeyCode::kEscape);
+    EXPECT_NE(dynamic_cast<MenuOptions*>(Menu::GetCurrent()), nullptr);
 }
