@@ -14,6 +14,7 @@
 
 #include "core/Game.h"
 #include "core/ReplayDriver.h"
+#include "math/Constants.h"
 #include "platform/Resources.h"
 #include "race/Replay.h"
 #include "settings/GameSettings.h"
@@ -87,7 +88,7 @@ void BM_FrameWithGhost(benchmark::State& state)
     glViewport(0, 0, 1280, 720);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    gluPerspective(45.0, 1280.0 / 720.0, 0.1, 100.0);
+    gluPerspective(kFieldOfViewDegrees, 1280.0 / 720.0, kNearClipDistance, kFarClipDistance);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     const TQ3Vector3D pos = {0.0f, 0.0f, -3.0f};

@@ -2,6 +2,7 @@
 #include "Assets.h"
 #include "Noise.h"
 #include "Random.h"
+#include "math/Constants.h"
 
 #include <algorithm>
 #include <cmath>
@@ -40,7 +41,7 @@ public:
         // A tilted ring of rocks around the ship.
         const double tilt = -0.35;
         for (int i = 0; i < 30; ++i) {
-            const double t = (i + 0.4 * rng.Unit()) * 2.0 * 3.14159265358979 / 30.0;
+            const double t = (i + 0.4 * rng.Unit()) * 2.0 * kPi / 30.0;
             const double ex = 0.70 * std::cos(t), ey = 0.24 * std::sin(t);
             m_rocks.push_back({ex * std::cos(tilt) - ey * std::sin(tilt), ex * std::sin(tilt) + ey * std::cos(tilt),
                                rng.Range(0.035, 0.085), rng.Unit()});
