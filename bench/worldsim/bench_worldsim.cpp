@@ -66,8 +66,9 @@ void BM_WillPathCollide_TypicalStep(benchmark::State& state)
 BENCHMARK(BM_WillPathCollide_TypicalStep);
 
 // An hour at top speed (14,400 units). In the default field a straight
-// line meets an asteroid soon; the empty-line case (one far asteroid, so
-// every piece is searched) is the bound.
+// line along a row of sites meets an asteroid soon (a line between the rows
+// can slip past them all); the empty-line case (one far asteroid, so every
+// piece is searched) is the bound.
 void BM_WillPathCollide_HourStep(benchmark::State& state)
 {
     const bool fClearLine = state.range(0) != 0;
@@ -81,7 +82,7 @@ void BM_WillPathCollide_HourStep(benchmark::State& state)
         pclear->SetFieldSlot(15, 15, 15, 7, proid);
         pworld = pclear.get();
     }
-    const TQ3Vector3D from = {fClearLine ? 0.5f : 20.5f, 20.3f, 20.7f};
+    const TQ3Vector3D from = fClearLine ? TQ3Vector3D{0.5f, 20.3f, 20.7f} : TQ3Vector3D{20.5f, 20.0f, 20.0f};
     const TQ3Vector3D to = {from.x + 14400.0f, from.y, from.z};
     int hits = 0;
     for (auto _ : state) {
@@ -95,6 +96,8 @@ void BM_WillPathCollide_HourStep(benchmark::State& state)
     state.counters["hit_x"] = hit.x;
     state.SetLabel(fClearLine ? "clear line, all 14400 pieces" : "default field");
     state.counters["hit"] = hits > 0;
+    if (!fClearLine && hits == 0)
+        state.SkipWithError("the line through the default field met no asteroid");
 }
 BENCHMARK(BM_WillPathCollide_HourStep)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
