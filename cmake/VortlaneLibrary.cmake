@@ -36,6 +36,10 @@ endfunction()
 # one GoogleTest executable registered with CTest, linked with the shared
 # test support. Every test gets the generated data folder, a dummy audio
 # driver and a private config folder.
+# Tests talk to no D-Bus daemon of the machine: what SDL would open there is
+# nothing a test needs, and libdbus keeps parts of it for the process.
+set(VL_TEST_NO_DBUS "DBUS_SYSTEM_BUS_ADDRESS=unix:path=/nonexistent;DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent")
+
 function(vl_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;ENV;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -44,7 +48,7 @@ function(vl_test name)
   add_test(NAME ${name} COMMAND ${name})
   set(config_home "${CMAKE_BINARY_DIR}/test-home/${name}")
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "VORTLANE_DATA_DIR=${VORTLANE_BUILD_DATA_DIR};SDL_AUDIODRIVER=dummy;XDG_CONFIG_HOME=${config_home};XDG_DATA_HOME=${config_home}/data;LP_NUM_THREADS=2;${ARG_ENV}"
+    ENVIRONMENT "VORTLANE_DATA_DIR=${VORTLANE_BUILD_DATA_DIR};SDL_AUDIODRIVER=dummy;${VL_TEST_NO_DBUS};XDG_CONFIG_HOME=${config_home};XDG_DATA_HOME=${config_home}/data;LP_NUM_THREADS=2;${ARG_ENV}"
     LABELS "${ARG_LABELS}")
   if(TARGET vortlane_assets)
     add_dependencies(${name} vortlane_assets)

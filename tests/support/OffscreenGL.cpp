@@ -5,6 +5,32 @@
 
 #include <SDL.h>
 
+#include <cstring>
+#include <dlfcn.h>
+#include <link.h>
+
+namespace {
+
+// Mesa unloads its driver when the last display closes, taking the driver's
+// own pointers to what it keeps for the process with it; LeakSanitizer then
+// reports all of that as lost, from a module it can no longer name. Pinning
+// the driver once it is loaded keeps its memory reachable and its name in
+// any real report.
+void PinGLDriver()
+{
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            const char* name = info->dlpi_name;
+            const size_t length = name ? std::strlen(name) : 0;
+            if (length > 7 && std::strcmp(name + length - 7, "_dri.so") == 0)
+                dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+}
+
+} // namespace
+
 OffscreenGL::OffscreenGL(int width, int height)
     : m_width(width),
       m_height(height)
@@ -32,6 +58,7 @@ OffscreenGL::OffscreenGL(int width, int height)
         return;
     }
     SDL_GL_MakeCurrent(window, context);
+    PinGLDriver();
     m_pwindow = window;
     m_pcontext = context;
 }
