@@ -3,10 +3,13 @@
 // field built with a fixed seed, through the game's own Universe::Render,
 // against a reference frame that is the same in every step but draws exactly
 // the same spheres from one pre-built vertex buffer with a single draw call,
-// and against the one-display-list-per-asteroid sequence. The variants take
-// turns frame by frame so a busy machine slows them alike. Also: the world's
-// CPU work per frame (walk, culling, level of detail; no GL), and what the
-// cockpit adds to a frame.
+// and against the one-display-list-per-asteroid sequence; once with the
+// asteroids in static vertex buffers, once copied into client arrays (the
+// path for a context without buffer objects). The variants take
+// turns frame by frame so a busy machine slows them alike. Also: levels of
+// detail that follow the fog against the fixed ones (time and pixels), the
+// world's CPU work per frame (walk, culling, level of detail; no GL), and
+// what the cockpit adds to a frame.
 //
 // Run under Xvfb or with SDL_VIDEODRIVER=offscreen; LP_NUM_THREADS defaults
 // to 2 here. Optional argument: frames per variant and view (default 120).
@@ -237,60 +240,119 @@ int main(int argc, char** argv)
 
     std::printf("World frame at %dx%d, LP_NUM_THREADS=%s, seed %u, %d asteroids, %d frames per variant\n", kWidth,
                 kHeight, std::getenv("LP_NUM_THREADS"), kSeed, universe.CountRoids(), cFrames);
-    std::printf("%-20s %8s %8s %9s | %-14s %-14s %-14s | %6s %6s | %s\n", "view", "sites", "drawn", "triangles",
-                "game ms", "reference ms", "lists ms", "ratio", "lists", "pixels off");
+    // The asteroids from static vertex buffers, as the game draws them, then
+    // from client arrays, the path for a context without buffer objects.
+    for (bool fBuffers : {true, false}) {
+        Roid::AllowBufferObjects(fBuffers);
+        Roid::ReadSettings();
+        std::printf("%s:\n", fBuffers ? "Asteroids from static vertex buffers"
+                                      : "Asteroids copied into client arrays (no buffer objects)");
+        std::printf("%-20s %8s %8s %9s | %-14s %-14s %-14s | %6s %6s | %s\n", "view", "sites", "drawn", "triangles",
+                    "game ms", "reference ms", "lists ms", "ratio", "lists", "pixels off");
+        for (const View& view : kViews) {
+            AimShip(&universe, view);
+            const Frustum frustum = ViewFrustum(universe);
+            Collect collect{&frustum, {}};
+            universe.VisitSitesInView(frustum, &Collect::Visit, &collect);
+            const ReferenceBuffer reference(collect.drawn);
+
+            auto game = [&]() { universe.Render(kWidth, kHeight); };
+            auto oneBuffer = [&]() { FrameWithAsteroids(&universe, [&]() { reference.Draw(); }); };
+            auto lists = [&]() {
+                FrameWithAsteroids(&universe, [&]() {
+                    for (const Drawn& d : collect.drawn) {
+                        glPushMatrix();
+                        glTranslated(d.pos.x, d.pos.y, d.pos.z);
+                        glCallList(Roid::m_ahroid[d.size][d.level]);
+                        glPopMatrix();
+                    }
+                });
+            };
+            for (int warm = 0; warm < 5; ++warm) {
+                TimeFrame(game);
+                TimeFrame(oneBuffer);
+                TimeFrame(lists);
+            }
+            game();
+            glFinish();
+            const rendertest::Frame gameFrame = rendertest::ReadFrame(kWidth, kHeight);
+            oneBuffer();
+            glFinish();
+            const rendertest::Frame referenceFrame = rendertest::ReadFrame(kWidth, kHeight);
+            const double pixelsOff = DifferingShare(gameFrame, referenceFrame);
+            if (std::getenv("BENCH_WORLD_PICTURES")) {
+                const std::string stem =
+                    std::string(std::getenv("BENCH_WORLD_PICTURES")) + "/" + std::to_string(&view - kViews);
+                rendertest::WritePng(gameFrame, stem + "-game.png");
+                rendertest::WritePng(referenceFrame, stem + "-reference.png");
+            }
+
+            std::vector<double> tGame, tReference, tLists;
+            for (int i = 0; i < cFrames; ++i) {
+                tGame.push_back(TimeFrame(game));
+                tReference.push_back(TimeFrame(oneBuffer));
+                tLists.push_back(TimeFrame(lists));
+            }
+            const Figures g = Summarise(tGame), r = Summarise(tReference), l = Summarise(tLists);
+            std::printf("%-20s %8d %8d %9d | %6.2f p90 %6.2f %6.2f p90 %6.2f %6.2f p90 %6.2f | %6.3f %6.3f | %.4f%%\n",
+                        view.name, universe.GetSitesVisitedLastFrame(), universe.GetRoidsDrawnLastFrame(),
+                        reference.cTriangles, g.median, g.p90, r.median, r.p90, l.median, l.p90, g.median / r.median,
+                        l.median / r.median, 100.0 * pixelsOff);
+        }
+    }
+    Roid::AllowBufferObjects(true);
+    Roid::ReadSettings();
+    std::printf("ratio = game / reference (goal <= 1.05 at 2 and at 16 render threads);\n"
+                "lists = one display list per asteroid / reference;\n"
+                "pixels off = share of pixels differing between the game's and the reference frame\n\n");
+
+    // Levels of detail that follow the fog: the thresholds scaled by the fog
+    // end over the fog end at the field's surface, against today's fixed
+    // thresholds. Offered only if every view keeps within kLodPixelBound.
+    const double kLodPixelBound = 0.003;
+    const float medium = Roid::m_lodDistMedium, far = Roid::m_lodDistFar;
+    const float surfaceFogEnd = universe.PointToFrustumDepth({-1.0f, -1.0f, -1.0f});
+    std::printf("Levels of detail following the fog (thresholds x fog end / %.0f):\n", surfaceFogEnd);
+    std::printf("%-20s %6s | %-14s %-14s | %7s | %s\n", "view", "scale", "fixed ms", "following ms", "saving",
+                "pixels off");
+    bool fWithinBound = true;
     for (const View& view : kViews) {
         AimShip(&universe, view);
-        const Frustum frustum = ViewFrustum(universe);
-        Collect collect{&frustum, {}};
-        universe.VisitSitesInView(frustum, &Collect::Visit, &collect);
-        const ReferenceBuffer reference(collect.drawn);
-
-        auto game = [&]() { universe.Render(kWidth, kHeight); };
-        auto oneBuffer = [&]() { FrameWithAsteroids(&universe, [&]() { reference.Draw(); }); };
-        auto lists = [&]() {
-            FrameWithAsteroids(&universe, [&]() {
-                for (const Drawn& d : collect.drawn) {
-                    glPushMatrix();
-                    glTranslated(d.pos.x, d.pos.y, d.pos.z);
-                    glCallList(Roid::m_ahroid[d.size][d.level]);
-                    glPopMatrix();
-                }
-            });
+        const float scale = universe.PointToFrustumDepth(universe.GetCamera()->m_pos) / surfaceFogEnd;
+        auto fixed = [&]() {
+            Roid::m_lodDistMedium = medium;
+            Roid::m_lodDistFar = far;
+            universe.Render(kWidth, kHeight);
         };
-        for (int warm = 0; warm < 5; ++warm) {
-            TimeFrame(game);
-            TimeFrame(oneBuffer);
-            TimeFrame(lists);
+        auto following = [&]() {
+            Roid::m_lodDistMedium = medium * scale * scale; // the thresholds are squared
+            Roid::m_lodDistFar = far * scale * scale;
+            universe.Render(kWidth, kHeight);
+        };
+        for (int warm = 0; warm < 3; ++warm) {
+            TimeFrame(fixed);
+            TimeFrame(following);
         }
-        game();
+        fixed();
         glFinish();
-        const rendertest::Frame gameFrame = rendertest::ReadFrame(kWidth, kHeight);
-        oneBuffer();
+        const rendertest::Frame fixedFrame = rendertest::ReadFrame(kWidth, kHeight);
+        following();
         glFinish();
-        const rendertest::Frame referenceFrame = rendertest::ReadFrame(kWidth, kHeight);
-        const double pixelsOff = DifferingShare(gameFrame, referenceFrame);
-        if (std::getenv("BENCH_WORLD_PICTURES")) {
-            const std::string stem =
-                std::string(std::getenv("BENCH_WORLD_PICTURES")) + "/" + std::to_string(&view - kViews);
-            rendertest::WritePng(gameFrame, stem + "-game.png");
-            rendertest::WritePng(referenceFrame, stem + "-reference.png");
-        }
-
-        std::vector<double> tGame, tReference, tLists;
+        const double pixelsOff = DifferingShare(fixedFrame, rendertest::ReadFrame(kWidth, kHeight));
+        fWithinBound = fWithinBound && pixelsOff <= kLodPixelBound;
+        std::vector<double> tFixed, tFollowing;
         for (int i = 0; i < cFrames; ++i) {
-            tGame.push_back(TimeFrame(game));
-            tReference.push_back(TimeFrame(oneBuffer));
-            tLists.push_back(TimeFrame(lists));
+            tFixed.push_back(TimeFrame(fixed));
+            tFollowing.push_back(TimeFrame(following));
         }
-        const Figures g = Summarise(tGame), r = Summarise(tReference), l = Summarise(tLists);
-        std::printf("%-20s %8d %8d %9d | %6.2f p90 %6.2f %6.2f p90 %6.2f %6.2f p90 %6.2f | %6.3f %6.3f | %.4f%%\n",
-                    view.name, universe.GetSitesVisitedLastFrame(), universe.GetRoidsDrawnLastFrame(),
-                    reference.cTriangles, g.median, g.p90, r.median, r.p90, l.median, l.p90, g.median / r.median,
-                    l.median / r.median, 100.0 * pixelsOff);
+        const Figures f = Summarise(tFixed), g = Summarise(tFollowing);
+        std::printf("%-20s %6.3f | %6.2f p90 %6.2f %6.2f p90 %6.2f | %6.1f%% | %.4f%%\n", view.name, scale, f.median,
+                    f.p90, g.median, g.p90, 100.0 * (1.0 - g.median / f.median), 100.0 * pixelsOff);
     }
-    std::printf("ratio = game / reference (goal <= 1.15); lists = one display list per asteroid / reference;\n"
-                "pixels off = share of pixels differing between the game's and the reference frame\n\n");
+    Roid::m_lodDistMedium = medium;
+    Roid::m_lodDistFar = far;
+    std::printf("pixels off against the fixed thresholds' frame: %s the %.1f%% bound at every view\n\n",
+                fWithinBound ? "within" : "NOT within", 100.0 * kLodPixelBound);
 
     std::printf("World CPU work per frame (walk, culling, level of detail; no GL), median:\n");
     for (const View& view : kViews) {
