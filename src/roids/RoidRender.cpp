@@ -68,7 +68,8 @@ struct StaticBuffers {
     // class at all three levels, the same number of vertices and indices
     // whatever the size. The indices are kept level by level, copy after
     // copy, so that asteroids whose copies were made one after the other
-    // (neighbours in the walk) make one range when they show at one level.
+    // (a block's newcomers at one level) make one range while they show at
+    // that level.
     size_t firstHomeVertex = 0;
     size_t homeVertices = 0;
     size_t levelFirstIndex[Roid::kLevelCount] = {}; // where each level's copies start
