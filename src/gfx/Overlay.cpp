@@ -9,7 +9,8 @@ Overlay::Overlay(int x, int y, int fontSize, const char* fontName)
     : m_ptexture(nullptr),
       m_pattributes(new TextAttributes{fontName ? fontName : "", float(fontSize)}),
       m_x(x),
-      m_y(y)
+      m_y(y),
+      m_fontSize(fontSize)
 {
     const RGBAColor paleBlueWhite{0.8f, 0.8f, 1.0f, 1.0f};
     m_ptexture = new StringTexture("", *m_pattributes, paleBlueWhite, RGBAColor{0, 0, 0, 0}, paleBlueWhite);
@@ -19,6 +20,27 @@ Overlay::~Overlay()
 {
     delete m_ptexture;
     delete m_pattributes;
+}
+
+float OverlayViewScale(int width, int height)
+{
+    const float byHeight = height / 768.0f;
+    const float byWidth = width / 1024.0f;
+    const float scale = byHeight < byWidth ? byHeight : byWidth;
+    return scale > 1.0f ? scale : 1.0f;
+}
+
+void Overlay::FitToView(int width, int height)
+{
+    const float scale = OverlayViewScale(width, height);
+    if (scale != m_scale) {
+        m_scale = scale;
+        // Whole pixels: the glyphs are rasterised at exactly this size.
+        m_pattributes->fontSize = float(int(m_fontSize * scale + 0.5f));
+        m_ptexture->setString(m_ptexture->string().text.c_str(), *m_pattributes);
+        m_ptexture->setMargins(FloatSize{float(int(4 * scale + 0.5f)), float(int(2 * scale + 0.5f))});
+    }
+    m_ptexture->frameSize();
 }
 
 void Overlay::MoveTo(int x, int y)

@@ -4,6 +4,12 @@
 class StringTexture;
 struct TextAttributes;
 
+// How much larger text and boxes are drawn in a view of this size: 1 up to
+// 768 pixels high, the height over 768 above that, so a read-out keeps its
+// share of the view; a view narrower than 4:3 keeps that share of its width
+// instead, so the text still fits across it.
+float OverlayViewScale(int width, int height);
+
 // A box of text drawn flat over the scene at a pixel position of the view:
 // origin at the view's top-left corner, y downward, the position being the
 // box's top-left corner. The box hugs its text with 4 pixels left and right
@@ -28,8 +34,14 @@ public:
     void SetBorderColor(float r, float g, float b, float a); // alpha 0: no border
     void SetBgColor(float r, float g, float b, float a);     // alpha 0: clear box
 
+    // Sizes the box for a view of width x height pixels: the font (and the
+    // margins) at the view's scale, rasterised at that size so text stays
+    // crisp, and the box measured, so GetDimensions gives its size at once.
+    // Render does this itself.
+    void FitToView(int width, int height);
+
     // Draws the box for a view of width x height pixels with its own 2D
-    // projection. Leaves lighting on, blending and rectangle textures off and
+    // projection, at the view's scale. Leaves lighting on, blending and rectangle textures off and
     // the depth test as it was; the matrices and matrix mode are restored.
     void Render(int width, int height);
 
@@ -45,4 +57,6 @@ private:
     TextAttributes* m_pattributes;
     int m_x;
     int m_y;
+    int m_fontSize; // as asked for, the size at scale 1
+    float m_scale = 1.0f;
 };

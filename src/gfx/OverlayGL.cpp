@@ -8,6 +8,7 @@
 
 void Overlay::Render(int width, int height)
 {
+    FitToView(width, height);
     const GLboolean depthTest = glIsEnabled(GL_DEPTH_TEST);
     glDisable(GL_DEPTH_TEST);
     // The texture's colours are premultiplied by alpha.

@@ -74,9 +74,42 @@ void Menu::SetOffset(int x, int y)
     m_yOrigin = y;
 }
 
-void Menu::Reposition(int width, int height)
+void Menu::Reposition(int width, int height) { LayOutColumn(width / 2, height / 2, width, height, 0, height); }
+
+void Menu::LayOutColumn(int x, int y, int width, int height, int yTop, int yBottom)
 {
-    SetOffset(width / 2, height / 2);
+    const float scale = OverlayViewScale(width, height);
+    const int margin = int(kFitMargin * scale);
+    int widest = 0, boxHeight = 0;
+    for (int i = 0; i < m_cItems; ++i) {
+        m_apoverlay[i]->FitToView(width, height);
+        int bx, by, bw, bh;
+        m_apoverlay[i]->GetDimensions(&bx, &by, &bw, &bh);
+        widest = bw > widest ? bw : widest;
+        boxHeight = bh > boxHeight ? bh : boxHeight;
+    }
+    // The screen's own place first; where the column would leave the view
+    // (a small window, a long list) it moves up, then closes up, and moves
+    // left, so that every item stays on the screen.
+    int pitch = int(2 * m_nFontSize * scale + 0.5f);
+    yTop += margin;
+    yBottom -= margin;
+    const int cGaps = m_cItems > 1 ? m_cItems - 1 : 1;
+    if (y + pitch * (m_cItems - 1) + boxHeight > yBottom)
+        y = yBottom - pitch * (m_cItems - 1) - boxHeight;
+    if (y < yTop) {
+        y = yTop;
+        const int closer = (yBottom - yTop - boxHeight) / cGaps;
+        pitch = closer > boxHeight ? closer : (boxHeight < pitch ? boxHeight : pitch);
+    }
+    if (x + widest > width - margin)
+        x = width - margin - widest;
+    if (x < margin)
+        x = margin;
+    for (int i = 0; i < m_cItems; ++i)
+        m_apoverlay[i]->MoveTo(x, y + pitch * i);
+    m_xOrigin = x;
+    m_yOrigin = y;
     m_nHeight = height;
     m_nWidth = width;
 }

@@ -72,6 +72,15 @@ protected:
     // keeps it within the item's text buffer.
     void SetItemText(int iItem, const char* szText);
 
+    // Lays the items out as a column at (x, y) for a view of width x height,
+    // at the view's text scale (the pitch is 2 x font size x scale), kept
+    // between yTop and yBottom and inside the view's width: a column that
+    // does not fit moves up, then closes up, and moves left. Records the view
+    // size, as Reposition does.
+    void LayOutColumn(int x, int y, int width, int height, int yTop, int yBottom);
+    // Space kept free along the view's edges, in pixels at scale 1.
+    static constexpr int kFitMargin = 4;
+
     // The item Esc runs: by default the last navigable item (the screen's
     // "Back..." or "Main Menu"); a screen sets another, or kNoBackItem.
     static constexpr int kBackIsLastItem = -2;

@@ -122,11 +122,20 @@ bool MenuMain::MouseUp(int iItem)
 
 void MenuMain::Reposition(int width, int height)
 {
+    const float scale = OverlayViewScale(width, height);
+    Overlay* const apoverlay[] = {m_poverlayTitle, m_poverlayByline, m_poverlayNews, m_poverlayEntry};
+    for (Overlay* poverlay : apoverlay)
+        poverlay->FitToView(width, height);
     m_poverlayTitle->MoveTo(width / 2, height / 5);
-    m_poverlayByline->MoveTo(width / 2, height / 5 + 3 * knMenuFontSize);
+    m_poverlayByline->MoveTo(width / 2, height / 5 + int(3 * knMenuFontSize * scale));
     m_poverlayNews->MoveTo(width / 8, int(height * 9.0 / 10.0));
     m_poverlayEntry->MoveTo(width / 8, int(height * 9.5 / 10.0));
-    Menu::Reposition(width, height);
+    // The items stay between the byline and the news line.
+    int x, y, w, h;
+    m_poverlayByline->GetDimensions(&x, &y, &w, &h);
+    const int yTop = y + h;
+    m_poverlayNews->GetDimensions(&x, &y, &w, &h);
+    LayOutColumn(width / 2, height / 2, width, height, yTop, y);
 }
 
 void MenuMain::Render(int width, int height)
@@ -267,10 +276,23 @@ void MenuEndGame::Reposition(int width, int height)
 {
     Menu::Reposition(width, height);
     // The splits stand left of the items, their first line level with the
-    // first item.
+    // first item, or higher where the list would leave the view.
+    const float scale = OverlayViewScale(width, height);
+    const int pitch = int((knSplitFontSize * 3 / 2) * scale);
+    int yFirst = m_yOrigin;
     for (int i = 0; i < kcSplitLines; ++i)
         if (m_apoverlaySplit[i] != nullptr)
-            m_apoverlaySplit[i]->MoveTo(width / 10, height / 2 + (knSplitFontSize * 3 / 2) * i);
+            m_apoverlaySplit[i]->FitToView(width, height);
+    if (m_apoverlaySplit[kcSplitLines - 1] != nullptr) {
+        int x, y, w, h;
+        m_apoverlaySplit[kcSplitLines - 1]->GetDimensions(&x, &y, &w, &h);
+        const int yLast = height - int(kFitMargin * scale) - h;
+        if (yFirst + pitch * (kcSplitLines - 1) > yLast)
+            yFirst = yLast - pitch * (kcSplitLines - 1);
+    }
+    for (int i = 0; i < kcSplitLines; ++i)
+        if (m_apoverlaySplit[i] != nullptr)
+            m_apoverlaySplit[i]->MoveTo(width / 10, yFirst + pitch * i);
 }
 
 void MenuEndGame::Render(int width, int height)
@@ -606,9 +628,4 @@ bool MenuCredits::MouseUp(int iItem)
     return true;
 }
 
-void MenuCredits::Reposition(int width, int height)
-{
-    SetOffset(width / 10, height / 6);
-    m_nWidth = width;
-    m_nHeight = height;
-}
+void MenuCredits::Reposition(int width, int height) { LayOutColumn(width / 10, height / 6, width, height, 0, height); }

@@ -161,14 +161,24 @@ void Universe::RenderCockpit(int width, int height)
     m_poverlayTimer->Render(width, height);
     int clockX, clockY, clockWidth, clockHeight;
     m_poverlayTimer->GetDimensions(&clockX, &clockY, &clockWidth, &clockHeight);
-    const int readoutY = clockY + height * clockHeight / 550;
+    // The drop below the clock grows with the view, not with the text's own
+    // scale as well (that would push the count off a large view).
+    const float scale = OverlayViewScale(width, height);
+    const int readoutY = clockY + int(height * (clockHeight / scale) / 550);
     m_poverlayWaypt->MoveTo(clockX - width / 8, readoutY);
     m_poverlayWaypt->Render(width, height);
     m_poverlayDist->MoveTo(clockX - width * 140 / 640, readoutY);
     m_poverlayDist->Render(width, height);
-    // The last gate's split, for a few seconds, just below the count.
+    // The last gate's split, for a few seconds, just below the count, or
+    // above the clock where there is no room below it.
     if (IsSplitShown()) {
-        m_poverlaySplit->MoveTo(clockX - width / 8, readoutY + clockHeight);
+        m_poverlaySplit->FitToView(width, height);
+        int x, y, w, h;
+        m_poverlaySplit->GetDimensions(&x, &y, &w, &h);
+        int splitY = readoutY + clockHeight;
+        if (splitY + h > height)
+            splitY = clockY - h;
+        m_poverlaySplit->MoveTo(clockX - width / 8, splitY);
         m_poverlaySplit->Render(width, height);
     }
 }

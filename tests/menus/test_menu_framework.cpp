@@ -89,13 +89,15 @@ TEST_F(MenuFramework, RepositionsOnEveryViewSizeChangeKeepingRelativePlaces)
 {
     ProbeMenu* pmenu = Show(new ProbeMenu());
     // Odd sizes check the truncating halves; the last returns to the start.
-    const int sizes[][2] = {{1024, 768}, {1025, 769}, {640, 480}, {1, 1}, {1920, 1080}, {kWidth, kHeight}};
+    // Above 768 pixels high the pitch grows with the text.
+    const int sizes[][2] = {{1024, 768}, {1025, 769}, {640, 480}, {1920, 1080}, {kWidth, kHeight}};
     for (const auto& size : sizes) {
         Frame(size[0], size[1]);
+        const int pitch = int(40 * OverlayViewScale(size[0], size[1]) + 0.5f);
         for (int i = 0; i < 4; ++i) {
             const Box b = ItemBox(pmenu, i);
             EXPECT_EQ(b.x, size[0] / 2) << size[0] << "x" << size[1];
-            EXPECT_EQ(b.y, size[1] / 2 + 40 * i) << size[0] << "x" << size[1];
+            EXPECT_EQ(b.y, size[1] / 2 + pitch * i) << size[0] << "x" << size[1];
         }
     }
     // The hit test follows the last reposition's height.

@@ -14,6 +14,8 @@
 #include "platform/KeyCodes.h"
 #include "settings/GameSettings.h"
 #include "settings/SettingKeys.h"
+#include "world/Universe.h"
+#include "race/RaceTime.h"
 
 #include <functional>
 #include <set>
@@ -423,12 +425,14 @@ TEST_F(MenuScreens, MainMenuBoxesSitWhereTheLayoutPutsThem)
             p->GetDimensions(&x, &y, &w, &h);
             return std::pair<int, int>(x, y);
         };
+        // The sizes scale with a view over 768 pixels high.
+        const float scale = OverlayViewScale(c.w, c.h);
         EXPECT_EQ(at(pmenu->GetTitleOverlay()), std::make_pair(c.w / 2, c.h / 5));
-        EXPECT_EQ(at(pmenu->GetBylineOverlay()), std::make_pair(c.w / 2, c.h / 5 + 60));
+        EXPECT_EQ(at(pmenu->GetBylineOverlay()), std::make_pair(c.w / 2, c.h / 5 + int(60 * scale)));
         EXPECT_EQ(at(pmenu->GetNewsOverlay()), std::make_pair(c.w / 8, int(c.h * 9.0 / 10.0)));
         EXPECT_EQ(at(pmenu->GetEntryOverlay()), std::make_pair(c.w / 8, int(c.h * 9.5 / 10.0)));
         for (int i = 0; i < 5; ++i)
-            EXPECT_EQ(at(pmenu->GetItemOverlay(i)), std::make_pair(c.w / 2, c.h / 2 + 40 * i));
+            EXPECT_EQ(at(pmenu->GetItemOverlay(i)), std::make_pair(c.w / 2, c.h / 2 + int(40 * scale + 0.5f) * i));
     }
 }
 
@@ -602,4 +606,133 @@ TEST_F(MenuScreens, KeyCaptureTakesEscAndTheArrowsAsKeys)
     EXPECT_EQ(pmenu->GetHoverIndex(), 1);
     PressKey(KeyCode::kEscape);
     EXPECT_NE(dynamic_cast<MenuOptions*>(Menu::GetCurrent()), nullptr);
+}
+
+namespace {
+
+struct Rect {
+    int x, y, w, h;
+};
+
+Rect BoxOf(const Overlay* poverlay)
+{
+    Rect r;
+    poverlay->GetDimensions(&r.x, &r.y, &r.w, &r.h);
+    return r;
+}
+
+} // namespace
+
+// Every screen's boxes and the cockpit's read-outs inside the view at every
+// window size the game allows, from its 640 x 480 minimum to 3840 x 2160,
+// also at shapes far from 4:3; the items of a column do not overlap.
+TEST_F(MenuScreens, EveryScreenFitsEveryWindowSize)
+{
+    const int sizes[][2] = {{640, 480},   {800, 600},   {1024, 768}, {1280, 720}, {1366, 768}, {1920, 1080},
+                            {2560, 1600}, {3840, 2160}, {640, 1200}, {3840, 480}, {640, 2160}};
+    RaceResult result;
+    result.seed = 7;
+    result.ms = 95123;
+    for (int i = 0; i < kRaceGateCount; ++i)
+        result.asplitMs[i] = 10000 * (i + 1);
+    StoreRaceTimes({95, 120, 130, 140, 150});
+    struct Screen {
+        const char* name;
+        std::function<Menu*()> make;
+    };
+    const Screen screens[] = {
+        {"main", [] { return new MenuMain(); }},
+        {"pause", [] { return new MenuPaused(); }},
+        {"end of race", [&result] { return new MenuEndGame(95, result); }},
+        {"fastest times", [] { return new MenuFastestTimes(); }},
+        {"options", [] { return new MenuOptions(); }},
+        {"graphics", [] { return new MenuGraphics(); }},
+        {"sound", [] { return new MenuSound(); }},
+        {"keyboard", [] { return new MenuKeyboard(); }},
+        {"credits", [] { return new MenuCredits(); }},
+    };
+    for (const Screen& screen : screens) {
+        Menu* pmenu = Show(screen.make());
+        for (const auto& size : sizes) {
+            const int W = size[0], H = size[1];
+            Frame(W, H);
+            std::vector<std::pair<std::string, Rect>> boxes;
+            for (int i = 0; i < pmenu->GetItemCount(); ++i)
+                if (!ItemText(i).empty())
+                    boxes.push_back({"item " + std::to_string(i), BoxOf(pmenu->GetItemOverlay(i))});
+            if (MenuMain* pmain = dynamic_cast<MenuMain*>(pmenu)) {
+                boxes.push_back({"title", BoxOf(pmain->GetTitleOverlay())});
+                boxes.push_back({"byline", BoxOf(pmain->GetBylineOverlay())});
+                boxes.push_back({"news", BoxOf(pmain->GetNewsOverlay())});
+                boxes.push_back({"entry", BoxOf(pmain->GetEntryOverlay())});
+            }
+            if (MenuEndGame* pend = dynamic_cast<MenuEndGame*>(pmenu))
+                for (int i = 0; i < MenuEndGame::kcSplitLines; ++i)
+                    boxes.push_back({"split " + std::to_string(i), BoxOf(pend->GetSplitOverlay(i))});
+            for (const auto& [what, r] : boxes) {
+                const std::string where =
+                    std::string(screen.name) + " " + what + " at " + std::to_string(W) + "x" + std::to_string(H);
+                EXPECT_GT(r.w, 0) << where;
+                EXPECT_GE(r.x, 0) << where;
+                EXPECT_GE(r.y, 0) << where;
+                EXPECT_LE(r.x + r.w, W) << where;
+                EXPECT_LE(r.y + r.h, H) << where;
+            }
+            for (int i = 0; i + 1 < pmenu->GetItemCount(); ++i) {
+                const Rect a = BoxOf(pmenu->GetItemOverlay(i)), b = BoxOf(pmenu->GetItemOverlay(i + 1));
+                EXPECT_LE(a.y + a.h, b.y + 1)
+                    << screen.name << " items " << i << " and " << i + 1 << " at " << W << "x" << H;
+            }
+        }
+    }
+
+    Universe universe;
+    for (const auto& size : sizes) {
+        const int W = size[0], H = size[1];
+        universe.Render(W, H);
+        const Overlay* const readouts[] = {universe.GetTimerOverlay(), universe.GetWaypointOverlay(),
+                                           universe.GetDistanceOverlay()};
+        for (const Overlay* poverlay : readouts) {
+            const Rect r = BoxOf(poverlay);
+            const std::string where = std::string("cockpit '") + poverlay->GetString() + "' at " + std::to_string(W) +
+                                      "x" + std::to_string(H);
+            EXPECT_GT(r.w, 0) << where;
+            EXPECT_GE(r.x, 0) << where;
+            EXPECT_GE(r.y, 0) << where;
+            EXPECT_LE(r.x + r.w, W) << where;
+            EXPECT_LE(r.y + r.h, H) << where;
+        }
+    }
+}
+
+// At 768 pixels high the sizes are the screens' own; twice as high, twice as
+// large, rasterised at that size (the texture is the box, not stretched).
+TEST_F(MenuScreens, TextScalesWithTheViewHeightAndStaysCrisp)
+{
+    Menu* pmenu = Show(new MenuOptions());
+    Universe universe;
+    struct Case {
+        int w, h;
+        float scale;
+    };
+    Rect atOne{};
+    for (const Case& c : {Case{1024, 768, 1.0f}, Case{640, 480, 1.0f}, Case{2048, 1536, 2.0f}}) {
+        Frame(c.w, c.h);
+        EXPECT_FLOAT_EQ(OverlayViewScale(c.w, c.h), c.scale);
+        const Overlay* pitem = pmenu->GetItemOverlay(0);
+        EXPECT_EQ(pitem->GetTexture()->string().attributes.fontSize, 20.0f * c.scale) << c.h;
+        const Rect item = BoxOf(pitem);
+        EXPECT_EQ(pitem->GetTexture()->texSize().width, float(item.w)) << "drawn at its own size";
+        EXPECT_EQ(pitem->GetTexture()->texSize().height, float(item.h));
+        EXPECT_EQ(BoxOf(pmenu->GetItemOverlay(1)).y - item.y, int(40 * c.scale)) << c.h;
+        if (c.w == 1024) {
+            atOne = item;
+        } else if (c.scale == 2.0f) {
+            EXPECT_NEAR(item.h, 2 * atOne.h, 2) << "boxes grow with the text";
+        }
+
+        universe.Render(c.w, c.h);
+        EXPECT_EQ(universe.GetTimerOverlay()->GetTexture()->string().attributes.fontSize, 20.0f * c.scale);
+        EXPECT_EQ(universe.GetWaypointOverlay()->GetTexture()->string().attributes.fontSize, 12.0f * c.scale);
+    }
 }
