@@ -36,6 +36,10 @@
 namespace {
 
 const float kBlock = static_cast<float>(Universe::kBlockSize);
+// Room for this many asteroids' copies at most (53 MB at the default detail,
+// 77 MB at the finest the menu offers): the menu's densest field has some
+// 8,400 asteroids. Any beyond are drawn one by one from the shared spheres.
+const int kMostHomes = 9216;
 
 struct Placed {
     int size, level;
@@ -196,7 +200,7 @@ void Roid::CreateBuffers()
             b.shared[size][level] = {indices.size(), static_cast<GLsizei>(mesh.indices.size())};
             AppendMesh(mesh, origin, vertices.size(), &vertices, &indices);
         }
-    b.cHomes = std::max(0, m_cLive);
+    b.cHomes = std::min(std::max(0, m_cLive), kMostHomes);
     b.firstHomeVertex = vertices.size();
     b.homeVertices = 0;
     size_t cIndices = indices.size();
