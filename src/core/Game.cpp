@@ -6,6 +6,7 @@
 #include "core/GameEvent.h"
 #include "core/RaceSession.h"
 #include "core/ReplayDriver.h"
+#include "menus/ControlsCard.h"
 #include "menus/Menu.h"
 #include "menus/MenuGame.h"
 #include "platform/AssetFiles.h"
@@ -107,6 +108,7 @@ Game::Game(int width, int height)
 Game::~Game()
 {
     DropReplay();
+    delete m_pcard;
     delete m_psession;
     delete m_puniverse;
     delete m_psndFanfare;
@@ -195,6 +197,10 @@ void Game::StartRace()
     m_fSeedNext = false;
     srand(m_seedRace);
     m_puniverse = new Universe();
+    // The first race of a run shows how to play until the throttle moves.
+    ++m_cRacesStarted;
+    delete m_pcard;
+    m_pcard = m_cRacesStarted == 1 && m_preplay == nullptr ? new ControlsCard() : nullptr;
     // Until the first frame hands over a turn, the world has none.
     m_xTurn = m_yTurn = 0.0f;
     if (m_preplay != nullptr) {
@@ -253,6 +259,11 @@ void Game::Tick()
         }
         return;
     }
+    if (m_pcard != nullptr &&
+        (m_puniverse->GetCamera()->GetTargetVPct() > 0.0f || m_puniverse->GetTimeElapsed() >= kControlsCardSeconds)) {
+        delete m_pcard;
+        m_pcard = nullptr;
+    }
     const bool fRecording = m_state == kGameStateRacing || m_state == kGameStatePaused;
     if (m_psession != nullptr && fRecording)
         m_psession->BeforeTick(dtUs, m_xTurn, m_yTurn);
@@ -284,6 +295,8 @@ void Game::Render(int width, int height)
         m_yTurn = yTurn;
     }
     m_puniverse->Render(width, height);
+    if (m_pcard != nullptr && m_state == kGameStateRacing)
+        m_pcard->Render(width, height);
     if (m_state == kGameStatePaused || m_state == kGameStateMenu)
         Menu::RenderCurrent(width, height);
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 class Universe;
+class ControlsCard;
 class GameSound;
 class GameEvent;
 class RaceSession;
@@ -62,6 +63,10 @@ public:
     uint32_t GetRaceSeed() const { return m_seedRace; }
 
     GameState GetState() const { return m_state; }
+    // The controls card over the first race of a run, until the throttle is
+    // first raised or for kControlsCardSeconds of race at most.
+    bool IsControlsCardShown() const { return m_pcard != nullptr; }
+    static constexpr double kControlsCardSeconds = 10.0;
     const RaceSession* GetRaceSession() const { return m_psession; }
     Universe* GetUniverse() const { return m_puniverse; }
     double GetLastFrameTime() const { return m_dtLast; }
@@ -91,6 +96,8 @@ private:
     bool m_fSeedNext;
     RaceSession* m_psession;         // owned; the time attack of the last race started, or null
     bool m_fPauseOnFocusLoss = true; // copy of "PauseOnFocusLoss"
+    int m_cRacesStarted = 0;
+    ControlsCard* m_pcard = nullptr; // owned; shown over the first race
     // The left stick steers instead of the pointer from its last move until
     // the pointer's next move; its deflection stands in for the pointer's.
     bool m_fStickSteers = false;

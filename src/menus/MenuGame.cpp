@@ -5,6 +5,7 @@
 #include "audio/GameSound.h"
 #include "core/Game.h"
 #include "gfx/Overlay.h"
+#include "menus/ControlsCard.h"
 #include "menus/MenuKeyboard.h"
 #include "menus/MenuText.h"
 #include "menus/RaceTimes.h"
@@ -149,13 +150,20 @@ void MenuMain::Render(int width, int height)
 
 // --------------------------------------------------------------- pause menu
 
+// Under the items and the field line: a spacer, then the controls card.
+static const int kiPausedFirstCardLine = 6;
+static const int kcPausedCardLines = 3;
+
 MenuPaused::MenuPaused()
-    : Menu(0, 0, 5, kszMenuFont, knMenuFontSize)
+    : Menu(0, 0, kiPausedFirstCardLine + kcPausedCardLines, kszMenuFont, knMenuFontSize)
 {
     SetItemText(0, MenuString("Continue Race").c_str());
     SetItemText(1, MenuString("Main Menu").c_str());
     SetItemText(2, MenuString("Race This Field Again").c_str());
     SetItemText(4, FieldLine(Game::pGame ? Game::pGame->GetRaceSeed() : 0).c_str());
+    const std::vector<std::string> card = ControlsCardLines();
+    for (int i = 0; i < kcPausedCardLines && i < int(card.size()); ++i)
+        SetItemText(kiPausedFirstCardLine + i, card[size_t(i)].c_str());
     m_iBackItem = 0; // Esc resumes, as the pause key does
 }
 

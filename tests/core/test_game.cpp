@@ -4,6 +4,7 @@
 #include "audio/GameMusic.h"
 #include "core/Game.h"
 #include "core/GameEvent.h"
+#include "gfx/Overlay.h"
 #include "menus/Menu.h"
 #include "menus/MenuGame.h"
 #include "platform/GameEventSDL.h"
@@ -21,6 +22,8 @@
 #include <climits>
 #include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
 #include <thread>
 
 TEST(GameMaths, PointerOffsetTurnsWithADeadZone)
@@ -149,6 +152,36 @@ TEST_F(GameStates, StartsInTheMainMenuWithTheWorldBehindIt)
     Game::pGame->Tick();
     Game::pGame->Render(640, 480);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// Runs before any other test starts a race: the first race of the run.
+TEST_F(GameStates, TheFirstRaceShowsTheControlsCardUntilTheThrottleRises)
+{
+    StartRace();
+    EXPECT_TRUE(Game::pGame->IsControlsCardShown());
+    Game::pGame->Tick();
+    Game::pGame->Render(640, 480);
+    EXPECT_TRUE(Game::pGame->IsControlsCardShown()) << "resting at the start";
+    Send(MakeKeyPressEvent('w'));
+    Game::pGame->Tick();
+    EXPECT_FALSE(Game::pGame->IsControlsCardShown());
+
+    // The pause screen lists the same controls under its items.
+    Send(MakeKeyPressEvent('p'));
+    Menu* pmenu = Menu::GetCurrent();
+    ASSERT_NE(pmenu, nullptr);
+    std::vector<std::string> lines;
+    for (int i = 0; i < pmenu->GetItemCount(); ++i)
+        lines.push_back(pmenu->GetItemOverlay(i)->GetString());
+    EXPECT_EQ(lines[6], "Steer: pointer or left stick");
+    EXPECT_EQ(lines[7], "Throttle: w / s, mouse wheel, shoulder buttons");
+    EXPECT_EQ(lines[8], "Pause: p or Start");
+    for (int i = 5; i < 9; ++i)
+        EXPECT_FALSE(pmenu->DoesItemReactToMouse(i)) << i;
+    Send(MakeKeyPressEvent('p'));
+
+    StartRace();
+    EXPECT_FALSE(Game::pGame->IsControlsCardShown()) << "only the first race of a run";
 }
 
 TEST_F(GameStates, ARaceStartBuildsANewWorldAndAdvancesTheMusic)

@@ -1,0 +1,73 @@
+// SPDX-License-Identifier: MIT
+#include "menus/ControlsCard.h"
+
+#include "gfx/Overlay.h"
+#include "menus/MenuKeyboard.h"
+#include "menus/MenuText.h"
+#include "settings/GameSettings.h"
+#include "settings/SettingKeys.h"
+
+#include <cstdio>
+
+namespace {
+
+std::string Filled(const std::string& format, const std::string& a, const std::string& b = "")
+{
+    char sz[kcchMenuItemMax + 1];
+    std::snprintf(sz, sizeof sz, format.c_str(), a.c_str(), b.c_str());
+    return sz;
+}
+
+} // namespace
+
+std::vector<std::string> ControlsCardLines()
+{
+    const std::string up = KeyName(GameSettings::GetUniCharParam(SettingKey::kKeyDefaultThrustUp));
+    const std::string down = KeyName(GameSettings::GetUniCharParam(SettingKey::kKeyDefaultThrustDown));
+    const std::string pause = KeyName(GameSettings::GetUniCharParam(SettingKey::kKeyDefaultPause));
+    return {
+        MenuString("Steer: pointer or left stick"),
+        // TRANSLATORS: the two %s are the keys that raise and lower the throttle.
+        Filled(MenuString("Throttle: %s / %s, mouse wheel, shoulder buttons"), up, down),
+        // TRANSLATORS: %s is the key that pauses the race.
+        Filled(MenuString("Pause: %s or Start"), pause),
+    };
+}
+
+ControlsCard::ControlsCard()
+{
+    for (const std::string& line : ControlsCardLines()) {
+        Overlay* poverlay = new Overlay(0, 0, knMenuFontSize, kszMenuFont);
+        poverlay->SetString(MenuItemText(line.c_str()).c_str());
+        poverlay->SetBorderColor(0, 0, 0, 0);
+        poverlay->SetBgColor(0.0f, 0.0f, 0.0f, 0.55f);
+        m_apoverlay.push_back(poverlay);
+    }
+}
+
+ControlsCard::~ControlsCard()
+{
+    for (Overlay* poverlay : m_apoverlay)
+        delete poverlay;
+}
+
+void ControlsCard::Render(int width, int height)
+{
+    const float scale = OverlayViewScale(width, height);
+    const int pitch = int(knMenuFontSize * 1.6f * scale);
+    int widest = 0;
+    for (Overlay* poverlay : m_apoverlay) {
+        poverlay->FitToView(width, height);
+        int x, y, w, h;
+        poverlay->GetDimensions(&x, &y, &w, &h);
+        widest = w > widest ? w : widest;
+    }
+    int x = (width - widest) / 2;
+    x = x > 0 ? x : 0;
+    int y = height / 4;
+    for (Overlay* poverlay : m_apoverlay) {
+        poverlay->MoveTo(x, y);
+        poverlay->Render(width, height);
+        y += pitch;
+    }
+}
