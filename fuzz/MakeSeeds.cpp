@@ -80,6 +80,26 @@ bool EventSeeds(const std::string& dir)
     return fOk;
 }
 
+// A record of the field the record target reads (seed 0x00C0FFEE, the
+// default field settings) and a short recording; the fuzzers mutate these.
+bool RaceSeeds(const std::string& replayDir, const std::string& recordDir)
+{
+    const char* const replay = "vortlane-replay 1\nbuild 1.0.0\nfield 0N1F-J9YR\n"
+                               "set _AsteroidsDensityEdge 0.01\nset _AsteroidsDensityCenter 0.5\n"
+                               "set _AsteroidsMinR 0.1\nset _AsteroidsMaxR 0.6\nset _PlayerMaxSpeed 4\n"
+                               "set _PlayerMinSpeed 0\nset _PlayerMaxAccel 0.3\nset _PlayerRotationsPerSecond 0.1\n"
+                               "invert 0\nresult 50001 1 -9.98 -9.98 -9.98\nticks 4\ng 0.2\n16667*2\n"
+                               "t -0.3 0.25\n16667\np 1\n0\nend\n";
+    const char* const record =
+        "{\"format\":\"vortlane-record\",\"version\":1,\"field\":\"00C1ZZE5\",\"settings\":{"
+        "\"_AsteroidsDensityEdge\":0.01,\"_AsteroidsDensityCenter\":0.5,\"_AsteroidsMinR\":0.1,"
+        "\"_AsteroidsMaxR\":0.6,\"_PlayerMaxSpeed\":4,\"_PlayerMinSpeed\":0,\"_PlayerMaxAccel\":0.3,"
+        "\"_PlayerRotationsPerSecond\":0.1},\"best_ms\":90000,\"date\":\"2026-12-18\","
+        "\"splits_ms\":[0,11250,22500,33750,45000,56250,67500,90000],\"replay\":\"best.vlreplay\","
+        "\"ghost\":[[0,-10,-10,-10],[100,-9.9,-9.9,-9.9],[90000,14.5,14.5,14.5]]}";
+    return WriteText(replayDir + "/replay-0.vlreplay", replay) && WriteText(recordDir + "/record-0.json", record);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -89,10 +109,15 @@ int main(int argc, char** argv)
         return 2;
     }
     const std::string out = argv[1];
-    const std::string dirs[] = {out, out + "/image_decoder", out + "/settings_text", out + "/event_translation"};
+    const std::string dirs[] = {out,
+                                out + "/image_decoder",
+                                out + "/settings_text",
+                                out + "/event_translation",
+                                out + "/replay_text",
+                                out + "/record_text"};
     for (const std::string& dir : dirs)
         mkdir(dir.c_str(), 0755);
-    if (!ImageSeeds(dirs[1]) || !SettingsSeeds(dirs[2]) || !EventSeeds(dirs[3])) {
+    if (!ImageSeeds(dirs[1]) || !SettingsSeeds(dirs[2]) || !EventSeeds(dirs[3]) || !RaceSeeds(dirs[4], dirs[5])) {
         std::fprintf(stderr, "%s: cannot write the seeds below %s\n", argv[0], out.c_str());
         return 1;
     }
