@@ -12,6 +12,7 @@
 #include "platform/AssetFiles.h"
 #include "platform/Clock.h"
 #include "platform/Log.h"
+#include "platform/Memory.h"
 #include "race/FieldCode.h"
 #include "race/RaceTime.h"
 #include "settings/GameSettings.h"
@@ -201,6 +202,8 @@ void Game::StartRace()
     ++m_cRacesStarted;
     delete m_pcard;
     m_pcard = m_cRacesStarted == 1 && m_preplay == nullptr ? new ControlsCard() : nullptr;
+    // The old world and its asteroids' shared resources are gone by now.
+    ReturnFreedMemoryToSystem();
     // Until the first frame hands over a turn, the world has none.
     m_xTurn = m_yTurn = 0.0f;
     if (m_preplay != nullptr) {
