@@ -430,18 +430,20 @@ static bool IsFullDensity(float density) { return density >= 0.5f; }
 
 // ----------------------------------------------------------- graphics menu
 
-// The ghost's item follows the classic settings and the spacer, just before
-// "Back to Options".
+// The ghost's and the ship light's items follow the classic settings and
+// the spacer, just before "Back to Options".
 static const int kiGraphicsGhost = 4;
-static const int kiGraphicsBack = 5;
+static const int kiGraphicsShipLight = 5;
+static const int kiGraphicsBack = 6;
 
 MenuGraphics::MenuGraphics()
-    : Menu(0, 0, 6, kszMenuFont, knMenuFontSize)
+    : Menu(0, 0, 7, kszMenuFont, knMenuFontSize)
 {
     SetStringForItem(0);
     SetStringForItem(1);
     SetStringForItem(2);
     SetStringForItem(kiGraphicsGhost);
+    SetStringForItem(kiGraphicsShipLight);
     SetItemText(kiGraphicsBack, MenuString("Back to Options").c_str());
 }
 
@@ -468,6 +470,10 @@ void MenuGraphics::SetStringForItem(int iItem)
         break;
     case kiGraphicsGhost:
         text = SettingText(N_("Ghost:  "), GameSettings::GetIntParam(SettingKey::kGhost) != 0 ? N_("ON") : N_("OFF"));
+        break;
+    case kiGraphicsShipLight:
+        text = SettingText(N_("Ship Light:  "),
+                           GameSettings::GetIntParam(SettingKey::kShipLight) != 0 ? N_("ON") : N_("OFF"));
         break;
     default:
         return;
@@ -498,6 +504,10 @@ void MenuGraphics::RotateSetting(int iItem)
     case kiGraphicsGhost:
         GameSettings::SetIntParam(SettingKey::kGhost, GameSettings::GetIntParam(SettingKey::kGhost) != 0 ? 0 : 1);
         break;
+    case kiGraphicsShipLight:
+        GameSettings::SetIntParam(SettingKey::kShipLight,
+                                  GameSettings::GetIntParam(SettingKey::kShipLight) != 0 ? 0 : 1);
+        break;
     default:
         break;
     }
@@ -506,7 +516,7 @@ void MenuGraphics::RotateSetting(int iItem)
 
 bool MenuGraphics::MouseUp(int iItem)
 {
-    if ((iItem >= 0 && iItem <= 2) || iItem == kiGraphicsGhost) {
+    if ((iItem >= 0 && iItem <= 2) || iItem == kiGraphicsGhost || iItem == kiGraphicsShipLight) {
         RotateSetting(iItem);
         return true;
     }

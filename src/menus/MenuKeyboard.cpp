@@ -90,15 +90,17 @@ static const KeyItem kakeyitem[3] = {
     {N_("Pause Game key: "), SettingKey::kKeyDefaultPause},
 };
 static const int kiInvert = 3;
-static const int kiPauseWhenInactive = 4;
+// After the classic items and the spacer, just before "Back to Options".
+static const int kiPauseWhenInactive = 5;
 static const int kiBack = 6;
 
 MenuKeyboard::MenuKeyboard()
     : Menu(0, 0, 7, kszMenuFont, knMenuFontSize),
       m_iItemAwaitingKey(-1)
 {
-    for (int i = 0; i <= kiPauseWhenInactive; ++i)
+    for (int i = 0; i <= kiInvert; ++i)
         SetStringForItem(i);
+    SetStringForItem(kiPauseWhenInactive);
     SetItemText(kiBack, MenuString("Back to Options").c_str());
 }
 

@@ -89,6 +89,7 @@ Universe::Universe()
     const float maxR = GameSettings::GetFloatParam(SettingKey::kAsteroidsMaxR);
     m_collideMargin = maxR - m_pcamera->m_radius;
     m_fMouseInvert = GameSettings::GetIntParam(SettingKey::kMouseInvert) != 0;
+    m_fShipLight = GameSettings::GetIntParam(SettingKey::kShipLight) != 0;
 
     Roid::ReadSettings();
     FillField(densityEdge, densityCenter);
@@ -316,8 +317,11 @@ void Universe::Tick(double dt)
         dt = 0.0;
 
     const int s0 = (int)m_timeElapsed;
+    m_refusalFlash = std::max(0.0, m_refusalFlash - dt);
     if (!m_fPaused) {
-        m_pcamera->Tick(dt);
+        // A refused step shows as a red edge, sound on or off.
+        if (m_pcamera->Tick(dt))
+            m_refusalFlash = kRefusalFlashSeconds;
         m_pwaypoint->Tick(dt);
         if (m_pwaypoint->SphereIntersects(m_pcamera->m_pos, m_pcamera->m_radius)) {
             GateTouched(m_iWaypoint);

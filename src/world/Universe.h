@@ -83,6 +83,11 @@ public:
     bool IsPaused() const { return m_fPaused; }
     bool IsCockpitVisible() const { return !m_fHideCockpit; }
     bool IsMouseInverted() const { return m_fMouseInvert; }
+    // How long a refused step flashes the view's edge red, and how much of
+    // that flash is left (1 just after the refusal, 0 when it has ended).
+    static constexpr double kRefusalFlashSeconds = 0.3;
+    float GetRefusalFlash() const { return float(m_refusalFlash / kRefusalFlashSeconds); }
+    bool HasShipLight() const { return m_fShipLight; }
     float GetCollideMargin() const { return m_collideMargin; }
     float GetFogStart() const { return m_fogStart; }
     float GetFogEndLow() const { return m_fogEndLow; }
@@ -110,6 +115,7 @@ public:
 
     // --- Cockpit (UniverseCockpit.cpp) ---
     void RenderCockpit(int width, int height);
+    void RenderRefusalFlash(int width, int height) const;
     void SetCockpitVisible(bool fVisible) { m_fHideCockpit = !fVisible; }
 
 private:
@@ -146,6 +152,9 @@ private:
 
     int m_cRoids;    // asteroids in the grid
     int m_distShown; // the number the distance read-out shows; -1 while empty
+
+    double m_refusalFlash = 0.0; // seconds of the red edge left
+    bool m_fShipLight = false;   // a second light at the eye ("ShipLight")
 
     // ---- Drawing section: private helpers of the scene and cockpit drawing ----
     // (kept by the drawing code; declarations may be added below this line)

@@ -7,6 +7,8 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <algorithm>
+
 #include "core/Globals.h"
 #include "gfx/ImageTexture.h"
 #include "gfx/Overlay.h"
@@ -136,7 +138,55 @@ void Universe::Render(int width, int height)
     }
     if (!m_fHideCockpit)
         RenderCockpit(width, height);
+    if (m_refusalFlash > 0.0)
+        RenderRefusalFlash(width, height);
     glDebugStr();
+}
+
+void Universe::RenderRefusalFlash(int width, int height) const
+{
+    // A translucent red frame along the view's edges, fading as it ends.
+    const float strength = GetRefusalFlash();
+    const float edge = std::max(8.0f, height / 24.0f);
+    const float w = float(width), h = float(height);
+    const GLboolean fDepthTest = glIsEnabled(GL_DEPTH_TEST);
+    const GLboolean fTexture = glIsEnabled(GL_TEXTURE_2D);
+    const GLboolean fBlend = glIsEnabled(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_TEXTURE_2D);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    gluOrtho2D(0, width, height, 0);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glColor4f(1.0f, 0.1f, 0.05f, 0.5f * strength);
+    glBegin(GL_QUADS);
+    const float aquads[4][4] = {
+        {0, 0, w, edge}, {0, h - edge, w, h}, {0, edge, edge, h - edge}, {w - edge, edge, w, h - edge}};
+    for (const auto& q : aquads) {
+        glVertex2f(q[0], q[1]);
+        glVertex2f(q[0], q[3]);
+        glVertex2f(q[2], q[3]);
+        glVertex2f(q[2], q[1]);
+    }
+    glEnd();
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glEnable(GL_LIGHTING);
+    if (fDepthTest)
+        glEnable(GL_DEPTH_TEST);
+    if (fTexture)
+        glEnable(GL_TEXTURE_2D);
+    if (!fBlend)
+        glDisable(GL_BLEND);
+    glReportError();
 }
 
 float Universe::RenderSceneStart(float aspect)
@@ -159,6 +209,25 @@ float Universe::RenderSceneStart(float aspect)
     RenderEnvironmentBox();
     static const GLfloat kLightPosition[4] = {10.0f, 10.0f, -10.0f, 0.5f};
     glLightfv(GL_LIGHT0, GL_POSITION, kLightPosition);
+    // The ship's own light sits at the eye (identity: eye space), so the
+    // rock ahead is lit even on the side the distant light leaves black.
+    if (m_fShipLight) {
+        glLoadIdentity();
+        static const GLfloat kEye[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+        static const GLfloat kShipDiffuse[4] = {0.7f, 0.7f, 0.65f, 1.0f};
+        static const GLfloat kShipSpecular[4] = {0.3f, 0.3f, 0.3f, 1.0f};
+        static const GLfloat kNone[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+        glLightfv(GL_LIGHT1, GL_POSITION, kEye);
+        glLightfv(GL_LIGHT1, GL_AMBIENT, kNone);
+        glLightfv(GL_LIGHT1, GL_DIFFUSE, kShipDiffuse);
+        glLightfv(GL_LIGHT1, GL_SPECULAR, kShipSpecular);
+        glLightf(GL_LIGHT1, GL_CONSTANT_ATTENUATION, 1.0f);
+        glLightf(GL_LIGHT1, GL_LINEAR_ATTENUATION, 0.15f);
+        glLightf(GL_LIGHT1, GL_QUADRATIC_ATTENUATION, 0.02f);
+        glEnable(GL_LIGHT1);
+    } else {
+        glDisable(GL_LIGHT1);
+    }
     glPopMatrix();
 
     const TQ3Vector3D& shipPos = m_pcamera->m_pos;

@@ -119,7 +119,7 @@ TEST_F(MenuScreens, OnlyTheActionsLightUp)
         {"end of race", [] { return new MenuEndGame(80); }, {3, 4, 5}},
         {"fastest times", [] { return new MenuFastestTimes(); }, {6, 7}},
         {"options", [] { return new MenuOptions(); }, {0, 1, 2, 3}},
-        {"graphics", [] { return new MenuGraphics(); }, {0, 1, 2, 3, 4, 5}},
+        {"graphics", [] { return new MenuGraphics(); }, {0, 1, 2, 3, 4, 5, 6}},
         {"sound", [] { return new MenuSound(); }, {0, 1, 2, 3}},
         {"keyboard", [] { return new MenuKeyboard(); }, {0, 1, 2, 3, 4, 5, 6}},
         {"credits", [] { return new MenuCredits(); }, {15}},
@@ -170,6 +170,8 @@ TEST_F(MenuScreens, SettingsCyclesStoreAndShowEachLevel)
         {false, 1, SettingKey::kAsteroidsSmoothness, true, 6, "LOW", {{7, "NORMAL"}}},
         {false, 4, SettingKey::kGhost, true, -1000, "ON", {{0, "OFF"}, {1, "ON"}}},
         {false, 4, SettingKey::kGhost, true, 7, "ON", {{0, "OFF"}}},
+        {false, 5, SettingKey::kShipLight, true, -1000, "OFF", {{1, "ON"}, {0, "OFF"}}},
+        {false, 5, SettingKey::kShipLight, true, 3, "ON", {{0, "OFF"}}},
         {true,
          1,
          SettingKey::kMusicVolume,
@@ -192,7 +194,11 @@ TEST_F(MenuScreens, SettingsCyclesStoreAndShowEachLevel)
             Show(new MenuSound());
         else
             Show(new MenuGraphics());
-        const char* label = c.fSound ? music : (c.iItem == 0 ? view : c.iItem == 1 ? detail : "Ghost:  ");
+        const char* label = c.fSound       ? music
+                            : c.iItem == 0 ? view
+                            : c.iItem == 1 ? detail
+                            : c.iItem == 4 ? "Ghost:  "
+                                           : "Ship Light:  ";
         EXPECT_EQ(ItemText(c.iItem), std::string(label) + c.shownFirst) << c.key << " from " << c.start;
         MoveOnto(c.iItem);
         for (const Level& click : c.clicks) {
@@ -214,9 +220,9 @@ TEST_F(MenuScreens, SettingsCyclesStoreAndShowEachLevel)
 TEST_F(MenuScreens, DensityTogglesTogetherWithTheNearFog)
 {
     Show(new MenuGraphics());
-    EXPECT_EQ(ItemTexts(),
-              (std::vector<std::string>{"View Distance:  NORMAL", "Asteroid Detail:  NORMAL",
-                                        "Asteroid Density:  NORMAL", "", "Ghost:  ON", "Back to Options"}));
+    EXPECT_EQ(ItemTexts(), (std::vector<std::string>{"View Distance:  NORMAL", "Asteroid Detail:  NORMAL",
+                                                     "Asteroid Density:  NORMAL", "", "Ghost:  ON", "Ship Light:  OFF",
+                                                     "Back to Options"}));
     const struct {
         float density, fogLow;
         const char* shown;
@@ -261,7 +267,7 @@ TEST_F(MenuScreens, SpacerLinesAndEmptySpaceTakeNoClick)
     } cases[] = {
         {[] { return new MenuGraphics(); }, 3},
         {[] { return new MenuSound(); }, 2},
-        {[] { return new MenuKeyboard(); }, 5},
+        {[] { return new MenuKeyboard(); }, 4},
         {[] { return new MenuEndGame(70); }, 2},
     };
     for (const auto& c : cases) {
@@ -280,8 +286,8 @@ TEST_F(MenuScreens, KeyboardMenuShowsBindingsByName)
 {
     Show(new MenuKeyboard());
     EXPECT_EQ(ItemTexts(), (std::vector<std::string>{"Increase Throttle Key: w", "Decrease Throttle Key: s",
-                                                     "Pause Game key: Esc", "Invert Mouse Up/Down:  NO",
-                                                     "Pause When Inactive:  YES", "", "Back to Options"}));
+                                                     "Pause Game key: Esc", "Invert Mouse Up/Down:  NO", "",
+                                                     "Pause When Inactive:  YES", "Back to Options"}));
 }
 
 TEST_F(MenuScreens, KeyCaptureStoresEveryKeyAndNamesIt)
@@ -351,7 +357,7 @@ TEST_F(MenuScreens, YesNoItemsToggle)
     };
     const Case cases[] = {
         {3, SettingKey::kMouseInvert, "Invert Mouse Up/Down:  ", 0},
-        {4, SettingKey::kPauseOnFocusLoss, "Pause When Inactive:  ", 1},
+        {5, SettingKey::kPauseOnFocusLoss, "Pause When Inactive:  ", 1},
     };
     for (const Case& c : cases) {
         Show(new MenuKeyboard());
@@ -385,7 +391,7 @@ TEST_F(MenuScreens, ScreenChangesLeadWhereTheySay)
     };
     Show(new MenuMain());
     const Step walk[] = {
-        {2, is((MenuOptions*)nullptr)},  {0, is((MenuGraphics*)nullptr)},     {5, is((MenuOptions*)nullptr)},
+        {2, is((MenuOptions*)nullptr)},  {0, is((MenuGraphics*)nullptr)},     {6, is((MenuOptions*)nullptr)},
         {1, is((MenuKeyboard*)nullptr)}, {6, is((MenuOptions*)nullptr)},      {2, is((MenuSound*)nullptr)},
         {3, is((MenuOptions*)nullptr)},  {3, is((MenuMain*)nullptr)},         {3, is((MenuCredits*)nullptr)},
         {15, is((MenuMain*)nullptr)},    {1, is((MenuFastestTimes*)nullptr)}, {6, is((MenuFastestTimes*)nullptr)},

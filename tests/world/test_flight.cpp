@@ -168,3 +168,31 @@ TEST_F(DefaultFieldFlight, TheShipNeverOverlapsAnAsteroid)
         EXPECT_TRUE(std::isfinite(ship.m_pos.x) && std::isfinite(ship.m_pos.y) && std::isfinite(ship.m_pos.z));
     }
 }
+
+TEST_F(Flight, ARefusedStepFlashesTheEdgeForAThirdOfASecond)
+{
+    Camera& ship = Ship();
+    ship.m_pos = V(5, 5, 8);
+    ship.m_ptLookAt = V(5, 5, 7);
+    Q3Quaternion_SetIdentity(&ship.m_rotation); // facing -z, at the asteroid
+    PlaceRoid(World(), 5, 5, 5, 0.6f);
+    ship.SetTargetVPct(1.0f);
+    ship.SetVelocity(4.0f);
+    EXPECT_EQ(World().GetRefusalFlash(), 0.0f);
+    for (int i = 0; i < 200 && World().GetRefusalFlash() == 0.0f; ++i)
+        World().Tick(1.0 / 60);
+    ASSERT_FLOAT_EQ(World().GetRefusalFlash(), 1.0f) << "a refused step lights the edge";
+    EXPECT_EQ(ship.m_speed, 0.0f) << "the stop itself is unchanged";
+
+    World().Tick(0.1);
+    EXPECT_NEAR(World().GetRefusalFlash(), 2.0f / 3.0f, 1e-4f) << "it fades";
+    World().Pause(); // it fades behind the pause menu too
+    World().Tick(0.1);
+    EXPECT_NEAR(World().GetRefusalFlash(), 1.0f / 3.0f, 1e-4f);
+    World().Unpause();
+    World().Tick(0.1);
+    EXPECT_EQ(World().GetRefusalFlash(), 0.0f) << "and ends after 0.3 s";
+    for (int i = 0; i < 30; ++i)
+        World().Tick(1.0 / 60);
+    EXPECT_EQ(World().GetRefusalFlash(), 0.0f) << "resting, nothing is refused again";
+}
