@@ -63,9 +63,14 @@ for _ in $(seq 200); do
 done
 [ -n "$wx" ] || die "no game window appeared"
 [ "$size" = "1024x768" ] || die "window is $size, not 1024x768"
-# Task bars and window switchers show the game's own icon.
-xprop -id "$window_id" _NET_WM_ICON 2>/dev/null | grep -q '=' && pass "the window carries the game's icon" ||
-    fail "the window has no icon"
+# Task bars and window switchers show the game's own icon. It is set once
+# the GL context is up, a moment after the window appears.
+has_icon=""
+for _ in $(seq 100); do
+    xprop -id "$window_id" _NET_WM_ICON 2>/dev/null | grep -q '=' && { has_icon=1; break; }
+    sleep 0.1
+done
+[ -n "$has_icon" ] && pass "the window carries the game's icon" || fail "the window has no icon"
 # Desktops match the window to its menu entry (StartupWMClass) by its class.
 xprop -id "$window_id" WM_CLASS 2>/dev/null | grep -q '"io.github.vortlane.Vortlane"' &&
     pass "the window's class is the application id" || fail "the window's class is not the application id"
