@@ -286,7 +286,8 @@ void MenuEndGame::Reposition(int width, int height)
     // The splits stand left of the items, their first line level with the
     // first item, or higher where the list would leave the view.
     const float scale = OverlayViewScale(width, height);
-    const int pitch = int((knSplitFontSize * 3 / 2) * scale);
+    const int pitchAtOne = knSplitFontSize * 3 / 2; // whole pixels at scale 1
+    const int pitch = int(pitchAtOne * scale);
     int yFirst = m_yOrigin;
     for (int i = 0; i < kcSplitLines; ++i)
         if (m_apoverlaySplit[i] != nullptr)

@@ -37,7 +37,7 @@ std::string LocaleDir()
 std::string WantedLanguage()
 {
     const char* messages = setlocale(LC_MESSAGES, nullptr);
-    const std::string locale = messages ? messages : "C";
+    std::string locale = messages ? messages : "C";
     if (locale == "C" || locale == "POSIX")
         return std::string();
     const char* language = std::getenv("LANGUAGE");

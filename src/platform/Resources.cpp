@@ -70,7 +70,7 @@ std::string DataDir()
     std::string exeDir = ExecutableDir();
     if (!exeDir.empty()) {
         // Tests and benchmarks sit one or two folders below the build root.
-        const char* candidates[] = {"/data", "/../data", "/../../data", "/" VORTLANE_DATA_DIR_FROM_BIN};
+        const char* candidates[] = {"/data", "/../data", "/../../data", ("/" VORTLANE_DATA_DIR_FROM_BIN)};
         for (const char* candidate : candidates) {
             std::string dir = exeDir + candidate;
             if (LooksLikeDataDir(dir))

@@ -62,7 +62,7 @@ std::string PicturesDirFromUserDirs(const std::string& text, const std::string& 
             continue;
         value = value.substr(1, end - 1);
         if (value.compare(0, 5, "$HOME") == 0 && (value.size() == 5 || value[5] == '/'))
-            value = home + value.substr(5);
+            value.replace(0, 5, home);
         else if (value.empty() || value[0] != '/')
             continue;
         if (value.find('$') != std::string::npos || value.find('\\') != std::string::npos)
@@ -79,7 +79,7 @@ std::string PicturesDir()
     if (file) {
         std::ostringstream text;
         text << file.rdbuf();
-        const std::string dir = PicturesDirFromUserDirs(text.str(), home);
+        std::string dir = PicturesDirFromUserDirs(text.str(), home);
         if (!dir.empty())
             return dir;
     }

@@ -17,6 +17,8 @@ static_assert(sizeof(FieldSettings) == FieldSettings::kCount * sizeof(float), "V
 
 bool FieldSettings::operator==(const FieldSettings& other) const
 {
+    // Bit for bit is the point: a replay must see the very numbers it was made with.
+    // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison)
     return std::memcmp(Values(), other.Values(), sizeof(float) * kCount) == 0;
 }
 

@@ -10,6 +10,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -80,8 +81,12 @@ std::vector<std::string> TempFilesOf(const std::string& path)
         return found;
     while (const dirent* entry = ::readdir(dir)) {
         const std::string name = entry->d_name;
-        if (name.size() == prefix.size() + kTempRandomChars && name.compare(0, prefix.size(), prefix) == 0)
-            found.push_back(folder + "/" + name);
+        if (name.size() == prefix.size() + kTempRandomChars && name.compare(0, prefix.size(), prefix) == 0) {
+            std::string path = folder;
+            path += '/';
+            path += name;
+            found.push_back(std::move(path));
+        }
     }
     ::closedir(dir);
     return found;
