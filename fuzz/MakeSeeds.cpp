@@ -53,8 +53,8 @@ bool SettingsSeeds(const std::string& dir)
 {
     const char* const texts[] = {
         "{}",
-        "{\n\"Fullscreen\": 1,\n\"MusicVolume\": 0.5,\n\"RaceTimes\": [61.5, 70, 80.25, 95, 120],\n"
-        "\"MusicLastTrackIndex\": 2,\n\"_AsteroidsSmoothness\": 12,\n\"KeyFaster\": \"a\"\n}\n",
+        ("{\n\"Fullscreen\": 1,\n\"MusicVolume\": 0.5,\n\"RaceTimes\": [61.5, 70, 80.25, 95, 120],\n"
+         "\"MusicLastTrackIndex\": 2,\n\"_AsteroidsSmoothness\": 12,\n\"KeyFaster\": \"a\"\n}\n"),
         "{\"a\": [[[[1, 2], {\"b\": null}]]], \"c\": true, \"d\": -1e300, \"e\": \"\\u00e9\\ud83d\\ude80\"}",
         "{\"RaceTimes\": [-5, 1e308, \"x\", 3], \"SoundVolume\": \"loud\"}",
         "[1, 2, 3]",

@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -89,7 +90,12 @@ unsigned short GameEventSDL::GetUniChar() const
 void GameEventSDL::ToViewPixels(int xWindow, int yWindow, int& x, int& y) const
 {
     // SDL counts rows from the top; the game counts them from the bottom.
-    int yUp = m_view.windowHeight - 1 - yWindow;
+    // Worked in 64 bits and kept to a sane range: a forged event's coordinates
+    // must not overflow.
+    const long long kLimit = 1 << 30;
+    const long long yUpWide =
+        std::clamp<long long>(static_cast<long long>(m_view.windowHeight) - 1 - yWindow, -kLimit, kLimit);
+    int yUp = static_cast<int>(yUpWide);
     if (m_view.windowWidth <= 0 || m_view.windowHeight <= 0 ||
         (m_view.drawableWidth == m_view.windowWidth && m_view.drawableHeight == m_view.windowHeight)) {
         x = xWindow;
@@ -98,8 +104,9 @@ void GameEventSDL::ToViewPixels(int xWindow, int yWindow, int& x, int& y) const
     }
     double scaleX = static_cast<double>(m_view.drawableWidth) / m_view.windowWidth;
     double scaleY = static_cast<double>(m_view.drawableHeight) / m_view.windowHeight;
-    x = static_cast<int>(std::trunc(xWindow * scaleX));
-    y = static_cast<int>(std::trunc(yUp * scaleY));
+    const double limit = static_cast<double>(kLimit);
+    x = static_cast<int>(std::clamp(std::trunc(xWindow * scaleX), -limit, limit));
+    y = static_cast<int>(std::clamp(std::trunc(yUp * scaleY), -limit, limit));
 }
 
 bool GameEventSDL::IsMouseMove(int& dx, int& dy, int& x, int& y) const

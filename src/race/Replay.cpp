@@ -154,7 +154,7 @@ bool ReplayFromText(const std::string& text, Replay* preplay, std::string* preas
     size_t pos = 0;
     int iLine = 0;
     bool fEnd = false;
-    bool fGotField = false, fGotTicks = false, fGotResult = false;
+    bool fGotBuild = false, fGotField = false, fGotTicks = false, fGotResult = false;
     int cSettings = 0;
     uint64_t cDeclared = 0;
     ReplayTick current;
@@ -180,6 +180,7 @@ bool ReplayFromText(const std::string& text, Replay* preplay, std::string* preas
         }
         if (key == "build" && words.count == 2) {
             replay.build = std::string(words.aword[1]).substr(0, 64);
+            fGotBuild = true;
         } else if (key == "field" && words.count == 2) {
             if (!SeedFromFieldCode(std::string(words.aword[1]), &replay.seed))
                 return fail("not a field code" + where);
@@ -238,8 +239,10 @@ bool ReplayFromText(const std::string& text, Replay* preplay, std::string* preas
     }
     if (!fEnd)
         return fail("cut short (no end line)");
-    if (!fGotField || cSettings != FieldSettings::kCount || !fGotResult || !fGotTicks)
-        return fail("missing its field, settings, result or tick count");
+    // Without its build the recording could not be written back as read, nor
+    // told apart from another version's.
+    if (!fGotBuild || !fGotField || cSettings != FieldSettings::kCount || !fGotResult || !fGotTicks)
+        return fail("missing its build, field, settings, result or tick count");
     if (replay.cTicks != cDeclared)
         return fail("cut short (fewer ticks than it declares)");
     *preplay = std::move(replay);

@@ -20,6 +20,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <cstring>
 #include <memory>
 
@@ -242,6 +244,10 @@ TEST(PointerEvents, PositionsAreViewPixelsFromTheBottomLeftTruncated)
         {"inside", {800, 600, 800, 600}, 12, 40, 12, 559},
         {"HiDPI doubles", {800, 600, 1600, 1200}, 12, 40, 24, 1118},
         {"HiDPI 1.5 truncates", {100, 100, 150, 150}, 9, 0, 13, 148},
+        // Forged coordinates (found by the fuzzer) are kept to a sane range
+        // instead of overflowing.
+        {"forged far below", {800, 600, 800, 600}, 0, INT_MIN, 0, 1 << 30},
+        {"forged far off, HiDPI", {800, 600, 1600, 1200}, INT_MAX, INT_MIN, 1 << 30, 1 << 30},
     };
     for (const Case& c : cases) {
         EventForwarder forwarder;

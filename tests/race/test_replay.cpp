@@ -102,6 +102,9 @@ TEST(Replay, RefusesWhatIsNotAUsableRecording)
         {"too many words", Replace(good, "invert 1", "invert 1 2 3 4 5 6 7 8 9")},
         {"pause neither 0 nor 1", Replace(good, "p 1", "p 2")},
         {"nul bytes", Replace(good, "build", std::string("bu\0ld", 5))},
+        // Found by the fuzzer: read without its build, written back with an
+        // empty one that no longer read.
+        {"no build line", Replace(good, std::string("build ") + RaceBuildVersion() + "\n", "")},
     };
     for (const auto& c : cases) {
         Replay replay;
