@@ -169,6 +169,14 @@ MenuPaused::MenuPaused()
 
 bool MenuPaused::DoesItemReactToMouse(int iItem) const { return iItem <= 2; }
 
+// The cockpit's instruments and clock take the bottom eighth of the view.
+static const float kPausedColumnBottom = 0.87f;
+
+void MenuPaused::Reposition(int width, int height)
+{
+    LayOutColumn(width / 2, height / 2, width, height, 0, int(height * kPausedColumnBottom));
+}
+
 MenuPaused::~MenuPaused() = default;
 
 bool MenuPaused::MouseUp(int iItem)

@@ -35,6 +35,9 @@ public:
     ~MenuPaused() override;
     bool MouseUp(int iItem) override;
     bool DoesItemReactToMouse(int iItem) const override;
+    // The column stands above the cockpit, so the controls card under the
+    // items never covers the frozen clock and gauges.
+    void Reposition(int width, int height) override;
 };
 
 // Shows the race time (whole seconds) and ranks it among the five best

@@ -92,9 +92,10 @@ same_region() {
 }
 move() { xdotool mousemove $((wx + $1)) $((wy + $2)); }
 # Item i of a menu in the base layout: left edge at the centre line, top at
-# mid-height, 40 pixels apart; the click lands inside the box's left part.
+# mid-height (or at $3), 40 pixels apart; the click lands inside the box's
+# left part.
 click_item() {
-    move $((W / 2 + 20)) $((H / 2 + 40 * $1 + 12))
+    move $((W / 2 + 20)) $((${3:-$((H / 2))} + 40 * $1 + 12))
     sleep 0.3
     xdotool click 1
     sleep "${2:-1}"
@@ -156,8 +157,13 @@ sleep 2.2
 shot pause2
 same_region pause1 $clock_region pause2 && pass "the clock is frozen while paused" || fail "clock runs while paused"
 
+# The pause screen's nine lines end above the cockpit (at 87 % of the
+# height, less the 4-pixel margin and one 24-pixel box), so its column starts
+# higher than mid-height.
+pause_top=$((H * 87 / 100 - 4 - 40 * 8 - 24))
+
 # --- "Continue Race" resumes.
-click_item 0 0
+click_item 0 0 $pause_top
 wait_until 10 resume1 cockpit_shown resume1 && pass "Continue Race hides the menu" || fail "menu still shown"
 sleep 2.2
 shot resume2
@@ -167,7 +173,7 @@ same_region resume1 $clock_region resume2 && fail "the clock does not run after 
 # --- Escape, then "Main Menu" returns to the main menu.
 xdotool key Escape
 wait_until 10 pause3 menu_shown pause3 || fail "no pause menu the second time"
-click_item 1 0
+click_item 1 0 $pause_top
 wait_until 10 back_main main_menu_shown back_main && pass "Main Menu returns" || fail "Main Menu did not return"
 
 # --- Options, Sound: a click on "Music Volume" stores the next level.

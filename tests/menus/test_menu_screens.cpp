@@ -711,6 +711,34 @@ TEST_F(MenuScreens, EveryScreenFitsEveryWindowSize)
     }
 }
 
+// The pause screen stands over the frozen race: its items and controls card
+// must not cover the cockpit's clock and read-outs.
+TEST_F(MenuScreens, PauseScreenLeavesTheCockpitClear)
+{
+    Universe universe;
+    Menu* pmenu = Show(new MenuPaused());
+    const int sizes[][2] = {{640, 480}, {800, 600}, {1024, 768}, {1280, 720}, {1920, 1080}, {3840, 2160}};
+    for (const auto& size : sizes) {
+        const int W = size[0], H = size[1];
+        universe.Render(W, H);
+        Frame(W, H);
+        const Overlay* const readouts[] = {universe.GetTimerOverlay(), universe.GetWaypointOverlay(),
+                                           universe.GetDistanceOverlay()};
+        for (int i = 0; i < pmenu->GetItemCount(); ++i) {
+            if (ItemText(i).empty())
+                continue;
+            const Rect item = BoxOf(pmenu->GetItemOverlay(i));
+            for (const Overlay* preadout : readouts) {
+                const Rect r = BoxOf(preadout);
+                const bool overlap =
+                    item.x < r.x + r.w && r.x < item.x + item.w && item.y < r.y + r.h && r.y < item.y + item.h;
+                EXPECT_FALSE(overlap) << "item " << i << " '" << ItemText(i) << "' covers '" << preadout->GetString()
+                                      << "' at " << W << "x" << H;
+            }
+        }
+    }
+}
+
 // At 768 pixels high the sizes are the screens' own; twice as high, twice as
 // large, rasterised at that size (the texture is the box, not stretched).
 TEST_F(MenuScreens, TextScalesWithTheViewHeightAndStaysCrisp)
