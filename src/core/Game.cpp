@@ -222,12 +222,18 @@ void Game::DropReplay()
     m_preplay = nullptr;
 }
 
-void Game::RaceField(uint32_t seed)
+void Game::LeaveRaceForMenus()
 {
     if (m_state == kGameStatePaused || m_state == kGameStateRacing) {
         GameMusic::StopTrack();
         SwitchToState(kGameStateMenu);
     }
+}
+
+void Game::RaceField(uint32_t seed)
+{
+    // A new world is built only from the menus' state.
+    LeaveRaceForMenus();
     m_seedNext = seed;
     m_fSeedNext = true;
     SwitchToState(kGameStateRacing);
@@ -235,10 +241,7 @@ void Game::RaceField(uint32_t seed)
 
 void Game::PlayReplay(Replay* preplay)
 {
-    if (m_state == kGameStatePaused || m_state == kGameStateRacing) {
-        GameMusic::StopTrack();
-        SwitchToState(kGameStateMenu);
-    }
+    LeaveRaceForMenus();
     m_preplay = preplay;
     SwitchToState(kGameStateRacing);
 }

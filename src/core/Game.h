@@ -113,6 +113,8 @@ private:
 
     void StartRace();
     void DropReplay();
+    // From a race or its pause screen back to the menus state, music stopped.
+    void LeaveRaceForMenus();
 };
 
 // The fixed OpenGL state the game sets once at its construction (shading,

@@ -3,8 +3,9 @@
 
 #include "core/Globals.h"
 #include "gfx/StringTexture.h"
+#include "gfx/ViewPixels.h"
 
-#include <GL/glu.h>
+#include <GL/gl.h>
 
 void Overlay::Render(int width, int height)
 {
@@ -19,20 +20,10 @@ void Overlay::Render(int width, int height)
 
     GLint matrixMode = GL_MODELVIEW;
     glGetIntegerv(GL_MATRIX_MODE, &matrixMode);
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    gluOrtho2D(0, width, height, 0);
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-
+    PushViewPixelTransform(width, height);
     glColor4f(1, 1, 1, 1);
     m_ptexture->drawAtPoint(float(m_x), float(m_y));
-
-    glPopMatrix();
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
+    PopViewPixelTransform();
     glMatrixMode(GLenum(matrixMode));
 
     glEnable(GL_LIGHTING);

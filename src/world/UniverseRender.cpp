@@ -12,6 +12,7 @@
 #include "core/Globals.h"
 #include "gfx/ImageTexture.h"
 #include "gfx/Overlay.h"
+#include "gfx/ViewPixels.h"
 #include "math/Constants.h"
 #include "math/Plane.h"
 #include "platform/AssetFiles.h"
@@ -157,13 +158,7 @@ void Universe::RenderRefusalFlash(int width, int height) const
     glDisable(GL_TEXTURE_2D);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    gluOrtho2D(0, width, height, 0);
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
+    PushViewPixelTransform(width, height);
     glColor4f(1.0f, 0.1f, 0.05f, 0.5f * strength);
     glBegin(GL_QUADS);
     const float aquads[4][4] = {
@@ -175,10 +170,7 @@ void Universe::RenderRefusalFlash(int width, int height) const
         glVertex2f(q[2], q[1]);
     }
     glEnd();
-    glPopMatrix();
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
+    PopViewPixelTransform();
     glEnable(GL_LIGHTING);
     if (fDepthTest)
         glEnable(GL_DEPTH_TEST);
