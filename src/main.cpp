@@ -4,6 +4,7 @@
 #include "core/GameEvent.h"
 #include "core/ReplayDriver.h"
 #include "menus/Menu.h"
+#include "pilot/ParCommand.h"
 #include "platform/GLView.h"
 #include "platform/Localization.h"
 #include "platform/Resources.h"
@@ -41,6 +42,9 @@ void PrintUsage(FILE* out, const char* program)
                  "  --replay FILE  play a recorded race back (\"Main Menu\" ends it)\n"
                  "  --verify       with --replay: replay it without a window as fast as possible,\n"
                  "                 print the result and exit 0 when it matches the recording\n"
+                 "  --par CODE     fly the field of that code with the par pilot, without a window;\n"
+                 "                 print its par and keep it in the field's record\n"
+                 "  --out FILE     with --par: also write the pilot's recording to FILE\n"
                  "  --help         show this help and exit\n"
                  "  --version      show the version and exit\n"
                  "\n"
@@ -94,6 +98,9 @@ int main(int argc, char** argv)
     bool fPrintDataDir = false;
     const char* replayPath = nullptr;
     bool fVerify = false;
+    bool fPar = false;
+    uint32_t seedPar = 0;
+    const char* parOutPath = nullptr;
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
         if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) {
@@ -128,11 +135,27 @@ int main(int argc, char** argv)
             replayPath = arg + 9;
         } else if (std::strcmp(arg, "--verify") == 0) {
             fVerify = true;
+        } else if (std::strcmp(arg, "--par") == 0 || std::strncmp(arg, "--par=", 6) == 0) {
+            const char* code = arg[5] == '=' ? arg + 6 : (i + 1 < argc ? argv[++i] : nullptr);
+            if (!code || !SeedFromFieldCode(code, &seedPar)) {
+                std::fprintf(stderr, "%s: '%s' is not a field code; a code has 8 characters such as 0N1F-J9YR\n",
+                             argv[0], code ? code : "");
+                return 2;
+            }
+            fPar = true;
+        } else if (std::strcmp(arg, "--out") == 0 && i + 1 < argc) {
+            parOutPath = argv[++i];
+        } else if (std::strncmp(arg, "--out=", 6) == 0 && arg[6] != '\0') {
+            parOutPath = arg + 6;
         } else {
             std::fprintf(stderr, "%s: unknown or incomplete option '%s'\n", argv[0], arg);
             PrintUsage(stderr, argv[0]);
             return 2;
         }
+    }
+    if (parOutPath && !fPar) {
+        std::fprintf(stderr, "%s: --out needs --par CODE\n", argv[0]);
+        return 2;
     }
     if (fVerify && !replayPath) {
         std::fprintf(stderr, "%s: --verify needs --replay FILE\n", argv[0]);
@@ -143,6 +166,12 @@ int main(int argc, char** argv)
     if (fPrintDataDir) {
         std::printf("%s\n", DataDir().c_str());
         return 0;
+    }
+    if (fPar) {
+        // No window and no sound: the world alone, as fast as it goes.
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        GameSettings::Initialize();
+        return RunParCommand(seedPar, parOutPath, stdout);
     }
     Replay* preplay = nullptr;
     if (replayPath) {

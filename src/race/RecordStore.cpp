@@ -9,7 +9,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <ctime>
@@ -23,8 +25,9 @@ constexpr int kVersion = 1;
 // Longer than any race anybody flies (about four months).
 constexpr int64_t kMaxRaceMs = int64_t(1) << 33;
 
-const char* const kaszKnownKeys[] = {"format", "version",   "field",  "settings", "best_ms",
-                                     "date",   "splits_ms", "replay", "ghost"};
+const char* const kaszKnownKeys[] = {"format",           "version", "field", "settings", "best_ms",  "date",
+                                     "splits_ms",        "replay",  "ghost", "attempts", "finishes", "last_raced",
+                                     "best_segments_ms", "par"};
 
 bool IsKnownKey(const std::string& key)
 {
@@ -34,7 +37,115 @@ bool IsKnownKey(const std::string& key)
     return false;
 }
 
+Json GhostToJson(const GhostPath& path)
+{
+    Json ghost = Json::array();
+    for (const GhostPoint& point : path.Points())
+        ghost.push_back(
+            Json::array({point.ms, ShortestFloat(point.x), ShortestFloat(point.y), ShortestFloat(point.z)}));
+    return ghost;
+}
+
+// Null when the path is usable (or absent), else why not.
+const char* GhostFromJson(const Json& object, const char* key, GhostPath* ppath)
+{
+    const Json* pghost = JsonArray(object, key);
+    if (!pghost)
+        return nullptr;
+    if (pghost->size() > GhostPath::kMaxPoints)
+        return "with too many ghost points";
+    for (const Json& point : *pghost) {
+        if (!point.is_array() || point.size() != 4 || !point[0].is_number_integer() || !point[1].is_number() ||
+            !point[2].is_number() || !point[3].is_number())
+            return "with a ghost point that is not [ms, x, y, z]";
+        const GhostPoint ghostPoint{point[0].get<int64_t>(), JsonFloat(point[1]), JsonFloat(point[2]),
+                                    JsonFloat(point[3])};
+        if (!ppath->Append(ghostPoint))
+            return "with ghost points out of order or not numbers";
+    }
+    return nullptr;
+}
+
+// Eight rising times within 0..last, or false.
+bool SplitsFromJson(const Json& object, const char* key, int64_t lastMs, int64_t* psplitsMs)
+{
+    const Json* psplits = JsonArray(object, key);
+    if (!psplits || psplits->size() != size_t(kRaceGateCount))
+        return false;
+    int64_t last = 0;
+    for (int i = 0; i < kRaceGateCount; ++i) {
+        const Json& split = (*psplits)[size_t(i)];
+        if (!split.is_number_integer() || split.get<int64_t>() < last || split.get<int64_t>() > lastMs)
+            return false;
+        last = psplitsMs[i] = split.get<int64_t>();
+    }
+    return true;
+}
+
+Json SplitsToJson(const int64_t* psplitsMs)
+{
+    return Json(std::vector<int64_t>(psplitsMs, psplitsMs + kRaceGateCount));
+}
+
+// A par that cannot be right is dropped (so the pilot flies the field again),
+// never trusted.
+FieldPar ParFromJson(const Json& json, const std::string& path)
+{
+    FieldPar par;
+    const auto it = json.find("par");
+    if (it == json.end() || !it->is_object())
+        return par;
+    if (it->contains("none") && (*it)["none"].is_boolean() && (*it)["none"].get<bool>()) {
+        par.fNone = true;
+        return par;
+    }
+    int64_t ms = 0;
+    FieldPar read;
+    if (!JsonInteger(*it, "ms", 1, kMaxParMs, &ms) || !SplitsFromJson(*it, "splits_ms", ms, read.splitsMs) ||
+        GhostFromJson(*it, "ghost", &read.ghost) != nullptr) {
+        LogLine("Records: %s has a par that cannot be right; the pilot flies the field again", path.c_str());
+        return par;
+    }
+    read.ms = ms;
+    return read;
+}
+
+Json ParToJson(const FieldPar& par)
+{
+    Json json = Json::object();
+    if (par.fNone) {
+        json["none"] = true;
+        return json;
+    }
+    json["ms"] = par.ms;
+    json["splits_ms"] = SplitsToJson(par.splitsMs);
+    json["ghost"] = GhostToJson(par.ghost);
+    return json;
+}
+
 } // namespace
+
+int64_t FieldRecord::BestPossibleMs() const
+{
+    int64_t sum = 0;
+    for (int64_t segment : bestSegmentsMs) {
+        if (segment <= 0)
+            return 0;
+        sum += segment;
+    }
+    return sum;
+}
+
+void FieldRecord::AddSegments(const int64_t* psplitsMs)
+{
+    int64_t before = 0;
+    for (int i = 0; i < kRaceGateCount; ++i) {
+        const int64_t segment = psplitsMs[i] - before;
+        before = psplitsMs[i];
+        if (segment > 0 && (bestSegmentsMs[i] <= 0 || segment < bestSegmentsMs[i]))
+            bestSegmentsMs[i] = segment;
+    }
+}
 
 std::string TodayText()
 {
@@ -67,13 +178,15 @@ std::string RecordStore::ToText(uint32_t seed, const FieldSettings& settings, co
     json["settings"] = FieldSettingsToJson(settings);
     json["best_ms"] = record.bestMs;
     json["date"] = record.date;
-    json["splits_ms"] = Json(std::vector<int64_t>(record.splitsMs, record.splitsMs + kRaceGateCount));
+    json["splits_ms"] = SplitsToJson(record.splitsMs);
     json["replay"] = record.replayFile;
-    Json ghost = Json::array();
-    for (const GhostPoint& point : record.ghost.Points())
-        ghost.push_back(
-            Json::array({point.ms, ShortestFloat(point.x), ShortestFloat(point.y), ShortestFloat(point.z)}));
-    json["ghost"] = std::move(ghost);
+    json["ghost"] = GhostToJson(record.ghost);
+    json["attempts"] = record.attempts;
+    json["finishes"] = record.finishes;
+    json["last_raced"] = record.lastRaced;
+    json["best_segments_ms"] = SplitsToJson(record.bestSegmentsMs);
+    if (record.par.fNone || record.par.IsKnown())
+        json["par"] = ParToJson(record.par);
     return json.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
@@ -99,35 +212,44 @@ bool RecordStore::FromText(const std::string& text, uint32_t seed, const FieldSe
         return fail("a record of other field settings");
 
     FieldRecord record;
-    if (!JsonInteger(json, "best_ms", 1, kMaxRaceMs, &record.bestMs))
+    // A best time of 0 is a field raced but never finished.
+    if (!JsonInteger(json, "best_ms", 0, kMaxRaceMs, &record.bestMs))
         return fail("without a usable best time");
     record.date = JsonString(json, "date").substr(0, 32);
-    const Json* psplits = JsonArray(json, "splits_ms");
-    if (!psplits || psplits->size() != size_t(kRaceGateCount))
+    if (!JsonArray(json, "splits_ms") || JsonArray(json, "splits_ms")->size() != size_t(kRaceGateCount))
         return fail("without eight splits");
-    int64_t last = 0;
-    for (int i = 0; i < kRaceGateCount; ++i) {
-        const Json& split = (*psplits)[size_t(i)];
-        if (!split.is_number_integer() || split.get<int64_t>() < last || split.get<int64_t>() > record.bestMs)
-            return fail("with splits out of order");
-        last = record.splitsMs[i] = split.get<int64_t>();
-    }
+    if (!SplitsFromJson(json, "splits_ms", record.bestMs, record.splitsMs))
+        return fail("with splits out of order");
     record.replayFile = JsonString(json, "replay");
     if (!record.replayFile.empty() && !IsSafeFileName(record.replayFile))
         return fail("with a replay name that is not a plain file name");
-    if (const Json* pghost = JsonArray(json, "ghost")) {
-        if (pghost->size() > GhostPath::kMaxPoints)
-            return fail("with too many ghost points");
-        for (const Json& point : *pghost) {
-            if (!point.is_array() || point.size() != 4 || !point[0].is_number_integer() || !point[1].is_number() ||
-                !point[2].is_number() || !point[3].is_number())
-                return fail("with a ghost point that is not [ms, x, y, z]");
-            const GhostPoint ghostPoint{point[0].get<int64_t>(), JsonFloat(point[1]), JsonFloat(point[2]),
-                                        JsonFloat(point[3])};
-            if (!record.ghost.Append(ghostPoint))
-                return fail("with ghost points out of order or not numbers");
+    if (const char* why = GhostFromJson(json, "ghost", &record.ghost))
+        return fail(why);
+    int64_t count = 0;
+    if (JsonInteger(json, "attempts", 0, INT32_MAX, &count))
+        record.attempts = int(count);
+    if (JsonInteger(json, "finishes", 0, INT32_MAX, &count))
+        record.finishes = int(count);
+    // Older records knew only finished fields.
+    if (record.HasBest())
+        record.finishes = std::max(record.finishes, 1);
+    record.attempts = std::max(record.attempts, record.finishes);
+    record.lastRaced = JsonString(json, "last_raced").substr(0, 32);
+    if (record.lastRaced.empty())
+        record.lastRaced = record.date;
+    // Segments need not rise; an unusable one is just not known.
+    const Json* psegments = JsonArray(json, "best_segments_ms");
+    if (psegments && psegments->size() == size_t(kRaceGateCount))
+        for (int i = 0; i < kRaceGateCount; ++i) {
+            const Json& segment = (*psegments)[size_t(i)];
+            record.bestSegmentsMs[i] =
+                segment.is_number_integer() && segment.get<int64_t>() > 0 && segment.get<int64_t>() <= kMaxRaceMs
+                    ? segment.get<int64_t>()
+                    : 0;
         }
-    }
+    if (record.HasBest() && record.BestPossibleMs() == 0)
+        record.AddSegments(record.splitsMs);
+    record.par = ParFromJson(json, FieldCodeForDisplay(seed));
     for (auto it = json.begin(); it != json.end(); ++it)
         if (!IsKnownKey(it.key())) {
             *preason = "unknown fields, ignored";
@@ -179,28 +301,50 @@ bool RecordStore::Load(uint32_t seed, const FieldSettings& settings, FieldRecord
     return LoadPath(PathFor(seed, settings), seed, settings, precord);
 }
 
-bool RecordStore::Offer(uint32_t seed, const FieldSettings& settings, const FieldRecord& run, FieldRecord* pprevious,
-                        bool* pfHadPrevious)
+bool RecordStore::UpdateWith(uint32_t seed, const FieldSettings& settings, void* pcontext, ChangeFunction change)
 {
     if (!MakeFolders(m_folder)) {
-        LogLine("Records: cannot make %s (%s); this run's time is not kept", m_folder.c_str(), std::strerror(errno));
+        LogLine("Records: cannot make %s (%s); this is not kept", m_folder.c_str(), std::strerror(errno));
         return false;
     }
     // The read and the write happen under one lock so that a copy of the
-    // game finishing at the same moment cannot slip its record in between.
+    // game (or the par pilot) writing at the same moment cannot slip its
+    // change in between.
     const std::string path = PathFor(seed, settings);
     SettingsFileLock lock(path);
-    FieldRecord previous;
-    const bool fHadPrevious = LoadPath(path, seed, settings, &previous);
-    if (pfHadPrevious)
-        *pfHadPrevious = fHadPrevious;
-    if (pprevious && fHadPrevious)
-        *pprevious = previous;
-    if (fHadPrevious && previous.bestMs <= run.bestMs)
-        return false;
-    if (!ReplaceSettingsFile(m_folder, path, ToText(seed, settings, run))) {
+    FieldRecord record;
+    const bool fExisted = LoadPath(path, seed, settings, &record);
+    change(pcontext, &record, fExisted);
+    if (!ReplaceSettingsFile(m_folder, path, ToText(seed, settings, record))) {
         LogLine("Records: could not save %s (%s); the old record stays", path.c_str(), std::strerror(errno));
         return false;
     }
     return true;
+}
+
+bool RecordStore::Offer(uint32_t seed, const FieldSettings& settings, const FieldRecord& run, FieldRecord* pprevious,
+                        bool* pfHadPrevious)
+{
+    bool fBest = false;
+    const bool fWritten = Update(seed, settings, [&](FieldRecord* precord, bool fExisted) {
+        const bool fHadPrevious = fExisted && precord->HasBest();
+        if (pfHadPrevious)
+            *pfHadPrevious = fHadPrevious;
+        if (pprevious && fHadPrevious)
+            *pprevious = *precord;
+        ++precord->finishes;
+        precord->attempts = std::max(precord->attempts, precord->finishes);
+        precord->lastRaced = run.date;
+        precord->AddSegments(run.splitsMs);
+        fBest = !fHadPrevious || run.bestMs < precord->bestMs;
+        if (!fBest)
+            return;
+        precord->bestMs = run.bestMs;
+        precord->date = run.date;
+        for (int i = 0; i < kRaceGateCount; ++i)
+            precord->splitsMs[i] = run.splitsMs[i];
+        precord->replayFile = run.replayFile;
+        precord->ghost = run.ghost;
+    });
+    return fWritten && fBest;
 }

@@ -8,13 +8,40 @@
 #include <cstdint>
 #include <string>
 
-// The best run on one field (seed and field settings).
+// The par pilot's run on a field: its time, splits and path. A par of 0
+// is not known yet; fNone says the pilot could not finish the field.
+struct FieldPar {
+    int64_t ms = 0;
+    bool fNone = false;
+    int64_t splitsMs[kRaceGateCount] = {};
+    GhostPath ghost;
+    bool IsKnown() const { return ms > 0; }
+    // Whether the pilot still has to fly the field.
+    bool IsWanted() const { return ms <= 0 && !fNone; }
+};
+
+// One field's record (seed and field settings): its best run, its par and
+// how often it was raced.
 struct FieldRecord {
-    int64_t bestMs = 0;
-    std::string date;                      // "YYYY-MM-DD", local calendar
+    int64_t bestMs = 0;                    // 0 while no race on the field was finished
+    std::string date;                      // of the best run, "YYYY-MM-DD", local calendar
     int64_t splitsMs[kRaceGateCount] = {}; // race clock at each gate
     std::string replayFile;                // the run's recording, in the replays folder
     GhostPath ghost;
+
+    int attempts = 0; // races started
+    int finishes = 0;
+    std::string lastRaced; // "YYYY-MM-DD"
+    // The fastest time between each gate and the one before over every
+    // finished run (0 for none yet): their sum is the best possible time.
+    int64_t bestSegmentsMs[kRaceGateCount] = {};
+    FieldPar par;
+
+    bool HasBest() const { return bestMs > 0; }
+    // The sum of the best segments, or 0 before a finish.
+    int64_t BestPossibleMs() const;
+    // Takes a finished run's splits into the best segments.
+    void AddSegments(const int64_t* psplitsMs);
 };
 
 // Per-field records, one small JSON file per field code and field settings
@@ -41,6 +68,16 @@ public:
     bool Offer(uint32_t seed, const FieldSettings& settings, const FieldRecord& run, FieldRecord* pprevious = nullptr,
                bool* pfHadPrevious = nullptr);
 
+    // Changes the record under the lock: it is read again, handed to change
+    // (empty, with fExisted false, when there is none) and written back.
+    // False when it could not be written.
+    template <typename Change> bool Update(uint32_t seed, const FieldSettings& settings, Change change)
+    {
+        return UpdateWith(seed, settings, &change, [](void* pcontext, FieldRecord* precord, bool fExisted) {
+            (*static_cast<Change*>(pcontext))(precord, fExisted);
+        });
+    }
+
     std::string PathFor(uint32_t seed, const FieldSettings& settings) const;
     const std::string& Folder() const { return m_folder; }
 
@@ -51,10 +88,15 @@ public:
                          std::string* preason);
 
 private:
+    typedef void (*ChangeFunction)(void* pcontext, FieldRecord* precord, bool fExisted);
+    bool UpdateWith(uint32_t seed, const FieldSettings& settings, void* pcontext, ChangeFunction change);
     bool LoadPath(const std::string& path, uint32_t seed, const FieldSettings& settings, FieldRecord* precord) const;
 
     std::string m_folder;
 };
+
+// The longest par trusted: a par beyond it is flown again.
+constexpr int64_t kMaxParMs = 3600000;
 
 // Today's date on the local calendar as "YYYY-MM-DD".
 std::string TodayText();

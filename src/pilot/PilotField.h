@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "math/qmath.h"
+
+class Universe;
+
+// What the pilot knows of the asteroid field: how close a point or a straight
+// stretch comes to any asteroid, for a ship of the world's own radius. Reads
+// the field only (no asteroid is moved), so planning never changes the race.
+class PilotField {
+public:
+    explicit PilotField(const Universe& universe);
+
+    // How far the ship's centre at p is from touching the nearest asteroid,
+    // at most cap (nearer asteroids than cap are all that is looked at).
+    float Clearance(const TQ3Vector3D& p, float cap) const;
+    // Whether the ship, its radius grown by margin, can fly straight from a to b.
+    bool IsSegmentClear(const TQ3Vector3D& a, const TQ3Vector3D& b, float margin) const;
+
+    float GetShipRadius() const { return m_shipRadius; }
+
+private:
+    bool IsPieceClear(const TQ3Vector3D& a, const TQ3Vector3D& b, float margin) const;
+
+    const Universe& m_universe;
+    float m_shipRadius;
+    float m_maxRoidRadius;
+};

@@ -1,0 +1,50 @@
+// SPDX-License-Identifier: MIT
+#include "race/Medals.h"
+
+#include <cmath>
+#include <initializer_list>
+
+int64_t MedalTimeMs(Medal medal, int64_t parMs)
+{
+    if (parMs <= 0)
+        return 0;
+    switch (medal) {
+    case Medal::kPilot:
+        return parMs - 1;
+    case Medal::kGold:
+        return (int64_t)std::floor((double)parMs * kGoldParFactor);
+    case Medal::kSilver:
+        return (int64_t)std::floor((double)parMs * kSilverParFactor);
+    case Medal::kBronze:
+        return (int64_t)std::floor((double)parMs * kBronzeParFactor);
+    case Medal::kNone:
+        break;
+    }
+    return 0;
+}
+
+Medal MedalForTime(int64_t ms, int64_t parMs)
+{
+    if (parMs <= 0 || ms <= 0)
+        return Medal::kNone;
+    for (Medal medal : {Medal::kPilot, Medal::kGold, Medal::kSilver, Medal::kBronze})
+        if (ms <= MedalTimeMs(medal, parMs))
+            return medal;
+    return Medal::kNone;
+}
+
+Medal NextMedal(Medal medal)
+{
+    switch (medal) {
+    case Medal::kNone:
+        return Medal::kBronze;
+    case Medal::kBronze:
+        return Medal::kSilver;
+    case Medal::kSilver:
+        return Medal::kGold;
+    case Medal::kGold:
+    case Medal::kPilot:
+        break;
+    }
+    return Medal::kPilot;
+}
