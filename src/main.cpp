@@ -5,6 +5,7 @@
 #include "core/ReplayDriver.h"
 #include "menus/Menu.h"
 #include "pilot/ParCommand.h"
+#include "platform/ChildProcess.h"
 #include "platform/GLView.h"
 #include "platform/Localization.h"
 #include "platform/Resources.h"
@@ -89,6 +90,23 @@ void DeliverEventToGame(GameEventSDL* pevent)
         Game::pGame->HandleEvent(&event);
 }
 
+// The field code of an option given as "NAME CODE" or "NAME=CODE" at
+// argv[*pi] (*pi then moves past it); false, with a line saying why, when
+// it is missing or not a code.
+bool ReadFieldCodeOption(int argc, char** argv, int* pi, const char* name, uint32_t* pseed)
+{
+    const char* arg = argv[*pi];
+    const size_t length = std::strlen(name);
+    const char* code = arg[length] == '=' ? arg + length + 1 : (*pi + 1 < argc ? argv[++*pi] : nullptr);
+    if (code && SeedFromFieldCode(code, pseed))
+        return true;
+    std::fprintf(stderr,
+                 "%s: '%s' is not a field code; a code has 8 characters such as 0N1F-J9YR "
+                 "(as the pause and end-of-race screens show it)\n",
+                 argv[0], code ? code : "");
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -120,14 +138,8 @@ int main(int argc, char** argv)
         } else if (std::strncmp(arg, "--data=", 7) == 0 && arg[7] != '\0') {
             dataDir = arg + 7;
         } else if (std::strcmp(arg, "--field") == 0 || std::strncmp(arg, "--field=", 8) == 0) {
-            const char* code = arg[7] == '=' ? arg + 8 : (i + 1 < argc ? argv[++i] : nullptr);
-            if (!code || !SeedFromFieldCode(code, &g_seedStartField)) {
-                std::fprintf(stderr,
-                             "%s: '%s' is not a field code; a code has 8 characters such as 0N1F-J9YR "
-                             "(as the pause and end-of-race screens show it)\n",
-                             argv[0], code ? code : "");
+            if (!ReadFieldCodeOption(argc, argv, &i, "--field", &g_seedStartField))
                 return 2;
-            }
             g_fStartOnField = true;
         } else if (std::strcmp(arg, "--replay") == 0 && i + 1 < argc) {
             replayPath = argv[++i];
@@ -136,12 +148,8 @@ int main(int argc, char** argv)
         } else if (std::strcmp(arg, "--verify") == 0) {
             fVerify = true;
         } else if (std::strcmp(arg, "--par") == 0 || std::strncmp(arg, "--par=", 6) == 0) {
-            const char* code = arg[5] == '=' ? arg + 6 : (i + 1 < argc ? argv[++i] : nullptr);
-            if (!code || !SeedFromFieldCode(code, &seedPar)) {
-                std::fprintf(stderr, "%s: '%s' is not a field code; a code has 8 characters such as 0N1F-J9YR\n",
-                             argv[0], code ? code : "");
+            if (!ReadFieldCodeOption(argc, argv, &i, "--par", &seedPar))
                 return 2;
-            }
             fPar = true;
         } else if (std::strcmp(arg, "--out") == 0 && i + 1 < argc) {
             parOutPath = argv[++i];
@@ -199,6 +207,8 @@ int main(int argc, char** argv)
         g_preplayStart = preplay;
     }
     InitLocalization();
+
+    Game::SetParProgram(ChildProcess::OwnExecutable());
 
     GLViewHooks hooks;
     hooks.startFullScreen = [screen]() {

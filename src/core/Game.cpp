@@ -4,6 +4,7 @@
 #include "audio/GameMusic.h"
 #include "audio/GameSound.h"
 #include "core/GameEvent.h"
+#include "core/ParJob.h"
 #include "core/RaceSession.h"
 #include "core/ReplayDriver.h"
 #include "menus/ControlsCard.h"
@@ -109,6 +110,8 @@ Game::Game(int width, int height)
 Game::~Game()
 {
     DropReplay();
+    delete m_pparJob;
+    delete m_pstartCard;
     delete m_pcard;
     delete m_psession;
     delete m_puniverse;
@@ -143,6 +146,7 @@ void Game::SwitchToState(GameState state)
             m_keyThrustUp = GameSettings::GetUniCharParam(SettingKey::kKeyDefaultThrustUp);
             m_keyThrustDown = GameSettings::GetUniCharParam(SettingKey::kKeyDefaultThrustDown);
             m_keyPause = GameSettings::GetUniCharParam(SettingKey::kKeyDefaultPause);
+            m_keyRetry = GameSettings::GetUniCharParam(SettingKey::kKeyRetry);
             m_fPauseOnFocusLoss = GameSettings::GetIntParam(SettingKey::kPauseOnFocusLoss) != 0;
             GameMusic::SetTrackVolume(GameSettings::GetFloatParam(SettingKey::kMusicVolume));
             GameMusic::StartTrack();
@@ -212,6 +216,7 @@ void Game::StartRace()
     } else {
         m_psession = new RaceSession(m_seedRace, m_puniverse);
     }
+    StartParCard();
 }
 
 void Game::DropReplay()
@@ -252,6 +257,7 @@ void Game::Tick()
     const uint64_t dtUs = now - m_timeLast;
     m_dtLast = static_cast<double>(dtUs) / 1000000.0;
     m_timeLast = now;
+    TickPar();
     if (m_preplayDriver != nullptr) {
         // The recording's own steps, as many as the real time allows, so it
         // plays at the pace it was flown whatever this machine's frame rate.
@@ -303,6 +309,7 @@ void Game::Render(int width, int height)
     m_puniverse->Render(width, height);
     if (m_pcard != nullptr && m_state == kGameStateRacing)
         m_pcard->Render(width, height);
+    RenderPar(width, height);
     if (m_state == kGameStatePaused || m_state == kGameStateMenu)
         Menu::RenderCurrent(width, height);
 }
@@ -325,6 +332,11 @@ bool Game::HandleRacePadButton(PadButton button)
     switch (button) {
     case PadButton::kStart:
         PauseRace();
+        return true;
+    case PadButton::kBack:
+        if (m_preplayDriver != nullptr)
+            return false;
+        RetryRace();
         return true;
     case PadButton::kShoulderRight:
     case PadButton::kTriggerRight:
@@ -368,6 +380,8 @@ void Game::HandleEvent(const GameEvent* pevent)
             HandleRacePadButton(button);
         } else if (pevent->IsKey(m_keyPause)) {
             PauseRace();
+        } else if (IsRetryEvent(pevent)) {
+            RetryRace();
         } else if (m_preplayDriver != nullptr) {
             // A replay flies by its recording alone.
         } else if (pevent->IsKey(m_keyThrustUp)) {
@@ -385,6 +399,9 @@ void Game::HandleEvent(const GameEvent* pevent)
         // its own and run the lit item as well.
         if (pevent->IsKey(m_keyPause) || (pevent->IsPadButton(button) && button == PadButton::kStart))
             SwitchToState(kGameStateRacing);
+        else if (IsRetryEvent(pevent) ||
+                 (m_preplayDriver == nullptr && pevent->IsPadButton(button) && button == PadButton::kBack))
+            RetryRace();
         else
             Menu::HandleEventCurrent(pevent);
         break;

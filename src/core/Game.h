@@ -4,6 +4,7 @@
 #include "platform/GameEventSDL.h"
 
 #include <cstdint>
+#include <string>
 
 class Universe;
 class ControlsCard;
@@ -11,6 +12,7 @@ class GameSound;
 class GameEvent;
 class RaceSession;
 class ReplayDriver;
+class ParJob;
 struct Replay;
 
 enum GameState {
@@ -58,6 +60,17 @@ public:
     // recorded or made-up steps (null restores the real clock).
     typedef uint64_t (*MicrosecondClock)();
     static void SetClock(MicrosecondClock pclock);
+
+    // The program that flies a field's par in a copy of its own (this
+    // game's executable); "" (the default, as in tests) computes no par.
+    static void SetParProgram(const std::string& program);
+    // The card with the field's code, par and medal times over the first
+    // seconds of a race.
+    bool IsStartCardShown() const { return m_pstartCard != nullptr; }
+    static constexpr double kStartCardSeconds = 6.0;
+    bool IsParBeingFlown() const;
+    // Restarts the race on the same field at once (the retry key).
+    void RetryRace();
 
     // The seed the current world was built from.
     uint32_t GetRaceSeed() const { return m_seedRace; }
@@ -110,6 +123,19 @@ private:
     uint64_t m_usReplayClock;      // real time the playback has run (not while paused)
 
     static MicrosecondClock s_pclock;
+
+    // ---- Par, start card and retry (GamePar.cpp) ----
+    ParJob* m_pparJob = nullptr;          // owned; the pilot's copy of the game, or null
+    ControlsCard* m_pstartCard = nullptr; // owned
+    bool m_fStartCardHasPar = false;
+    unsigned short m_keyRetry = 'r';
+    static std::string s_parProgram;
+    void StartParCard();
+    // Each frame: hears from the pilot's copy, starts one for a field
+    // without a par, retires the start card.
+    void TickPar();
+    void RenderPar(int width, int height);
+    bool IsRetryEvent(const GameEvent* pevent) const;
 
     void StartRace();
     void DropReplay();

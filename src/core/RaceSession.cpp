@@ -26,12 +26,53 @@ RaceSession::RaceSession(uint32_t seed, Universe* puniverse)
       m_fFinished(false)
 {
     m_recorder.Begin(m_seed, m_settings, GameSettings::GetIntParam(SettingKey::kMouseInvert) != 0);
-    m_fHasBest = m_store.Load(m_seed, m_settings, &m_best);
-    if (!m_fHasBest)
+    m_ghostChoice = GameSettings::GetIntParam(SettingKey::kGhost);
+    // Every race started counts as an attempt on its field.
+    FieldRecord record;
+    bool fRead = false;
+    const std::string today = TodayText();
+    const bool fWritten = m_store.Update(m_seed, m_settings, [&](FieldRecord* precord, bool fExisted) {
+        ++precord->attempts;
+        precord->lastRaced = today;
+        record = *precord;
+        fRead = fExisted;
+    });
+    if (!fWritten)
+        fRead = m_store.Load(m_seed, m_settings, &record);
+    m_par = record.par;
+    m_fHasBest = fRead && record.HasBest();
+    if (m_fHasBest) {
+        m_best = std::move(record);
+        m_puniverse->SetBestSplits(m_best.splitsMs);
+        if (m_ghostChoice == kGhostBest && !m_best.ghost.IsEmpty())
+            m_puniverse->SetGhost(new GhostPath(m_best.ghost));
+    }
+    ApplyPar();
+}
+
+void RaceSession::ApplyPar()
+{
+    m_puniverse->SetParSplits(m_par.IsKnown() ? m_par.splitsMs : nullptr);
+    if (m_ghostChoice == kGhostPar && m_par.IsKnown() && !m_par.ghost.IsEmpty())
+        m_puniverse->SetGhost(new GhostPath(m_par.ghost));
+}
+
+void RaceSession::ReloadPar()
+{
+    m_fParAsked = true;
+    FieldRecord record;
+    if (!m_store.Load(m_seed, m_settings, &record))
         return;
-    m_puniverse->SetBestSplits(m_best.splitsMs);
-    if (GameSettings::GetIntParam(SettingKey::kGhost) != 0 && !m_best.ghost.IsEmpty())
-        m_puniverse->SetGhost(new GhostPath(m_best.ghost));
+    const bool fWasKnown = m_par.IsKnown();
+    m_par = record.par;
+    if (!fWasKnown)
+        ApplyPar();
+}
+
+std::string RaceSession::ParReplayPath() const
+{
+    return UserDataDir() + "/replays/par-" + FieldCodeFromSeed(m_seed) + "-" + FieldSettingsFingerprint(m_settings) +
+           ".vlreplay";
 }
 
 void RaceSession::BeforeTick(uint64_t dtUs, float turnX, float turnY)
@@ -91,6 +132,11 @@ RaceResult RaceSession::Finish()
         m_fHasBest = true;
     }
     result.fHadBest = m_fHasBest;
+    result.parMs = m_par.ms;
+    result.fNoPar = m_par.fNone;
+    FieldRecord stored;
+    if (m_store.Load(m_seed, m_settings, &stored))
+        result.bestPossibleMs = stored.BestPossibleMs();
     if (m_fHasBest) {
         result.bestMs = m_best.bestMs;
         for (int i = 0; i < kRaceGateCount; ++i)

@@ -34,6 +34,16 @@ public:
     RaceResult Finish();
 
     uint32_t GetSeed() const { return m_seed; }
+    // The field's par as the record had it at the start (or since reloaded).
+    const FieldPar& GetPar() const { return m_par; }
+    // Whether the par pilot should fly this field: it has no par and has
+    // not been asked to during this race.
+    bool WantsPar() const { return m_par.IsWanted() && !m_fParAsked; }
+    void SetParAsked() { m_fParAsked = true; }
+    // Reads the par again (the pilot has flown) and hands it to the world.
+    void ReloadPar();
+    // The pilot's recording of this field, in the replays folder.
+    std::string ParReplayPath() const;
     bool HasBest() const { return m_fHasBest; }
     const FieldRecord& GetBest() const { return m_best; }
     // The recording so far (complete once the race is finished).
@@ -56,6 +66,12 @@ private:
     bool m_fFinished;
     ReplayRecorder m_recorder;
     std::string m_savedReplayPath;
+    FieldPar m_par;
+    bool m_fParAsked = false;
+    int m_ghostChoice = 0; // the "Ghost" setting when the race began
+
+    // Hands the par's splits and, when chosen, its ghost to the world.
+    void ApplyPar();
 
     // Saves the finished race's recording among the recent races and, for a
     // new best, as the field's best run; the best run's file name.

@@ -35,8 +35,13 @@ std::vector<std::string> ControlsCardLines()
 }
 
 ControlsCard::ControlsCard()
+    : ControlsCard(ControlsCardLines(), 0.25f)
+{}
+
+ControlsCard::ControlsCard(const std::vector<std::string>& lines, float top)
+    : m_top(top)
 {
-    for (const std::string& line : ControlsCardLines()) {
+    for (const std::string& line : lines) {
         Overlay* poverlay = new Overlay(0, 0, knMenuFontSize, kszMenuFont);
         poverlay->SetString(MenuItemText(line.c_str()).c_str());
         poverlay->SetBorderColor(0, 0, 0, 0);
@@ -64,7 +69,7 @@ void ControlsCard::Render(int width, int height)
     }
     int x = (width - widest) / 2;
     x = x > 0 ? x : 0;
-    int y = height / 4;
+    int y = int((float)height * m_top);
     for (Overlay* poverlay : m_apoverlay) {
         poverlay->MoveTo(x, y);
         poverlay->Render(width, height);

@@ -15,6 +15,9 @@ std::vector<std::string> ControlsCardLines();
 class ControlsCard {
 public:
     ControlsCard();
+    // Other lines on the same kind of card, its top at that share of the
+    // view's height.
+    ControlsCard(const std::vector<std::string>& lines, float top);
     ~ControlsCard();
     ControlsCard(const ControlsCard&) = delete;
     ControlsCard& operator=(const ControlsCard&) = delete;
@@ -25,4 +28,5 @@ public:
 
 private:
     std::vector<Overlay*> m_apoverlay;
+    float m_top = 0.25f;
 };

@@ -4,10 +4,13 @@
 #include "audio/GameMusic.h"
 #include "audio/GameSound.h"
 #include "core/Game.h"
+#include "core/RaceSession.h"
 #include "gfx/Overlay.h"
 #include "menus/ControlsCard.h"
 #include "menus/MenuKeyboard.h"
+#include "menus/MenuRecords.h"
 #include "menus/MenuText.h"
+#include "menus/ParText.h"
 #include "menus/RaceTimes.h"
 #include "platform/Host.h"
 #include "race/FieldCode.h"
@@ -28,7 +31,7 @@ static void RaceAndClearMenu()
 }
 
 // Also the last step of its action: a new race on the given field.
-static void RaceFieldAndClearMenu(uint32_t seed)
+void RaceFieldAndClearMenu(uint32_t seed)
 {
     Game::pGame->RaceField(seed);
     Menu::ClearCurrent();
@@ -55,7 +58,7 @@ static void SetBoxText(Overlay* poverlay, const char* szEnglish)
 }
 
 MenuMain::MenuMain()
-    : Menu(0, 0, 6, kszMenuFont, knMenuFontSize)
+    : Menu(0, 0, 7, kszMenuFont, knMenuFontSize)
 {
     m_poverlayTitle = new Overlay(0, 0, 2 * knMenuFontSize, kszMenuFont);
     m_poverlayByline = new Overlay(0, 0, 12, kszMenuFont);
@@ -79,7 +82,8 @@ MenuMain::MenuMain()
     SetItemText(2, MenuString("Options").c_str());
     SetItemText(3, MenuString("Credits").c_str());
     SetItemText(4, MenuString("Daily Field").c_str());
-    SetItemText(5, MenuString("Quit").c_str());
+    SetItemText(5, MenuString("Records").c_str());
+    SetItemText(6, MenuString("Quit").c_str());
     m_iBackItem = kNoBackItem; // the first screen: Esc leads nowhere, least of all to Quit
 }
 
@@ -113,6 +117,9 @@ bool MenuMain::MouseUp(int iItem)
         return true;
     }
     case 5:
+        Menu::SetCurrent(new MenuRecords());
+        return true;
+    case 6:
         // Settings are already on disk; the host ends its loop cleanly.
         RequestQuit();
         return true;
@@ -153,9 +160,10 @@ void MenuMain::Render(int width, int height)
 // Under the items and the field line: a spacer, then the controls card.
 static const int kiPausedFirstCardLine = 6;
 static const int kcPausedCardLines = 3;
+static const int kiPausedParLine = kiPausedFirstCardLine + kcPausedCardLines;
 
 MenuPaused::MenuPaused()
-    : Menu(0, 0, kiPausedFirstCardLine + kcPausedCardLines, kszMenuFont, knMenuFontSize)
+    : Menu(0, 0, kiPausedParLine + 1, kszMenuFont, knMenuFontSize)
 {
     SetItemText(0, MenuString("Continue Race").c_str());
     SetItemText(1, MenuString("Main Menu").c_str());
@@ -164,6 +172,8 @@ MenuPaused::MenuPaused()
     const std::vector<std::string> card = ControlsCardLines();
     for (int i = 0; i < kcPausedCardLines && i < int(card.size()); ++i)
         SetItemText(kiPausedFirstCardLine + i, card[size_t(i)].c_str());
+    if (const RaceSession* psession = Game::pGame ? Game::pGame->GetRaceSession() : nullptr)
+        SetItemText(kiPausedParLine, MenuItemText(ParMedalsLine(psession->GetPar()).c_str()).c_str());
     m_iBackItem = 0; // Esc resumes, as the pause key does
 }
 
@@ -209,7 +219,7 @@ MenuEndGame::MenuEndGame(int secondsRace)
 {}
 
 MenuEndGame::MenuEndGame(int secondsRace, const RaceResult& result)
-    : Menu(0, 0, 8, kszMenuFont, knMenuFontSize),
+    : Menu(0, 0, 10, kszMenuFont, knMenuFontSize),
       m_seed(result.seed)
 {
     char sz[kcchMenuItemMax + 1];
@@ -233,6 +243,10 @@ MenuEndGame::MenuEndGame(int secondsRace, const RaceResult& result)
         exact += "   " + MenuString("New best on this field!");
     SetItemText(6, exact.c_str());
     SetItemText(7, FieldLine(result.seed).c_str());
+    if (!result.fReplay) {
+        SetItemText(8, MenuItemText(MedalResultLine(result).c_str()).c_str());
+        SetItemText(9, MenuItemText(BestPossibleLine(result).c_str()).c_str());
+    }
 
     // A race run through the gates has its splits: the list beside the items.
     if (result.asplitMs[kRaceGateCount - 1] <= 0)
@@ -437,6 +451,16 @@ static const int kaiAsteroidDetailNext[3] = {7, 9, 5};
 
 static bool IsFullDensity(float density) { return density >= 0.5f; }
 
+// The Ghost row goes round the best run, the par run and none.
+static const char* GhostChoiceWord(int choice)
+{
+    return choice == kGhostBest ? N_("BEST") : (choice == kGhostPar ? N_("PAR") : N_("OFF"));
+}
+static int NextGhostChoice(int choice)
+{
+    return choice == kGhostBest ? kGhostPar : (choice == kGhostPar ? kGhostOff : kGhostBest);
+}
+
 // ----------------------------------------------------------- graphics menu
 
 // The ghost's and the ship light's items follow the classic settings and
@@ -478,7 +502,7 @@ void MenuGraphics::SetStringForItem(int iItem)
                                                                                                         : N_("HALF"));
         break;
     case kiGraphicsGhost:
-        text = SettingText(N_("Ghost:  "), GameSettings::GetIntParam(SettingKey::kGhost) != 0 ? N_("ON") : N_("OFF"));
+        text = SettingText(N_("Ghost:  "), GhostChoiceWord(GameSettings::GetIntParam(SettingKey::kGhost)));
         break;
     case kiGraphicsShipLight:
         text = SettingText(N_("Ship Light:  "),
@@ -511,7 +535,7 @@ void MenuGraphics::RotateSetting(int iItem)
         break;
     }
     case kiGraphicsGhost:
-        GameSettings::SetIntParam(SettingKey::kGhost, GameSettings::GetIntParam(SettingKey::kGhost) != 0 ? 0 : 1);
+        GameSettings::SetIntParam(SettingKey::kGhost, NextGhostChoice(GameSettings::GetIntParam(SettingKey::kGhost)));
         break;
     case kiGraphicsShipLight:
         GameSettings::SetIntParam(SettingKey::kShipLight,

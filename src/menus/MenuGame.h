@@ -107,3 +107,7 @@ public:
     bool DoesItemReactToMouse(int iItem) const override;
     void Reposition(int width, int height) override;
 };
+
+// Races the field at once; the last step of the menu action that calls it
+// (the current menu is deleted).
+void RaceFieldAndClearMenu(uint32_t seed);

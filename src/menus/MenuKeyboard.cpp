@@ -92,15 +92,26 @@ static const KeyItem kakeyitem[3] = {
 static const int kiInvert = 3;
 // After the classic items and the spacer, just before "Back to Options".
 static const int kiPauseWhenInactive = 5;
-static const int kiBack = 6;
+static const int kiRetryKey = 6;
+static const int kiBack = 7;
+static const KeyItem kkeyitemRetry = {N_("Retry Key: "), SettingKey::kKeyRetry};
+
+// The key an item binds, or null for an item that binds none.
+static const KeyItem* KeyItemAt(int iItem)
+{
+    if (iItem >= 0 && iItem < 3)
+        return &kakeyitem[iItem];
+    return iItem == kiRetryKey ? &kkeyitemRetry : nullptr;
+}
 
 MenuKeyboard::MenuKeyboard()
-    : Menu(0, 0, 7, kszMenuFont, knMenuFontSize),
+    : Menu(0, 0, 8, kszMenuFont, knMenuFontSize),
       m_iItemAwaitingKey(-1)
 {
     for (int i = 0; i <= kiInvert; ++i)
         SetStringForItem(i);
     SetStringForItem(kiPauseWhenInactive);
+    SetStringForItem(kiRetryKey);
     SetItemText(kiBack, MenuString("Back to Options").c_str());
 }
 
@@ -109,12 +120,12 @@ MenuKeyboard::~MenuKeyboard() = default;
 void MenuKeyboard::SetStringForItem(int iItem)
 {
     std::string text;
-    if (iItem >= 0 && iItem < 3) {
-        text = MenuString(kakeyitem[iItem].szLabel);
+    if (const KeyItem* pkey = KeyItemAt(iItem)) {
+        text = MenuString(pkey->szLabel);
         if (iItem == m_iItemAwaitingKey)
             text += MenuString("[Type a key]");
         else
-            text += KeyName(GameSettings::GetUniCharParam(kakeyitem[iItem].szSetting));
+            text += KeyName(GameSettings::GetUniCharParam(pkey->szSetting));
     } else if (iItem == kiInvert) {
         text = MenuString("Invert Mouse Up/Down:  ") +
                MenuString(GameSettings::GetIntParam(SettingKey::kMouseInvert) != 0 ? N_("YES") : N_("NO"));
@@ -129,7 +140,7 @@ void MenuKeyboard::SetStringForItem(int iItem)
 
 bool MenuKeyboard::MouseUp(int iItem)
 {
-    if (iItem >= 0 && iItem < 3) {
+    if (KeyItemAt(iItem) != nullptr) {
         const int iBefore = m_iItemAwaitingKey;
         m_iItemAwaitingKey = iItem;
         m_fCapturesKeys = true; // Esc and the arrows are keys to bind now
@@ -156,7 +167,7 @@ bool MenuKeyboard::KeyDown(unsigned short ch)
     // Every key is a valid binding, Esc and keys bound elsewhere included.
     const int iItem = m_iItemAwaitingKey;
     if (iItem >= 0) {
-        GameSettings::SetUniCharParam(kakeyitem[iItem].szSetting, ch);
+        GameSettings::SetUniCharParam(KeyItemAt(iItem)->szSetting, ch);
         m_iItemAwaitingKey = -1;
         m_fCapturesKeys = false;
         SetStringForItem(iItem);

@@ -35,29 +35,9 @@ PilotField::PilotField(const Universe& universe)
       m_maxRoidRadius(GameSettings::GetFloatParam(SettingKey::kAsteroidsMaxR))
 {}
 
-float PilotField::Clearance(const TQ3Vector3D& p, float cap) const
+template <typename Visit>
+void PilotField::ForEachRoidNear(const TQ3Vector3D& a, const TQ3Vector3D& b, float reach, Visit visit) const
 {
-    const float reach = m_maxRoidRadius + m_shipRadius + cap;
-    const int x0 = std::max(0, (int)std::ceil(p.x - reach)), x1 = (int)std::floor(p.x + reach);
-    const int y0 = std::max(0, (int)std::ceil(p.y - reach)), y1 = (int)std::floor(p.y + reach);
-    const int z0 = std::max(0, (int)std::ceil(p.z - reach)), z1 = (int)std::floor(p.z + reach);
-    float best = cap;
-    for (int x = x0; x <= x1; ++x)
-        for (int y = y0; y <= y1; ++y)
-            for (int z = z0; z <= z1; ++z) {
-                const Roid* proid = m_universe.RoidAtSite(x, y, z);
-                if (proid == nullptr)
-                    continue;
-                const float dx = p.x - (float)x, dy = p.y - (float)y, dz = p.z - (float)z;
-                const float gap = std::sqrt(dx * dx + dy * dy + dz * dz) - proid->m_radius - m_shipRadius;
-                best = std::min(best, gap);
-            }
-    return best;
-}
-
-bool PilotField::IsPieceClear(const TQ3Vector3D& a, const TQ3Vector3D& b, float margin) const
-{
-    const float reach = m_maxRoidRadius + m_shipRadius + margin;
     const int x0 = std::max(0, (int)std::ceil(std::min(a.x, b.x) - reach));
     const int x1 = (int)std::floor(std::max(a.x, b.x) + reach);
     const int y0 = std::max(0, (int)std::ceil(std::min(a.y, b.y) - reach));
@@ -66,15 +46,32 @@ bool PilotField::IsPieceClear(const TQ3Vector3D& a, const TQ3Vector3D& b, float 
     const int z1 = (int)std::floor(std::max(a.z, b.z) + reach);
     for (int x = x0; x <= x1; ++x)
         for (int y = y0; y <= y1; ++y)
-            for (int z = z0; z <= z1; ++z) {
-                const Roid* proid = m_universe.RoidAtSite(x, y, z);
-                if (proid == nullptr)
-                    continue;
-                const float touch = proid->m_radius + m_shipRadius + margin;
-                if (SegmentDistanceSquared(TQ3Vector3D{(float)x, (float)y, (float)z}, a, b) < touch * touch)
-                    return false;
-            }
-    return true;
+            for (int z = z0; z <= z1; ++z)
+                if (const Roid* proid = m_universe.RoidAtSite(x, y, z))
+                    if (!visit(TQ3Vector3D{(float)x, (float)y, (float)z}, proid->m_radius))
+                        return;
+}
+
+float PilotField::Clearance(const TQ3Vector3D& p, float cap) const
+{
+    float best = cap;
+    ForEachRoidNear(p, p, m_maxRoidRadius + m_shipRadius + cap, [&](const TQ3Vector3D& site, float radius) {
+        const float gap = std::sqrt(DistSquared(p, site)) - radius - m_shipRadius;
+        best = std::min(best, gap);
+        return true;
+    });
+    return best;
+}
+
+bool PilotField::IsPieceClear(const TQ3Vector3D& a, const TQ3Vector3D& b, float margin) const
+{
+    bool fClear = true;
+    ForEachRoidNear(a, b, m_maxRoidRadius + m_shipRadius + margin, [&](const TQ3Vector3D& site, float radius) {
+        const float touch = radius + m_shipRadius + margin;
+        fClear = SegmentDistanceSquared(site, a, b) >= touch * touch;
+        return fClear;
+    });
+    return fClear;
 }
 
 bool PilotField::IsSegmentClear(const TQ3Vector3D& a, const TQ3Vector3D& b, float margin) const

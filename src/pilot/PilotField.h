@@ -21,6 +21,10 @@ public:
     float GetShipRadius() const { return m_shipRadius; }
 
 private:
+    // Calls visit(site, radius) for every asteroid within reach of the box
+    // around a and b, until visit returns false.
+    template <typename Visit>
+    void ForEachRoidNear(const TQ3Vector3D& a, const TQ3Vector3D& b, float reach, Visit visit) const;
     bool IsPieceClear(const TQ3Vector3D& a, const TQ3Vector3D& b, float margin) const;
 
     const Universe& m_universe;

@@ -30,6 +30,7 @@ enum class PadButton {
     kDown,
     kLeft,
     kRight,
+    kBack, // Back or Select
 };
 
 class GameEventSDL {

@@ -52,6 +52,9 @@ bool PadButtonFor(Uint8 button, PadButton* pbutton)
     case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
         *pbutton = PadButton::kRight;
         return true;
+    case SDL_CONTROLLER_BUTTON_BACK:
+        *pbutton = PadButton::kBack;
+        return true;
     default:
         return false;
     }

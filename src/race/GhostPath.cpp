@@ -52,3 +52,27 @@ bool GhostPath::PositionAt(double seconds, float* px, float* py, float* pz) cons
     *pz = pa->z + (pb->z - pa->z) * f;
     return true;
 }
+
+int64_t GhostPath::NearestTime(float x, float y, float z, size_t* pcursor) const
+{
+    if (m_apoint.empty())
+        return -1;
+    // Ten points a second: a few seconds either way covers any racer's pace.
+    const size_t back = 30, ahead = 80;
+    const size_t count = m_apoint.size();
+    const size_t from = *pcursor > back ? std::min(*pcursor - back, count - 1) : 0;
+    const size_t to = std::min(count - 1, *pcursor + ahead);
+    size_t best = from;
+    float bestDistance = -1.0f;
+    for (size_t i = from; i <= to; ++i) {
+        const GhostPoint& point = m_apoint[i];
+        const float dx = point.x - x, dy = point.y - y, dz = point.z - z;
+        const float d = dx * dx + dy * dy + dz * dz;
+        if (bestDistance < 0.0f || d < bestDistance) {
+            bestDistance = d;
+            best = i;
+        }
+    }
+    *pcursor = best;
+    return m_apoint[best].ms;
+}

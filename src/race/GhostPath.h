@@ -32,6 +32,12 @@ public:
     // when there are no points.
     bool PositionAt(double seconds, float* px, float* py, float* pz) const;
 
+    // The clock (ms) where the path comes nearest to (x, y, z), searched
+    // from *pcursor (a point index the caller keeps, 0 at first) a little
+    // back and some way on, since a racer moves forward along it. -1 when
+    // there are no points.
+    int64_t NearestTime(float x, float y, float z, size_t* pcursor) const;
+
     const std::vector<GhostPoint>& Points() const { return m_apoint; }
     bool IsEmpty() const { return m_apoint.empty(); }
 

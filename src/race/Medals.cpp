@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "race/Medals.h"
 
+#include "platform/Localization.h"
+
 #include <cmath>
 #include <initializer_list>
 
@@ -47,4 +49,27 @@ Medal NextMedal(Medal medal)
         break;
     }
     return Medal::kPilot;
+}
+
+const char* MedalName(Medal medal)
+{
+    switch (medal) {
+    case Medal::kPilot:
+        return N_("Pilot");
+    case Medal::kGold:
+        return N_("Gold");
+    case Medal::kSilver:
+        return N_("Silver");
+    case Medal::kBronze:
+        return N_("Bronze");
+    case Medal::kNone:
+        break;
+    }
+    return "";
+}
+
+Medal MedalToChase(int64_t splitMs, int64_t parSplitMs)
+{
+    const Medal kept = MedalForTime(splitMs, parSplitMs);
+    return kept == Medal::kPilot ? Medal::kPilot : NextMedal(kept);
 }

@@ -21,3 +21,11 @@ int64_t MedalTimeMs(Medal medal, int64_t parMs);
 Medal MedalForTime(int64_t ms, int64_t parMs);
 // The medal above (kPilot stays kPilot).
 Medal NextMedal(Medal medal);
+
+// The medal's name in English, marked for translation ("" for kNone).
+const char* MedalName(Medal medal);
+
+// At a gate the medal's pace is MedalTimeMs of the par's split there.
+// The medal a split at a gate is chasing: the one above the best whose pace
+// it keeps (the pilot's when it keeps even that).
+Medal MedalToChase(int64_t splitMs, int64_t parSplitMs);

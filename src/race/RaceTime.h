@@ -28,6 +28,9 @@ struct RaceResult {
     bool fHadBest = false;                 // the field was raced before
     int64_t bestMs = 0;                    // the best before this race
     int64_t abestSplitMs[kRaceGateCount] = {};
-    bool fNewBest = false; // this race is now the field's record
-    bool fReplay = false;  // a recording played back: shown, not ranked
+    bool fNewBest = false;      // this race is now the field's record
+    bool fReplay = false;       // a recording played back: shown, not ranked
+    int64_t parMs = 0;          // the field's par (0: not known)
+    bool fNoPar = false;        // the par pilot could not finish the field
+    int64_t bestPossibleMs = 0; // the sum of the field's best segments, this run's included
 };

@@ -15,6 +15,9 @@
 #include <cmath>
 #include <cstring>
 #include <ctime>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 using Json = nlohmann::json;
 
@@ -347,4 +350,33 @@ bool RecordStore::Offer(uint32_t seed, const FieldSettings& settings, const Fiel
         precord->ghost = run.ghost;
     });
     return fWritten && fBest;
+}
+
+std::vector<RecordStore::Listing> RecordStore::ListNewestFirst(const FieldSettings& settings) const
+{
+    std::vector<Listing> listings;
+    DIR* pdir = ::opendir(m_folder.c_str());
+    if (pdir == nullptr)
+        return listings;
+    // "CODE8CHR-fingerprint.json" for these settings, nothing else.
+    const std::string tail = "-" + FieldSettingsFingerprint(settings) + ".json";
+    const int dirFd = ::dirfd(pdir);
+    while (const dirent* pentry = ::readdir(pdir)) {
+        const std::string name = pentry->d_name;
+        if (name.size() != size_t(kFieldCodeLength) + tail.size() ||
+            name.compare(size_t(kFieldCodeLength), tail.size(), tail) != 0)
+            continue;
+        uint32_t seed = 0;
+        if (!SeedFromFieldCode(name.substr(0, size_t(kFieldCodeLength)), &seed))
+            continue;
+        struct stat info = {};
+        if (::fstatat(dirFd, name.c_str(), &info, 0) != 0 || !S_ISREG(info.st_mode))
+            continue;
+        listings.push_back({seed, int64_t(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec});
+    }
+    ::closedir(pdir);
+    std::sort(listings.begin(), listings.end(), [](const Listing& a, const Listing& b) {
+        return a.modifiedNs != b.modifiedNs ? a.modifiedNs > b.modifiedNs : a.seed < b.seed;
+    });
+    return listings;
 }

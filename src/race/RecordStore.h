@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // The par pilot's run on a field: its time, splits and path. A par of 0
 // is not known yet; fNone says the pilot could not finish the field.
@@ -77,6 +78,15 @@ public:
             (*static_cast<Change*>(pcontext))(precord, fExisted);
         });
     }
+
+    // The fields with a record under these field settings, the one raced
+    // most recently first. Only the folder is read (no record file), so a
+    // long list comes at once and each record is loaded when it is shown.
+    struct Listing {
+        uint32_t seed;
+        int64_t modifiedNs; // when its file was last written
+    };
+    std::vector<Listing> ListNewestFirst(const FieldSettings& settings) const;
 
     std::string PathFor(uint32_t seed, const FieldSettings& settings) const;
     const std::string& Folder() const { return m_folder; }

@@ -40,4 +40,8 @@ inline constexpr char kRaceTimes[] = "RaceTimes";
 inline constexpr char kGhost[] = "Ghost";
 inline constexpr char kPauseOnFocusLoss[] = "PauseOnFocusLoss";
 inline constexpr char kShipLight[] = "ShipLight";
+inline constexpr char kKeyRetry[] = "KeyRetry";
 } // namespace SettingKey
+
+// What the "Ghost" setting's values choose.
+enum GhostChoice { kGhostOff = 0, kGhostBest = 1, kGhostPar = 2 };

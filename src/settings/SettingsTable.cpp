@@ -67,10 +67,12 @@ const SettingDefault kSettingDefaults[] = {
     Float(SettingKey::kMusicVolume, 0.5f, 0.0f, 1.0f),               // sound menu: 0, 0.2, 0.5 or 1
     // The last track started (-1: a first run plays track 0); any index works, the music takes it modulo 4.
     Int(SettingKey::kMusicLastTrackIndex, -1, INT_MIN, INT_MAX),
-    IntArray(SettingKey::kRaceTimes),       // best times in whole seconds, best first, 0 = empty place
-    Flag(SettingKey::kGhost, 1),            // graphics menu: the best run's ghost on this field is drawn (1) or not (0)
+    IntArray(SettingKey::kRaceTimes), // best times in whole seconds, best first, 0 = empty place
+    Int(SettingKey::kGhost, 1, 0,
+        2), // graphics menu: the ghost of the best run on this field (1), of its par (2), none (0)
     Flag(SettingKey::kPauseOnFocusLoss, 1), // non-zero pauses a race when the window loses focus or is minimised
     Flag(SettingKey::kShipLight, 0),        // non-zero adds a light at the eye that shows the rock ahead
+    Char(SettingKey::kKeyRetry, 'r'),       // restarts the same field at once, racing or paused
 };
 
 const int kSettingDefaultCount = int(sizeof kSettingDefaults / sizeof kSettingDefaults[0]);

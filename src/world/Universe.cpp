@@ -111,6 +111,7 @@ Universe::Universe()
     m_poverlayWaypt = NewCockpitOverlay(wayptFontSize, fontName);
     m_poverlayDist = NewCockpitOverlay(wayptFontSize, fontName);
     m_poverlaySplit = NewCockpitOverlay(wayptFontSize, fontName);
+    m_poverlayGhostGap = NewCockpitOverlay(wayptFontSize, fontName);
 
     RandomizeWaypoints();
     m_pwaypoint = new Waypoint(this);
@@ -130,6 +131,7 @@ Universe::~Universe()
     delete m_poverlayWaypt;
     delete m_poverlayDist;
     delete m_poverlaySplit;
+    delete m_poverlayGhostGap;
     SetGhost(nullptr);
     delete m_psndWham;
     delete m_psndAttention;
@@ -349,6 +351,7 @@ void Universe::Tick(double dt)
         m_poverlayDist->SetString(distShown);
         m_distShown = distShown;
     }
+    UpdateGhostGap();
 }
 
 void Universe::PlayerWantsToGo(float vpct) { m_pcamera->SetTargetVPct(vpct); }

@@ -4,6 +4,7 @@
 #include "math/qmath.h"
 
 #include <cstdint>
+#include <string>
 
 class Camera;
 class Roid;
@@ -217,4 +218,30 @@ private:
     GhostPath* m_pghost = nullptr;
     Overlay* m_poverlaySplit = nullptr;
     double m_timeSplitShown = -1.0; // the race clock at the last gate, -1 before the first
+
+    // ---- Medals and the ghost's gap (UniverseMedals.cpp, GhostGapRender.cpp) ----
+public:
+    // The par's splits in ms, one per gate, for the medal pace at each gate's
+    // split; null for a field with no par (yet).
+    void SetParSplits(const int64_t* psplitsMs);
+    // How far behind (positive) or ahead the ship is of the ghost, in
+    // seconds, at the ship's progress along the ghost's path; false while
+    // there is no ghost to compare with.
+    bool GetGhostGap(double* pseconds) const;
+    const Overlay* GetGhostGapOverlay() const { return m_poverlayGhostGap; }
+
+private:
+    // The split's medal part at a gate: the next medal's name and the gap to its pace.
+    std::string MedalPaceText(int iGate, int64_t splitMs) const;
+    void UpdateGhostGap();
+    // Beside the split, in the cockpit.
+    void RenderGhostGap(int width, int height, int x, int y);
+
+    int64_t m_asplitParMs[kWaypointCount] = {};
+    bool m_fHasParSplits = false;
+    size_t m_iGhostCursor = 0;
+    double m_ghostGap = 0.0;
+    bool m_fGhostGap = false;
+    int m_ghostGapShown = INT32_MIN; // hundredths on the read-out
+    Overlay* m_poverlayGhostGap = nullptr;
 };

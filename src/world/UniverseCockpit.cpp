@@ -170,15 +170,19 @@ void Universe::RenderCockpit(int width, int height)
     m_poverlayDist->MoveTo(clockX - width * 140 / 640, readoutY);
     m_poverlayDist->Render(width, height);
     // The last gate's split, for a few seconds, just below the count, or
-    // above the clock where there is no room below it.
+    // above the clock where there is no room below it; the gap to the ghost
+    // stands after it (in its place while there is none).
+    m_poverlaySplit->FitToView(width, height);
+    int x, y, w, h;
+    m_poverlaySplit->GetDimensions(&x, &y, &w, &h);
+    int splitY = readoutY + clockHeight;
+    if (splitY + h > height)
+        splitY = clockY - h;
+    int gapX = clockX - width / 8;
     if (IsSplitShown()) {
-        m_poverlaySplit->FitToView(width, height);
-        int x, y, w, h;
-        m_poverlaySplit->GetDimensions(&x, &y, &w, &h);
-        int splitY = readoutY + clockHeight;
-        if (splitY + h > height)
-            splitY = clockY - h;
-        m_poverlaySplit->MoveTo(clockX - width / 8, splitY);
+        m_poverlaySplit->MoveTo(gapX, splitY);
         m_poverlaySplit->Render(width, height);
+        gapX += w + width / 64;
     }
+    RenderGhostGap(width, height, gapX, splitY);
 }

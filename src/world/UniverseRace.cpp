@@ -64,5 +64,6 @@ void Universe::GateTouched(int iGate)
     } else {
         m_poverlaySplit->SetTextColor(0.9f, 0.9f, 0.9f, 1.0f);
     }
+    text += MedalPaceText(iGate, ms);
     m_poverlaySplit->SetString(text.c_str());
 }

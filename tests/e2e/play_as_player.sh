@@ -157,10 +157,10 @@ sleep 2.2
 shot pause2
 same_region pause1 $clock_region pause2 && pass "the clock is frozen while paused" || fail "clock runs while paused"
 
-# The pause screen's nine lines end above the cockpit (at 87 % of the
+# The pause screen's ten lines end above the cockpit (at 87 % of the
 # height, less the 4-pixel margin and one 24-pixel box), so its column starts
 # higher than mid-height.
-pause_top=$((H * 87 / 100 - 4 - 40 * 8 - 24))
+pause_top=$((H * 87 / 100 - 4 - 40 * 9 - 24))
 
 # --- "Continue Race" resumes.
 click_item 0 0 $pause_top
@@ -202,10 +202,10 @@ setting_is KeyDefaultThrustUp e && pass "throttle key e stored" ||
 shot key_taken
 
 # --- Back to the main menu, then "Quit" ends the game with exit code 0.
-click_item 6
+click_item 7
 click_item 3
 shot before_quit
-click_item 5 0
+click_item 6 0
 status=""
 for _ in $(seq 100); do
     if ! kill -0 "$game_pid" 2>/dev/null; then

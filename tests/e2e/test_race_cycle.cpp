@@ -303,7 +303,7 @@ TEST_F(RaceCycle, BestTimesListAndBackToMain)
 TEST_F(RaceCycle, QuitAsksTheHostToEndTheLoop)
 {
     ClearQuitRequest();
-    Click(5);
+    Click(6);
     EXPECT_TRUE(IsQuitRequested());
     ClearQuitRequest();
 }

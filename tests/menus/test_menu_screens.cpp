@@ -57,7 +57,7 @@ TEST_F(MenuScreens, EndOfRaceRanksTheTimeAndStoresTheTableAtOnce)
         StoreRaceTimes(c.stored);
         Show(new MenuEndGame(c.seconds));
         EXPECT_EQ(RaceTimesOnDisk(), c.after) << c.seconds;
-        EXPECT_EQ(ItemTexts().size(), 8u);
+        EXPECT_EQ(ItemTexts().size(), 10u);
         EXPECT_EQ(ItemTexts(5), (std::vector<std::string>{c.totalLine, c.rankLine, "", "Restart Race", "Main Menu"}))
             << c.seconds;
     }
@@ -114,14 +114,14 @@ TEST_F(MenuScreens, OnlyTheActionsLightUp)
         std::set<int> reacting;
     };
     const Case cases[] = {
-        {"main", [] { return new MenuMain(); }, {0, 1, 2, 3, 4, 5}},
+        {"main", [] { return new MenuMain(); }, {0, 1, 2, 3, 4, 5, 6}},
         {"pause", [] { return new MenuPaused(); }, {0, 1, 2}},
         {"end of race", [] { return new MenuEndGame(80); }, {3, 4, 5}},
         {"fastest times", [] { return new MenuFastestTimes(); }, {6, 7}},
         {"options", [] { return new MenuOptions(); }, {0, 1, 2, 3}},
         {"graphics", [] { return new MenuGraphics(); }, {0, 1, 2, 3, 4, 5, 6}},
         {"sound", [] { return new MenuSound(); }, {0, 1, 2, 3}},
-        {"keyboard", [] { return new MenuKeyboard(); }, {0, 1, 2, 3, 4, 5, 6}},
+        {"keyboard", [] { return new MenuKeyboard(); }, {0, 1, 2, 3, 4, 5, 6, 7}},
         {"credits", [] { return new MenuCredits(); }, {15}},
     };
     for (const Case& c : cases) {
@@ -168,8 +168,9 @@ TEST_F(MenuScreens, SettingsCyclesStoreAndShowEachLevel)
         {false, 1, SettingKey::kAsteroidsSmoothness, true, 8, "NORMAL", {{9, "HIGH"}}},
         {false, 1, SettingKey::kAsteroidsSmoothness, true, 3, "LOW", {{7, "NORMAL"}}},
         {false, 1, SettingKey::kAsteroidsSmoothness, true, 6, "LOW", {{7, "NORMAL"}}},
-        {false, 4, SettingKey::kGhost, true, -1000, "ON", {{0, "OFF"}, {1, "ON"}}},
-        {false, 4, SettingKey::kGhost, true, 7, "ON", {{0, "OFF"}}},
+        // The ghost of the best run, of the par run, or none.
+        {false, 4, SettingKey::kGhost, true, -1000, "BEST", {{2, "PAR"}, {0, "OFF"}, {1, "BEST"}}},
+        {false, 4, SettingKey::kGhost, true, 7, "PAR", {{0, "OFF"}}},
         {false, 5, SettingKey::kShipLight, true, -1000, "OFF", {{1, "ON"}, {0, "OFF"}}},
         {false, 5, SettingKey::kShipLight, true, 3, "ON", {{0, "OFF"}}},
         {true,
@@ -221,8 +222,8 @@ TEST_F(MenuScreens, DensityTogglesTogetherWithTheNearFog)
 {
     Show(new MenuGraphics());
     EXPECT_EQ(ItemTexts(), (std::vector<std::string>{"View Distance:  NORMAL", "Asteroid Detail:  NORMAL",
-                                                     "Asteroid Density:  NORMAL", "", "Ghost:  ON", "Ship Light:  OFF",
-                                                     "Back to Options"}));
+                                                     "Asteroid Density:  NORMAL", "", "Ghost:  BEST",
+                                                     "Ship Light:  OFF", "Back to Options"}));
     const struct {
         float density, fogLow;
         const char* shown;
@@ -287,7 +288,7 @@ TEST_F(MenuScreens, KeyboardMenuShowsBindingsByName)
     Show(new MenuKeyboard());
     EXPECT_EQ(ItemTexts(), (std::vector<std::string>{"Increase Throttle Key: w", "Decrease Throttle Key: s",
                                                      "Pause Game key: Esc", "Invert Mouse Up/Down:  NO", "",
-                                                     "Pause When Inactive:  YES", "Back to Options"}));
+                                                     "Pause When Inactive:  YES", "Retry Key: r", "Back to Options"}));
 }
 
 TEST_F(MenuScreens, KeyCaptureStoresEveryKeyAndNamesIt)
@@ -314,6 +315,12 @@ TEST_F(MenuScreens, KeyCaptureStoresEveryKeyAndNamesIt)
         EXPECT_EQ(ItemText(c.iItem), std::string(labels[c.iItem]) + c.name);
         EXPECT_EQ(static_cast<MenuKeyboard*>(Menu::GetCurrent())->GetItemAwaitingKey(), -1);
     }
+    // The retry key, after the classic items, binds the same way.
+    Click(6);
+    EXPECT_EQ(ItemText(6), "Retry Key: [Type a key]");
+    PressKey('t');
+    EXPECT_EQ(GameSettings::GetUniCharParam(SettingKey::kKeyRetry), 't');
+    EXPECT_EQ(ItemText(6), "Retry Key: t");
     // The bindings survive a restart, and a new screen shows them.
     GameSettings::ReloadFromDisk();
     Show(new MenuKeyboard());
@@ -342,7 +349,7 @@ TEST_F(MenuScreens, KeyCaptureWaitMovesAndIsDiscardedOnLeaving)
     EXPECT_EQ(ItemText(1), "Decrease Throttle Key: x");
 
     Click(2);
-    Click(6); // back to the options without a key
+    Click(7); // back to the options without a key
     EXPECT_NE(dynamic_cast<MenuOptions*>(Menu::GetCurrent()), nullptr);
     EXPECT_EQ(GameSettings::GetUniCharParam(SettingKey::kKeyDefaultPause), 0x1B);
 }
@@ -392,7 +399,7 @@ TEST_F(MenuScreens, ScreenChangesLeadWhereTheySay)
     Show(new MenuMain());
     const Step walk[] = {
         {2, is((MenuOptions*)nullptr)},  {0, is((MenuGraphics*)nullptr)},     {6, is((MenuOptions*)nullptr)},
-        {1, is((MenuKeyboard*)nullptr)}, {6, is((MenuOptions*)nullptr)},      {2, is((MenuSound*)nullptr)},
+        {1, is((MenuKeyboard*)nullptr)}, {7, is((MenuOptions*)nullptr)},      {2, is((MenuSound*)nullptr)},
         {3, is((MenuOptions*)nullptr)},  {3, is((MenuMain*)nullptr)},         {3, is((MenuCredits*)nullptr)},
         {15, is((MenuMain*)nullptr)},    {1, is((MenuFastestTimes*)nullptr)}, {6, is((MenuFastestTimes*)nullptr)},
     };
@@ -414,8 +421,8 @@ TEST_F(MenuScreens, MainMenuBoxesSitWhereTheLayoutPutsThem)
         int w, h;
     };
     MenuMain* pmenu = Show(new MenuMain());
-    EXPECT_EQ(ItemTexts(),
-              (std::vector<std::string>{"Start Race", "View Best Times", "Options", "Credits", "Daily Field", "Quit"}));
+    EXPECT_EQ(ItemTexts(), (std::vector<std::string>{"Start Race", "View Best Times", "Options", "Credits",
+                                                     "Daily Field", "Records", "Quit"}));
     EXPECT_EQ(std::string(pmenu->GetTitleOverlay()->GetString()), "Vortlane");
     EXPECT_EQ(pmenu->GetTitleOverlay()->GetTexture()->string().attributes.fontSize, 40.0f);
     EXPECT_EQ(pmenu->GetBylineOverlay()->GetTexture()->string().attributes.fontSize, 12.0f);
@@ -437,8 +444,18 @@ TEST_F(MenuScreens, MainMenuBoxesSitWhereTheLayoutPutsThem)
         EXPECT_EQ(at(pmenu->GetBylineOverlay()), std::make_pair(c.w / 2, c.h / 5 + int(60 * scale)));
         EXPECT_EQ(at(pmenu->GetNewsOverlay()), std::make_pair(c.w / 8, int(c.h * 9.0 / 10.0)));
         EXPECT_EQ(at(pmenu->GetEntryOverlay()), std::make_pair(c.w / 8, int(c.h * 9.5 / 10.0)));
-        for (int i = 0; i < 5; ++i)
-            EXPECT_EQ(at(pmenu->GetItemOverlay(i)), std::make_pair(c.w / 2, c.h / 2 + int(40 * scale + 0.5f) * i));
+        // The column starts at mid-height, or higher where it would reach
+        // the news line.
+        const int yFirst = at(pmenu->GetItemOverlay(0)).second;
+        if (c.h >= 768) {
+            EXPECT_EQ(yFirst, c.h / 2);
+        }
+        EXPECT_LE(yFirst, c.h / 2);
+        for (int i = 0; i < pmenu->GetItemCount(); ++i)
+            EXPECT_EQ(at(pmenu->GetItemOverlay(i)), std::make_pair(c.w / 2, yFirst + int(40 * scale + 0.5f) * i));
+        int x, y, w, h;
+        pmenu->GetItemOverlay(pmenu->GetItemCount() - 1)->GetDimensions(&x, &y, &w, &h);
+        EXPECT_LE(y + h, at(pmenu->GetNewsOverlay()).second);
     }
 }
 

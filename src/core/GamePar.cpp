@@ -1,0 +1,76 @@
+// SPDX-License-Identifier: MIT
+// The game's side of par and medals: the par pilot run in a copy of the
+// game for a field without a par, the start card, and the retry key.
+#include "core/Game.h"
+
+#include "core/GameEvent.h"
+#include "core/ParJob.h"
+#include "core/RaceSession.h"
+#include "menus/ControlsCard.h"
+#include "menus/Menu.h"
+#include "menus/ParText.h"
+#include "world/Universe.h"
+
+std::string Game::s_parProgram;
+
+void Game::SetParProgram(const std::string& program) { s_parProgram = program; }
+
+bool Game::IsParBeingFlown() const { return m_pparJob != nullptr && m_pparJob->IsRunning(); }
+
+void Game::StartParCard()
+{
+    delete m_pstartCard;
+    m_pstartCard = nullptr;
+    if (m_psession == nullptr)
+        return;
+    // Below the controls card, so the two never cover each other.
+    m_pstartCard = new ControlsCard(StartCardLines(m_seedRace, m_psession->GetPar()), 0.6f);
+    m_fStartCardHasPar = m_psession->GetPar().IsKnown();
+}
+
+void Game::TickPar()
+{
+    if (m_pparJob != nullptr && m_pparJob->Poll() && m_psession != nullptr &&
+        m_pparJob->GetSeed() == m_psession->GetSeed()) {
+        m_psession->ReloadPar();
+        // The card, while it shows, gets the par the pilot has just found.
+        if (m_pstartCard != nullptr && !m_fStartCardHasPar && m_psession->GetPar().IsKnown()) {
+            const double shownFor = m_puniverse->GetTimeElapsed();
+            StartParCard();
+            if (shownFor >= kStartCardSeconds) {
+                delete m_pstartCard;
+                m_pstartCard = nullptr;
+            }
+        }
+    }
+    // One pilot at a time; a field raced meanwhile gets its turn after.
+    if (m_psession != nullptr && m_psession->WantsPar() && !s_parProgram.empty() && !IsParBeingFlown()) {
+        if (m_pparJob == nullptr)
+            m_pparJob = new ParJob();
+        m_psession->SetParAsked();
+        m_pparJob->Start(s_parProgram, m_psession->GetSeed(), m_psession->ParReplayPath());
+    }
+    if (m_pstartCard != nullptr && m_puniverse->GetTimeElapsed() >= kStartCardSeconds) {
+        delete m_pstartCard;
+        m_pstartCard = nullptr;
+    }
+}
+
+void Game::RenderPar(int width, int height)
+{
+    if (m_pstartCard != nullptr && m_state == kGameStateRacing)
+        m_pstartCard->Render(width, height);
+}
+
+bool Game::IsRetryEvent(const GameEvent* pevent) const
+{
+    return m_preplayDriver == nullptr && m_keyRetry != 0 && pevent->IsKey(m_keyRetry);
+}
+
+void Game::RetryRace()
+{
+    if (m_preplayDriver != nullptr || (m_state != kGameStateRacing && m_state != kGameStatePaused))
+        return;
+    RaceField(m_seedRace);
+    Menu::ClearCurrent();
+}

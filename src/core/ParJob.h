@@ -1,0 +1,31 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "platform/ChildProcess.h"
+
+#include <cstdint>
+#include <string>
+
+// The exit status of `vortlane --par` when the pilot could not finish.
+constexpr int kParExitNoPar = 3;
+
+// The par pilot flying one field in a copy of the game of its own
+// (`--par CODE --out FILE`), so that nothing of the live world is shared and
+// no frame waits for it. The copy keeps its result in the field's record.
+class ParJob {
+public:
+    // A pilot that has not finished by then is stopped; the field stays
+    // without a par and is flown again at its next race.
+    static constexpr uint64_t kWallLimitUs = 120000000;
+
+    bool Start(const std::string& program, uint32_t seed, const std::string& outPath);
+    bool IsRunning() const { return m_child.IsRunning(); }
+    uint32_t GetSeed() const { return m_seed; }
+    // True once, when the copy has ended (or was stopped at the limit).
+    bool Poll();
+
+private:
+    ChildProcess m_child;
+    uint32_t m_seed = 0;
+    uint64_t m_usStarted = 0;
+};

@@ -1,0 +1,131 @@
+// SPDX-License-Identifier: MIT
+#include "menus/MenuRecords.h"
+
+#include "menus/MenuGame.h"
+#include "menus/MenuText.h"
+#include "platform/KeyCodes.h"
+#include "race/FieldCode.h"
+#include "race/Medals.h"
+
+#include <cstdio>
+
+namespace {
+
+// A Daily Field is the one whose seed is that of the day it was raced.
+bool IsDailyOf(uint32_t seed, const std::string& date)
+{
+    int year = 0, month = 0, day = 0;
+    if (std::sscanf(date.c_str(), "%4d-%2d-%2d", &year, &month, &day) != 3)
+        return false;
+    return DailySeed(year, month, day) == seed;
+}
+
+} // namespace
+
+std::string RecordLine(uint32_t seed, const FieldRecord& record)
+{
+    std::string line = FieldCodeForDisplay(seed);
+    if (IsDailyOf(seed, record.lastRaced))
+        line += " (" + MenuString("Daily ") + record.lastRaced + ")";
+    else if (IsDailyOf(seed, record.date))
+        line += " (" + MenuString("Daily ") + record.date + ")";
+    line += "   ";
+    if (record.HasBest()) {
+        line += FormatRaceTime(record.bestMs);
+        const Medal medal = MedalForTime(record.bestMs, record.par.ms);
+        if (medal != Medal::kNone)
+            line += " " + MenuString(MedalName(medal));
+    } else {
+        line += MenuString("not finished");
+    }
+    char counts[kcchMenuItemMax + 1];
+    // TRANSLATORS: races started and races finished on a field.
+    std::snprintf(counts, sizeof counts, MenuString("%d raced, %d finished").c_str(), record.attempts, record.finishes);
+    line += std::string("   ") + counts + "   " + record.lastRaced;
+    return line;
+}
+
+MenuRecords::MenuRecords(const std::string& folder)
+    : Menu(0, 0, kiBack + 1, kszMenuFont, knMenuFontSize),
+      m_store(folder.empty() ? RecordStore() : RecordStore(folder)),
+      m_settings(FieldSettingsFromStore())
+{
+    m_alisting = m_store.ListNewestFirst(m_settings);
+    SetItemText(kiBack, MenuString("Back to Main Menu").c_str());
+    ShowPage(0);
+}
+
+MenuRecords::~MenuRecords() = default;
+
+uint32_t MenuRecords::GetRowSeed(int iRow) const
+{
+    const size_t i = size_t(m_iPage) * kRowsPerPage + size_t(iRow);
+    return iRow >= 0 && iRow < kRowsPerPage && i < m_alisting.size() ? m_alisting[i].seed : 0;
+}
+
+void MenuRecords::ShowPage(int iPage)
+{
+    m_iPage = iPage;
+    char title[kcchMenuItemMax + 1];
+    if (m_alisting.empty())
+        std::snprintf(title, sizeof title, "%s", MenuString("No field raced yet").c_str());
+    else
+        // TRANSLATORS: the page shown and the number of pages of the Records screen.
+        std::snprintf(title, sizeof title, MenuString("Records, page %d of %d").c_str(), iPage + 1, GetPageCount());
+    SetItemText(kiTitle, title);
+    for (int iRow = 0; iRow < kRowsPerPage; ++iRow) {
+        const size_t i = size_t(iPage) * kRowsPerPage + size_t(iRow);
+        std::string line;
+        if (i < m_alisting.size()) {
+            FieldRecord record;
+            line = m_store.Load(m_alisting[i].seed, m_settings, &record) ? RecordLine(m_alisting[i].seed, record)
+                                                                         : FieldCodeForDisplay(m_alisting[i].seed);
+        }
+        SetItemText(kiFirstRow + iRow, MenuItemText(line.c_str()).c_str());
+    }
+    SetItemText(kiPreviousPage, iPage > 0 ? MenuString("Previous Page").c_str() : "");
+    SetItemText(kiNextPage, iPage + 1 < GetPageCount() ? MenuString("Next Page").c_str() : "");
+}
+
+bool MenuRecords::DoesItemReactToMouse(int iItem) const
+{
+    if (iItem >= kiFirstRow && iItem < kiFirstRow + kRowsPerPage)
+        return size_t(m_iPage) * kRowsPerPage + size_t(iItem - kiFirstRow) < m_alisting.size();
+    if (iItem == kiPreviousPage)
+        return m_iPage > 0;
+    if (iItem == kiNextPage)
+        return m_iPage + 1 < GetPageCount();
+    return iItem == kiBack;
+}
+
+bool MenuRecords::MouseUp(int iItem)
+{
+    if (!DoesItemReactToMouse(iItem))
+        return false;
+    if (iItem == kiBack) {
+        Menu::SetCurrent(new MenuMain());
+    } else if (iItem == kiPreviousPage) {
+        ShowPage(m_iPage - 1);
+    } else if (iItem == kiNextPage) {
+        ShowPage(m_iPage + 1);
+    } else {
+        RaceFieldAndClearMenu(m_alisting[size_t(m_iPage) * kRowsPerPage + size_t(iItem - kiFirstRow)].seed);
+    }
+    return true;
+}
+
+bool MenuRecords::KeyDown(unsigned short ch)
+{
+    // Page Up and Page Down turn the pages, as in any long list.
+    if (ch == KeyCode::kPageDown && m_iPage + 1 < GetPageCount()) {
+        ShowPage(m_iPage + 1);
+        return true;
+    }
+    if (ch == KeyCode::kPageUp && m_iPage > 0) {
+        ShowPage(m_iPage - 1);
+        return true;
+    }
+    return Menu::KeyDown(ch);
+}
+
+void MenuRecords::Reposition(int width, int height) { LayOutColumn(width / 10, height / 8, width, height, 0, height); }

@@ -1,0 +1,48 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "menus/Menu.h"
+#include "race/FieldSettings.h"
+#include "race/RecordStore.h"
+
+#include <string>
+#include <vector>
+
+// Every field raced under the current field settings, the most recent
+// first, a page at a time: its code (and date, for a Daily Field), best
+// time, medal, races started and finished, and when it was last raced.
+// Choosing one races it again. Only the page shown is read from disk.
+class MenuRecords : public Menu {
+public:
+    static constexpr int kRowsPerPage = 10;
+    static constexpr int kiTitle = 0;
+    static constexpr int kiFirstRow = 1;
+    static constexpr int kiPreviousPage = kiFirstRow + kRowsPerPage;
+    static constexpr int kiNextPage = kiPreviousPage + 1;
+    static constexpr int kiBack = kiNextPage + 1;
+
+    // The player's records folder, or another (for tests and benchmarks).
+    explicit MenuRecords(const std::string& folder = "");
+    ~MenuRecords() override;
+    bool MouseUp(int iItem) override;
+    bool DoesItemReactToMouse(int iItem) const override;
+    bool KeyDown(unsigned short ch) override;
+    void Reposition(int width, int height) override;
+
+    int GetRecordCount() const { return int(m_alisting.size()); }
+    int GetPage() const { return m_iPage; }
+    int GetPageCount() const { return (GetRecordCount() + kRowsPerPage - 1) / kRowsPerPage; }
+    // The field a row shows (0 for an empty row, which shows nothing).
+    uint32_t GetRowSeed(int iRow) const;
+
+private:
+    void ShowPage(int iPage);
+
+    RecordStore m_store;
+    FieldSettings m_settings;
+    std::vector<RecordStore::Listing> m_alisting;
+    int m_iPage = 0;
+};
+
+// The line a record shows on the Records screen.
+std::string RecordLine(uint32_t seed, const FieldRecord& record);
