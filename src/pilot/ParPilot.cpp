@@ -308,7 +308,7 @@ ParPilot::ParPilot(Universe* puniverse, uint32_t seed)
       m_seed(seed)
 {}
 
-void ParPilot::Fly(ParFlight* pflight)
+void ParPilot::Fly(ParFlight* pflight, double limitSeconds)
 {
     Universe& universe = *m_puniverse;
     Camera& ship = *universe.GetCamera();
@@ -354,7 +354,7 @@ void ParPilot::Fly(ParFlight* pflight)
     int point = 0;
     bool fRefused = false;
     pflight->ghost = GhostPath();
-    for (uint64_t tick = 0; !universe.IsRaceFinished() && universe.GetTimeElapsed() < kTimeLimitSeconds; ++tick) {
+    for (uint64_t tick = 0; !universe.IsRaceFinished() && universe.GetTimeElapsed() < limitSeconds; ++tick) {
         SimShip now = {ship.m_pos, ship.m_rotation, ship.m_speed};
         point = route.NearestPoint(now.pos, point);
         const int gate = universe.CountGatesTouched();

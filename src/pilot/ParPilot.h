@@ -33,7 +33,8 @@ public:
     // outlive the pilot; it is flown, not owned.
     ParPilot(Universe* puniverse, uint32_t seed);
 
-    void Fly(ParFlight* pflight);
+    // Gives up when the race clock reaches limitSeconds.
+    void Fly(ParFlight* pflight, double limitSeconds = kTimeLimitSeconds);
 
 private:
     Universe* m_puniverse;

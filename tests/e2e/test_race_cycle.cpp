@@ -9,9 +9,12 @@
 #include "gfx/Overlay.h"
 #include "gfx/StringTexture.h"
 #include "menus/MenuGame.h"
+#include "menus/MenuRecords.h"
 #include "platform/GameEventSDL.h"
 #include "platform/Host.h"
 #include "race/FieldCode.h"
+#include "race/FieldSettings.h"
+#include "race/RecordStore.h"
 #include "settings/GameSettings.h"
 #include "settings/SettingKeys.h"
 #include "support/OffscreenGL.h"
@@ -297,6 +300,81 @@ TEST_F(RaceCycle, BestTimesListAndBackToMain)
     EXPECT_EQ(texts[3], "#4:  1:40");
     Click(7);
     EXPECT_EQ(game()->GetState(), kGameStateMenu);
+    EXPECT_NE(dynamic_cast<MenuMain*>(Menu::GetCurrent()), nullptr);
+}
+
+TEST_F(RaceCycle, RetryRestartsTheSameFieldAtOnceAndCountsTheAttempt)
+{
+    StartRace();
+    const uint32_t seed = game()->GetRaceSeed();
+    auto attempts = [seed] {
+        FieldRecord record;
+        return RecordStore().Load(seed, FieldSettingsFromStore(), &record) ? record.attempts : -1;
+    };
+    EXPECT_EQ(attempts(), 1);
+    EXPECT_TRUE(game()->IsStartCardShown());
+    world()->Tick(Game::kStartCardSeconds + 1.0);
+    game()->Tick();
+    Frame();
+    EXPECT_FALSE(game()->IsStartCardShown());
+
+    // While racing, from the pause screen, and with a controller's Back.
+    const struct {
+        const char* how;
+        bool fPauseFirst;
+        bool fPad;
+    } cases[] = {{"racing", false, false}, {"paused", true, false}, {"controller", false, true}};
+    int expected = 1;
+    for (const auto& c : cases) {
+        world()->Tick(2.0);
+        if (c.fPauseFirst)
+            PressKey(0x1B);
+        if (c.fPad)
+            Send(GameEventSDL::NewPadButton(PadButton::kBack));
+        else
+            PressKey('r');
+        Frame();
+        EXPECT_EQ(game()->GetState(), kGameStateRacing) << c.how;
+        EXPECT_EQ(Menu::GetCurrent(), nullptr) << c.how;
+        EXPECT_EQ(game()->GetRaceSeed(), seed) << c.how;
+        EXPECT_EQ(world()->GetTimeElapsed(), 0.0) << c.how;
+        EXPECT_FALSE(world()->IsPaused()) << c.how;
+        EXPECT_TRUE(game()->IsStartCardShown()) << c.how;
+        EXPECT_EQ(attempts(), ++expected) << c.how;
+    }
+    PressKey(0x1B);
+    Click(1); // Main Menu
+    ASSERT_EQ(game()->GetState(), kGameStateMenu);
+}
+
+TEST_F(RaceCycle, RecordsScreenListsTheFieldsRacedAndRacesOne)
+{
+    // Two fields raced, the second most recently.
+    const uint32_t aseed[2] = {0x5EED0001u, 0x5EED0002u};
+    for (uint32_t seed : aseed) {
+        game()->RaceField(seed);
+        Menu::ClearCurrent();
+        PressKey(0x1B);
+        Click(1); // Main Menu
+    }
+    Click(5);
+    auto* precords = dynamic_cast<MenuRecords*>(Menu::GetCurrent());
+    ASSERT_NE(precords, nullptr);
+    ASSERT_GE(precords->GetRecordCount(), 2);
+    const std::vector<std::string> texts = ItemTexts();
+    EXPECT_EQ(texts[MenuRecords::kiFirstRow].rfind(FieldCodeForDisplay(aseed[1]), 0), 0u) << texts[1];
+    EXPECT_EQ(texts[MenuRecords::kiFirstRow + 1].rfind(FieldCodeForDisplay(aseed[0]), 0), 0u) << texts[2];
+    EXPECT_NE(texts[MenuRecords::kiFirstRow].find("not finished"), std::string::npos);
+    EXPECT_NE(texts[MenuRecords::kiFirstRow].find("1 raced, 0 finished"), std::string::npos);
+
+    Click(MenuRecords::kiFirstRow + 1);
+    EXPECT_EQ(game()->GetState(), kGameStateRacing);
+    EXPECT_EQ(Menu::GetCurrent(), nullptr);
+    EXPECT_EQ(game()->GetRaceSeed(), aseed[0]);
+    PressKey(0x1B);
+    Click(1); // Main Menu
+    Click(5);
+    Click(MenuRecords::kiBack);
     EXPECT_NE(dynamic_cast<MenuMain*>(Menu::GetCurrent()), nullptr);
 }
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -170,6 +171,109 @@ TEST_F(RecordStores, UnusableFilesAreMovedAsideAndNeverCrash)
     WriteAll(path, std::string(RecordStore::kMaxFileBytes + 1, ' '));
     EXPECT_FALSE(store.Load(kSeed, DefaultField(), &loaded));
     EXPECT_FALSE(fs::exists(path));
+}
+
+TEST_F(RecordStores, ParAttemptsAndBestSegmentsSurviveEveryWrite)
+{
+    RecordStore store(m_folder);
+    // A race started counts before anything is finished.
+    ASSERT_TRUE(store.Update(kSeed, DefaultField(), [](FieldRecord* precord, bool fExisted) {
+        EXPECT_FALSE(fExisted);
+        ++precord->attempts;
+        precord->lastRaced = "2026-12-17";
+    }));
+    FieldRecord loaded;
+    ASSERT_TRUE(store.Load(kSeed, DefaultField(), &loaded));
+    EXPECT_FALSE(loaded.HasBest());
+    EXPECT_EQ(loaded.attempts, 1);
+    EXPECT_TRUE(loaded.par.IsWanted());
+
+    // The pilot's par arrives, then two finishes.
+    ASSERT_TRUE(store.Update(kSeed, DefaultField(), [](FieldRecord* precord, bool) {
+        precord->par.ms = 80000;
+        for (int i = 0; i < kRaceGateCount; ++i)
+            precord->par.splitsMs[i] = 10000 * (i + 1);
+        precord->par.ghost.Append(GhostPoint{0, 1.0f, 2.0f, 3.0f});
+    }));
+    FieldRecord slowStart = RunOf(120000);
+    slowStart.splitsMs[0] = 2000; // a slower run, but the quickest to the first gate
+    EXPECT_TRUE(store.Offer(kSeed, DefaultField(), RunOf(100000)));
+    EXPECT_FALSE(store.Offer(kSeed, DefaultField(), slowStart));
+    ASSERT_TRUE(store.Load(kSeed, DefaultField(), &loaded));
+    EXPECT_EQ(loaded.bestMs, 100000);
+    EXPECT_EQ(loaded.finishes, 2);
+    EXPECT_EQ(loaded.attempts, 2);
+    EXPECT_EQ(loaded.lastRaced, "2026-12-18");
+    EXPECT_EQ(loaded.par.ms, 80000);
+    EXPECT_EQ(loaded.par.splitsMs[7], 80000);
+    EXPECT_EQ(loaded.par.ghost.Points().size(), 1u);
+    // The slower run's first stretch and the best run's other seven.
+    EXPECT_EQ(loaded.bestSegmentsMs[0], 2000);
+    EXPECT_EQ(loaded.bestSegmentsMs[1], 12500);
+    EXPECT_EQ(loaded.BestPossibleMs(), 2000 + 7 * 12500);
+}
+
+TEST_F(RecordStores, AParThatCannotBeRightIsFlownAgain)
+{
+    RecordStore store(m_folder);
+    FieldRecord withPar = RunOf(90000);
+    withPar.par.ms = 60000;
+    for (int i = 0; i < kRaceGateCount; ++i)
+        withPar.par.splitsMs[i] = 7500 * (i + 1);
+    const std::string good = RecordStore::ToText(kSeed, DefaultField(), withPar);
+    ASSERT_NE(good.find("\"par\":{\"ghost\":[],\"ms\":60000"), std::string::npos) << good;
+    auto replace = [&good](const std::string& from, const std::string& to) {
+        std::string text = good;
+        return text.replace(text.find(from), from.size(), to);
+    };
+    const struct {
+        const char* what;
+        std::string text;
+        bool fWanted;
+    } cases[] = {
+        {"as written", good, false},
+        {"negative", replace("\"ms\":60000", "\"ms\":-60000"), true},
+        {"zero", replace("\"ms\":60000", "\"ms\":0"), true},
+        {"over an hour", replace("\"ms\":60000", "\"ms\":3600001"), true},
+        {"not a number", replace("\"ms\":60000", "\"ms\":\"fast\""), true},
+        {"splits past the par", replace("52500,60000]", "52500,60001]"), true},
+        {"missing", replace("\"par\":{", "\"unused\":{"), true},
+    };
+    const std::string path = store.PathFor(kSeed, DefaultField());
+    for (const auto& c : cases) {
+        fs::create_directories(m_folder);
+        WriteAll(path, c.text);
+        FieldRecord loaded;
+        ASSERT_TRUE(store.Load(kSeed, DefaultField(), &loaded)) << c.what;
+        EXPECT_EQ(loaded.bestMs, 90000) << c.what << ": the rest of the record stays";
+        EXPECT_EQ(loaded.par.IsWanted(), c.fWanted) << c.what;
+        EXPECT_EQ(loaded.par.ms, c.fWanted ? 0 : 60000) << c.what;
+    }
+    // "No par" is kept as such: the pilot is not sent again and again.
+    WriteAll(path, replace("\"par\":{", "\"par\":{\"none\":true,"));
+    FieldRecord loaded;
+    ASSERT_TRUE(store.Load(kSeed, DefaultField(), &loaded));
+    EXPECT_TRUE(loaded.par.fNone);
+    EXPECT_FALSE(loaded.par.IsWanted());
+}
+
+TEST_F(RecordStores, ListsTheFieldsOfTheseSettingsNewestFirst)
+{
+    RecordStore store(m_folder);
+    EXPECT_TRUE(store.ListNewestFirst(DefaultField()).empty()); // no folder yet
+    const uint32_t aseed[3] = {7, 8, 9};
+    for (uint32_t seed : aseed)
+        ASSERT_TRUE(store.Offer(seed, DefaultField(), RunOf(100000)));
+    FieldSettings half = DefaultField();
+    half.densityCenter = 0.25f;
+    ASSERT_TRUE(store.Offer(10, half, RunOf(100000)));
+    WriteAll(m_folder + "/notes.json", "{}");
+    // The middle one raced again last.
+    fs::last_write_time(store.PathFor(8, DefaultField()), fs::file_time_type::clock::now() + std::chrono::seconds(5));
+    const std::vector<RecordStore::Listing> listed = store.ListNewestFirst(DefaultField());
+    ASSERT_EQ(listed.size(), 3u);
+    EXPECT_EQ(listed[0].seed, 8u);
+    EXPECT_EQ(store.ListNewestFirst(half).size(), 1u);
 }
 
 TEST_F(RecordStores, AFullDiskKeepsTheOldRecord)
