@@ -46,6 +46,10 @@ void PrintUsage(FILE* out, const char* program)
                  "  --par CODE     fly the field of that code with the par pilot, without a window;\n"
                  "                 print its par and keep it in the field's record\n"
                  "  --out FILE     with --par: also write the pilot's recording to FILE\n"
+                 "  --autopilot FILE\n"
+                 "                 for testing: every race on the recording's field is flown by\n"
+                 "                 its inputs and recorded as a race (with --autopilot-speed N,\n"
+                 "                 N times as fast)\n"
                  "  --help         show this help and exit\n"
                  "  --version      show the version and exit\n"
                  "\n"
@@ -62,10 +66,17 @@ uint32_t g_seedStartField = 0;
 
 // --replay FILE: the recording played back at once; the game takes it.
 Replay* g_preplayStart = nullptr;
+// --autopilot FILE: the recording that flies the races on its field.
+Replay* g_pautopilot = nullptr;
+double g_autopilotSpeed = 1.0;
 
 void StartGame(int width, int height)
 {
     Game::Init(width, height);
+    if (g_pautopilot != nullptr) {
+        Game::pGame->SetAutopilot(g_pautopilot, g_autopilotSpeed);
+        g_pautopilot = nullptr;
+    }
     if (g_preplayStart != nullptr) {
         Game::pGame->PlayReplay(g_preplayStart);
         g_preplayStart = nullptr;
@@ -119,6 +130,7 @@ int main(int argc, char** argv)
     bool fPar = false;
     uint32_t seedPar = 0;
     const char* parOutPath = nullptr;
+    const char* autopilotPath = nullptr;
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
         if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) {
@@ -151,6 +163,14 @@ int main(int argc, char** argv)
             if (!ReadFieldCodeOption(argc, argv, &i, "--par", &seedPar))
                 return 2;
             fPar = true;
+        } else if (std::strcmp(arg, "--autopilot") == 0 && i + 1 < argc) {
+            autopilotPath = argv[++i];
+        } else if (std::strcmp(arg, "--autopilot-speed") == 0 && i + 1 < argc) {
+            g_autopilotSpeed = std::atof(argv[++i]);
+            if (!(g_autopilotSpeed > 0.0 && g_autopilotSpeed <= 1000.0)) {
+                std::fprintf(stderr, "%s: --autopilot-speed takes a number from above 0 to 1000\n", argv[0]);
+                return 2;
+            }
         } else if (std::strcmp(arg, "--out") == 0 && i + 1 < argc) {
             parOutPath = argv[++i];
         } else if (std::strncmp(arg, "--out=", 6) == 0 && arg[6] != '\0') {
@@ -180,6 +200,20 @@ int main(int argc, char** argv)
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         GameSettings::Initialize();
         return RunParCommand(seedPar, parOutPath, stdout);
+    }
+    if (autopilotPath) {
+        Replay* pautopilot = new Replay;
+        std::string reason;
+        GameSettings::Initialize();
+        const bool fRead = LoadReplayFile(autopilotPath, pautopilot, &reason);
+        const char* mismatch = fRead ? ReplayMismatch(*pautopilot) : "";
+        if (!fRead || mismatch[0] != '\0') {
+            std::fprintf(stderr, "%s: cannot fly by %s: it is %s\n", argv[0], autopilotPath,
+                         fRead ? mismatch : reason.c_str());
+            delete pautopilot;
+            return 2;
+        }
+        g_pautopilot = pautopilot;
     }
     Replay* preplay = nullptr;
     if (replayPath) {

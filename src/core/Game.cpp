@@ -110,6 +110,8 @@ Game::Game(int width, int height)
 Game::~Game()
 {
     DropReplay();
+    delete m_pautopilotDriver;
+    delete m_pautopilot;
     delete m_pparJob;
     delete m_pstartCard;
     delete m_pcard;
@@ -217,6 +219,7 @@ void Game::StartRace()
         m_psession = new RaceSession(m_seedRace, m_puniverse);
     }
     StartParCard();
+    StartAutopilot();
 }
 
 void Game::DropReplay()
@@ -276,6 +279,8 @@ void Game::Tick()
         delete m_pcard;
         m_pcard = nullptr;
     }
+    if (TickAutopilot(dtUs))
+        return;
     const bool fRecording = m_state == kGameStateRacing || m_state == kGameStatePaused;
     if (m_psession != nullptr && fRecording)
         m_psession->BeforeTick(dtUs, m_xTurn, m_yTurn);
@@ -301,7 +306,7 @@ void Game::Render(int width, int height)
     float xTurn, yTurn;
     GetTurnDemand(width, height, &xTurn, &yTurn);
     // A replay's recorded turns reach the world before each of its ticks.
-    if (m_preplayDriver == nullptr) {
+    if (m_preplayDriver == nullptr && m_pautopilotDriver == nullptr) {
         m_puniverse->PlayerWantsToTurn(xTurn, yTurn);
         m_xTurn = xTurn;
         m_yTurn = yTurn;
@@ -382,7 +387,7 @@ void Game::HandleEvent(const GameEvent* pevent)
             PauseRace();
         } else if (IsRetryEvent(pevent)) {
             RetryRace();
-        } else if (m_preplayDriver != nullptr) {
+        } else if (m_preplayDriver != nullptr || m_pautopilotDriver != nullptr) {
             // A replay flies by its recording alone.
         } else if (pevent->IsKey(m_keyThrustUp)) {
             ChangeThrottle(true);

@@ -71,6 +71,11 @@ public:
     bool IsParBeingFlown() const;
     // Restarts the race on the same field at once (the retry key).
     void RetryRace();
+    // For testing the whole race cycle on real fields: every race on the
+    // recording's field is flown by its inputs (the pointer and the throttle
+    // keys do nothing), speed times as fast as it was flown, and recorded and
+    // ranked as a race. Takes the recording.
+    void SetAutopilot(Replay* preplay, double speed);
 
     // The seed the current world was built from.
     uint32_t GetRaceSeed() const { return m_seedRace; }
@@ -136,6 +141,13 @@ private:
     void TickPar();
     void RenderPar(int width, int height);
     bool IsRetryEvent(const GameEvent* pevent) const;
+    Replay* m_pautopilot = nullptr;             // owned
+    ReplayDriver* m_pautopilotDriver = nullptr; // owned; flies the current race by m_pautopilot
+    double m_autopilotSpeed = 1.0;
+    uint64_t m_usAutopilotClock = 0;
+    void StartAutopilot();
+    // Flies this frame's share of the recording; false when there is no autopilot.
+    bool TickAutopilot(uint64_t dtUs);
 
     void StartRace();
     void DropReplay();

@@ -6,6 +6,7 @@
 #include "core/GameEvent.h"
 #include "core/ParJob.h"
 #include "core/RaceSession.h"
+#include "core/ReplayDriver.h"
 #include "menus/ControlsCard.h"
 #include "menus/Menu.h"
 #include "menus/ParText.h"
@@ -73,4 +74,49 @@ void Game::RetryRace()
         return;
     RaceField(m_seedRace);
     Menu::ClearCurrent();
+}
+
+void Game::SetAutopilot(Replay* preplay, double speed)
+{
+    delete m_pautopilotDriver;
+    m_pautopilotDriver = nullptr;
+    delete m_pautopilot;
+    m_pautopilot = preplay;
+    m_autopilotSpeed = speed > 0.0 ? speed : 1.0;
+}
+
+void Game::StartAutopilot()
+{
+    delete m_pautopilotDriver;
+    m_pautopilotDriver = nullptr;
+    if (m_pautopilot == nullptr || m_psession == nullptr || m_pautopilot->seed != m_seedRace)
+        return;
+    m_pautopilotDriver = new ReplayDriver(m_pautopilot, m_puniverse);
+    m_usAutopilotClock = 0;
+}
+
+bool Game::TickAutopilot(uint64_t dtUs)
+{
+    if (m_pautopilotDriver == nullptr || m_psession == nullptr)
+        return false;
+    if (m_state != kGameStateRacing) {
+        const bool fRecording = m_state == kGameStatePaused;
+        if (fRecording)
+            m_psession->BeforeTick(dtUs, 0.0f, 0.0f);
+        m_puniverse->Tick(m_dtLast); // frozen behind the menus, as in a race
+        return true;
+    }
+    m_usAutopilotClock += uint64_t(double(dtUs) * m_autopilotSpeed);
+    RaceSession* psession = m_psession;
+    auto record = [](void* pcontext, const ReplayTick& tick) {
+        static_cast<RaceSession*>(pcontext)->BeforeTick(tick.dtUs, tick.turnX, tick.turnY);
+    };
+    // The finishing tick switches the state; nothing is flown after it.
+    while (m_state == kGameStateRacing && m_pautopilotDriver != nullptr && !m_pautopilotDriver->IsDone() &&
+           m_pautopilotDriver->ElapsedUs() + m_pautopilotDriver->NextStepUs() <= m_usAutopilotClock) {
+        m_pautopilotDriver->Step(record, psession);
+        if (m_state == kGameStateRacing)
+            psession->AfterTick();
+    }
+    return true;
 }

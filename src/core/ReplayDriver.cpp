@@ -31,12 +31,14 @@ bool ReplayDriver::IsDone() const { return m_iRun >= m_preplay->runs.size() || m
 
 uint32_t ReplayDriver::NextStepUs() const { return IsDone() ? 0 : m_preplay->runs[m_iRun].tick.dtUs; }
 
-bool ReplayDriver::Step()
+bool ReplayDriver::Step(BeforeTick beforeTick, void* pcontext)
 {
     if (IsDone())
         return false;
     const ReplayRun& run = m_preplay->runs[m_iRun];
     ApplyInputs(m_puniverse, run.tick);
+    if (beforeTick != nullptr)
+        beforeTick(pcontext, run.tick);
     m_puniverse->Tick(StepSeconds(run.tick.dtUs));
     m_usElapsed += run.tick.dtUs;
     if (++m_iInRun >= run.count) {

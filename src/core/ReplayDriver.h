@@ -22,7 +22,10 @@ public:
     static double StepSeconds(uint32_t dtUs) { return double(dtUs) / 1000000.0; }
 
     // Runs the next tick; false when none is left or the race is finished.
-    bool Step();
+    // beforeTick (when given) is called once the tick's inputs are in the
+    // world, just before it ticks, as a live race records its ticks.
+    typedef void (*BeforeTick)(void* pcontext, const ReplayTick& tick);
+    bool Step(BeforeTick beforeTick = nullptr, void* pcontext = nullptr);
     bool IsDone() const;
     // The recorded time of the ticks run so far, in microseconds.
     uint64_t ElapsedUs() const { return m_usElapsed; }

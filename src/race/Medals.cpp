@@ -12,7 +12,7 @@ int64_t MedalTimeMs(Medal medal, int64_t parMs)
         return 0;
     switch (medal) {
     case Medal::kPilot:
-        return parMs - 1;
+        return parMs;
     case Medal::kGold:
         return (int64_t)std::floor((double)parMs * kGoldParFactor);
     case Medal::kSilver:
@@ -29,7 +29,9 @@ Medal MedalForTime(int64_t ms, int64_t parMs)
 {
     if (parMs <= 0 || ms <= 0)
         return Medal::kNone;
-    for (Medal medal : {Medal::kPilot, Medal::kGold, Medal::kSilver, Medal::kBronze})
+    if (ms < parMs)
+        return Medal::kPilot;
+    for (Medal medal : {Medal::kGold, Medal::kSilver, Medal::kBronze})
         if (ms <= MedalTimeMs(medal, parMs))
             return medal;
     return Medal::kNone;

@@ -14,8 +14,9 @@ constexpr double kGoldParFactor = 1.25;
 constexpr double kSilverParFactor = 1.6;
 constexpr double kBronzeParFactor = 3.0;
 
-// The slowest time (ms) that still earns the medal on a field of that par:
-// for the pilot medal one millisecond under the par. 0 for kNone or no par.
+// The slowest time (ms) that still earns the medal on a field of that par;
+// for the pilot medal the par itself, which must be beaten. 0 for kNone or
+// no par.
 int64_t MedalTimeMs(Medal medal, int64_t parMs);
 // The best medal a finish time earns; kNone without a par (parMs <= 0).
 Medal MedalForTime(int64_t ms, int64_t parMs);

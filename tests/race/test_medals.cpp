@@ -17,6 +17,7 @@ TEST(Medals, ThresholdsAreFixedMultiplesOfPar)
     };
     for (const auto& c : cases)
         EXPECT_EQ(MedalForTime(c.ms, par), c.medal) << c.ms;
+    EXPECT_EQ(MedalTimeMs(Medal::kPilot, par), par);
     EXPECT_EQ(MedalTimeMs(Medal::kGold, par), 200000);
     EXPECT_EQ(MedalTimeMs(Medal::kSilver, par), 256000);
     EXPECT_EQ(MedalTimeMs(Medal::kBronze, par), 480000);
