@@ -31,9 +31,10 @@ void Game::StartParCard()
 
 void Game::TickPar()
 {
-    if (m_pparJob != nullptr && m_pparJob->Poll() && m_psession != nullptr &&
+    FieldPar par;
+    if (m_pparJob != nullptr && m_pparJob->Poll(&par) && m_psession != nullptr &&
         m_pparJob->GetSeed() == m_psession->GetSeed()) {
-        m_psession->ReloadPar();
+        m_psession->ParFound(par);
         // The card, while it shows, gets the par the pilot has just found.
         if (m_pstartCard != nullptr && !m_fStartCardHasPar && m_psession->GetPar().IsKnown()) {
             const double shownFor = m_puniverse->GetTimeElapsed();

@@ -5,6 +5,7 @@
 #include "platform/Log.h"
 #include "race/FieldCode.h"
 
+#include <chrono>
 #include <vector>
 
 bool ParJob::Start(const std::string& program, uint32_t seed, const std::string& outPath)
@@ -15,18 +16,32 @@ bool ParJob::Start(const std::string& program, uint32_t seed, const std::string&
     return m_child.Start(argv);
 }
 
-bool ParJob::Poll()
+bool ParJob::Poll(FieldPar* ppar)
 {
-    int status = 0;
-    if (m_child.Poll(&status)) {
-        if (status != 0 && status != kParExitNoPar)
-            LogLine("Par pilot for field %s ended with status %d", FieldCodeForDisplay(m_seed).c_str(), status);
+    if (m_reading.valid()) {
+        if (m_reading.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+            return false;
+        *ppar = m_reading.get();
         return true;
     }
-    if (m_child.IsRunning() && MonotonicMicroseconds() - m_usStarted > kWallLimitUs) {
+    int status = 0;
+    bool fEnded = m_child.Poll(&status);
+    if (fEnded && status != 0 && status != kParExitNoPar)
+        LogLine("Par pilot for field %s ended with status %d", FieldCodeForDisplay(m_seed).c_str(), status);
+    if (!fEnded && m_child.IsRunning() && MonotonicMicroseconds() - m_usStarted > kWallLimitUs) {
         LogLine("Par pilot for field %s took too long; stopped", FieldCodeForDisplay(m_seed).c_str());
         m_child.Stop();
-        return true;
+        fEnded = true;
     }
+    if (!fEnded)
+        return false;
+    // The settings are read here, on the game's thread.
+    const FieldSettings settings = FieldSettingsFromStore();
+    const uint32_t seed = m_seed;
+    m_reading = std::async(std::launch::async, [seed, settings] {
+        FieldRecord record;
+        RecordStore().Load(seed, settings, &record);
+        return record.par;
+    });
     return false;
 }

@@ -2,8 +2,10 @@
 #pragma once
 
 #include "platform/ChildProcess.h"
+#include "race/RecordStore.h"
 
 #include <cstdint>
+#include <future>
 #include <string>
 
 // The exit status of `vortlane --par` when the pilot could not finish.
@@ -19,13 +21,18 @@ public:
     static constexpr uint64_t kWallLimitUs = 120000000;
 
     bool Start(const std::string& program, uint32_t seed, const std::string& outPath);
-    bool IsRunning() const { return m_child.IsRunning(); }
+    // Until the par it found has been read back.
+    bool IsRunning() const { return m_child.IsRunning() || m_reading.valid(); }
     uint32_t GetSeed() const { return m_seed; }
-    // True once, when the copy has ended (or was stopped at the limit).
-    bool Poll();
+    // True once, when the copy has ended (or was stopped at the limit) and
+    // the field's record has been read again, away from the frames (a
+    // record with two paths takes a few milliseconds to read); *ppar is then
+    // the par it holds.
+    bool Poll(FieldPar* ppar);
 
 private:
     ChildProcess m_child;
+    std::future<FieldPar> m_reading;
     uint32_t m_seed = 0;
     uint64_t m_usStarted = 0;
 };

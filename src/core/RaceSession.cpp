@@ -57,16 +57,13 @@ void RaceSession::ApplyPar()
         m_puniverse->SetGhost(new GhostPath(m_par.ghost));
 }
 
-void RaceSession::ReloadPar()
+void RaceSession::ParFound(const FieldPar& par)
 {
     m_fParAsked = true;
-    FieldRecord record;
-    if (!m_store.Load(m_seed, m_settings, &record))
+    if (m_par.IsKnown() || (!par.IsKnown() && !par.fNone))
         return;
-    const bool fWasKnown = m_par.IsKnown();
-    m_par = record.par;
-    if (!fWasKnown)
-        ApplyPar();
+    m_par = par;
+    ApplyPar();
 }
 
 std::string RaceSession::ParReplayPath() const

@@ -40,8 +40,8 @@ public:
     // not been asked to during this race.
     bool WantsPar() const { return m_par.IsWanted() && !m_fParAsked; }
     void SetParAsked() { m_fParAsked = true; }
-    // Reads the par again (the pilot has flown) and hands it to the world.
-    void ReloadPar();
+    // The par the pilot has just found for this field, handed to the world.
+    void ParFound(const FieldPar& par);
     // The pilot's recording of this field, in the replays folder.
     std::string ParReplayPath() const;
     bool HasBest() const { return m_fHasBest; }

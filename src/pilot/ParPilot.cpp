@@ -31,7 +31,7 @@ namespace {
 const TQ3Vector3D kForward = {0.0f, 0.0f, -1.0f};
 
 // Planning: how often, how far ahead, in what steps.
-const int kDecisionTicks = 6;
+const int kDecisionTicks = 8;
 const float kHorizonSeconds = 3.0f;
 const float kSimStep = 0.1f;
 const float kSteadyTurnSeconds = 0.5f; // a choice's steady turn, before it follows the line
