@@ -5,9 +5,11 @@
 #include "core/ReplayDriver.h"
 #include "menus/Menu.h"
 #include "platform/GLView.h"
+#include "platform/Host.h"
 #include "platform/Localization.h"
 #include "platform/Resources.h"
 #include "race/FieldCode.h"
+#include "race/RecordStore.h"
 #include "race/Replay.h"
 #include "settings/GameSettings.h"
 #include "settings/SettingKeys.h"
@@ -89,6 +91,8 @@ void DeliverEventToGame(GameEventSDL* pevent)
 
 int main(int argc, char** argv)
 {
+    // Before SDL starts, which then leaves them to us.
+    InstallQuitSignalHandlers();
     ScreenChoice screen = ScreenChoice::Stored;
     std::string dataDir;
     bool fPrintDataDir = false;
@@ -153,6 +157,8 @@ int main(int argc, char** argv)
             delete preplay;
             return 2;
         }
+        // A check only reads the player's settings, whatever state they are in.
+        GameSettings::SetReadOnly(fVerify);
         GameSettings::Initialize();
         const char* mismatch = ReplayMismatch(*preplay);
         if (mismatch[0] != '\0') {
@@ -191,5 +197,8 @@ int main(int argc, char** argv)
     if (!view.Create())
         return 1;
     view.Run();
+    // What waited for a lock another copy held gets a last chance.
+    GameSettings::WritePendingChanges();
+    RecordStore::OfferPending();
     return 0;
 }

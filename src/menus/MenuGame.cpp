@@ -217,7 +217,9 @@ MenuEndGame::MenuEndGame(int secondsRace, const RaceResult& result)
     SetItemText(0, sz);
 
     // A replayed race is nobody's new time.
-    if (result.fReplay)
+    if (result.fReplayEnded)
+        SetItemText(1, MenuString("Replay ended").c_str());
+    else if (result.fReplay)
         SetItemText(1, MenuString("Replay finished").c_str());
     else
         RankRaceTime(secondsRace);
@@ -260,18 +262,8 @@ MenuEndGame::MenuEndGame(int secondsRace, const RaceResult& result)
 
 void MenuEndGame::RankRaceTime(int secondsRace)
 {
-    int aTimes[kcRaceTimes];
-    ReadRaceTimes(aTimes, kcRaceTimes);
-
-    // A tie ranks below the time already stored; only 0 marks a free slot.
-    int iSlot = 0;
-    while (iSlot < kcRaceTimes && aTimes[iSlot] != 0 && aTimes[iSlot] <= secondsRace)
-        ++iSlot;
-    if (iSlot < kcRaceTimes) {
-        for (int i = kcRaceTimes - 2; i >= iSlot; --i)
-            aTimes[i + 1] = aTimes[i];
-        aTimes[iSlot] = secondsRace;
-        GameSettings::SetIntArrayParam(SettingKey::kRaceTimes, aTimes, kcRaceTimes);
+    const int iSlot = RankRaceTimeInStore(secondsRace, kcRaceTimes);
+    if (iSlot >= 0) {
         std::string line = MenuString("Your time is ranked: ") + MenuString(kaszRankWords[iSlot]);
         SetItemText(1, line.c_str());
     }

@@ -30,4 +30,5 @@ struct RaceResult {
     int64_t abestSplitMs[kRaceGateCount] = {};
     bool fNewBest = false; // this race is now the field's record
     bool fReplay = false;  // a recording played back: shown, not ranked
+    bool fReplayEnded = false; // the recording stopped before the finish
 };

@@ -465,8 +465,9 @@ TEST_F(Settings, StaleTemporaryFilesOfOurOwnAreRemovedAtStart)
     EXPECT_EQ(GameSettings::GetIntParam(SettingKey::kMouseInvert), 1);
     EXPECT_EQ(
         FolderEntries(m_folder),
-        (std::vector<std::string>{"other.json.tmp-a1B2c3", "settings.json", "settings.json.lock", "settings.json.tmp-",
-                                  "settings.json.tmp-1234567", "settings.json.tmp-folder"}));
+        (std::vector<std::string>{"other.json.tmp-a1B2c3", "settings.json", "settings.json.tmp-",
+                                  "settings.json.tmp-1234567", "settings.json.tmp-folder"}))
+        << "removed without taking the settings lock";
 }
 
 } // namespace
@@ -511,6 +512,7 @@ pid_t RunAsAnotherCopy(const std::function<void()>& body)
     if (pid == 0) {
         GameSettings::ReloadFromDisk();
         body();
+        GameSettings::WritePendingChanges(); // as the game does at exit
         _exit(0);
     }
     return pid;
