@@ -112,8 +112,8 @@ std::string RecordStore::ReplaysFolder() const { return FolderAbove(m_folder) + 
 
 std::string RecordStore::BestReplayName(uint32_t seed, const FieldSettings& settings, int64_t bestMs)
 {
-    return "best-" + FieldCodeFromSeed(seed) + "-" + FieldSettingsFingerprint(settings) + "-" +
-           std::to_string(bestMs) + ".vlreplay";
+    return "best-" + FieldCodeFromSeed(seed) + "-" + FieldSettingsFingerprint(settings) + "-" + std::to_string(bestMs) +
+           ".vlreplay";
 }
 
 void RecordStore::RemoveStaleTempFiles(const std::string& folder)
@@ -315,7 +315,8 @@ bool RecordStore::OfferLocked(uint32_t seed, const FieldSettings& settings, cons
                 std::strerror(errno));
         written.replayFile.clear();
     }
-    if (!WriteFileAtomically(m_folder, path, written.replayFile == run.replayFile ? text : ToText(seed, settings, written))) {
+    if (!WriteFileAtomically(m_folder, path,
+                             written.replayFile == run.replayFile ? text : ToText(seed, settings, written))) {
         LogLine("Records: could not save %s (%s); the old record stays", path.c_str(), std::strerror(errno));
         return true;
     }

@@ -204,9 +204,8 @@ bool ReplayFromText(const std::string& text, Replay* preplay, std::string* preas
             ReplayResult& result = replay.result;
             if (!ParseInt64(words.aword[1], &result.ms) || result.ms < 0 ||
                 uint64_t(result.ms) > Replay::kMaxRaceUs / 1000 || !ParseUnsigned(words.aword[2], &result.gates) ||
-                result.gates < 0 || result.gates > 8 ||
-                !ParseFloat(words.aword[3], &result.x) || !ParseFloat(words.aword[4], &result.y) ||
-                !ParseFloat(words.aword[5], &result.z))
+                result.gates < 0 || result.gates > 8 || !ParseFloat(words.aword[3], &result.x) ||
+                !ParseFloat(words.aword[4], &result.y) || !ParseFloat(words.aword[5], &result.z))
                 return fail("a result that is not time, gates and place" + where);
             fGotResult = true;
         } else if (key == "ticks" && words.count == 2) {

@@ -43,7 +43,7 @@ struct Replay {
     // Together they keep checking any recording to about a second.
     static constexpr size_t kMaxFileBytes = 64u << 20;
     static constexpr uint64_t kMaxRaceUs = uint64_t(3600) * 1000000; // an hour of race time
-    static constexpr uint64_t kMaxTicks = 3600 * 600;                 // that hour at 600 frames a second
+    static constexpr uint64_t kMaxTicks = 3600 * 600;                // that hour at 600 frames a second
     // The longest step the frame cycle hands the world: a longer frame (a
     // stall, a suspended machine) counts as this much race time.
     static constexpr uint32_t kMaxTickUs = 250000;

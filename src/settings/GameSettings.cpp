@@ -159,8 +159,7 @@ Store& Loaded()
     Store& store = TheStore();
     if (store.fLoaded) {
         RefreshFromDisk(store);
-        if (store.fWaitingForLock &&
-            std::chrono::steady_clock::now() - store.lastPendingTry >= kPendingRetryInterval)
+        if (store.fWaitingForLock && std::chrono::steady_clock::now() - store.lastPendingTry >= kPendingRetryInterval)
             WritePending(store);
         return store;
     }
