@@ -272,7 +272,7 @@ void RemoveStaleTempFiles(const std::string& folder, const std::string& nameEndi
     while (const dirent* entry = ::readdir(dir)) {
         const std::string name = entry->d_name;
         if (IsTempNameOf(name, nameEnding))
-            temps.push_back(folder + "/" + name);
+            temps.push_back((folder + "/").append(name));
     }
     ::closedir(dir);
     const uid_t self = ::getuid();

@@ -81,7 +81,7 @@ void RemoveOtherBestReplays(const std::string& replaysFolder, const std::string&
     }
     ::closedir(pdir);
     for (const std::string& name : names)
-        ::unlink((replaysFolder + "/" + name).c_str());
+        ::unlink((replaysFolder + "/").append(name).c_str());
 }
 
 } // namespace
