@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
@@ -202,4 +203,50 @@ TEST(Screenshot, WritesANewPngAndNeverOverwrites)
     struct stat info;
     EXPECT_NE(lstat((dir + "/target").c_str(), &info), 0);
     EXPECT_FALSE(WritePngFile(dir + "/empty.png", 0, 2, rgb));
+}
+
+// F12: the frame is read at once and saved by a worker under its final name
+// only when complete; a dead writer's leftover is cleared, a live one's kept.
+TEST(Screenshot, SavedByTheWorkerUnderItsNameOnlyWhenComplete)
+{
+    TempFolder home("shot-home");
+    ASSERT_FALSE(home.Path().empty());
+    const std::string savedHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+    const char* savedConfig = std::getenv("XDG_CONFIG_HOME");
+    const std::string savedConfigText = savedConfig ? savedConfig : "";
+    setenv("HOME", home.Path().c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
+    const std::string shots = home / "Pictures/Vortlane";
+    ASSERT_TRUE(MakeDirs(shots));
+    std::ofstream(shots + "/vortlane-old.png.tmp-AbCdEf") << "cut off"; // its writer died
+
+    OffscreenGL gl(64, 48);
+    ASSERT_TRUE(gl.IsValid());
+    glViewport(0, 0, 64, 48);
+    glClearColor(0.0f, 0.0f, 1.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    EXPECT_TRUE(SaveScreenshot(64, 48));
+    const std::string path = WaitForScreenshots();
+    ASSERT_FALSE(path.empty());
+    std::ifstream file(path, std::ios::binary);
+    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::unique_ptr<ImageDecoder> pdecoder(ImageDecoder::Open(bytes.data(), bytes.size()));
+    ASSERT_NE(pdecoder, nullptr);
+    EXPECT_EQ(pdecoder->Width(), 64);
+    EXPECT_EQ(pdecoder->Height(), 48);
+    std::vector<unsigned char> bgra(64 * 48 * 4);
+    ASSERT_TRUE(pdecoder->Draw(bgra.data(), 64, 48, false));
+    EXPECT_EQ(bgra[0], 255) << "blue";
+    EXPECT_EQ(bgra[2], 0);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(shots))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{path.substr(path.rfind('/') + 1)}) << "no temporary file is left";
+    FinishScreenshots();
+
+    setenv("HOME", savedHome.c_str(), 1);
+    if (savedConfig)
+        setenv("XDG_CONFIG_HOME", savedConfigText.c_str(), 1);
+    else
+        unsetenv("XDG_CONFIG_HOME");
 }
