@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <chrono>
@@ -40,6 +41,10 @@ constexpr std::chrono::milliseconds kPendingRetryInterval(5000);
 // One change of this run, applied to the values as read from the file, so
 // it can be applied again to a newer file when its write has to wait.
 using Change = std::function<void(Json& values)>;
+struct PendingChange {
+    std::string setKey; // for a plain write of one key: a later write of it replaces this one
+    Change change;
+};
 
 struct Store {
     bool fLoaded = false;
@@ -53,10 +58,10 @@ struct Store {
     std::string folderOverride;
     std::string folder;
     std::string path;
-    Json values = Json::object();   // the player's values, as in the file
-    Json defaults = Json::object(); // registered for this run only
-    std::vector<Change> pending;    // changes not yet on disk, oldest first
-    FileStamp stamp;                // the file as last read or written
+    Json values = Json::object();       // the player's values, as in the file
+    Json defaults = Json::object();     // registered for this run only
+    std::vector<PendingChange> pending; // changes not yet on disk, oldest first
+    FileStamp stamp;                    // the file as last read or written
     std::chrono::steady_clock::time_point lastDiskCheck;
     std::chrono::steady_clock::time_point lastPendingTry;
     // Out-of-range values already logged this run, so each is reported once
@@ -132,8 +137,8 @@ void ReadFromDisk(Store& store, bool fLockHeld)
         return;
     }
     store.values = std::move(parsed);
-    for (const Change& change : store.pending)
-        change(store.values);
+    for (const PendingChange& pending : store.pending)
+        pending.change(store.values);
 }
 
 // Adopts the file when someone else has replaced it since we last saw it.
@@ -226,10 +231,16 @@ void WritePending(Store& store)
 }
 
 // Applies the change now and has it written.
-void Apply(Store& store, Change change)
+void Apply(Store& store, Change change, const std::string& setKey = std::string())
 {
     change(store.values);
-    store.pending.push_back(std::move(change));
+    // While writes wait, a key written again keeps only its newest value.
+    if (!setKey.empty())
+        store.pending.erase(
+            std::remove_if(store.pending.begin(), store.pending.end(),
+                           [&setKey](const PendingChange& pending) { return pending.setKey == setKey; }),
+            store.pending.end());
+    store.pending.push_back(PendingChange{setKey, std::move(change)});
     WritePending(store);
 }
 
@@ -237,7 +248,8 @@ void Put(const char* key, Json value)
 {
     if (!key)
         return;
-    Apply(Loaded(), [key = std::string(key), value = std::move(value)](Json& values) { values[key] = value; });
+    Apply(
+        Loaded(), [key = std::string(key), value = std::move(value)](Json& values) { values[key] = value; }, key);
 }
 
 // The player's value when the reader can take it, else the default, else none.
