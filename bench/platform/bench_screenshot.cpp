@@ -5,26 +5,16 @@
 // Goal: the stall is the read alone, a few tens of milliseconds at 1080p and
 // 4K on llvmpipe, where the old in-place save stalled 0.5 s and 1.6 s.
 #include "platform/Screenshot.h"
+#include "platform/UserDirs.h"
 #include "support/OffscreenGL.h"
-#include "support/TestFolders.h"
 
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
 namespace {
-
-// The pictures folder of this run only.
-TempFolder& Home()
-{
-    static TempFolder home("bench-shots");
-    setenv("HOME", home.Path().c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
-    return home;
-}
 
 bool Draw(benchmark::State& state, OffscreenGL& gl, int width, int height)
 {
@@ -41,7 +31,6 @@ bool Draw(benchmark::State& state, OffscreenGL& gl, int width, int height)
 
 void BM_ShotStall(benchmark::State& state)
 {
-    Home();
     const int width = int(state.range(0)), height = int(state.range(1));
     OffscreenGL gl(width, height);
     if (!Draw(state, gl, width, height))
@@ -55,7 +44,6 @@ void BM_ShotStall(benchmark::State& state)
 
 void BM_ShotSaved(benchmark::State& state)
 {
-    TempFolder& home = Home();
     const int width = int(state.range(0)), height = int(state.range(1));
     OffscreenGL gl(width, height);
     if (!Draw(state, gl, width, height))
@@ -64,7 +52,7 @@ void BM_ShotSaved(benchmark::State& state)
         SaveScreenshot(width, height);
         WaitForScreenshots();
         state.PauseTiming();
-        std::filesystem::remove_all(home / "Pictures");
+        std::filesystem::remove_all(PicturesDir()); // the benchmark run's own folder
         state.ResumeTiming();
     }
     FinishScreenshots();

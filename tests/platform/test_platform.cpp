@@ -99,6 +99,7 @@ TEST(UserDirs, IgnoresEmptyOrRelativeXdgConfigHome)
 {
     const char* saved = std::getenv("XDG_CONFIG_HOME");
     std::string restore = saved ? saved : "";
+    const std::string restoreHome = std::getenv("HOME");
     setenv("HOME", "/home/player", 1);
     setenv("XDG_CONFIG_HOME", "/cfg", 1);
     EXPECT_EQ(ConfigDir(), "/cfg/vortlane");
@@ -107,6 +108,7 @@ TEST(UserDirs, IgnoresEmptyOrRelativeXdgConfigHome)
     setenv("XDG_CONFIG_HOME", "relative/dir", 1);
     EXPECT_EQ(ConfigDir(), "/home/player/.config/vortlane");
     setenv("XDG_CONFIG_HOME", restore.c_str(), 1);
+    setenv("HOME", restoreHome.c_str(), 1);
 }
 
 TEST(Utf8, DecodesShortestFormsOnlyAndRoundTripsKeyCharacters)
@@ -209,14 +211,8 @@ TEST(Screenshot, WritesANewPngAndNeverOverwrites)
 // only when complete; a dead writer's leftover is cleared, a live one's kept.
 TEST(Screenshot, SavedByTheWorkerUnderItsNameOnlyWhenComplete)
 {
-    TempFolder home("shot-home");
-    ASSERT_FALSE(home.Path().empty());
-    const std::string savedHome = std::getenv("HOME") ? std::getenv("HOME") : "";
-    const char* savedConfig = std::getenv("XDG_CONFIG_HOME");
-    const std::string savedConfigText = savedConfig ? savedConfig : "";
-    setenv("HOME", home.Path().c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
-    const std::string shots = home / "Pictures/Vortlane";
+    // The pictures folder is this test run's own.
+    const std::string shots = PicturesDir() + "/Vortlane";
     ASSERT_TRUE(MakeDirs(shots));
     std::ofstream(shots + "/vortlane-old.png.tmp-AbCdEf") << "cut off"; // its writer died
 
@@ -243,10 +239,4 @@ TEST(Screenshot, SavedByTheWorkerUnderItsNameOnlyWhenComplete)
         names.push_back(entry.path().filename().string());
     EXPECT_EQ(names, std::vector<std::string>{path.substr(path.rfind('/') + 1)}) << "no temporary file is left";
     FinishScreenshots();
-
-    setenv("HOME", savedHome.c_str(), 1);
-    if (savedConfig)
-        setenv("XDG_CONFIG_HOME", savedConfigText.c_str(), 1);
-    else
-        unsetenv("XDG_CONFIG_HOME");
 }

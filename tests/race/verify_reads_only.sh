@@ -12,7 +12,7 @@ trap 'rm -rf "$home"' EXIT
 mkdir -p "$home/config/vortlane"
 printf '{"MouseInvert": ' > "$home/config/vortlane/settings.json"
 printf '{' > "$home/config/vortlane/settings.json.tmp-AAAAAA"
-export XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" SDL_AUDIODRIVER=dummy
+export HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_CACHE_HOME="$home/cache" SDL_AUDIODRIVER=dummy
 "$game" --replay "$demo" --verify > "$home/out.txt" 2>&1 || {
   cat "$home/out.txt"
   echo "the demo did not verify"
