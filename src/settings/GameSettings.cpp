@@ -501,7 +501,8 @@ void GameSettings::WritePendingChanges()
         return;
     WritePending(store);
     if (!store.pending.empty())
-        LogLine("Settings: %s stayed locked by another copy of the game; %zu changes of this run are not saved",
+        LogLine("Settings: %s stayed locked by another copy of the game; this run's changes since then are not "
+                "saved (%zu)",
                 store.path.c_str(), store.pending.size());
 }
 
