@@ -240,3 +240,31 @@ TEST(Screenshot, SavedByTheWorkerUnderItsNameOnlyWhenComplete)
     EXPECT_EQ(names, std::vector<std::string>{path.substr(path.rfind('/') + 1)}) << "no temporary file is left";
     FinishScreenshots();
 }
+
+// A window beyond 4K is shrunk by a whole factor as it is read, each pixel
+// the mean of its block.
+TEST(Screenshot, AFrameLargerThan4KIsShrunkAsItIsRead)
+{
+    const int width = 4000, height = 2200; // 8.8 million pixels: halved
+    OffscreenGL gl(width, height);
+    ASSERT_TRUE(gl.IsValid());
+    glViewport(0, 0, width, height);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    // The top half white, so a flipped or unaveraged read shows.
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, height / 2, width, height / 2);
+    glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+    ScreenshotPixels shot;
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(ReadScreenshotPixels(width, height, &shot));
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("2000 x 1100"), std::string::npos) << log;
+    ASSERT_EQ(shot.width, 2000);
+    ASSERT_EQ(shot.height, 1100);
+    EXPECT_LE(int64_t(shot.width) * shot.height, kMaxScreenshotPixels);
+    EXPECT_EQ(shot.rgb[0], 255) << "the top row is white";
+    EXPECT_EQ(shot.rgb[(size_t(1099) * 2000) * 3], 0) << "the bottom row is black";
+}
