@@ -38,7 +38,7 @@ endif()
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME vortlane)
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
-set(CPACK_PACKAGE_VENDOR "the Vortlane developers")
+set(CPACK_PACKAGE_VENDOR "${VORTLANE_DEVELOPER}")
 set(CPACK_PACKAGE_CONTACT "${VORTLANE_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "race a small ship through an asteroid field")
 # One bracket argument, so the sentence's own semicolon stays in the text.

@@ -13,3 +13,5 @@ set(VORTLANE_SOURCE_URL "https://github.com/vortlane/vortlane")
 set(VORTLANE_BUGTRACKER "${VORTLANE_SOURCE_URL}/issues")
 set(VORTLANE_MAINTAINER "the Vortlane developers <vortlane@vortlane.github.io>")
 set(VORTLANE_DEVELOPER "the Vortlane developers")
+# The developer's id in the metainfo, a reversed domain of the homepage.
+set(VORTLANE_DEVELOPER_ID "io.github.vortlane")
