@@ -84,6 +84,7 @@ private:
     GameSound* m_psndFanfare;
     GameSound* m_psndControls;
     unsigned short m_keyThrustUp;
+    bool m_fThrustKeysByPosition = true;
     unsigned short m_keyThrustDown;
     unsigned short m_keyPause;
     double m_dblMouseSensitivity;

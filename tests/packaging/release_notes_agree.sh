@@ -2,13 +2,15 @@
 # SPDX-License-Identifier: MIT
 # The release named in one place agrees everywhere it is repeated: NEWS.md's
 # newest entry, the metainfo's newest <release> (its note is the entry's
-# first paragraph), the Debian changelog and the RPM spec.
-#   release_notes_agree.sh SOURCE_DIR METAINFO VERSION DATE
+# first paragraph), the Debian changelog and the RPM spec; and the two
+# recipes name the homepage of cmake/ProjectInfo.cmake.
+#   release_notes_agree.sh SOURCE_DIR METAINFO VERSION DATE HOMEPAGE
 set -eu
 src=$1
 metainfo=$2
 version=$3
 date=$4
+homepage=$5
 status=0
 fail() { echo "FAIL: $*"; status=1; }
 
@@ -40,5 +42,7 @@ case $changelog in
 esac
 spec_version=$(sed -n 's/^Version: *//p' "$src/dist/rpm/vortlane.spec")
 [ "$spec_version" = "$version" ] || fail "the RPM spec's version is '$spec_version', not $version"
+grep -q -x "Homepage: $homepage" "$src/debian/control" || fail "debian/control does not name the homepage $homepage"
+grep -q -x "URL: *$homepage" "$src/dist/rpm/vortlane.spec" || fail "the RPM spec does not name the homepage $homepage"
 [ $status -eq 0 ] && echo "ok: release $version of $date agrees in NEWS.md, the metainfo, debian/changelog and the RPM spec"
 exit $status
