@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: MIT
 # Builds the Debian source package's binary packages from the release
 # tarball, as an archive maintainer would (dpkg-buildpackage -us -uc -b), and
-# checks them with lintian: no error, no warning. The game's tests are
+# the source package with the tarball as its orig tarball, and checks both
+# with lintian: no error, no warning. The game's tests are
 # skipped in this build (nocheck); the other CTest runs cover them.
 #   source_package.sh SOURCE_DIR
 # Exits 77 (skipped) where the Debian packaging tools or build dependencies
@@ -47,5 +48,18 @@ done
 dpkg-deb --contents "$game" | grep -q ' \./usr/games/vortlane$' || fail "vortlane lacks /usr/games/vortlane"
 dpkg-deb --contents "$game" | grep -q '/usr/share/vortlane/' && fail "the game data is in the arch-dependent package"
 dpkg-deb --contents "$data" | grep -q '/usr/share/vortlane/Images/' || fail "vortlane-data lacks the images"
-[ $status -eq 0 ] && echo "ok: $(basename "$changes") builds and lintian finds no error or warning"
+
+# The source package, from a fresh copy of the tarball.
+mkdir "$work/source"
+upstream=$(basename "$tree" | sed 's/^vortlane-//')
+cp "$tarball" "$work/source/vortlane_$upstream.orig.tar.xz"
+tar -xJf "$tarball" -C "$work/source"
+if (cd "$work/source/$(basename "$tree")" && dpkg-source -b . >"$work/source.log" 2>&1); then
+  lintian --fail-on error,warning --tag-display-limit 0 "$work"/source/*.dsc ||
+    fail "lintian found errors or warnings in the source package"
+else
+  cat "$work/source.log"
+  fail "dpkg-source -b"
+fi
+[ $status -eq 0 ] && echo "ok: $(basename "$changes") and the source package build, and lintian finds no error or warning"
 exit $status
