@@ -155,6 +155,7 @@ void Game::SwitchToState(GameState state)
             m_fltMouseDeadCenter = GameSettings::GetFloatParam(SettingKey::kMouseDeadCenterPct);
             m_keyThrustUp = GameSettings::GetUniCharParam(SettingKey::kKeyDefaultThrustUp);
             m_keyThrustDown = GameSettings::GetUniCharParam(SettingKey::kKeyDefaultThrustDown);
+            m_fThrustKeysByPosition = GameSettings::GetIntParam(SettingKey::kKeyThrustByPosition) != 0;
             m_keyPause = GameSettings::GetUniCharParam(SettingKey::kKeyDefaultPause);
             m_fPauseOnFocusLoss = GameSettings::GetIntParam(SettingKey::kPauseOnFocusLoss) != 0;
             GameMusic::SetTrackVolume(GameSettings::GetFloatParam(SettingKey::kMusicVolume));
@@ -393,9 +394,10 @@ void Game::HandleEvent(const GameEvent* pevent)
             PauseRace();
         } else if (m_preplayDriver != nullptr) {
             // A replay flies by its recording alone.
-        } else if (pevent->IsKey(m_keyThrustUp)) {
+        } else if (m_fThrustKeysByPosition ? pevent->IsKeyAtUsPosition(m_keyThrustUp) : pevent->IsKey(m_keyThrustUp)) {
             ChangeThrottle(true);
-        } else if (pevent->IsKey(m_keyThrustDown)) {
+        } else if (m_fThrustKeysByPosition ? pevent->IsKeyAtUsPosition(m_keyThrustDown)
+                                           : pevent->IsKey(m_keyThrustDown)) {
             ChangeThrottle(false);
         } else if (pevent->IsScrollWheel(fUp)) {
             ChangeThrottle(fUp);
