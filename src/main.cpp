@@ -7,9 +7,11 @@
 #include "pilot/ParCommand.h"
 #include "platform/ChildProcess.h"
 #include "platform/GLView.h"
+#include "platform/Host.h"
 #include "platform/Localization.h"
 #include "platform/Resources.h"
 #include "race/FieldCode.h"
+#include "race/RecordStore.h"
 #include "race/Replay.h"
 #include "settings/GameSettings.h"
 #include "settings/SettingKeys.h"
@@ -18,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #ifndef VORTLANE_VERSION
@@ -65,21 +68,19 @@ bool g_fStartOnField = false;
 uint32_t g_seedStartField = 0;
 
 // --replay FILE: the recording played back at once; the game takes it.
-Replay* g_preplayStart = nullptr;
+std::unique_ptr<Replay> g_preplayStart;
 // --autopilot FILE: the recording that flies the races on its field.
-Replay* g_pautopilot = nullptr;
+std::unique_ptr<Replay> g_pautopilot;
 double g_autopilotSpeed = 1.0;
 
 void StartGame(int width, int height)
 {
     Game::Init(width, height);
     if (g_pautopilot != nullptr) {
-        Game::pGame->SetAutopilot(g_pautopilot, g_autopilotSpeed);
-        g_pautopilot = nullptr;
+        Game::pGame->SetAutopilot(std::move(g_pautopilot), g_autopilotSpeed);
     }
     if (g_preplayStart != nullptr) {
-        Game::pGame->PlayReplay(g_preplayStart);
-        g_preplayStart = nullptr;
+        Game::pGame->PlayReplay(std::move(g_preplayStart));
         Menu::ClearCurrent();
     } else if (g_fStartOnField) {
         Game::pGame->RaceField(g_seedStartField);
@@ -122,6 +123,8 @@ bool ReadFieldCodeOption(int argc, char** argv, int* pi, const char* name, uint3
 
 int main(int argc, char** argv)
 {
+    // Before SDL starts, which then leaves them to us.
+    InstallQuitSignalHandlers();
     ScreenChoice screen = ScreenChoice::Stored;
     std::string dataDir;
     bool fPrintDataDir = false;
@@ -202,43 +205,38 @@ int main(int argc, char** argv)
         return RunParCommand(seedPar, parOutPath, stdout);
     }
     if (autopilotPath) {
-        Replay* pautopilot = new Replay;
+        auto pautopilot = std::make_unique<Replay>();
         std::string reason;
         GameSettings::Initialize();
-        const bool fRead = LoadReplayFile(autopilotPath, pautopilot, &reason);
-        const char* mismatch = fRead ? ReplayMismatch(*pautopilot) : "";
-        if (!fRead || mismatch[0] != '\0') {
-            std::fprintf(stderr, "%s: cannot fly by %s: it is %s\n", argv[0], autopilotPath,
-                         fRead ? mismatch : reason.c_str());
-            delete pautopilot;
+        const bool fRead = LoadReplayFile(autopilotPath, pautopilot.get(), &reason);
+        const std::string why = fRead ? std::string(ReplayMismatch(*pautopilot)) : "it is " + reason;
+        if (!why.empty()) {
+            std::fprintf(stderr, "%s: cannot fly by %s: %s\n", argv[0], autopilotPath, why.c_str());
             return 2;
         }
-        g_pautopilot = pautopilot;
+        g_pautopilot = std::move(pautopilot);
     }
-    Replay* preplay = nullptr;
     if (replayPath) {
-        preplay = new Replay;
+        auto preplay = std::make_unique<Replay>();
         std::string reason;
-        if (!LoadReplayFile(replayPath, preplay, &reason)) {
+        if (!LoadReplayFile(replayPath, preplay.get(), &reason)) {
             std::fprintf(stderr, "%s: cannot replay %s: it is %s\n", argv[0], replayPath, reason.c_str());
-            delete preplay;
             return 2;
         }
+        // A check only reads the player's settings, whatever state they are in.
+        GameSettings::SetReadOnly(fVerify);
         GameSettings::Initialize();
         const char* mismatch = ReplayMismatch(*preplay);
         if (mismatch[0] != '\0') {
             std::fprintf(stderr, "%s: cannot replay %s faithfully: %s\n", argv[0], replayPath, mismatch);
-            delete preplay;
             return 2;
         }
         if (fVerify) {
             // No window and no sound: the world alone, as fast as it goes.
             setenv("SDL_AUDIODRIVER", "dummy", 1);
-            const int status = VerifyReplay(*preplay, stdout);
-            delete preplay;
-            return status;
+            return VerifyReplay(*preplay, stdout);
         }
-        g_preplayStart = preplay;
+        g_preplayStart = std::move(preplay);
     }
     InitLocalization();
 
@@ -264,5 +262,10 @@ int main(int argc, char** argv)
     if (!view.Create())
         return 1;
     view.Run();
+    // Before the view closes its GL context, which the game's textures live in.
+    Game::Shutdown();
+    // What waited for a lock another copy held gets a last chance.
+    GameSettings::WritePendingChanges();
+    RecordStore::OfferPending();
     return 0;
 }

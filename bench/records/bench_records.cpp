@@ -10,6 +10,7 @@
 #include "menus/MenuRecords.h"
 #include "platform/Clock.h"
 #include "platform/Resources.h"
+#include "platform/UserDirs.h"
 #include "race/FieldCode.h"
 #include "race/FieldSettings.h"
 #include "race/RecordStore.h"
@@ -140,10 +141,9 @@ int main(int argc, char** argv)
         SetDataDirOverride(VORTLANE_BENCH_DATA_DIR);
     PrivateSettingsStore store;
     TempFolder data("bench-records");
-    setenv("XDG_DATA_HOME", data.Path().c_str(), 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     GameSettings::Initialize();
     BenchRecordsScreen(data / "many", count);
-    BenchParJob(data / "vortlane/replays");
+    BenchParJob(UserDataDir() + "/replays");
     return 0;
 }

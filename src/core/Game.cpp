@@ -23,8 +23,14 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
+
+namespace {
+// Far more than any watcher's frame needs of a recording's steps.
+constexpr int kMaxReplayStepsPerFrame = 2000;
+} // namespace
 
 Game* Game::pGame = nullptr;
 Game::MicrosecondClock Game::s_pclock = MonotonicMicroseconds;
@@ -33,8 +39,16 @@ void Game::SetClock(MicrosecondClock pclock) { s_pclock = pclock ? pclock : Mono
 
 void Game::Init(int width, int height)
 {
+    // What writes killed midway left behind; files being written are left.
+    RecordStore::RemoveStaleTempFiles(RecordStore().Folder());
     // Assigned only once construction is done: pGame stays null while the game is built.
     pGame = new Game(width, height);
+}
+
+void Game::Shutdown()
+{
+    const std::unique_ptr<Game> pgame(pGame);
+    pGame = nullptr;
 }
 
 void GameSetFixedGLState()
@@ -100,9 +114,9 @@ Game::Game(int width, int height)
 
     m_timeLast = s_pclock();
 
-    m_psndFanfare = new GameSound(Asset::kFanfareSound.szName);
-    m_psndControls = new GameSound(Asset::kControlsSound.szName);
-    m_puniverse = new Universe();
+    m_psndFanfare = std::make_unique<GameSound>(Asset::kFanfareSound.szName);
+    m_psndControls = std::make_unique<GameSound>(Asset::kControlsSound.szName);
+    m_puniverse = std::make_unique<Universe>();
     SwitchToState(kGameStateMenu);
     m_psndFanfare->Play();
 }
@@ -110,15 +124,14 @@ Game::Game(int width, int height)
 Game::~Game()
 {
     DropReplay();
-    delete m_pautopilotDriver;
-    delete m_pautopilot;
-    delete m_pparJob;
-    delete m_pstartCard;
-    delete m_pcard;
-    delete m_psession;
-    delete m_puniverse;
-    delete m_psndFanfare;
-    delete m_psndControls;
+    m_pautopilotDriver.reset();
+    m_pautopilot.reset();
+    m_pparJob.reset();
+    m_pstartCard.reset();
+    // The card and the session look at the world: they go first.
+    m_pcard.reset();
+    m_psession.reset();
+    m_puniverse.reset();
     Menu::ClearCurrent();
 }
 
@@ -147,6 +160,7 @@ void Game::SwitchToState(GameState state)
             m_fltMouseDeadCenter = GameSettings::GetFloatParam(SettingKey::kMouseDeadCenterPct);
             m_keyThrustUp = GameSettings::GetUniCharParam(SettingKey::kKeyDefaultThrustUp);
             m_keyThrustDown = GameSettings::GetUniCharParam(SettingKey::kKeyDefaultThrustDown);
+            m_fThrustKeysByPosition = GameSettings::GetIntParam(SettingKey::kKeyThrustByPosition) != 0;
             m_keyPause = GameSettings::GetUniCharParam(SettingKey::kKeyDefaultPause);
             m_keyRetry = GameSettings::GetUniCharParam(SettingKey::kKeyRetry);
             m_fPauseOnFocusLoss = GameSettings::GetIntParam(SettingKey::kPauseOnFocusLoss) != 0;
@@ -163,7 +177,8 @@ void Game::SwitchToState(GameState state)
         if (m_state != kGameStateRacing)
             break;
         GameMusic::StopTrack();
-        m_psndFanfare->Play();
+        if (m_puniverse->IsRaceFinished())
+            m_psndFanfare->Play();
         {
             const double t = m_puniverse->GetTimeElapsed();
             RaceResult result;
@@ -174,6 +189,7 @@ void Game::SwitchToState(GameState state)
                 result.seed = m_seedRace;
                 result.ms = RaceMilliseconds(t);
                 result.fReplay = m_preplayDriver != nullptr;
+                result.fReplayEnded = result.fReplay && !m_puniverse->IsRaceFinished();
                 for (int i = 0; i < kRaceGateCount; ++i)
                     result.asplitMs[i] = RaceMilliseconds(m_puniverse->GetGateTime(i));
             }
@@ -191,10 +207,8 @@ void Game::StartRace()
     // A replay plays once; starting again from its end is a new race.
     if (m_preplayDriver != nullptr)
         DropReplay();
-    delete m_puniverse;
-    m_puniverse = nullptr; // a world's construction must not see the old one
-    delete m_psession;
-    m_psession = nullptr;
+    m_puniverse.reset(); // a world's construction must not see the old one
+    m_psession.reset();
     // The seed alone (with the field settings) decides the asteroids and
     // the course, so a field can be raced again, or replayed.
     if (m_preplay != nullptr)
@@ -203,20 +217,21 @@ void Game::StartRace()
         m_seedRace = m_fSeedNext ? m_seedNext : NewRaceSeed();
     m_fSeedNext = false;
     srand(m_seedRace);
-    m_puniverse = new Universe();
+    m_puniverse = std::make_unique<Universe>();
     // The first race of a run shows how to play until the throttle moves.
     ++m_cRacesStarted;
-    delete m_pcard;
-    m_pcard = m_cRacesStarted == 1 && m_preplay == nullptr ? new ControlsCard() : nullptr;
+    m_pcard.reset();
+    if (m_cRacesStarted == 1 && m_preplay == nullptr)
+        m_pcard = std::make_unique<ControlsCard>();
     // The old world and its asteroids' shared resources are gone by now.
     ReturnFreedMemoryToSystem();
     // Until the first frame hands over a turn, the world has none.
     m_xTurn = m_yTurn = 0.0f;
     if (m_preplay != nullptr) {
-        m_preplayDriver = new ReplayDriver(m_preplay, m_puniverse);
+        m_preplayDriver = std::make_unique<ReplayDriver>(m_preplay.get(), m_puniverse.get());
         m_usReplayClock = 0;
     } else {
-        m_psession = new RaceSession(m_seedRace, m_puniverse);
+        m_psession = std::make_unique<RaceSession>(m_seedRace, m_puniverse.get());
     }
     StartParCard();
     StartAutopilot();
@@ -224,10 +239,8 @@ void Game::StartRace()
 
 void Game::DropReplay()
 {
-    delete m_preplayDriver;
-    m_preplayDriver = nullptr;
-    delete m_preplay;
-    m_preplay = nullptr;
+    m_preplayDriver.reset();
+    m_preplay.reset();
 }
 
 void Game::LeaveRaceForMenus()
@@ -247,17 +260,19 @@ void Game::RaceField(uint32_t seed)
     SwitchToState(kGameStateRacing);
 }
 
-void Game::PlayReplay(Replay* preplay)
+void Game::PlayReplay(std::unique_ptr<Replay> preplay)
 {
     LeaveRaceForMenus();
-    m_preplay = preplay;
+    m_preplay = std::move(preplay);
     SwitchToState(kGameStateRacing);
 }
 
 void Game::Tick()
 {
     const uint64_t now = s_pclock();
-    const uint64_t dtUs = now - m_timeLast;
+    // A stalled or suspended frame counts as one long step, no longer, as
+    // recordings hold it.
+    const uint64_t dtUs = std::min<uint64_t>(now - m_timeLast, Replay::kMaxTickUs);
     m_dtLast = static_cast<double>(dtUs) / 1000000.0;
     m_timeLast = now;
     TickPar();
@@ -266,9 +281,19 @@ void Game::Tick()
         // plays at the pace it was flown whatever this machine's frame rate.
         if (m_state == kGameStateRacing) {
             m_usReplayClock += dtUs;
-            while (!m_preplayDriver->IsDone() &&
-                   m_preplayDriver->ElapsedUs() + m_preplayDriver->NextStepUs() <= m_usReplayClock)
+            // Bounded per frame, so a recording of countless empty steps
+            // plays slowly instead of freezing the window.
+            int cSteps = 0;
+            while (!m_preplayDriver->IsDone() && cSteps < kMaxReplayStepsPerFrame &&
+                   m_preplayDriver->ElapsedUs() + m_preplayDriver->NextStepUs() <= m_usReplayClock) {
                 m_preplayDriver->Step();
+                ++cSteps;
+            }
+            if (cSteps == kMaxReplayStepsPerFrame)
+                m_usReplayClock = m_preplayDriver->ElapsedUs();
+            // A recording that stops short of the finish ends here too.
+            if (m_preplayDriver->IsDone() && !m_puniverse->IsRaceFinished())
+                SwitchToState(kGameStateRaceOver);
         } else {
             m_puniverse->Tick(m_dtLast); // frozen behind the menus, as in a race
         }
@@ -276,8 +301,7 @@ void Game::Tick()
     }
     if (m_pcard != nullptr &&
         (m_puniverse->GetCamera()->GetTargetVPct() > 0.0f || m_puniverse->GetTimeElapsed() >= kControlsCardSeconds)) {
-        delete m_pcard;
-        m_pcard = nullptr;
+        m_pcard.reset();
     }
     if (TickAutopilot(dtUs))
         return;
@@ -389,9 +413,10 @@ void Game::HandleEvent(const GameEvent* pevent)
             RetryRace();
         } else if (m_preplayDriver != nullptr || m_pautopilotDriver != nullptr) {
             // A replay flies by its recording alone.
-        } else if (pevent->IsKey(m_keyThrustUp)) {
+        } else if (m_fThrustKeysByPosition ? pevent->IsKeyAtUsPosition(m_keyThrustUp) : pevent->IsKey(m_keyThrustUp)) {
             ChangeThrottle(true);
-        } else if (pevent->IsKey(m_keyThrustDown)) {
+        } else if (m_fThrustKeysByPosition ? pevent->IsKeyAtUsPosition(m_keyThrustDown)
+                                           : pevent->IsKey(m_keyThrustDown)) {
             ChangeThrottle(false);
         } else if (pevent->IsScrollWheel(fUp)) {
             ChangeThrottle(fUp);

@@ -20,12 +20,11 @@ bool Game::IsParBeingFlown() const { return m_pparJob != nullptr && m_pparJob->I
 
 void Game::StartParCard()
 {
-    delete m_pstartCard;
-    m_pstartCard = nullptr;
+    m_pstartCard.reset();
     if (m_psession == nullptr)
         return;
     // Below the controls card, so the two never cover each other.
-    m_pstartCard = new ControlsCard(StartCardLines(m_seedRace, m_psession->GetPar()), 0.6f);
+    m_pstartCard = std::make_unique<ControlsCard>(StartCardLines(m_seedRace, m_psession->GetPar()), 0.6f);
     m_fStartCardHasPar = m_psession->GetPar().IsKnown();
 }
 
@@ -39,23 +38,19 @@ void Game::TickPar()
         if (m_pstartCard != nullptr && !m_fStartCardHasPar && m_psession->GetPar().IsKnown()) {
             const double shownFor = m_puniverse->GetTimeElapsed();
             StartParCard();
-            if (shownFor >= kStartCardSeconds) {
-                delete m_pstartCard;
-                m_pstartCard = nullptr;
-            }
+            if (shownFor >= kStartCardSeconds)
+                m_pstartCard.reset();
         }
     }
     // One pilot at a time; a field raced meanwhile gets its turn after.
     if (m_psession != nullptr && m_psession->WantsPar() && !s_parProgram.empty() && !IsParBeingFlown()) {
         if (m_pparJob == nullptr)
-            m_pparJob = new ParJob();
+            m_pparJob = std::make_unique<ParJob>();
         m_psession->SetParAsked();
         m_pparJob->Start(s_parProgram, m_psession->GetSeed(), m_psession->ParReplayPath());
     }
-    if (m_pstartCard != nullptr && m_puniverse->GetTimeElapsed() >= kStartCardSeconds) {
-        delete m_pstartCard;
-        m_pstartCard = nullptr;
-    }
+    if (m_pstartCard != nullptr && m_puniverse->GetTimeElapsed() >= kStartCardSeconds)
+        m_pstartCard.reset();
 }
 
 void Game::RenderPar(int width, int height)
@@ -77,22 +72,19 @@ void Game::RetryRace()
     Menu::ClearCurrent();
 }
 
-void Game::SetAutopilot(Replay* preplay, double speed)
+void Game::SetAutopilot(std::unique_ptr<Replay> preplay, double speed)
 {
-    delete m_pautopilotDriver;
-    m_pautopilotDriver = nullptr;
-    delete m_pautopilot;
-    m_pautopilot = preplay;
+    m_pautopilotDriver.reset();
+    m_pautopilot = std::move(preplay);
     m_autopilotSpeed = speed > 0.0 ? speed : 1.0;
 }
 
 void Game::StartAutopilot()
 {
-    delete m_pautopilotDriver;
-    m_pautopilotDriver = nullptr;
+    m_pautopilotDriver.reset();
     if (m_pautopilot == nullptr || m_psession == nullptr || m_pautopilot->seed != m_seedRace)
         return;
-    m_pautopilotDriver = new ReplayDriver(m_pautopilot, m_puniverse);
+    m_pautopilotDriver = std::make_unique<ReplayDriver>(m_pautopilot.get(), m_puniverse.get());
     m_usAutopilotClock = 0;
 }
 
@@ -108,7 +100,7 @@ bool Game::TickAutopilot(uint64_t dtUs)
         return true;
     }
     m_usAutopilotClock += uint64_t(double(dtUs) * m_autopilotSpeed);
-    RaceSession* psession = m_psession;
+    RaceSession* psession = m_psession.get();
     auto record = [](void* pcontext, const ReplayTick& tick) {
         static_cast<RaceSession*>(pcontext)->BeforeTick(tick.dtUs, tick.turnX, tick.turnY);
     };

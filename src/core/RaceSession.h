@@ -47,7 +47,7 @@ public:
     bool HasBest() const { return m_fHasBest; }
     const FieldRecord& GetBest() const { return m_best; }
     // The recording so far (complete once the race is finished).
-    const Replay& GetRecording() { return m_recorder.Recording(); }
+    const Replay& GetRecording() const { return m_recorder.Recording(); }
     // Where this race's recording was saved, or "" (not finished, not saved).
     const std::string& GetSavedReplayPath() const { return m_savedReplayPath; }
 
@@ -73,8 +73,7 @@ private:
     // Hands the par's splits and, when chosen, its ghost to the world.
     void ApplyPar();
 
-    // Saves the finished race's recording among the recent races and, for a
-    // new best, as the field's best run; the best run's file name.
-    std::string SaveReplays(bool fNewBest);
-    std::string BestReplayName() const;
+    // Saves the finished race's recording (text) among the recent races;
+    // its path, or "".
+    std::string SaveRaceReplay(const std::string& text);
 };

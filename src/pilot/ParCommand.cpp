@@ -7,7 +7,7 @@
 #include "race/RaceTime.h"
 #include "race/RecordStore.h"
 #include "race/Replay.h"
-#include "settings/SettingsFile.h"
+#include "platform/DurableFile.h"
 
 #include <cerrno>
 #include <cstring>
@@ -48,7 +48,7 @@ int RunParCommand(uint32_t seed, const char* outPath, FILE* out)
         std::string folder = outPath;
         const size_t slash = folder.rfind('/');
         folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : folder.substr(0, slash));
-        if (!ReplaceSettingsFile(folder, outPath, ReplayToText(flight.replay))) {
+        if (!WriteFileAtomically(folder, outPath, ReplayToText(flight.replay))) {
             std::fprintf(out, "could not write %s (%s)\n", outPath, std::strerror(errno));
             return 1;
         }

@@ -72,7 +72,11 @@ const SettingDefault kSettingDefaults[] = {
         2), // graphics menu: the ghost of the best run on this field (1), of its par (2), none (0)
     Flag(SettingKey::kPauseOnFocusLoss, 1), // non-zero pauses a race when the window loses focus or is minimised
     Flag(SettingKey::kShipLight, 0),        // non-zero adds a light at the eye that shows the rock ahead
-    Char(SettingKey::kKeyRetry, 'r'),       // restarts the same field at once, racing or paused
+    // Non-zero: the throttle keys are the physical keys that type them on a
+    // US layout, so the default w/s sit above each other on every layout.
+    // Binding a throttle key in the keyboard menu clears it.
+    Flag(SettingKey::kKeyThrustByPosition, 1),
+    Char(SettingKey::kKeyRetry, 'r'), // restarts the same field at once, racing or paused
 };
 
 const int kSettingDefaultCount = int(sizeof kSettingDefaults / sizeof kSettingDefaults[0]);

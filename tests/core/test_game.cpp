@@ -8,8 +8,8 @@
 #include "menus/Menu.h"
 #include "menus/MenuGame.h"
 #include "platform/GameEventSDL.h"
+#include "support/GameSuite.h"
 #include "support/SyntheticEvents.h"
-#include "support/OffscreenGL.h"
 #include "settings/GameSettings.h"
 #include "settings/SettingKeys.h"
 #include "world/Camera.h"
@@ -90,56 +90,35 @@ TEST(GameMaths, RaceTimeIsTruncatedToWholeSeconds)
 
 namespace {
 
-void Send(GameEventSDL* pevent)
-{
-    GameEvent event(pevent);
-    Game::pGame->HandleEvent(&event);
-}
-
 float TargetThrottle() { return Game::pGame->GetUniverse()->GetCamera()->GetTargetVPct(); }
 
 template <class T> bool CurrentMenuIs() { return dynamic_cast<T*>(Menu::GetCurrent()) != nullptr; }
 
 } // namespace
 
-// One game for the whole run, as in the program: pGame is never reset.
-class GameStates : public ::testing::Test {
+// One game for the whole suite, as in a run of the program.
+class GameStates : public GameSuite {
 protected:
     static void SetUpTestSuite()
     {
-        s_pgl = new OffscreenGL(640, 480);
-        GameSettings::Initialize();
+        s_pharness = new GameHarness(640, 480);
         GameSettings::SetUniCharParam(SettingKey::kKeyDefaultThrustUp, 'w');
         GameSettings::SetUniCharParam(SettingKey::kKeyDefaultThrustDown, 's');
         GameSettings::SetUniCharParam(SettingKey::kKeyDefaultPause, 'p');
-        if (!s_pgl->IsValid())
+        if (!s_pharness->StartGame())
             return;
-        Game::Init(640, 480);
         s_fInitInMainMenu = Game::pGame->GetState() == kGameStateMenu && CurrentMenuIs<MenuMain>();
         s_fInitCockpitHidden = !Game::pGame->GetUniverse()->IsCockpitVisible();
         s_fInitThrottleZero = TargetThrottle() == 0.0f;
     }
 
-    void SetUp() override
-    {
-        ASSERT_TRUE(s_pgl->IsValid());
-        ASSERT_NE(Game::pGame, nullptr);
-    }
+    static void StartRace() { s_pharness->StartRace(); }
 
-    // From any state to a fresh race.
-    static void StartRace()
-    {
-        Game::pGame->SwitchToState(kGameStateMenu);
-        Game::pGame->SwitchToState(kGameStateRacing);
-    }
-
-    static OffscreenGL* s_pgl;
     static bool s_fInitInMainMenu;
     static bool s_fInitCockpitHidden;
     static bool s_fInitThrottleZero;
 };
 
-OffscreenGL* GameStates::s_pgl = nullptr;
 bool GameStates::s_fInitInMainMenu = false;
 bool GameStates::s_fInitCockpitHidden = false;
 bool GameStates::s_fInitThrottleZero = false;
@@ -222,6 +201,29 @@ TEST_F(GameStates, ThrottleKeysAndWheelStepByAFifth)
     Send(MakeKeyPressEvent('W'));
     Send(MakeKeyReleaseEvent('x'));
     EXPECT_FLOAT_EQ(TargetThrottle(), 0.6f) << "Shift+W is another key";
+}
+
+TEST_F(GameStates, DefaultThrottleKeysArePlacesOnTheKeyboardUntilThePlayerPicksKeys)
+{
+    // On AZERTY the key where US keyboards have w types z, and w sits lower down.
+    struct Case {
+        int byPosition;
+        unsigned short typed, usKey;
+        float throttle;
+    };
+    const Case cases[] = {
+        {1, 'z', 'w', 0.2f}, {1, 'w', 'z', 0.0f}, {1, 'w', 'w', 0.2f}, {1, 'Z', 'w', 0.0f},
+        {0, 'z', 'w', 0.0f}, {0, 'w', 'z', 0.2f}, {0, 'w', 'w', 0.2f},
+    };
+    for (const Case& c : cases) {
+        GameSettings::SetIntParam(SettingKey::kKeyThrustByPosition, c.byPosition);
+        StartRace();
+        Send(MakeKeyPressEvent(c.typed, c.usKey));
+        EXPECT_FLOAT_EQ(TargetThrottle(), c.throttle)
+            << "typed " << char(c.typed) << " on the US " << char(c.usKey) << " key, by position " << c.byPosition;
+        Game::pGame->SwitchToState(kGameStateMenu);
+    }
+    GameSettings::SetIntParam(SettingKey::kKeyThrustByPosition, 1);
 }
 
 TEST_F(GameStates, ThePauseKeyPausesAndResumesTheSameWorld)

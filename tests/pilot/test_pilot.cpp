@@ -23,12 +23,7 @@ namespace {
 
 class ParPilotTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        setenv("XDG_DATA_HOME", m_data.Path().c_str(), 1);
-        GameSettings::Initialize();
-    }
-    TempFolder m_data{"pilot-data"};
+    void SetUp() override { GameSettings::Initialize(); }
     PrivateSettingsStore m_store;
 };
 

@@ -22,15 +22,6 @@ namespace {
 
 const uint32_t kSeed = 0x00C0FFEEu;
 
-FieldSettings DefaultField()
-{
-    FieldSettings settings;
-    const float values[FieldSettings::kCount] = {0.01f, 0.5f, 0.1f, 0.6f, 4.0f, 0.0f, 0.3f, 0.1f};
-    for (int i = 0; i < FieldSettings::kCount; ++i)
-        settings.Values()[i] = values[i];
-    return settings;
-}
-
 FieldRecord RunOf(int64_t ms)
 {
     FieldRecord run;
@@ -67,12 +58,12 @@ TEST_F(RecordStores, KeepsTheFasterRunAndReportsTheOneBefore)
 {
     RecordStore store(m_folder);
     FieldRecord loaded;
-    EXPECT_FALSE(store.Load(kSeed, DefaultField(), &loaded));
+    EXPECT_FALSE(store.Load(kSeed, DefaultFieldSettings(), &loaded));
 
     bool fHad = true;
-    EXPECT_TRUE(store.Offer(kSeed, DefaultField(), RunOf(120000), nullptr, &fHad));
+    EXPECT_TRUE(store.Offer(kSeed, DefaultFieldSettings(), RunOf(120000), nullptr, &fHad));
     EXPECT_FALSE(fHad);
-    ASSERT_TRUE(store.Load(kSeed, DefaultField(), &loaded));
+    ASSERT_TRUE(store.Load(kSeed, DefaultFieldSettings(), &loaded));
     EXPECT_EQ(loaded.bestMs, 120000);
     EXPECT_EQ(loaded.date, "2026-12-18");
     EXPECT_EQ(loaded.splitsMs[3], 60000);
@@ -81,21 +72,21 @@ TEST_F(RecordStores, KeepsTheFasterRunAndReportsTheOneBefore)
 
     // Slower or equal: nothing changes on disk.
     FieldRecord previous;
-    EXPECT_FALSE(store.Offer(kSeed, DefaultField(), RunOf(130000), &previous, &fHad));
+    EXPECT_FALSE(store.Offer(kSeed, DefaultFieldSettings(), RunOf(130000), &previous, &fHad));
     EXPECT_TRUE(fHad);
     EXPECT_EQ(previous.bestMs, 120000);
-    EXPECT_FALSE(store.Offer(kSeed, DefaultField(), RunOf(120000)));
-    EXPECT_TRUE(store.Offer(kSeed, DefaultField(), RunOf(95500), &previous));
+    EXPECT_FALSE(store.Offer(kSeed, DefaultFieldSettings(), RunOf(120000)));
+    EXPECT_TRUE(store.Offer(kSeed, DefaultFieldSettings(), RunOf(95500), &previous));
     EXPECT_EQ(previous.bestMs, 120000);
-    ASSERT_TRUE(store.Load(kSeed, DefaultField(), &loaded));
+    ASSERT_TRUE(store.Load(kSeed, DefaultFieldSettings(), &loaded));
     EXPECT_EQ(loaded.bestMs, 95500);
 
     // Other field settings or another seed are another field.
-    FieldSettings half = DefaultField();
+    FieldSettings half = DefaultFieldSettings();
     half.densityCenter = 0.25f;
     EXPECT_FALSE(store.Load(kSeed, half, &loaded));
-    EXPECT_FALSE(store.Load(kSeed + 1, DefaultField(), &loaded));
-    EXPECT_NE(store.PathFor(kSeed, half), store.PathFor(kSeed, DefaultField()));
+    EXPECT_FALSE(store.Load(kSeed + 1, DefaultFieldSettings(), &loaded));
+    EXPECT_NE(store.PathFor(kSeed, half), store.PathFor(kSeed, DefaultFieldSettings()));
 }
 
 TEST_F(RecordStores, ASecondCopyNeverLosesTheFirstCopysRecord)
@@ -103,22 +94,22 @@ TEST_F(RecordStores, ASecondCopyNeverLosesTheFirstCopysRecord)
     // Both copies start the race before either has a record.
     RecordStore first(m_folder), second(m_folder);
     FieldRecord none;
-    EXPECT_FALSE(first.Load(kSeed, DefaultField(), &none));
-    EXPECT_FALSE(second.Load(kSeed, DefaultField(), &none));
-    EXPECT_TRUE(first.Offer(kSeed, DefaultField(), RunOf(100000)));
+    EXPECT_FALSE(first.Load(kSeed, DefaultFieldSettings(), &none));
+    EXPECT_FALSE(second.Load(kSeed, DefaultFieldSettings(), &none));
+    EXPECT_TRUE(first.Offer(kSeed, DefaultFieldSettings(), RunOf(100000)));
     FieldRecord previous;
-    EXPECT_FALSE(second.Offer(kSeed, DefaultField(), RunOf(110000), &previous));
+    EXPECT_FALSE(second.Offer(kSeed, DefaultFieldSettings(), RunOf(110000), &previous));
     EXPECT_EQ(previous.bestMs, 100000);
     FieldRecord loaded;
-    ASSERT_TRUE(first.Load(kSeed, DefaultField(), &loaded));
+    ASSERT_TRUE(first.Load(kSeed, DefaultFieldSettings(), &loaded));
     EXPECT_EQ(loaded.bestMs, 100000);
 }
 
 TEST_F(RecordStores, UnusableFilesAreMovedAsideAndNeverCrash)
 {
     RecordStore store(m_folder);
-    const std::string path = store.PathFor(kSeed, DefaultField());
-    const std::string good = RecordStore::ToText(kSeed, DefaultField(), RunOf(90000));
+    const std::string path = store.PathFor(kSeed, DefaultFieldSettings());
+    const std::string good = RecordStore::ToText(kSeed, DefaultFieldSettings(), RunOf(90000));
     auto replace = [&good](const std::string& from, const std::string& to) {
         std::string text = good;
         const size_t at = text.find(from);
@@ -147,29 +138,32 @@ TEST_F(RecordStores, UnusableFilesAreMovedAsideAndNeverCrash)
         {"ghost point short", replace("[250,0.25,1.0,-2.0]", "[250,0.25]")},
         {"a replay outside the folder", replace("best-run.vlreplay", "../../settings.json")},
         {"binary junk", std::string("\x00\xff\xfe{\"", 5)},
+        // Used to be parsed whole: +0.7 s and +100 MB at every race start.
+        {"deep nesting under an unknown key",
+         replace("\"format\"", "\"future\":" + std::string(100000, '[') + std::string(100000, ']') + ",\"format\"")},
     };
     for (const auto& c : cases) {
         fs::create_directories(m_folder);
         fs::remove(path + ".corrupt");
         WriteAll(path, c.text);
         FieldRecord loaded;
-        EXPECT_FALSE(store.Load(kSeed, DefaultField(), &loaded)) << c.what;
+        EXPECT_FALSE(store.Load(kSeed, DefaultFieldSettings(), &loaded)) << c.what;
         EXPECT_FALSE(fs::exists(path)) << c.what << ": not moved aside";
         EXPECT_EQ(ReadAll(path + ".corrupt"), c.text) << c.what;
         // The next run on the field writes a fresh record.
-        EXPECT_TRUE(store.Offer(kSeed, DefaultField(), RunOf(100000))) << c.what;
+        EXPECT_TRUE(store.Offer(kSeed, DefaultFieldSettings(), RunOf(100000))) << c.what;
         fs::remove(path);
     }
 
     // Unknown fields of a newer build are ignored; the record stays usable.
     WriteAll(path, replace("\"format\"", "\"future\":[1,2],\"format\""));
     FieldRecord loaded;
-    EXPECT_TRUE(store.Load(kSeed, DefaultField(), &loaded));
+    EXPECT_TRUE(store.Load(kSeed, DefaultFieldSettings(), &loaded));
     EXPECT_EQ(loaded.bestMs, 90000);
 
     // Far too big to be a record: refused unread.
     WriteAll(path, std::string(RecordStore::kMaxFileBytes + 1, ' '));
-    EXPECT_FALSE(store.Load(kSeed, DefaultField(), &loaded));
+    EXPECT_FALSE(store.Load(kSeed, DefaultFieldSettings(), &loaded));
     EXPECT_FALSE(fs::exists(path));
 }
 
@@ -177,19 +171,19 @@ TEST_F(RecordStores, ParAttemptsAndBestSegmentsSurviveEveryWrite)
 {
     RecordStore store(m_folder);
     // A race started counts before anything is finished.
-    ASSERT_TRUE(store.Update(kSeed, DefaultField(), [](FieldRecord* precord, bool fExisted) {
+    ASSERT_TRUE(store.Update(kSeed, DefaultFieldSettings(), [](FieldRecord* precord, bool fExisted) {
         EXPECT_FALSE(fExisted);
         ++precord->attempts;
         precord->lastRaced = "2026-12-17";
     }));
     FieldRecord loaded;
-    ASSERT_TRUE(store.Load(kSeed, DefaultField(), &loaded));
+    ASSERT_TRUE(store.Load(kSeed, DefaultFieldSettings(), &loaded));
     EXPECT_FALSE(loaded.HasBest());
     EXPECT_EQ(loaded.attempts, 1);
     EXPECT_TRUE(loaded.par.IsWanted());
 
     // The pilot's par arrives, then two finishes.
-    ASSERT_TRUE(store.Update(kSeed, DefaultField(), [](FieldRecord* precord, bool) {
+    ASSERT_TRUE(store.Update(kSeed, DefaultFieldSettings(), [](FieldRecord* precord, bool) {
         precord->par.ms = 80000;
         for (int i = 0; i < kRaceGateCount; ++i)
             precord->par.splitsMs[i] = 10000 * (i + 1);
@@ -197,9 +191,9 @@ TEST_F(RecordStores, ParAttemptsAndBestSegmentsSurviveEveryWrite)
     }));
     FieldRecord slowStart = RunOf(120000);
     slowStart.splitsMs[0] = 2000; // a slower run, but the quickest to the first gate
-    EXPECT_TRUE(store.Offer(kSeed, DefaultField(), RunOf(100000)));
-    EXPECT_FALSE(store.Offer(kSeed, DefaultField(), slowStart));
-    ASSERT_TRUE(store.Load(kSeed, DefaultField(), &loaded));
+    EXPECT_TRUE(store.Offer(kSeed, DefaultFieldSettings(), RunOf(100000)));
+    EXPECT_FALSE(store.Offer(kSeed, DefaultFieldSettings(), slowStart));
+    ASSERT_TRUE(store.Load(kSeed, DefaultFieldSettings(), &loaded));
     EXPECT_EQ(loaded.bestMs, 100000);
     EXPECT_EQ(loaded.finishes, 2);
     EXPECT_EQ(loaded.attempts, 2);
@@ -220,7 +214,7 @@ TEST_F(RecordStores, AParThatCannotBeRightIsFlownAgain)
     withPar.par.ms = 60000;
     for (int i = 0; i < kRaceGateCount; ++i)
         withPar.par.splitsMs[i] = 7500 * (i + 1);
-    const std::string good = RecordStore::ToText(kSeed, DefaultField(), withPar);
+    const std::string good = RecordStore::ToText(kSeed, DefaultFieldSettings(), withPar);
     ASSERT_NE(good.find("\"par\":{\"ghost\":[],\"ms\":60000"), std::string::npos) << good;
     auto replace = [&good](const std::string& from, const std::string& to) {
         std::string text = good;
@@ -239,12 +233,12 @@ TEST_F(RecordStores, AParThatCannotBeRightIsFlownAgain)
         {"splits past the par", replace("52500,60000]", "52500,60001]"), true},
         {"missing", replace("\"par\":{", "\"unused\":{"), true},
     };
-    const std::string path = store.PathFor(kSeed, DefaultField());
+    const std::string path = store.PathFor(kSeed, DefaultFieldSettings());
     for (const auto& c : cases) {
         fs::create_directories(m_folder);
         WriteAll(path, c.text);
         FieldRecord loaded;
-        ASSERT_TRUE(store.Load(kSeed, DefaultField(), &loaded)) << c.what;
+        ASSERT_TRUE(store.Load(kSeed, DefaultFieldSettings(), &loaded)) << c.what;
         EXPECT_EQ(loaded.bestMs, 90000) << c.what << ": the rest of the record stays";
         EXPECT_EQ(loaded.par.IsWanted(), c.fWanted) << c.what;
         EXPECT_EQ(loaded.par.ms, c.fWanted ? 0 : 60000) << c.what;
@@ -252,7 +246,7 @@ TEST_F(RecordStores, AParThatCannotBeRightIsFlownAgain)
     // "No par" is kept as such: the pilot is not sent again and again.
     WriteAll(path, replace("\"par\":{", "\"par\":{\"none\":true,"));
     FieldRecord loaded;
-    ASSERT_TRUE(store.Load(kSeed, DefaultField(), &loaded));
+    ASSERT_TRUE(store.Load(kSeed, DefaultFieldSettings(), &loaded));
     EXPECT_TRUE(loaded.par.fNone);
     EXPECT_FALSE(loaded.par.IsWanted());
 }
@@ -260,17 +254,18 @@ TEST_F(RecordStores, AParThatCannotBeRightIsFlownAgain)
 TEST_F(RecordStores, ListsTheFieldsOfTheseSettingsNewestFirst)
 {
     RecordStore store(m_folder);
-    EXPECT_TRUE(store.ListNewestFirst(DefaultField()).empty()); // no folder yet
+    EXPECT_TRUE(store.ListNewestFirst(DefaultFieldSettings()).empty()); // no folder yet
     const uint32_t aseed[3] = {7, 8, 9};
     for (uint32_t seed : aseed)
-        ASSERT_TRUE(store.Offer(seed, DefaultField(), RunOf(100000)));
-    FieldSettings half = DefaultField();
+        ASSERT_TRUE(store.Offer(seed, DefaultFieldSettings(), RunOf(100000)));
+    FieldSettings half = DefaultFieldSettings();
     half.densityCenter = 0.25f;
     ASSERT_TRUE(store.Offer(10, half, RunOf(100000)));
     WriteAll(m_folder + "/notes.json", "{}");
     // The middle one raced again last.
-    fs::last_write_time(store.PathFor(8, DefaultField()), fs::file_time_type::clock::now() + std::chrono::seconds(5));
-    const std::vector<RecordStore::Listing> listed = store.ListNewestFirst(DefaultField());
+    fs::last_write_time(store.PathFor(8, DefaultFieldSettings()),
+                        fs::file_time_type::clock::now() + std::chrono::seconds(5));
+    const std::vector<RecordStore::Listing> listed = store.ListNewestFirst(DefaultFieldSettings());
     ASSERT_EQ(listed.size(), 3u);
     EXPECT_EQ(listed[0].seed, 8u);
     EXPECT_EQ(store.ListNewestFirst(half).size(), 1u);
@@ -279,8 +274,8 @@ TEST_F(RecordStores, ListsTheFieldsOfTheseSettingsNewestFirst)
 TEST_F(RecordStores, AFullDiskKeepsTheOldRecord)
 {
     RecordStore store(m_folder);
-    ASSERT_TRUE(store.Offer(kSeed, DefaultField(), RunOf(100000)));
-    const std::string path = store.PathFor(kSeed, DefaultField());
+    ASSERT_TRUE(store.Offer(kSeed, DefaultFieldSettings(), RunOf(100000)));
+    const std::string path = store.PathFor(kSeed, DefaultFieldSettings());
     const std::string before = ReadAll(path);
 
     // A file size limit makes every write beyond a few bytes fail, as a
@@ -291,7 +286,7 @@ TEST_F(RecordStores, AFullDiskKeepsTheOldRecord)
     struct rlimit tight = saved;
     tight.rlim_cur = 64;
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tight), 0);
-    const bool fWritten = store.Offer(kSeed, DefaultField(), RunOf(80000));
+    const bool fWritten = store.Offer(kSeed, DefaultFieldSettings(), RunOf(80000));
     ::setrlimit(RLIMIT_FSIZE, &saved);
 
     EXPECT_FALSE(fWritten);
@@ -299,7 +294,7 @@ TEST_F(RecordStores, AFullDiskKeepsTheOldRecord)
     for (const auto& entry : fs::directory_iterator(m_folder))
         EXPECT_EQ(entry.path().string().find(".tmp-"), std::string::npos) << entry.path();
     FieldRecord loaded;
-    ASSERT_TRUE(store.Load(kSeed, DefaultField(), &loaded));
+    ASSERT_TRUE(store.Load(kSeed, DefaultFieldSettings(), &loaded));
     EXPECT_EQ(loaded.bestMs, 100000);
 }
 
