@@ -11,6 +11,10 @@
 #include "gfx/StringTexture.h"
 #include "menus/MenuGame.h"
 #include "menus/MenuKeyboard.h"
+#include "menus/MenuRecords.h"
+#include "race/FieldCode.h"
+#include "race/FieldSettings.h"
+#include "race/RecordStore.h"
 #include "platform/KeyCodes.h"
 #include "settings/GameSettings.h"
 #include "settings/SettingKeys.h"
@@ -662,6 +666,16 @@ TEST_F(MenuScreens, EveryScreenFitsEveryWindowSize)
     for (int i = 0; i < kRaceGateCount; ++i)
         result.asplitMs[i] = 10000 * (i + 1);
     StoreRaceTimes({95, 120, 130, 140, 150});
+    // Records of more fields than a page holds, the longest line a Daily Field's.
+    RecordStore store;
+    FieldRecord run;
+    run.bestMs = 1234567;
+    run.date = "2026-12-18";
+    for (int i = 0; i < kRaceGateCount; ++i)
+        run.splitsMs[i] = run.bestMs * (i + 1) / kRaceGateCount;
+    for (uint32_t seed = 1; seed <= 12; ++seed)
+        ASSERT_TRUE(store.Offer(seed, FieldSettingsFromStore(), run));
+    ASSERT_TRUE(store.Offer(DailySeed(2026, 12, 18), FieldSettingsFromStore(), run));
     struct Screen {
         const char* name;
         std::function<Menu*()> make;
@@ -676,6 +690,7 @@ TEST_F(MenuScreens, EveryScreenFitsEveryWindowSize)
         {"sound", [] { return new MenuSound(); }},
         {"keyboard", [] { return new MenuKeyboard(); }},
         {"credits", [] { return new MenuCredits(); }},
+        {"records", [] { return new MenuRecords(); }},
     };
     for (const Screen& screen : screens) {
         Menu* pmenu = Show(screen.make());
