@@ -45,8 +45,12 @@ std::string RecordLine(uint32_t seed, const FieldRecord& record)
     return line;
 }
 
+// A little smaller than other screens' items, so that a row fits the
+// narrowest window.
+static const int knRecordsFontSize = 16;
+
 MenuRecords::MenuRecords(const std::string& folder)
-    : Menu(0, 0, kiBack + 1, kszMenuFont, knMenuFontSize),
+    : Menu(0, 0, kiBack + 1, kszMenuFont, knRecordsFontSize),
       m_store(folder.empty() ? RecordStore() : RecordStore(folder)),
       m_settings(FieldSettingsFromStore())
 {
