@@ -68,8 +68,7 @@ void BM_VerifyThreeMinuteRace(benchmark::State& state)
 {
     const Replay replay = ThreeMinuteRace(int(state.range(0)));
     for (auto _ : state) {
-        std::srand(replay.seed);
-        Universe universe;
+        Universe universe(replay.seed);
         ReplayDriver driver(&replay, &universe);
         while (driver.Step()) {
         }

@@ -234,8 +234,7 @@ int main(int argc, char** argv)
     }
     GameSettings::Initialize();
     GameSetFixedGLState();
-    std::srand(kSeed);
-    Universe universe;
+    Universe universe(kSeed);
     universe.SetCockpitVisible(false);
 
     std::printf("World frame at %dx%d, LP_NUM_THREADS=%s, seed %u, %d asteroids, %d frames per variant\n", kWidth,

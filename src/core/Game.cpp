@@ -11,6 +11,7 @@
 #include "menus/MenuGame.h"
 #include "platform/AssetFiles.h"
 #include "platform/Clock.h"
+#include "platform/KeyCodes.h"
 #include "platform/Log.h"
 #include "platform/Memory.h"
 #include "race/FieldCode.h"
@@ -21,9 +22,6 @@
 #include "world/Universe.h"
 
 #include <GL/gl.h>
-
-#include <cstdlib>
-#include <ctime>
 
 Game* Game::pGame = nullptr;
 Game::MicrosecondClock Game::s_pclock = MonotonicMicroseconds;
@@ -88,8 +86,8 @@ Game::Game(int width, int height)
       m_usReplayClock(0)
 {
     Menu::SetCurrent(new MenuMain());
-    srand(static_cast<unsigned>(time(nullptr)));
     GameSetFixedGLState();
+    m_settingsRace = FieldSettingsFromStore();
 
     GLint alphaBits = 0, stencilBits = 0, depthBits = 0;
     glGetIntegerv(GL_ALPHA_BITS, &alphaBits);
@@ -101,7 +99,8 @@ Game::Game(int width, int height)
 
     m_psndFanfare = new GameSound(Asset::kFanfareSound.szName);
     m_psndControls = new GameSound(Asset::kControlsSound.szName);
-    m_puniverse = new Universe();
+    // The menus' backdrop is a fresh field each run.
+    m_puniverse = new Universe(NewRaceSeed());
     SwitchToState(kGameStateMenu);
     m_psndFanfare->Play();
 }
@@ -109,6 +108,7 @@ Game::Game(int width, int height)
 Game::~Game()
 {
     DropReplay();
+    delete m_prival;
     delete m_pcard;
     delete m_psession;
     delete m_puniverse;
@@ -124,6 +124,8 @@ void Game::SwitchToState(GameState state)
         // Leaving a replay for the menus ends it (never from inside its tick:
         // the finish keeps it until the player moves on).
         DropReplay();
+        // A shared field's or a replay's settings held for that run only.
+        ClearFieldSettingsForRun();
         m_puniverse->PlayerWantsToGo(0.0f);
         m_puniverse->SetCockpitVisible(false);
         m_state = kGameStateMenu;
@@ -191,17 +193,35 @@ void Game::StartRace()
     m_psession = nullptr;
     // The seed alone (with the field settings) decides the asteroids and
     // the course, so a field can be raced again, or replayed.
-    if (m_preplay != nullptr)
+    // A replay, a shared code or the Daily Field bring their own field
+    // settings, for this race only; "Start Race" races the player's.
+    ClearFieldSettingsForRun();
+    if (m_preplay != nullptr) {
         m_seedRace = m_preplay->seed;
-    else
+        UseFieldSettingsForRun(m_preplay->settings);
+    } else {
         m_seedRace = m_fSeedNext ? m_seedNext : NewRaceSeed();
+        if (m_fSeedNext && m_fSettingsNext)
+            UseFieldSettingsForRun(m_settingsNext);
+    }
     m_fSeedNext = false;
-    srand(m_seedRace);
-    m_puniverse = new Universe();
+    m_fSettingsNext = false;
+    m_settingsRace = FieldSettingsFromStore();
+    // The rival run stays only while its own field is raced.
+    if (m_prival != nullptr &&
+        (m_preplay != nullptr || m_prival->seed != m_seedRace || m_prival->settings != m_settingsRace)) {
+        delete m_prival;
+        m_prival = nullptr;
+    }
+    m_puniverse = new Universe(m_seedRace);
     // The first race of a run shows how to play until the throttle moves.
     ++m_cRacesStarted;
     delete m_pcard;
-    m_pcard = m_cRacesStarted == 1 && m_preplay == nullptr ? new ControlsCard() : nullptr;
+    // A replay shows its viewer's keys instead, at every start.
+    if (m_preplay != nullptr)
+        m_pcard = new ControlsCard(ReplayControlsCardLines());
+    else
+        m_pcard = m_cRacesStarted == 1 ? new ControlsCard() : nullptr;
     // The old world and its asteroids' shared resources are gone by now.
     ReturnFreedMemoryToSystem();
     // Until the first frame hands over a turn, the world has none.
@@ -209,8 +229,9 @@ void Game::StartRace()
     if (m_preplay != nullptr) {
         m_preplayDriver = new ReplayDriver(m_preplay, m_puniverse);
         m_usReplayClock = 0;
+        m_fReplayHeld = false;
     } else {
-        m_psession = new RaceSession(m_seedRace, m_puniverse);
+        m_psession = new RaceSession(m_seedRace, m_puniverse, m_prival);
     }
 }
 
@@ -239,11 +260,57 @@ void Game::RaceField(uint32_t seed)
     SwitchToState(kGameStateRacing);
 }
 
+void Game::RaceField(uint32_t seed, const FieldSettings& settings)
+{
+    m_settingsNext = settings;
+    m_fSettingsNext = true;
+    RaceField(seed);
+}
+
+void Game::RaceAgainst(ReplayFlight* prival)
+{
+    LeaveRaceForMenus();
+    delete m_prival;
+    m_prival = prival;
+    RaceField(prival->seed, prival->settings);
+}
+
 void Game::PlayReplay(Replay* preplay)
 {
     LeaveRaceForMenus();
     m_preplay = preplay;
     SwitchToState(kGameStateRacing);
+}
+
+double Game::GetReplaySpeed() const
+{
+    static const double kaSpeed[kReplaySpeedCount] = {0.25, 0.5, 1.0, 2.0, 4.0};
+    return kaSpeed[m_iReplaySpeed];
+}
+
+bool Game::HandleReplayKey(const GameEvent* pevent)
+{
+    if (pevent->IsKey(KeyCode::kSpace)) {
+        m_fReplayHeld = !m_fReplayHeld;
+    } else if (pevent->IsKey('-')) {
+        m_iReplaySpeed = m_iReplaySpeed > 0 ? m_iReplaySpeed - 1 : 0;
+    } else if (pevent->IsKey('+') || pevent->IsKey('=')) {
+        m_iReplaySpeed = m_iReplaySpeed < kReplaySpeedCount - 1 ? m_iReplaySpeed + 1 : m_iReplaySpeed;
+    } else if (pevent->IsKey('r') || pevent->IsKey('R')) {
+        RestartReplay();
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void Game::RestartReplay()
+{
+    // The recording is kept; only its flight starts again, on a new world.
+    Replay* preplay = m_preplay;
+    m_preplay = nullptr;
+    DropReplay();
+    PlayReplay(preplay);
 }
 
 void Game::Tick()
@@ -255,8 +322,13 @@ void Game::Tick()
     if (m_preplayDriver != nullptr) {
         // The recording's own steps, as many as the real time allows, so it
         // plays at the pace it was flown whatever this machine's frame rate.
+        if (m_pcard != nullptr && m_usReplayClock >= uint64_t(kControlsCardSeconds * 1e6)) {
+            delete m_pcard;
+            m_pcard = nullptr;
+        }
         if (m_state == kGameStateRacing) {
-            m_usReplayClock += dtUs;
+            if (!m_fReplayHeld)
+                m_usReplayClock += uint64_t(double(dtUs) * GetReplaySpeed());
             while (!m_preplayDriver->IsDone() &&
                    m_preplayDriver->ElapsedUs() + m_preplayDriver->NextStepUs() <= m_usReplayClock)
                 m_preplayDriver->Step();
@@ -369,7 +441,8 @@ void Game::HandleEvent(const GameEvent* pevent)
         } else if (pevent->IsKey(m_keyPause)) {
             PauseRace();
         } else if (m_preplayDriver != nullptr) {
-            // A replay flies by its recording alone.
+            // A replay flies by its recording alone; the viewer's keys.
+            HandleReplayKey(pevent);
         } else if (pevent->IsKey(m_keyThrustUp)) {
             ChangeThrottle(true);
         } else if (pevent->IsKey(m_keyThrustDown)) {

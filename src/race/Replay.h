@@ -2,6 +2,7 @@
 #pragma once
 
 #include "race/FieldSettings.h"
+#include "race/RaceRules.h"
 
 #include <cstdint>
 #include <string>
@@ -43,7 +44,8 @@ struct Replay {
     static constexpr size_t kMaxFileBytes = 64u << 20;
     static constexpr uint64_t kMaxTicks = 20000000; // over 5 hours at 1,000 frames a second
 
-    std::string build; // the version of the game that recorded it
+    std::string build;             // the release that recorded it, for information only
+    int rules = kRaceRulesVersion; // the race rules it was flown under
     uint32_t seed = 0;
     FieldSettings settings;
     bool fMouseInvert = false;

@@ -38,6 +38,12 @@ public:
     static void GetIntArrayParam(const char* key, int* values, int count);
     static void SetIntArrayParam(const char* key, const int* values, int count);
 
+    // A float that reads as the given value, whatever is stored, until
+    // ClearRunOverrides(): a replay's or a shared field's own settings for
+    // that run alone. Never written, and the player's value stays.
+    static void OverrideFloatForRun(const char* key, float value);
+    static void ClearRunOverrides();
+
     // For tests and tools: use another settings folder (nullptr or "" goes
     // back to ConfigDir()); the player's values are read from it on next use.
     static void SetStoreFolder(const char* folder);

@@ -12,6 +12,7 @@
 #include "menus/MenuGame.h"
 #include "menus/MenuKeyboard.h"
 #include "platform/KeyCodes.h"
+#include "race/FieldCode.h"
 #include "settings/GameSettings.h"
 #include "settings/SettingKeys.h"
 #include "world/Universe.h"
@@ -414,8 +415,11 @@ TEST_F(MenuScreens, MainMenuBoxesSitWhereTheLayoutPutsThem)
         int w, h;
     };
     MenuMain* pmenu = Show(new MenuMain());
-    EXPECT_EQ(ItemTexts(),
-              (std::vector<std::string>{"Start Race", "View Best Times", "Options", "Credits", "Daily Field", "Quit"}));
+    // "Daily Field" names the UTC date it races.
+    int year, month, day;
+    UtcDate(&year, &month, &day);
+    EXPECT_EQ(ItemTexts(), (std::vector<std::string>{"Start Race", "View Best Times", "Options", "Credits",
+                                                     "Daily Field  " + IsoDateText(year, month, day), "Quit"}));
     EXPECT_EQ(std::string(pmenu->GetTitleOverlay()->GetString()), "Vortlane");
     EXPECT_EQ(pmenu->GetTitleOverlay()->GetTexture()->string().attributes.fontSize, 40.0f);
     EXPECT_EQ(pmenu->GetBylineOverlay()->GetTexture()->string().attributes.fontSize, 12.0f);

@@ -148,7 +148,7 @@ TEST_F(ReplayGame, AFinishedRaceIsRecordedAndItsReplayFliesTheSameRace)
     EXPECT_EQ(replay.seed, seed);
     EXPECT_EQ(replay.result.gates, 8);
     EXPECT_EQ(replay.result.ms, RaceMilliseconds(Game::pGame->GetUniverse()->GetGateTime(7)));
-    EXPECT_STREQ(ReplayMismatch(replay), "");
+    EXPECT_EQ(ReplayMismatch(replay), "");
     std::FILE* out = std::tmpfile();
     EXPECT_EQ(VerifyReplay(replay, out), 0);
     std::fclose(out);
@@ -165,16 +165,26 @@ TEST_F(ReplayGame, AFinishedRaceIsRecordedAndItsReplayFliesTheSameRace)
     out = std::tmpfile();
     EXPECT_EQ(VerifyReplay(changed, out), 1);
     std::fclose(out);
-    // Other field settings: refused, not replayed wrongly.
+    // The player's own field settings do not matter: the recording's hold
+    // for its flight alone, and the player's stay as they were.
     UseField(0.01f, 0.5f);
-    EXPECT_STRNE(ReplayMismatch(replay), "");
+    EXPECT_EQ(ReplayMismatch(replay), "");
     out = std::tmpfile();
-    EXPECT_EQ(VerifyReplay(replay, out), 2);
+    EXPECT_EQ(VerifyReplay(replay, out), 0);
+    std::fclose(out);
+    EXPECT_EQ(GameSettings::GetFloatParam(SettingKey::kAsteroidsDensityCenter), 0.5f);
+    // Other race rules: refused with both versions named, not replayed wrongly.
+    Replay older = replay;
+    older.rules = kRaceRulesVersion - 1;
+    const std::string mismatch = ReplayMismatch(older);
+    EXPECT_NE(mismatch.find("rules version " + std::to_string(kRaceRulesVersion - 1)), std::string::npos) << mismatch;
+    EXPECT_NE(mismatch.find("rules version " + std::to_string(kRaceRulesVersion)), std::string::npos) << mismatch;
+    out = std::tmpfile();
+    EXPECT_EQ(VerifyReplay(older, out), 2);
     std::fclose(out);
 
-    // Played back in the game, the replay reaches the same finish, and
-    // ranks nothing.
-    UseField(0.0f, 0.0f);
+    // Played back in the game with the player's own settings other than
+    // the recording's, the replay reaches the same finish, and ranks nothing.
     int times[5];
     GameSettings::GetIntArrayParam(SettingKey::kRaceTimes, times, 5);
     Game::pGame->PlayReplay(new Replay(replay));
@@ -191,6 +201,7 @@ TEST_F(ReplayGame, AFinishedRaceIsRecordedAndItsReplayFliesTheSameRace)
     EXPECT_EQ(std::vector<int>(after, after + 5), std::vector<int>(times, times + 5));
     Game::pGame->SwitchToState(kGameStateMenu);
     EXPECT_FALSE(Game::pGame->IsReplaying());
+    EXPECT_EQ(GameSettings::GetFloatParam(SettingKey::kAsteroidsDensityCenter), 0.5f);
     Menu::SetCurrent(new MenuMain());
 }
 
@@ -205,7 +216,7 @@ TEST_F(ReplayGame, WritesTheDemoRecordingsWhenAsked)
         const char* name;
         uint32_t seed;
         int cFrames;
-    } demos[] = {{"first-gates", 0x00D3E301u, 30 * 40}, {"into-the-field", 0x00D3E302u, 30 * 75}};
+    } demos[] = {{"first-gates", 0x00D3E303u, 30 * 40}, {"into-the-field", 0x00D3E302u, 30 * 75}};
     for (const auto& demo : demos) {
         Fly(demo.seed, demo.cFrames);
         Universe* puniverse = Game::pGame->GetUniverse();
