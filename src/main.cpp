@@ -29,7 +29,7 @@ enum class ScreenChoice { Stored, Windowed, FullScreen };
 void PrintUsage(FILE* out, const char* program)
 {
     std::fprintf(out,
-                 "Usage: %s [OPTION]...\n"
+                 "Usage: %s [OPTION]... [REPLAY]\n"
                  "Fly through the asteroid field and touch eight gates in order, as fast as you can.\n"
                  "\n"
                  "  --windowed     play in a window this time (the stored choice is kept)\n"
@@ -40,6 +40,7 @@ void PrintUsage(FILE* out, const char* program)
                  "                 start straight into the Daily Field of that date (UTC; today\n"
                  "                 without a date)\n"
                  "  --race FILE    race against a recorded race: its field, its run as the ghost\n"
+                 "                 (a REPLAY file given alone does the same)\n"
                  "  --print-data-dir\n"
                  "                 show the data folder the game would use and exit\n"
                  "  --replay FILE  play a recorded race back (\"Main Menu\" ends it); Space pauses,\n"
@@ -218,6 +219,9 @@ int main(int argc, char** argv)
             replayPath = arg + 9;
         } else if (std::strcmp(arg, "--verify") == 0) {
             fVerify = true;
+        } else if (arg[0] != '-' && arg[0] != '\0' && !racePath) {
+            // A replay opened from a file manager (the desktop entry's %f).
+            racePath = arg;
         } else {
             std::fprintf(stderr, "%s: unknown or incomplete option '%s'\n", argv[0], arg);
             PrintUsage(stderr, argv[0]);

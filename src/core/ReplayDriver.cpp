@@ -100,6 +100,8 @@ void FlyReplay(const Replay& replay, ReplayFlight* pflight)
     pflight->settings = replay.settings;
     pflight->ghost = GhostPath();
     UseFieldSettingsForRun(replay.settings);
+    // The flight's world is built beside the game's, which stays the live one.
+    Universe* const plive = Body::m_puniverse;
     {
         Universe universe(replay.seed);
         ReplayDriver driver(&replay, &universe);
@@ -115,6 +117,7 @@ void FlyReplay(const Replay& replay, ReplayFlight* pflight)
         for (int i = 0; i < kRaceGateCount; ++i)
             pflight->asplitMs[i] = i < universe.CountGatesTouched() ? RaceMilliseconds(universe.GetGateTime(i)) : 0;
     }
+    Body::m_puniverse = plive;
     ClearFieldSettingsForRun();
 }
 

@@ -205,6 +205,51 @@ TEST_F(ReplayGame, AFinishedRaceIsRecordedAndItsReplayFliesTheSameRace)
     Menu::SetCurrent(new MenuMain());
 }
 
+// --race FILE: a committed demo raced against. The race is on the demo's
+// field with the demo's settings (not the player's), its run flies as the
+// ghost, and the player's own settings stay as they were.
+TEST_F(ReplayGame, RacingAgainstADemoUsesItsFieldSettingsAndItsRunAsTheGhost)
+{
+    Replay demo;
+    std::string reason;
+    ASSERT_TRUE(LoadReplayFile(std::string(std::getenv("VL_DEMO_DIR")) + "/into-the-field.vlreplay", &demo, &reason))
+        << reason;
+    UseField(0.01f, 0.25f); // the player's own density differs from the demo's
+    GameSettings::SetIntParam(SettingKey::kGhost, 1);
+    ReplayFlight* pflight = new ReplayFlight;
+    FlyReplay(demo, pflight);
+    ASSERT_TRUE(ReplayResultsAgree(pflight->result, demo.result));
+    const GhostPath expected = pflight->ghost;
+    Game::pGame->RaceAgainst(pflight);
+    Menu::ClearCurrent();
+    EXPECT_EQ(Game::pGame->GetRaceSeed(), demo.seed);
+    EXPECT_EQ(Game::pGame->GetRaceSettings(), demo.settings);
+    EXPECT_EQ(Game::pGame->GetRival(), pflight);
+    // The demo's field at its default density (the player's half density
+    // would give about half as many); docs/field-generator.md rebuilds it.
+    EXPECT_EQ(Game::pGame->GetUniverse()->CountRoids(), 8345);
+    for (int i = 0; i < 30 * 20; ++i)
+        Frame();
+    TQ3Vector3D ghost;
+    ASSERT_TRUE(Game::pGame->GetUniverse()->GetGhostPosition(&ghost));
+    float x, y, z;
+    ASSERT_TRUE(expected.PositionAt(Game::pGame->GetUniverse()->GetTimeElapsed(), &x, &y, &z));
+    EXPECT_EQ(ghost.x, x);
+    EXPECT_EQ(ghost.y, y);
+    EXPECT_EQ(ghost.z, z);
+    // Back in the menus the player's own settings hold again, untouched;
+    // a race of the player's own leaves the rival behind.
+    Game::pGame->SwitchToState(kGameStateMenu);
+    EXPECT_EQ(GameSettings::GetFloatParam(SettingKey::kAsteroidsDensityCenter), 0.25f);
+    GameSettings::ReloadFromDisk();
+    EXPECT_EQ(GameSettings::GetFloatParam(SettingKey::kAsteroidsDensityCenter), 0.25f);
+    Game::pGame->SwitchToState(kGameStateRacing);
+    EXPECT_EQ(Game::pGame->GetRival(), nullptr);
+    EXPECT_EQ(Game::pGame->GetRaceSettings().densityCenter, 0.25f);
+    Game::pGame->SwitchToState(kGameStateMenu);
+    Menu::SetCurrent(new MenuMain());
+}
+
 // Not a check: writes the demo recordings when asked to.
 TEST_F(ReplayGame, WritesTheDemoRecordingsWhenAsked)
 {
