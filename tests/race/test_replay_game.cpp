@@ -250,6 +250,49 @@ TEST_F(ReplayGame, RacingAgainstADemoUsesItsFieldSettingsAndItsRunAsTheGhost)
     Menu::SetCurrent(new MenuMain());
 }
 
+// The viewer's keys while a replay plays: speed, hold and restart.
+TEST_F(ReplayGame, TheReplayViewerHoldsChangesSpeedAndRestarts)
+{
+    Replay* pdemo = new Replay;
+    std::string reason;
+    ASSERT_TRUE(LoadReplayFile(std::string(std::getenv("VL_DEMO_DIR")) + "/first-gates.vlreplay", pdemo, &reason))
+        << reason;
+    Game::pGame->PlayReplay(pdemo);
+    Menu::ClearCurrent();
+    ASSERT_TRUE(Game::pGame->IsReplaying());
+    auto clock = []() { return Game::pGame->GetUniverse()->GetTimeElapsed(); };
+    const struct {
+        char key;
+        double speed;
+    } steps[] = {{'+', 2.0}, {'+', 4.0}, {'+', 4.0}, {'-', 2.0}, {'-', 1.0}, {'-', 0.5}, {'-', 0.25}, {'-', 0.25}};
+    for (const auto& step : steps) {
+        Send(MakeKeyPressEvent(step.key));
+        EXPECT_EQ(Game::pGame->GetReplaySpeed(), step.speed) << step.key;
+        const double before = clock();
+        for (int i = 0; i < 30; ++i)
+            Frame();
+        // One second of frames plays the speed's seconds of the race, to a step.
+        EXPECT_NEAR(clock() - before, step.speed, 0.04) << step.key;
+    }
+    Send(MakeKeyPressEvent(' '));
+    EXPECT_TRUE(Game::pGame->IsReplayHeld());
+    const double held = clock();
+    for (int i = 0; i < 30; ++i)
+        Frame();
+    EXPECT_EQ(clock(), held);
+    Send(MakeKeyPressEvent(' '));
+    Frame();
+    Frame();
+    EXPECT_GT(clock(), held);
+    // R starts it again on a new world, from the start.
+    Send(MakeKeyPressEvent('r'));
+    EXPECT_TRUE(Game::pGame->IsReplaying());
+    EXPECT_EQ(clock(), 0.0);
+    Game::pGame->SwitchToState(kGameStateMenu);
+    EXPECT_FALSE(Game::pGame->IsReplaying());
+    Menu::SetCurrent(new MenuMain());
+}
+
 // Not a check: writes the demo recordings when asked to.
 TEST_F(ReplayGame, WritesTheDemoRecordingsWhenAsked)
 {
