@@ -158,12 +158,19 @@ uint32_t DailySeed(int year, int month, int day)
 
 void UtcDate(int* pyear, int* pmonth, int* pday)
 {
-    const std::time_t now = std::time(nullptr);
-    std::tm utc = {};
-    gmtime_r(&now, &utc);
-    *pyear = utc.tm_year + 1900;
-    *pmonth = utc.tm_mon + 1;
-    *pday = utc.tm_mday;
+    // Days since 1970-01-01 to the calendar, in plain arithmetic (the
+    // proleptic Gregorian calendar counted in 400-year eras): UTC needs no
+    // time zone data.
+    const int64_t now = int64_t(std::time(nullptr));
+    const int64_t days = (now >= 0 ? now : now - 86399) / 86400 + 719468;
+    const int64_t era = (days >= 0 ? days : days - 146096) / 146097;
+    const int64_t dayOfEra = days - era * 146097;
+    const int64_t yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    const int64_t shiftedMonth = (5 * dayOfYear + 2) / 153; // March is 0
+    *pday = int(dayOfYear - (153 * shiftedMonth + 2) / 5 + 1);
+    *pmonth = int(shiftedMonth < 10 ? shiftedMonth + 3 : shiftedMonth - 9);
+    *pyear = int(yearOfEra + era * 400 + (*pmonth <= 2 ? 1 : 0));
 }
 
 bool ParseIsoDate(const std::string& text, int* pyear, int* pmonth, int* pday)
