@@ -156,12 +156,13 @@ uint32_t DailySeed(int year, int month, int day)
     return Mix((uint64_t(uint32_t(year)) << 16) ^ (uint64_t(month) << 8) ^ uint64_t(day) ^ 0xDA11F1E1D0000000ull);
 }
 
-void UtcDate(int* pyear, int* pmonth, int* pday)
+void UtcDate(int* pyear, int* pmonth, int* pday) { UtcDateOf(int64_t(std::time(nullptr)), pyear, pmonth, pday); }
+
+void UtcDateOf(int64_t now, int* pyear, int* pmonth, int* pday)
 {
     // Days since 1970-01-01 to the calendar, in plain arithmetic (the
     // proleptic Gregorian calendar counted in 400-year eras): UTC needs no
     // time zone data.
-    const int64_t now = int64_t(std::time(nullptr));
     const int64_t days = (now >= 0 ? now : now - 86399) / 86400 + 719468;
     const int64_t era = (days >= 0 ? days : days - 146096) / 146097;
     const int64_t dayOfEra = days - era * 146097;

@@ -42,6 +42,8 @@ uint32_t DailySeed(int year, int month, int day);
 void LocalDate(int* pyear, int* pmonth, int* pday);
 // Today's date in UTC, the same for everyone at one moment.
 void UtcDate(int* pyear, int* pmonth, int* pday);
+// The UTC date of a moment in seconds since 1970-01-01 00:00 UTC.
+void UtcDateOf(int64_t seconds, int* pyear, int* pmonth, int* pday);
 // "YYYY-MM-DD" as a real calendar date (years 1 to 9999); false for
 // anything else.
 bool ParseIsoDate(const std::string& text, int* pyear, int* pmonth, int* pday);

@@ -163,6 +163,23 @@ TEST(FieldCode, DatesAreReadOnlyAsRealCalendarDays)
     }
 }
 
+TEST(FieldCode, TheUtcDateOfAMoment)
+{
+    const struct {
+        int64_t seconds;
+        const char* date;
+    } cases[] = {
+        {0, "1970-01-01"},          {86399, "1970-01-01"},         {86400, "1970-01-02"},
+        {-1, "1969-12-31"},         {951782400, "2000-02-29"},     {951868799, "2000-02-29"},
+        {1798675200, "2026-12-31"}, {253402300799, "9999-12-31"},
+    };
+    for (const auto& c : cases) {
+        int year, month, day;
+        UtcDateOf(c.seconds, &year, &month, &day);
+        EXPECT_EQ(IsoDateText(year, month, day), c.date) << c.seconds;
+    }
+}
+
 TEST(FieldSettings, FingerprintChangesWithEveryValue)
 {
     FieldSettings base;
