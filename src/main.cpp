@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #ifndef VORTLANE_VERSION
@@ -63,21 +64,19 @@ uint32_t g_seedStartField = 0;
 FieldSettings g_settingsStartField;
 
 // --race FILE: the verified run raced against; the game takes it.
-ReplayFlight* g_prival = nullptr;
+std::unique_ptr<ReplayFlight> g_prival;
 
 // --replay FILE: the recording played back at once; the game takes it.
-Replay* g_preplayStart = nullptr;
+std::unique_ptr<Replay> g_preplayStart;
 
 void StartGame(int width, int height)
 {
     Game::Init(width, height);
     if (g_preplayStart != nullptr) {
-        Game::pGame->PlayReplay(g_preplayStart);
-        g_preplayStart = nullptr;
+        Game::pGame->PlayReplay(std::move(g_preplayStart));
         Menu::ClearCurrent();
     } else if (g_prival != nullptr) {
-        Game::pGame->RaceAgainst(g_prival);
-        g_prival = nullptr;
+        Game::pGame->RaceAgainst(std::move(g_prival));
         Menu::ClearCurrent();
     } else if (g_fStartOnField) {
         Game::pGame->RaceField(g_seedStartField, g_settingsStartField);
@@ -109,18 +108,16 @@ int RefuseRecording(const char* program, const char* verb, const char* path, con
 
 // The recording at path, read and checked for this game's rules; null
 // (after the refusal's lines) when it cannot be flown faithfully.
-Replay* LoadFaithfulReplay(const char* program, const char* verb, const char* path, int* pstatus)
+std::unique_ptr<Replay> LoadFaithfulReplay(const char* program, const char* verb, const char* path, int* pstatus)
 {
-    Replay* preplay = new Replay;
+    auto preplay = std::make_unique<Replay>();
     std::string reason;
-    if (!LoadReplayFile(path, preplay, &reason)) {
-        delete preplay;
+    if (!LoadReplayFile(path, preplay.get(), &reason)) {
         *pstatus = RefuseRecording(program, verb, path, "it is " + reason);
         return nullptr;
     }
     const std::string mismatch = ReplayMismatch(*preplay);
     if (!mismatch.empty()) {
-        delete preplay;
         *pstatus = RefuseRecording(program, verb, path, mismatch);
         return nullptr;
     }
@@ -129,17 +126,14 @@ Replay* LoadFaithfulReplay(const char* program, const char* verb, const char* pa
 
 // --race FILE: the recording flown first; only one that reaches its own
 // recorded result is raced against.
-ReplayFlight* VerifiedRival(const char* program, const char* path, int* pstatus)
+std::unique_ptr<ReplayFlight> VerifiedRival(const char* program, const char* path, int* pstatus)
 {
-    Replay* preplay = LoadFaithfulReplay(program, "race against", path, pstatus);
+    const std::unique_ptr<Replay> preplay = LoadFaithfulReplay(program, "race against", path, pstatus);
     if (!preplay)
         return nullptr;
-    ReplayFlight* pflight = new ReplayFlight;
-    FlyReplay(*preplay, pflight);
-    const bool fAgree = ReplayResultsAgree(pflight->result, preplay->result);
-    delete preplay;
-    if (!fAgree) {
-        delete pflight;
+    auto pflight = std::make_unique<ReplayFlight>();
+    FlyReplay(*preplay, pflight.get());
+    if (!ReplayResultsAgree(pflight->result, preplay->result)) {
         *pstatus = RefuseRecording(program, "race against", path,
                                    "it does not verify (replayed, it does not reach its recorded result)");
         return nullptr;
@@ -249,21 +243,18 @@ int main(int argc, char** argv)
         if (!g_prival)
             return status;
     }
-    Replay* preplay = nullptr;
     if (replayPath) {
         GameSettings::Initialize();
         int status = 0;
-        preplay = LoadFaithfulReplay(argv[0], "replay", replayPath, &status);
+        std::unique_ptr<Replay> preplay = LoadFaithfulReplay(argv[0], "replay", replayPath, &status);
         if (!preplay)
             return status;
         if (fVerify) {
             // No window and no sound: the world alone, as fast as it goes.
             setenv("SDL_AUDIODRIVER", "dummy", 1);
-            const int status = VerifyReplay(*preplay, stdout);
-            delete preplay;
-            return status;
+            return VerifyReplay(*preplay, stdout);
         }
-        g_preplayStart = preplay;
+        g_preplayStart = std::move(preplay);
     }
     InitLocalization();
 
@@ -287,5 +278,7 @@ int main(int argc, char** argv)
     if (!view.Create())
         return 1;
     view.Run();
+    // Before the view closes its GL context, which the game's textures live in.
+    Game::Shutdown();
     return 0;
 }

@@ -34,6 +34,12 @@ void Game::Init(int width, int height)
     pGame = new Game(width, height);
 }
 
+void Game::Shutdown()
+{
+    const std::unique_ptr<Game> pgame(pGame);
+    pGame = nullptr;
+}
+
 void GameSetFixedGLState()
 {
     glShadeModel(GL_SMOOTH);
@@ -97,10 +103,10 @@ Game::Game(int width, int height)
 
     m_timeLast = s_pclock();
 
-    m_psndFanfare = new GameSound(Asset::kFanfareSound.szName);
-    m_psndControls = new GameSound(Asset::kControlsSound.szName);
+    m_psndFanfare = std::make_unique<GameSound>(Asset::kFanfareSound.szName);
+    m_psndControls = std::make_unique<GameSound>(Asset::kControlsSound.szName);
     // The menus' backdrop is a fresh field each run.
-    m_puniverse = new Universe(NewRaceSeed());
+    m_puniverse = std::make_unique<Universe>(NewRaceSeed());
     SwitchToState(kGameStateMenu);
     m_psndFanfare->Play();
 }
@@ -108,12 +114,10 @@ Game::Game(int width, int height)
 Game::~Game()
 {
     DropReplay();
-    delete m_prival;
-    delete m_pcard;
-    delete m_psession;
-    delete m_puniverse;
-    delete m_psndFanfare;
-    delete m_psndControls;
+    // The card and the session look at the world: they go first.
+    m_pcard.reset();
+    m_psession.reset();
+    m_puniverse.reset();
     Menu::ClearCurrent();
 }
 
@@ -187,10 +191,8 @@ void Game::StartRace()
     // A replay plays once; starting again from its end is a new race.
     if (m_preplayDriver != nullptr)
         DropReplay();
-    delete m_puniverse;
-    m_puniverse = nullptr; // a world's construction must not see the old one
-    delete m_psession;
-    m_psession = nullptr;
+    m_puniverse.reset(); // a world's construction must not see the old one
+    m_psession.reset();
     // The seed alone (with the field settings) decides the asteroids and
     // the course, so a field can be raced again, or replayed.
     // A replay, a shared code or the Daily Field bring their own field
@@ -208,39 +210,34 @@ void Game::StartRace()
     m_fSettingsNext = false;
     m_settingsRace = FieldSettingsFromStore();
     // The rival run stays only while its own field is raced.
-    if (m_prival != nullptr &&
-        (m_preplay != nullptr || m_prival->seed != m_seedRace || m_prival->settings != m_settingsRace)) {
-        delete m_prival;
-        m_prival = nullptr;
-    }
-    m_puniverse = new Universe(m_seedRace);
+    if (m_prival && (m_preplay || m_prival->seed != m_seedRace || m_prival->settings != m_settingsRace))
+        m_prival.reset();
+    m_puniverse = std::make_unique<Universe>(m_seedRace);
     // The first race of a run shows how to play until the throttle moves.
     ++m_cRacesStarted;
-    delete m_pcard;
+    m_pcard.reset();
     // A replay shows its viewer's keys instead, at every start.
-    if (m_preplay != nullptr)
-        m_pcard = new ControlsCard(ReplayControlsCardLines());
-    else
-        m_pcard = m_cRacesStarted == 1 ? new ControlsCard() : nullptr;
+    if (m_preplay)
+        m_pcard = std::make_unique<ControlsCard>(ReplayControlsCardLines());
+    else if (m_cRacesStarted == 1)
+        m_pcard = std::make_unique<ControlsCard>();
     // The old world and its asteroids' shared resources are gone by now.
     ReturnFreedMemoryToSystem();
     // Until the first frame hands over a turn, the world has none.
     m_xTurn = m_yTurn = 0.0f;
     if (m_preplay != nullptr) {
-        m_preplayDriver = new ReplayDriver(m_preplay, m_puniverse);
+        m_preplayDriver = std::make_unique<ReplayDriver>(m_preplay.get(), m_puniverse.get());
         m_usReplayClock = 0;
         m_fReplayHeld = false;
     } else {
-        m_psession = new RaceSession(m_seedRace, m_puniverse, m_prival);
+        m_psession = std::make_unique<RaceSession>(m_seedRace, m_puniverse.get(), m_prival.get());
     }
 }
 
 void Game::DropReplay()
 {
-    delete m_preplayDriver;
-    m_preplayDriver = nullptr;
-    delete m_preplay;
-    m_preplay = nullptr;
+    m_preplayDriver.reset();
+    m_preplay.reset();
 }
 
 void Game::LeaveRaceForMenus()
@@ -267,18 +264,17 @@ void Game::RaceField(uint32_t seed, const FieldSettings& settings)
     RaceField(seed);
 }
 
-void Game::RaceAgainst(ReplayFlight* prival)
+void Game::RaceAgainst(std::unique_ptr<ReplayFlight> prival)
 {
     LeaveRaceForMenus();
-    delete m_prival;
-    m_prival = prival;
-    RaceField(prival->seed, prival->settings);
+    m_prival = std::move(prival);
+    RaceField(m_prival->seed, m_prival->settings);
 }
 
-void Game::PlayReplay(Replay* preplay)
+void Game::PlayReplay(std::unique_ptr<Replay> preplay)
 {
     LeaveRaceForMenus();
-    m_preplay = preplay;
+    m_preplay = std::move(preplay);
     SwitchToState(kGameStateRacing);
 }
 
@@ -307,10 +303,9 @@ bool Game::HandleReplayKey(const GameEvent* pevent)
 void Game::RestartReplay()
 {
     // The recording is kept; only its flight starts again, on a new world.
-    Replay* preplay = m_preplay;
-    m_preplay = nullptr;
+    std::unique_ptr<Replay> preplay = std::move(m_preplay);
     DropReplay();
-    PlayReplay(preplay);
+    PlayReplay(std::move(preplay));
 }
 
 void Game::Tick()
@@ -323,8 +318,7 @@ void Game::Tick()
         // The recording's own steps, as many as the real time allows, so it
         // plays at the pace it was flown whatever this machine's frame rate.
         if (m_pcard != nullptr && m_usReplayClock >= uint64_t(kControlsCardSeconds * 1e6)) {
-            delete m_pcard;
-            m_pcard = nullptr;
+            m_pcard.reset();
         }
         if (m_state == kGameStateRacing) {
             if (!m_fReplayHeld)
@@ -339,8 +333,7 @@ void Game::Tick()
     }
     if (m_pcard != nullptr &&
         (m_puniverse->GetCamera()->GetTargetVPct() > 0.0f || m_puniverse->GetTimeElapsed() >= kControlsCardSeconds)) {
-        delete m_pcard;
-        m_pcard = nullptr;
+        m_pcard.reset();
     }
     const bool fRecording = m_state == kGameStateRacing || m_state == kGameStatePaused;
     if (m_psession != nullptr && fRecording)

@@ -5,6 +5,7 @@
 #include "race/FieldSettings.h"
 
 #include <cstdint>
+#include <memory>
 
 class Universe;
 class ControlsCard;
@@ -27,10 +28,13 @@ enum GameState {
 // every forwarded input event. Menus and the world reach it via pGame.
 class Game {
 public:
-    static Game* pGame; // null until Init has run, never reset afterwards
+    static Game* pGame; // null until Init has run, and again after Shutdown
 
     // Builds the game (needs the current GL context) and only then sets pGame.
     static void Init(int width, int height);
+    // Destroys the game at the end of a run, while its GL context is still
+    // current; pGame is null from the start of the destruction.
+    static void Shutdown();
 
     Game(int width, int height);
     ~Game();
@@ -54,13 +58,13 @@ public:
     void RaceField(uint32_t seed, const FieldSettings& settings);
     // Races the field of a verified recording with that run as the rival:
     // its ghost, and its splits and time for the cockpit and the end screen.
-    // It stays the rival while its field is raced again. Takes the flight.
-    void RaceAgainst(ReplayFlight* prival);
-    const ReplayFlight* GetRival() const { return m_prival; }
+    // It stays the rival while its field is raced again.
+    void RaceAgainst(std::unique_ptr<ReplayFlight> prival);
+    const ReplayFlight* GetRival() const { return m_prival.get(); }
     // Plays a recording back in the window, paced by the clock: a race on its
     // field flown by its ticks alone; the pointer and throttle keys do
-    // nothing, the pause key pauses. Takes the recording.
-    void PlayReplay(Replay* preplay);
+    // nothing, the pause key pauses.
+    void PlayReplay(std::unique_ptr<Replay> preplay);
     bool IsReplaying() const { return m_preplayDriver != nullptr; }
     // The viewer's controls while a replay plays: Space holds and resumes
     // it, - and + step the speed through x1/4, x1/2, x1, x2 and x4, R starts
@@ -85,8 +89,9 @@ public:
     // first raised or for kControlsCardSeconds of race at most.
     bool IsControlsCardShown() const { return m_pcard != nullptr; }
     static constexpr double kControlsCardSeconds = 10.0;
-    const RaceSession* GetRaceSession() const { return m_psession; }
-    Universe* GetUniverse() const { return m_puniverse; }
+    const RaceSession* GetRaceSession() const { return m_psession.get(); }
+    Universe* GetUniverse() { return m_puniverse.get(); }
+    const Universe* GetUniverse() const { return m_puniverse.get(); }
     double GetLastFrameTime() const { return m_dtLast; }
 
 private:
@@ -96,11 +101,11 @@ private:
     bool HandleRacePadButton(PadButton button);
 
     GameState m_state;
-    Universe* m_puniverse;
+    std::unique_ptr<Universe> m_puniverse;
     uint64_t m_timeLast; // monotonic clock, microseconds
     double m_dtLast;     // seconds between the last two ticks
-    GameSound* m_psndFanfare;
-    GameSound* m_psndControls;
+    std::unique_ptr<GameSound> m_psndFanfare;
+    std::unique_ptr<GameSound> m_psndControls;
     unsigned short m_keyThrustUp;
     unsigned short m_keyThrustDown;
     unsigned short m_keyPause;
@@ -115,11 +120,11 @@ private:
     FieldSettings m_settingsRace;
     FieldSettings m_settingsNext; // the next race's field settings when m_fSettingsNext
     bool m_fSettingsNext = false;
-    ReplayFlight* m_prival = nullptr; // owned; the run raced against, or null
-    RaceSession* m_psession;          // owned; the time attack of the last race started, or null
-    bool m_fPauseOnFocusLoss = true;  // copy of "PauseOnFocusLoss"
+    std::unique_ptr<ReplayFlight> m_prival;  // the run raced against, or null
+    std::unique_ptr<RaceSession> m_psession; // the time attack of the last race started, or null
+    bool m_fPauseOnFocusLoss = true;         // copy of "PauseOnFocusLoss"
     int m_cRacesStarted = 0;
-    ControlsCard* m_pcard = nullptr; // owned; shown over the first race
+    std::unique_ptr<ControlsCard> m_pcard; // shown over the first race
     // The left stick steers instead of the pointer from its last move until
     // the pointer's next move; its deflection stands in for the pointer's.
     bool m_fStickSteers = false;
@@ -127,11 +132,11 @@ private:
     float m_yStick = 0.0f;
     float m_xTurn; // the turn demand last handed to the world
     float m_yTurn;
-    Replay* m_preplay;             // owned; the recording being played back, or null
-    ReplayDriver* m_preplayDriver; // owned; flies m_puniverse by m_preplay
-    uint64_t m_usReplayClock;      // recorded time the playback has reached (not while paused)
-    int m_iReplaySpeed = 2;        // index into the speeds, x1
-    bool m_fReplayHeld = false;    // the viewer holds the playback
+    std::unique_ptr<Replay> m_preplay;             // the recording being played back, or null
+    std::unique_ptr<ReplayDriver> m_preplayDriver; // flies m_puniverse by m_preplay
+    uint64_t m_usReplayClock;                      // recorded time the playback has reached (not while paused)
+    int m_iReplaySpeed = 2;                        // index into the speeds, x1
+    bool m_fReplayHeld = false;                    // the viewer holds the playback
 
     static MicrosecondClock s_pclock;
 

@@ -32,6 +32,15 @@ FieldSettings FieldSettingsFromStore()
     return settings;
 }
 
+FieldSettings DefaultFieldSettings()
+{
+    FieldSettings settings;
+    float* values = settings.Values();
+    for (int i = 0; i < FieldSettings::kCount; ++i)
+        values[i] = FindSettingDefault(FieldSettings::kaszKeys[i])->flValue;
+    return settings;
+}
+
 std::string FieldSettingsFingerprint(const FieldSettings& settings)
 {
     // FNV-1a over the values' bit patterns.
