@@ -250,10 +250,13 @@ MenuEndGame::MenuEndGame(int secondsRace, const RaceResult& result)
         std::snprintf(szVs, sizeof szVs, MenuString("vs. replay %s").c_str(), FormatRaceTime(result.bestMs).c_str());
         exact += std::string(" ") + szVs;
     }
+    // Against a replay the exact line is long already: a new best of the
+    // player's own goes on the field line.
+    std::string field = FieldLine(result.seed);
     if (result.fNewBest && result.fHadBest)
-        exact += "   " + MenuString("New best on this field!");
+        (result.fVsReplay ? field : exact) += "   " + MenuString("New best on this field!");
     SetItemText(6, exact.c_str());
-    SetItemText(7, FieldLine(result.seed).c_str());
+    SetItemText(7, field.c_str());
 
     // A race run through the gates has its splits: the list beside the items.
     if (result.asplitMs[kRaceGateCount - 1] <= 0)
