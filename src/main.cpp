@@ -5,9 +5,11 @@
 #include "core/ReplayDriver.h"
 #include "menus/Menu.h"
 #include "platform/GLView.h"
+#include "platform/Host.h"
 #include "platform/Localization.h"
 #include "platform/Resources.h"
 #include "race/FieldCode.h"
+#include "race/RecordStore.h"
 #include "race/Replay.h"
 #include "settings/GameSettings.h"
 #include "settings/SettingKeys.h"
@@ -148,6 +150,8 @@ bool IsDateArgument(const char* arg) { return arg != nullptr && arg[0] != '-'; }
 
 int main(int argc, char** argv)
 {
+    // Before SDL starts, which then leaves them to us.
+    InstallQuitSignalHandlers();
     ScreenChoice screen = ScreenChoice::Stored;
     std::string dataDir;
     bool fPrintDataDir = false;
@@ -244,6 +248,8 @@ int main(int argc, char** argv)
             return status;
     }
     if (replayPath) {
+        // A check only reads the player's settings, whatever state they are in.
+        GameSettings::SetReadOnly(fVerify);
         GameSettings::Initialize();
         int status = 0;
         std::unique_ptr<Replay> preplay = LoadFaithfulReplay(argv[0], "replay", replayPath, &status);
@@ -280,5 +286,8 @@ int main(int argc, char** argv)
     view.Run();
     // Before the view closes its GL context, which the game's textures live in.
     Game::Shutdown();
+    // What waited for a lock another copy held gets a last chance.
+    GameSettings::WritePendingChanges();
+    RecordStore::OfferPending();
     return 0;
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "core/ReplayDriver.h"
 
+#include "platform/Host.h"
 #include "race/FieldCode.h"
 #include "race/RaceRules.h"
 #include "race/RaceTime.h"
@@ -94,7 +95,7 @@ void PrintResult(FILE* out, const char* label, const ReplayResult& result)
 
 } // namespace
 
-void FlyReplay(const Replay& replay, ReplayFlight* pflight)
+bool FlyReplay(const Replay& replay, ReplayFlight* pflight)
 {
     pflight->seed = replay.seed;
     pflight->settings = replay.settings;
@@ -102,15 +103,20 @@ void FlyReplay(const Replay& replay, ReplayFlight* pflight)
     UseFieldSettingsForRun(replay.settings);
     // The flight's world is built beside the game's, which stays the live one.
     Universe* const plive = Body::m_puniverse;
+    bool fStopped = false;
     {
         Universe universe(replay.seed);
         ReplayDriver driver(&replay, &universe);
         // The path is sampled as a live race samples it, for a ghost that
-        // flies the same line.
+        // flies the same line. Every few thousand steps, Ctrl+C or a
+        // SIGTERM ends the flight at once, as it would any command.
+        constexpr unsigned kStepsBetweenChecks = 4096;
         const TQ3Vector3D& pos = universe.GetCamera()->m_pos;
-        while (driver.Step())
+        for (unsigned cSteps = 1; !fStopped && driver.Step(); ++cSteps) {
             if (!universe.IsRaceFinished())
                 pflight->ghost.Sample(RaceMilliseconds(universe.GetTimeElapsed()), pos.x, pos.y, pos.z);
+            fStopped = cSteps % kStepsBetweenChecks == 0 && QuitSignalReceived() != 0;
+        }
         pflight->result = driver.Result();
         if (universe.IsRaceFinished())
             pflight->ghost.Append(GhostPoint{pflight->result.ms, pos.x, pos.y, pos.z});
@@ -119,6 +125,7 @@ void FlyReplay(const Replay& replay, ReplayFlight* pflight)
     }
     Body::m_puniverse = plive;
     ClearFieldSettingsForRun();
+    return !fStopped;
 }
 
 int VerifyReplay(const Replay& replay, FILE* out, ReplayFlight* pflight)
@@ -131,7 +138,10 @@ int VerifyReplay(const Replay& replay, FILE* out, ReplayFlight* pflight)
         return 2;
     }
     ReplayFlight flight;
-    FlyReplay(replay, &flight);
+    if (!FlyReplay(replay, &flight)) {
+        std::fprintf(out, "stopped before the end of the recording\n");
+        return 128 + QuitSignalReceived();
+    }
     const ReplayResult& result = flight.result;
     PrintResult(out, "replayed:", result);
     PrintResult(out, "recorded:", replay.result);

@@ -56,13 +56,15 @@ struct ReplayFlight {
 
 // Builds the recording's world with the recording's own field settings
 // (for this flight only: the player's stay as they are), with no drawing
-// and no window, and flies it to the end.
-void FlyReplay(const Replay& replay, ReplayFlight* pflight);
+// and no window, and flies it to the end. False when SIGINT or SIGTERM
+// stopped it first.
+bool FlyReplay(const Replay& replay, ReplayFlight* pflight);
 
 // Flies the recording (FlyReplay) and compares. The text it prints says
 // where the result differs from the one recorded. Returns 0 when they
 // agree, 1 when not, 2 when the recording does not fit this build (*out
-// says why). *pflight, when given, gets the flight.
+// says why), 128 + the signal's number when SIGINT or SIGTERM stopped it.
+// *pflight, when given, gets the flight.
 int VerifyReplay(const Replay& replay, FILE* out, ReplayFlight* pflight = nullptr);
 
 // Why this build cannot replay the recording faithfully, or "" when it can:
