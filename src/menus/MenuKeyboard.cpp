@@ -10,75 +10,74 @@
 
 struct KeyMapEntry {
     unsigned short key;
-    ContextWord name;
+    const char* szName;
 };
 
 // Special keys by their key character; scanned in order, closed by code 0.
-// The names are translated as key names ("key" context); F1 to F15 read the
-// same everywhere.
+// Key names read the same in every language, as on the keycaps.
 static const KeyMapEntry kaKeyNames[] = {
-    {KeyCode::kEscape, NC_("key", "Esc")},
-    {KeyCode::kSpace, NC_("key", "Space")},
-    {KeyCode::kTab, NC_("key", "Tab")},
-    {KeyCode::kReturn, NC_("key", "Return")},
-    {KeyCode::kEnter, NC_("key", "Enter")},
-    {KeyCode::kUpArrow, NC_("key", "Up Arrow")},
-    {KeyCode::kDownArrow, NC_("key", "Down Arrow")},
-    {KeyCode::kLeftArrow, NC_("key", "Left Arrow")},
-    {KeyCode::kRightArrow, NC_("key", "Right Arrow")},
-    {KeyCode::kF1, {nullptr, "F1"}},
-    {KeyCode::kF2, {nullptr, "F2"}},
-    {KeyCode::kF3, {nullptr, "F3"}},
-    {KeyCode::kF4, {nullptr, "F4"}},
-    {KeyCode::kF5, {nullptr, "F5"}},
-    {KeyCode::kF6, {nullptr, "F6"}},
-    {KeyCode::kF7, {nullptr, "F7"}},
-    {KeyCode::kF8, {nullptr, "F8"}},
-    {KeyCode::kF9, {nullptr, "F9"}},
-    {KeyCode::kF10, {nullptr, "F10"}},
-    {KeyCode::kF11, {nullptr, "F11"}},
-    {KeyCode::kF12, {nullptr, "F12"}},
-    {KeyCode::kF13, {nullptr, "F13"}},
-    {KeyCode::kF14, {nullptr, "F14"}},
-    {KeyCode::kF15, {nullptr, "F15"}},
-    {KeyCode::kInsert, NC_("key", "Insert")},
-    {KeyCode::kDelete, NC_("key", "Delete")},
-    {KeyCode::kHome, NC_("key", "Home")},
-    {KeyCode::kBegin, NC_("key", "Begin")},
-    {KeyCode::kEnd, NC_("key", "End")},
-    {KeyCode::kPageUp, NC_("key", "Page Up")},
-    {KeyCode::kPageDown, NC_("key", "Page Dn")},
-    {KeyCode::kPrintScreen, NC_("key", "PrtScrn")},
-    {KeyCode::kScrollLock, NC_("key", "ScrollLock")},
-    {KeyCode::kPause, NC_("key", "Pause")},
-    {KeyCode::kSysReq, NC_("key", "SysReq")},
-    {KeyCode::kBreak, NC_("key", "Break")},
-    {KeyCode::kReset, NC_("key", "Reset")},
-    {KeyCode::kStop, NC_("key", "Stop")},
-    {KeyCode::kMenu, NC_("key", "Menu")},
-    {KeyCode::kUser, NC_("key", "UserFn")},
-    {KeyCode::kSystem, NC_("key", "System")},
-    {KeyCode::kPrint, NC_("key", "PrintFn")},
-    {KeyCode::kClearLine, NC_("key", "Clear/NumLk")},
-    {KeyCode::kClearDisplay, NC_("key", "Clear")},
-    {KeyCode::kInsertLine, NC_("key", "Ins Line")},
-    {KeyCode::kDeleteLine, NC_("key", "Del Line")},
-    {KeyCode::kInsertChar, NC_("key", "Ins Char")},
-    {KeyCode::kDeleteChar, NC_("key", "Del Char")},
-    {KeyCode::kPrev, NC_("key", "Prev Fn")},
-    {KeyCode::kHelp, NC_("key", "Help")},
-    {0, {nullptr, nullptr}},
+    {KeyCode::kEscape, "Esc"},
+    {KeyCode::kSpace, "Space"},
+    {KeyCode::kTab, "Tab"},
+    {KeyCode::kReturn, "Return"},
+    {KeyCode::kEnter, "Enter"},
+    {KeyCode::kUpArrow, "Up Arrow"},
+    {KeyCode::kDownArrow, "Down Arrow"},
+    {KeyCode::kLeftArrow, "Left Arrow"},
+    {KeyCode::kRightArrow, "Right Arrow"},
+    {KeyCode::kF1, "F1"},
+    {KeyCode::kF2, "F2"},
+    {KeyCode::kF3, "F3"},
+    {KeyCode::kF4, "F4"},
+    {KeyCode::kF5, "F5"},
+    {KeyCode::kF6, "F6"},
+    {KeyCode::kF7, "F7"},
+    {KeyCode::kF8, "F8"},
+    {KeyCode::kF9, "F9"},
+    {KeyCode::kF10, "F10"},
+    {KeyCode::kF11, "F11"},
+    {KeyCode::kF12, "F12"},
+    {KeyCode::kF13, "F13"},
+    {KeyCode::kF14, "F14"},
+    {KeyCode::kF15, "F15"},
+    {KeyCode::kInsert, "Insert"},
+    {KeyCode::kDelete, "Delete"},
+    {KeyCode::kHome, "Home"},
+    {KeyCode::kBegin, "Begin"},
+    {KeyCode::kEnd, "End"},
+    {KeyCode::kPageUp, "Page Up"},
+    {KeyCode::kPageDown, "Page Dn"},
+    {KeyCode::kPrintScreen, "PrtScrn"},
+    {KeyCode::kScrollLock, "ScrollLock"},
+    {KeyCode::kPause, "Pause"},
+    {KeyCode::kSysReq, "SysReq"},
+    {KeyCode::kBreak, "Break"},
+    {KeyCode::kReset, "Reset"},
+    {KeyCode::kStop, "Stop"},
+    {KeyCode::kMenu, "Menu"},
+    {KeyCode::kUser, "UserFn"},
+    {KeyCode::kSystem, "System"},
+    {KeyCode::kPrint, "PrintFn"},
+    {KeyCode::kClearLine, "Clear/NumLk"},
+    {KeyCode::kClearDisplay, "Clear"},
+    {KeyCode::kInsertLine, "Ins Line"},
+    {KeyCode::kDeleteLine, "Del Line"},
+    {KeyCode::kInsertChar, "Ins Char"},
+    {KeyCode::kDeleteChar, "Del Char"},
+    {KeyCode::kPrev, "Prev Fn"},
+    {KeyCode::kHelp, "Help"},
+    {0, nullptr},
 };
 
 std::string KeyName(unsigned short key)
 {
     for (const KeyMapEntry* p = kaKeyNames; p->key != 0; ++p) {
         if (p->key == key)
-            return MenuString(p->name);
+            return p->szName;
     }
     // Backspace arrives as the DEL control character, which shows as nothing.
     if (key == KeyCode::kBackspace)
-        return MenuString(NC_("key", "Backspace"));
+        return "Backspace";
     return UniCharToUtf8(key);
 }
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The screens in German through the game's own lookup and the catalogue the
-// build compiles (run with LANGUAGE=de and LC_ALL=C.UTF-8). A letter key
-// and the fastest-times format stay as they are; named keys are translated.
+// build compiles (run with LANGUAGE=de and LC_ALL=C.UTF-8). Key names and
+// the fastest-times format stay as they are.
 
 #include "MenuTestSupport.h"
 
@@ -49,7 +49,7 @@ TEST_F(MenuGerman, ScreensShowTheGermanCatalogue)
     EXPECT_EQ(ItemText(2), "Taste für Pause: Esc");
     GameSettings::SetUniCharParam(SettingKey::kKeyDefaultPause, KeyCode::kSpace);
     Show(new MenuKeyboard());
-    EXPECT_EQ(ItemText(2), "Taste für Pause: Leertaste");
+    EXPECT_EQ(ItemText(2), "Taste für Pause: Space");
 
     Show(new MenuCredits());
     EXPECT_EQ(ItemText(4), "Dank auch an:");
