@@ -7,6 +7,7 @@
 #include "core/GameEvent.h"
 #include "core/RaceSession.h"
 #include "core/ReplayDriver.h"
+#include "gfx/Overlay.h"
 #include "menus/Menu.h"
 #include "menus/MenuGame.h"
 #include "platform/Host.h"
@@ -217,6 +218,32 @@ TEST_F(ReplayGame, RacingAgainstADemoUsesItsFieldSettingsAndItsRunAsTheGhost)
     Game::pGame->SwitchToState(kGameStateRacing);
     EXPECT_EQ(Game::pGame->GetRival(), nullptr);
     EXPECT_EQ(Game::pGame->GetRaceSettings().densityCenter, 0.25f);
+    Game::pGame->SwitchToState(kGameStateMenu);
+    Menu::SetCurrent(new MenuMain());
+}
+
+// Against a finished run, the end screen and the splits compare with that
+// run, not the player's own best: the same line flown again is +0.00.
+TEST_F(ReplayGame, AFinishedRivalIsWhatTheEndScreenComparesWith)
+{
+    UseField(0.0f, 0.0f); // nothing in the way of the autopilot
+    const uint32_t seed = 0x0000C0DEu;
+    ASSERT_TRUE(Fly(seed, 30 * 60 * 6));
+    Replay replay;
+    std::string reason;
+    ASSERT_TRUE(LoadReplayFile(Game::pGame->GetRaceSession()->GetSavedReplayPath(), &replay, &reason)) << reason;
+    ASSERT_EQ(replay.result.gates, 8);
+    auto pflight = std::make_unique<ReplayFlight>();
+    ASSERT_TRUE(FlyReplay(replay, pflight.get()));
+    Game::pGame->RaceAgainst(std::move(pflight));
+    Menu::ClearCurrent();
+    for (int i = 0; i < 30 * 60 * 6 && Game::pGame->GetState() == kGameStateRacing; ++i) {
+        Autopilot(*s_pharness);
+        Frame();
+    }
+    ASSERT_NE(dynamic_cast<MenuEndGame*>(Menu::GetCurrent()), nullptr);
+    const std::string exact = Menu::GetCurrent()->GetItemOverlay(6)->GetString();
+    EXPECT_NE(exact.find("+0.00 vs. replay " + FormatRaceTime(replay.result.ms)), std::string::npos) << exact;
     Game::pGame->SwitchToState(kGameStateMenu);
     Menu::SetCurrent(new MenuMain());
 }
