@@ -34,16 +34,22 @@ enum class ScreenChoice { Stored, Windowed, FullScreen };
 void PrintUsage(FILE* out, const char* program)
 {
     std::fprintf(out,
-                 "Usage: %s [OPTION]...\n"
+                 "Usage: %s [OPTION]... [REPLAY]\n"
                  "Fly through the asteroid field and touch eight gates in order, as fast as you can.\n"
                  "\n"
                  "  --windowed     play in a window this time (the stored choice is kept)\n"
                  "  --fullscreen   play full screen this time (the stored choice is kept)\n"
                  "  --data DIR     read images, sounds and music from DIR\n"
                  "  --field CODE   start straight into a race on the field of that code\n"
+                 "  --daily [YYYY-MM-DD]\n"
+                 "                 start straight into the Daily Field of that date (UTC; today\n"
+                 "                 without a date)\n"
+                 "  --race FILE    race against a recorded race: its field, its run as the ghost\n"
+                 "                 (a REPLAY file given alone does the same)\n"
                  "  --print-data-dir\n"
                  "                 show the data folder the game would use and exit\n"
-                 "  --replay FILE  play a recorded race back (\"Main Menu\" ends it)\n"
+                 "  --replay FILE  play a recorded race back (\"Main Menu\" ends it); Space pauses,\n"
+                 "                 - and + change the speed, R restarts\n"
                  "  --verify       with --replay: replay it without a window as fast as possible,\n"
                  "                 print the result and exit 0 when it matches the recording\n"
                  "  --par CODE     fly the field of that code with the par pilot, without a window;\n"
@@ -66,6 +72,10 @@ void PrintUsage(FILE* out, const char* program)
 // --field CODE: the first race's field, raced straight away.
 bool g_fStartOnField = false;
 uint32_t g_seedStartField = 0;
+FieldSettings g_settingsStartField;
+
+// --race FILE: the verified run raced against; the game takes it.
+std::unique_ptr<ReplayFlight> g_prival;
 
 // --replay FILE: the recording played back at once; the game takes it.
 std::unique_ptr<Replay> g_preplayStart;
@@ -82,8 +92,11 @@ void StartGame(int width, int height)
     if (g_preplayStart != nullptr) {
         Game::pGame->PlayReplay(std::move(g_preplayStart));
         Menu::ClearCurrent();
+    } else if (g_prival != nullptr) {
+        Game::pGame->RaceAgainst(std::move(g_prival));
+        Menu::ClearCurrent();
     } else if (g_fStartOnField) {
-        Game::pGame->RaceField(g_seedStartField);
+        Game::pGame->RaceField(g_seedStartField, g_settingsStartField);
         Menu::ClearCurrent();
     }
 }
@@ -102,22 +115,79 @@ void DeliverEventToGame(GameEventSDL* pevent)
         Game::pGame->HandleEvent(&event);
 }
 
-// The field code of an option given as "NAME CODE" or "NAME=CODE" at
-// argv[*pi] (*pi then moves past it); false, with a line saying why, when
-// it is missing or not a code.
-bool ReadFieldCodeOption(int argc, char** argv, int* pi, const char* name, uint32_t* pseed)
+// The field of an option given as "NAME CODE" or "NAME=CODE" at argv[*pi]
+// (*pi then moves past it): its seed and the field settings its code names.
+// False, with a line saying why, when it is missing, not a code or a custom
+// field's.
+bool ReadFieldCodeOption(int argc, char** argv, int* pi, const char* name, uint32_t* pseed, FieldSettings* psettings)
 {
     const char* arg = argv[*pi];
     const size_t length = std::strlen(name);
     const char* code = arg[length] == '=' ? arg + length + 1 : (*pi + 1 < argc ? argv[++*pi] : nullptr);
-    if (code && SeedFromFieldCode(code, pseed))
-        return true;
-    std::fprintf(stderr,
-                 "%s: '%s' is not a field code; a code has 8 characters such as 0N1F-J9YR "
-                 "(as the pause and end-of-race screens show it)\n",
-                 argv[0], code ? code : "");
-    return false;
+    FieldDensity density = FieldDensity::kNormal;
+    if (!code || !FieldFromCode(code, pseed, &density)) {
+        std::fprintf(stderr,
+                     "%s: '%s' is not a field code; a code has 8 characters such as 0N1F-J9YR, "
+                     "and -H for half density (as the pause and end-of-race screens show it)\n",
+                     argv[0], code ? code : "");
+        return false;
+    }
+    if (density == FieldDensity::kCustom) {
+        std::fprintf(stderr,
+                     "%s: '%s' is a custom field: its settings are someone's own tuning values, "
+                     "which a code cannot carry; race it from their replay with --race FILE\n",
+                     argv[0], code);
+        return false;
+    }
+    *psettings = StandardFieldSettings(density);
+    return true;
 }
+
+// One line on stderr (where the log goes too) for a recording refused; exit
+// status 2.
+int RefuseRecording(const char* program, const char* verb, const char* path, const std::string& reason)
+{
+    std::fprintf(stderr, "%s: cannot %s %s: %s\n", program, verb, path, reason.c_str());
+    return 2;
+}
+
+// The recording at path, read and checked for this game's rules; null
+// (after the refusal's lines) when it cannot be flown faithfully.
+std::unique_ptr<Replay> LoadFaithfulReplay(const char* program, const char* verb, const char* path, int* pstatus)
+{
+    auto preplay = std::make_unique<Replay>();
+    std::string reason;
+    if (!LoadReplayFile(path, preplay.get(), &reason)) {
+        *pstatus = RefuseRecording(program, verb, path, "it is " + reason);
+        return nullptr;
+    }
+    const std::string mismatch = ReplayMismatch(*preplay);
+    if (!mismatch.empty()) {
+        *pstatus = RefuseRecording(program, verb, path, mismatch);
+        return nullptr;
+    }
+    return preplay;
+}
+
+// --race FILE: the recording flown first; only one that reaches its own
+// recorded result is raced against.
+std::unique_ptr<ReplayFlight> VerifiedRival(const char* program, const char* path, int* pstatus)
+{
+    const std::unique_ptr<Replay> preplay = LoadFaithfulReplay(program, "race against", path, pstatus);
+    if (!preplay)
+        return nullptr;
+    auto pflight = std::make_unique<ReplayFlight>();
+    FlyReplay(*preplay, pflight.get());
+    if (!ReplayResultsAgree(pflight->result, preplay->result)) {
+        *pstatus = RefuseRecording(program, "race against", path,
+                                   "it does not verify (replayed, it does not reach its recorded result)");
+        return nullptr;
+    }
+    return pflight;
+}
+
+// --daily [DATE]: the date that follows, when one does.
+bool IsDateArgument(const char* arg) { return arg != nullptr && arg[0] != '-'; }
 
 } // namespace
 
@@ -129,9 +199,11 @@ int main(int argc, char** argv)
     std::string dataDir;
     bool fPrintDataDir = false;
     const char* replayPath = nullptr;
+    const char* racePath = nullptr;
     bool fVerify = false;
     bool fPar = false;
     uint32_t seedPar = 0;
+    FieldSettings settingsPar;
     const char* parOutPath = nullptr;
     const char* autopilotPath = nullptr;
     for (int i = 1; i < argc; ++i) {
@@ -153,9 +225,25 @@ int main(int argc, char** argv)
         } else if (std::strncmp(arg, "--data=", 7) == 0 && arg[7] != '\0') {
             dataDir = arg + 7;
         } else if (std::strcmp(arg, "--field") == 0 || std::strncmp(arg, "--field=", 8) == 0) {
-            if (!ReadFieldCodeOption(argc, argv, &i, "--field", &g_seedStartField))
+            if (!ReadFieldCodeOption(argc, argv, &i, "--field", &g_seedStartField, &g_settingsStartField))
                 return 2;
             g_fStartOnField = true;
+        } else if (std::strcmp(arg, "--daily") == 0 || std::strncmp(arg, "--daily=", 8) == 0) {
+            const char* date = arg[7] == '=' ? arg + 8 : (IsDateArgument(argv[i + 1]) ? argv[++i] : nullptr);
+            int year, month, day;
+            UtcDate(&year, &month, &day);
+            if (date && !ParseIsoDate(date, &year, &month, &day)) {
+                std::fprintf(stderr, "%s: '%s' is not a date; give it as YYYY-MM-DD, such as 2026-03-01\n", argv[0],
+                             date);
+                return 2;
+            }
+            g_seedStartField = DailySeed(year, month, day);
+            g_settingsStartField = StandardFieldSettings(FieldDensity::kNormal);
+            g_fStartOnField = true;
+        } else if (std::strcmp(arg, "--race") == 0 && i + 1 < argc) {
+            racePath = argv[++i];
+        } else if (std::strncmp(arg, "--race=", 7) == 0 && arg[7] != '\0') {
+            racePath = arg + 7;
         } else if (std::strcmp(arg, "--replay") == 0 && i + 1 < argc) {
             replayPath = argv[++i];
         } else if (std::strncmp(arg, "--replay=", 9) == 0 && arg[9] != '\0') {
@@ -163,7 +251,7 @@ int main(int argc, char** argv)
         } else if (std::strcmp(arg, "--verify") == 0) {
             fVerify = true;
         } else if (std::strcmp(arg, "--par") == 0 || std::strncmp(arg, "--par=", 6) == 0) {
-            if (!ReadFieldCodeOption(argc, argv, &i, "--par", &seedPar))
+            if (!ReadFieldCodeOption(argc, argv, &i, "--par", &seedPar, &settingsPar))
                 return 2;
             fPar = true;
         } else if (std::strcmp(arg, "--autopilot") == 0 && i + 1 < argc) {
@@ -178,6 +266,9 @@ int main(int argc, char** argv)
             parOutPath = argv[++i];
         } else if (std::strncmp(arg, "--out=", 6) == 0 && arg[6] != '\0') {
             parOutPath = arg + 6;
+        } else if (arg[0] != '-' && arg[0] != '\0' && !racePath) {
+            // A replay opened from a file manager (the desktop entry's %f).
+            racePath = arg;
         } else {
             std::fprintf(stderr, "%s: unknown or incomplete option '%s'\n", argv[0], arg);
             PrintUsage(stderr, argv[0]);
@@ -202,35 +293,35 @@ int main(int argc, char** argv)
         // No window and no sound: the world alone, as fast as it goes.
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         GameSettings::Initialize();
+        UseFieldSettingsForRun(settingsPar);
         return RunParCommand(seedPar, parOutPath, stdout);
     }
     if (autopilotPath) {
-        auto pautopilot = std::make_unique<Replay>();
-        std::string reason;
         GameSettings::Initialize();
-        const bool fRead = LoadReplayFile(autopilotPath, pautopilot.get(), &reason);
-        const std::string why = fRead ? std::string(ReplayMismatch(*pautopilot)) : "it is " + reason;
-        if (!why.empty()) {
-            std::fprintf(stderr, "%s: cannot fly by %s: %s\n", argv[0], autopilotPath, why.c_str());
-            return 2;
-        }
-        g_pautopilot = std::move(pautopilot);
+        int status = 0;
+        g_pautopilot = LoadFaithfulReplay(argv[0], "fly by", autopilotPath, &status);
+        if (!g_pautopilot)
+            return status;
+    }
+    if (replayPath && racePath) {
+        std::fprintf(stderr, "%s: --replay and --race each take the window; give one of them\n", argv[0]);
+        return 2;
+    }
+    if (racePath) {
+        GameSettings::Initialize();
+        int status = 0;
+        g_prival = VerifiedRival(argv[0], racePath, &status);
+        if (!g_prival)
+            return status;
     }
     if (replayPath) {
-        auto preplay = std::make_unique<Replay>();
-        std::string reason;
-        if (!LoadReplayFile(replayPath, preplay.get(), &reason)) {
-            std::fprintf(stderr, "%s: cannot replay %s: it is %s\n", argv[0], replayPath, reason.c_str());
-            return 2;
-        }
         // A check only reads the player's settings, whatever state they are in.
         GameSettings::SetReadOnly(fVerify);
         GameSettings::Initialize();
-        const char* mismatch = ReplayMismatch(*preplay);
-        if (mismatch[0] != '\0') {
-            std::fprintf(stderr, "%s: cannot replay %s faithfully: %s\n", argv[0], replayPath, mismatch);
-            return 2;
-        }
+        int status = 0;
+        std::unique_ptr<Replay> preplay = LoadFaithfulReplay(argv[0], "replay", replayPath, &status);
+        if (!preplay)
+            return status;
         if (fVerify) {
             // No window and no sound: the world alone, as fast as it goes.
             setenv("SDL_AUDIODRIVER", "dummy", 1);

@@ -55,8 +55,7 @@ int main(int argc, char** argv)
     std::vector<double> ratios, pars, straights;
     double worstWall = 0.0, totalWall = 0.0;
     for (int seed = 1; seed <= last; ++seed) {
-        std::srand((unsigned)seed);
-        Universe universe;
+        Universe universe((uint32_t)seed);
         const double straight = StraightLineSeconds(universe);
         ParFlight flight;
         const auto t0 = std::chrono::steady_clock::now();

@@ -8,11 +8,13 @@
 #include <chrono>
 #include <vector>
 
-bool ParJob::Start(const std::string& program, uint32_t seed, const std::string& outPath)
+bool ParJob::Start(const std::string& program, uint32_t seed, const FieldSettings& settings, const std::string& code,
+                   const std::string& outPath)
 {
     m_seed = seed;
+    m_settings = settings;
     m_usStarted = MonotonicMicroseconds();
-    const std::vector<std::string> argv = {program, "--par", FieldCodeForDisplay(seed), "--out", outPath};
+    const std::vector<std::string> argv = {program, "--par", code, "--out", outPath};
     return m_child.Start(argv);
 }
 
@@ -35,8 +37,7 @@ bool ParJob::Poll(FieldPar* ppar)
     }
     if (!fEnded)
         return false;
-    // The settings are read here, on the game's thread.
-    const FieldSettings settings = FieldSettingsFromStore();
+    const FieldSettings settings = m_settings;
     const uint32_t seed = m_seed;
     m_reading = std::async(std::launch::async, [seed, settings] {
         FieldRecord record;

@@ -20,7 +20,10 @@ public:
     // without a par and is flown again at its next race.
     static constexpr uint64_t kWallLimitUs = 120000000;
 
-    bool Start(const std::string& program, uint32_t seed, const std::string& outPath);
+    // code names the field and its density (the seed and settings given
+    // apart, for reading the par back).
+    bool Start(const std::string& program, uint32_t seed, const FieldSettings& settings, const std::string& code,
+               const std::string& outPath);
     // Until the par it found has been read back.
     bool IsRunning() const { return m_child.IsRunning() || m_reading.valid(); }
     uint32_t GetSeed() const { return m_seed; }
@@ -34,5 +37,6 @@ private:
     ChildProcess m_child;
     std::future<FieldPar> m_reading;
     uint32_t m_seed = 0;
+    FieldSettings m_settings;
     uint64_t m_usStarted = 0;
 };

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "core/RaceSession.h"
 
+#include "core/ReplayDriver.h"
 #include "platform/Log.h"
 #include "platform/UserDirs.h"
 #include "race/FieldCode.h"
@@ -18,9 +19,10 @@
 #include <unistd.h>
 #include <vector>
 
-RaceSession::RaceSession(uint32_t seed, Universe* puniverse)
+RaceSession::RaceSession(uint32_t seed, Universe* puniverse, const ReplayFlight* prival)
     : m_seed(seed),
       m_puniverse(puniverse),
+      m_prival(prival),
       m_settings(FieldSettingsFromStore()),
       m_fHasBest(false),
       m_fFinished(false)
@@ -41,19 +43,27 @@ RaceSession::RaceSession(uint32_t seed, Universe* puniverse)
         fRead = m_store.Load(m_seed, m_settings, &record);
     m_par = record.par;
     m_fHasBest = fRead && record.HasBest();
-    if (m_fHasBest) {
+    if (m_fHasBest)
         m_best = std::move(record);
-        m_puniverse->SetBestSplits(m_best.splitsMs);
-        if (m_ghostChoice == kGhostBest && !m_best.ghost.IsEmpty())
-            m_puniverse->SetGhost(new GhostPath(m_best.ghost));
-    }
     ApplyPar();
+    if (m_prival != nullptr) {
+        // A run that stopped short has no time at the later gates to compare.
+        m_puniverse->SetBestSplits(RivalFinished() ? m_prival->asplitMs : nullptr);
+        if (m_ghostChoice != kGhostOff && !m_prival->ghost.IsEmpty())
+            m_puniverse->SetGhost(new GhostPath(m_prival->ghost));
+        return;
+    }
+    if (!m_fHasBest)
+        return;
+    m_puniverse->SetBestSplits(m_best.splitsMs);
+    if (m_ghostChoice == kGhostBest && !m_best.ghost.IsEmpty())
+        m_puniverse->SetGhost(new GhostPath(m_best.ghost));
 }
 
 void RaceSession::ApplyPar()
 {
     m_puniverse->SetParSplits(m_par.IsKnown() ? m_par.splitsMs : nullptr);
-    if (m_ghostChoice == kGhostPar && m_par.IsKnown() && !m_par.ghost.IsEmpty())
+    if (m_ghostChoice == kGhostPar && m_prival == nullptr && m_par.IsKnown() && !m_par.ghost.IsEmpty())
         m_puniverse->SetGhost(new GhostPath(m_par.ghost));
 }
 
@@ -65,6 +75,13 @@ void RaceSession::ParFound(const FieldPar& par)
     m_par = par;
     ApplyPar();
 }
+
+bool RaceSession::WantsPar() const
+{
+    return m_par.IsWanted() && !m_fParAsked && FieldDensityOf(m_settings) != FieldDensity::kCustom;
+}
+
+std::string RaceSession::ParFieldCode() const { return FieldCodeForDisplay(m_seed, FieldDensityOf(m_settings)); }
 
 std::string RaceSession::ParReplayPath() const
 {
@@ -145,6 +162,14 @@ RaceResult RaceSession::Finish()
         for (int i = 0; i < kRaceGateCount; ++i)
             result.abestSplitMs[i] = m_best.splitsMs[i];
     }
+    if (RivalFinished()) {
+        // The end screen compares with the run raced against.
+        result.fVsReplay = true;
+        result.fHadBest = true;
+        result.bestMs = m_prival->result.ms;
+        for (int i = 0; i < kRaceGateCount; ++i)
+            result.abestSplitMs[i] = m_prival->asplitMs[i];
+    }
     return result;
 }
 
@@ -183,6 +208,8 @@ void PruneRaceReplays(size_t keep)
 }
 
 } // namespace
+
+bool RaceSession::RivalFinished() const { return m_prival != nullptr && m_prival->result.gates == kRaceGateCount; }
 
 std::string RaceSession::SaveRaceReplay(const std::string& text)
 {

@@ -12,14 +12,17 @@
 #include <cstdint>
 
 class Universe;
+struct ReplayFlight;
 
 // One race's time attack: the best run on its field (splits and ghost for
 // the world), this run's path, and at the finish the record on disk.
 class RaceSession {
 public:
     // Reads the field's record and hands its splits (and, when the "Ghost"
-    // setting is on, its path) to the world.
-    RaceSession(uint32_t seed, Universe* puniverse);
+    // setting is on, its path) to the world. With a rival run (a replay
+    // raced against), the world and the end screen compare with that run
+    // instead; the field's record is kept all the same.
+    RaceSession(uint32_t seed, Universe* puniverse, const ReplayFlight* prival = nullptr);
     RaceSession(const RaceSession&) = delete;
     RaceSession& operator=(const RaceSession&) = delete;
 
@@ -34,14 +37,18 @@ public:
     RaceResult Finish();
 
     uint32_t GetSeed() const { return m_seed; }
+    const FieldSettings& GetSettings() const { return m_settings; }
     // The field's par as the record had it at the start (or since reloaded).
     const FieldPar& GetPar() const { return m_par; }
     // Whether the par pilot should fly this field: it has no par and has
     // not been asked to during this race.
-    bool WantsPar() const { return m_par.IsWanted() && !m_fParAsked; }
+    // A custom field (hand-tuned settings, which no code carries) gets none.
+    bool WantsPar() const;
     void SetParAsked() { m_fParAsked = true; }
     // The par the pilot has just found for this field, handed to the world.
     void ParFound(const FieldPar& par);
+    // The code the pilot's copy of the game is given: the field and its density.
+    std::string ParFieldCode() const;
     // The pilot's recording of this field, in the replays folder.
     std::string ParReplayPath() const;
     bool HasBest() const { return m_fHasBest; }
@@ -57,7 +64,8 @@ public:
 
 private:
     uint32_t m_seed;
-    Universe* m_puniverse; // not owned: the game's world of this race
+    Universe* m_puniverse;        // not owned: the game's world of this race
+    const ReplayFlight* m_prival; // not owned: the run raced against, or null
     FieldSettings m_settings;
     RecordStore m_store;
     bool m_fHasBest;
@@ -76,4 +84,5 @@ private:
     // Saves the finished race's recording (text) among the recent races;
     // its path, or "".
     std::string SaveRaceReplay(const std::string& text);
+    bool RivalFinished() const;
 };

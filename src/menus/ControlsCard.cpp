@@ -34,8 +34,19 @@ std::vector<std::string> ControlsCardLines()
     };
 }
 
+std::vector<std::string> ReplayControlsCardLines()
+{
+    const std::string pause = KeyName(GameSettings::GetUniCharParam(SettingKey::kKeyDefaultPause));
+    return {
+        MenuString("Replay: Space holds and resumes it, R starts it again"),
+        MenuString("Speed: - slower, + faster (x1/4 to x4)"),
+        // TRANSLATORS: %s is the key that pauses the race.
+        Filled(MenuString("Menu: %s (Main Menu ends the replay)"), pause),
+    };
+}
+
 ControlsCard::ControlsCard()
-    : ControlsCard(ControlsCardLines(), 0.25f)
+    : ControlsCard(ControlsCardLines())
 {}
 
 ControlsCard::ControlsCard(const std::vector<std::string>& lines, float top)

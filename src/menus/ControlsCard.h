@@ -10,6 +10,8 @@ class Overlay;
 // race of a run shows it until the throttle is first raised: steering,
 // throttle (the keys bound now, the wheel, the shoulder buttons) and pause.
 std::vector<std::string> ControlsCardLines();
+// The viewer's keys while a replay plays (Game::HandleReplayKey).
+std::vector<std::string> ReplayControlsCardLines();
 
 // The card drawn over a race: the lines on a dark box, above the centre.
 class ControlsCard {
@@ -17,7 +19,7 @@ public:
     ControlsCard();
     // Other lines on the same kind of card, its top at that share of the
     // view's height.
-    ControlsCard(const std::vector<std::string>& lines, float top);
+    explicit ControlsCard(const std::vector<std::string>& lines, float top = 0.25f);
     ~ControlsCard();
     ControlsCard(const ControlsCard&) = delete;
     ControlsCard& operator=(const ControlsCard&) = delete;

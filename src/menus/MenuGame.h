@@ -2,6 +2,7 @@
 #pragma once
 
 #include "menus/Menu.h"
+#include "race/FieldSettings.h"
 #include "race/RaceTime.h"
 
 #include <cstdint>
@@ -110,4 +111,4 @@ public:
 
 // Races the field at once; the last step of the menu action that calls it
 // (the current menu is deleted).
-void RaceFieldAndClearMenu(uint32_t seed);
+void RaceFieldAndClearMenu(uint32_t seed, const FieldSettings& settings);

@@ -113,7 +113,7 @@ bool MenuRecords::MouseUp(int iItem)
     } else if (iItem == kiNextPage) {
         ShowPage(m_iPage + 1);
     } else {
-        RaceFieldAndClearMenu(m_alisting[size_t(m_iPage) * kRowsPerPage + size_t(iItem - kiFirstRow)].seed);
+        RaceFieldAndClearMenu(m_alisting[size_t(m_iPage) * kRowsPerPage + size_t(iItem - kiFirstRow)].seed, m_settings);
     }
     return true;
 }

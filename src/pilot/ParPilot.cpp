@@ -453,8 +453,7 @@ void ParPilot::Fly(ParFlight* pflight, double limitSeconds)
 void FlyParRace(uint32_t seed, ParFlight* pflight)
 {
     // Built as a race or a replay builds it, so the recording replays.
-    std::srand(seed);
-    Universe universe;
+    Universe universe(seed);
     ParPilot pilot(&universe, seed);
     pilot.Fly(pflight);
 }

@@ -31,6 +31,7 @@ struct RaceResult {
     bool fNewBest = false;      // this race is now the field's record
     bool fReplay = false;       // a recording played back: shown, not ranked
     bool fReplayEnded = false;  // the recording stopped before the finish
+    bool fVsReplay = false;     // bestMs and its splits are a replay's raced against
     int64_t parMs = 0;          // the field's par (0: not known)
     bool fNoPar = false;        // the par pilot could not finish the field
     int64_t bestPossibleMs = 0; // the sum of the field's best segments, this run's included

@@ -4,7 +4,7 @@
 # program in a window on a private X server: the par pilot flies the field
 # without a window (--par), then a race starts on it and shows its start card
 # with the par, `r` restarts it at once, and the pilot's inputs fly it to the
-# finish (--autopilot, four times as fast), where the end screen shows the
+# finish (--autopilot, twice as fast), where the end screen shows the
 # medal. Checked on screenshots and on the field's record.
 #   play_with_pilot.sh PATH_TO_VORTLANE [DATA_DIR]
 # Screenshots are kept in $E2E_SHOTS (default: a temporary folder).
@@ -58,7 +58,7 @@ for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || die "Xvfb did not start"
 export DISPLAY=":$(head -n1 "$work/display")"
 
-"$game" "${args[@]}" --windowed --field $code --autopilot "$work/par.vlreplay" --autopilot-speed 4 \
+"$game" "${args[@]}" --windowed --field $code --autopilot "$work/par.vlreplay" --autopilot-speed 2 \
     >"$work/game.log" 2>&1 &
 game_pid=$!
 wx=""
@@ -107,10 +107,10 @@ medal_region="$((W / 2)) $((H / 2 + 40 * 8)) 300 30"
 wait_until 30 card1 card_shown card1 && pass "the start card shows the field and its par" || fail "no start card"
 
 # --- r restarts the race on the same field at once (the card lasts six
-# seconds of race, a second and a half here).
+# seconds of race, three seconds here).
 sleep 1
 xdotool key r
-wait_until 3 after_retry card_shown after_retry && pass "the restarted race shows its start card" ||
+wait_until 5 after_retry card_shown after_retry && pass "the restarted race shows its start card" ||
     fail "no start card after r"
 attempts=$(field 'r["attempts"]')
 [ "$attempts" = "2" ] && pass "r restarted the race and the record counts 2 attempts" ||
@@ -119,7 +119,7 @@ wait_until 20 card_over card_gone card_over && pass "the start card goes after i
     fail "the start card stays"
 
 # --- The pilot's inputs fly it to the finish; the end screen shows the medal.
-if wait_until $((par_ms / 4000 + 60)) finish end_shown finish; then
+if wait_until $((par_ms / 2000 + 60)) finish end_shown finish; then
     pass "the race finishes and the end screen shows"
 else
     fail "no end screen"

@@ -79,8 +79,7 @@ TEST_F(ParPilotTest, ATimeLimitEndsTheFlightAsNoPar)
 {
     uint32_t seed = 0;
     ASSERT_TRUE(SeedFromFieldCode("0000-002T", &seed));
-    std::srand(seed);
-    Universe universe;
+    Universe universe(seed);
     ParFlight flight;
     ParPilot(&universe, seed).Fly(&flight, 5.0);
     EXPECT_FALSE(flight.fFinished);
