@@ -69,6 +69,10 @@ bool PilotField::IsPieceClear(const TQ3Vector3D& a, const TQ3Vector3D& b, float 
     ForEachRoidNear(a, b, m_maxRoidRadius + m_shipRadius + margin, [&](const TQ3Vector3D& site, float radius) {
         const float touch = radius + m_shipRadius + margin;
         fClear = SegmentDistanceSquared(site, a, b) >= touch * touch;
+        // Already touching, as the world's foresight sees it: moving off
+        // (or along) is free, only going deeper is a contact.
+        if (!fClear && DistSquared(a, site) < touch * touch)
+            fClear = DistSquared(b, site) >= DistSquared(a, site);
         return fClear;
     });
     return fClear;
