@@ -34,13 +34,28 @@ std::vector<std::string> ControlsCardLines()
     };
 }
 
+std::vector<std::string> GoalCardLines()
+{
+    return {
+        MenuString("Goal: fly through the eight spinning gates in order"),
+        MenuString("The arrow and the marker point to the next gate"),
+    };
+}
+
 ControlsCard::ControlsCard()
 {
-    for (const std::string& line : ControlsCardLines()) {
+    std::vector<std::string> lines = GoalCardLines();
+    const size_t cGoalLines = lines.size();
+    for (const std::string& line : ControlsCardLines())
+        lines.push_back(line);
+    for (const std::string& line : lines) {
         Overlay* poverlay = new Overlay(0, 0, knMenuFontSize, kszMenuFont);
         poverlay->SetString(MenuItemText(line.c_str()).c_str());
         poverlay->SetBorderColor(0, 0, 0, 0);
         poverlay->SetBgColor(0.0f, 0.0f, 0.0f, 0.55f);
+        // The goal stands out from the controls under it.
+        if (m_apoverlay.size() < cGoalLines)
+            poverlay->SetTextColor(1.0f, 0.85f, 0.35f, 1.0f);
         m_apoverlay.push_back(poverlay);
     }
 }

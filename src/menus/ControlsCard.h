@@ -11,7 +11,12 @@ class Overlay;
 // throttle (the keys bound now, the wheel, the shoulder buttons) and pause.
 std::vector<std::string> ControlsCardLines();
 
-// The card drawn over a race: the lines on a dark box, above the centre.
+// What the race asks, for the first race's card: the gates in order, and
+// what points the way to them.
+std::vector<std::string> GoalCardLines();
+
+// The card drawn over a race: the goal and then the controls, each line
+// on a dark box, above the centre.
 class ControlsCard {
 public:
     ControlsCard();

@@ -51,6 +51,11 @@ bool Menu::DoesItemReactToMouse(int) const { return true; }
 
 bool Menu::KeyDown(unsigned short) { return false; }
 
+int Menu::CycleDirection(unsigned short ch)
+{
+    return ch == KeyCode::kRightArrow ? 1 : ch == KeyCode::kLeftArrow ? -1 : 0;
+}
+
 void Menu::SetItem(int iItem, const char* szText) { m_apoverlay[iItem]->SetString(szText); }
 
 void Menu::SetItemText(int iItem, const char* szText) { SetItem(iItem, MenuItemText(szText).c_str()); }

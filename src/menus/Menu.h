@@ -81,6 +81,9 @@ protected:
     // Space kept free along the view's edges, in pixels at scale 1.
     static constexpr int kFitMargin = 4;
 
+    // +1 for Right, -1 for Left, else 0: the way a settings row steps.
+    static int CycleDirection(unsigned short ch);
+
     // The item Esc runs: by default the last navigable item (the screen's
     // "Back..." or "Main Menu"); a screen sets another, or kNoBackItem.
     static constexpr int kBackIsLastItem = -2;

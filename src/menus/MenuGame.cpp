@@ -439,20 +439,46 @@ static bool IsFullDensity(float density) { return density >= 0.5f; }
 
 // ----------------------------------------------------------- graphics menu
 
-// The ghost's and the ship light's items follow the classic settings and
-// the spacer, just before "Back to Options".
+// The ghost's, the ship light's and the guides' items follow the classic
+// settings and the spacer, just before "Back to Options".
 static const int kiGraphicsGhost = 4;
 static const int kiGraphicsShipLight = 5;
-static const int kiGraphicsBack = 6;
+static const int kiGraphicsGateMarker = 6;
+static const int kiGraphicsDangerWarning = 7;
+static const int kiGraphicsSplitColours = 8;
+static const int kiGraphicsBack = 9;
+
+struct FlagRow {
+    int iItem;
+    const char* szLabel;
+    const char* szKey;
+};
+static const FlagRow kaGraphicsFlags[] = {
+    {kiGraphicsGhost, N_("Ghost:  "), SettingKey::kGhost},
+    {kiGraphicsShipLight, N_("Ship Light:  "), SettingKey::kShipLight},
+    {kiGraphicsGateMarker, N_("Gate Marker:  "), SettingKey::kGateMarker},
+    {kiGraphicsDangerWarning, N_("Danger Warning:  "), SettingKey::kDangerWarning},
+};
+
+static const FlagRow* FindFlagRow(int iItem)
+{
+    for (const FlagRow& row : kaGraphicsFlags)
+        if (row.iItem == iItem)
+            return &row;
+    return nullptr;
+}
+
+static const char* const kaszSplitColourWords[2] = {N_("GREEN/RED"), N_("BLUE/ORANGE")};
 
 MenuGraphics::MenuGraphics()
-    : Menu(0, 0, 7, kszMenuFont, knMenuFontSize)
+    : Menu(0, 0, kiGraphicsBack + 1, kszMenuFont, knMenuFontSize)
 {
     SetStringForItem(0);
     SetStringForItem(1);
     SetStringForItem(2);
-    SetStringForItem(kiGraphicsGhost);
-    SetStringForItem(kiGraphicsShipLight);
+    for (const FlagRow& row : kaGraphicsFlags)
+        SetStringForItem(row.iItem);
+    SetStringForItem(kiGraphicsSplitColours);
     SetItemText(kiGraphicsBack, MenuString("Back to Options").c_str());
 }
 
@@ -461,6 +487,11 @@ MenuGraphics::~MenuGraphics() = default;
 void MenuGraphics::SetStringForItem(int iItem)
 {
     std::string text;
+    if (const FlagRow* prow = FindFlagRow(iItem)) {
+        text = SettingText(prow->szLabel, GameSettings::GetIntParam(prow->szKey) != 0 ? N_("ON") : N_("OFF"));
+        SetItemText(iItem, text.c_str());
+        return;
+    }
     switch (iItem) {
     case 0:
         text = SettingText(N_("View Distance:  "),
@@ -477,12 +508,9 @@ void MenuGraphics::SetStringForItem(int iItem)
                         IsFullDensity(GameSettings::GetFloatParam(SettingKey::kAsteroidsDensityCenter)) ? N_("NORMAL")
                                                                                                         : N_("HALF"));
         break;
-    case kiGraphicsGhost:
-        text = SettingText(N_("Ghost:  "), GameSettings::GetIntParam(SettingKey::kGhost) != 0 ? N_("ON") : N_("OFF"));
-        break;
-    case kiGraphicsShipLight:
-        text = SettingText(N_("Ship Light:  "),
-                           GameSettings::GetIntParam(SettingKey::kShipLight) != 0 ? N_("ON") : N_("OFF"));
+    case kiGraphicsSplitColours:
+        text = SettingText(N_("Split Colours:  "),
+                           kaszSplitColourWords[GameSettings::GetIntParam(SettingKey::kSplitColours) != 0 ? 1 : 0]);
         break;
     default:
         return;
@@ -490,19 +518,28 @@ void MenuGraphics::SetStringForItem(int iItem)
     SetItemText(iItem, text.c_str());
 }
 
-void MenuGraphics::RotateSetting(int iItem)
+void MenuGraphics::RotateSetting(int iItem, int direction)
 {
+    if (const FlagRow* prow = FindFlagRow(iItem)) {
+        GameSettings::SetIntParam(prow->szKey, GameSettings::GetIntParam(prow->szKey) != 0 ? 0 : 1);
+        SetStringForItem(iItem);
+        return;
+    }
     switch (iItem) {
-    case 0:
-        GameSettings::SetFloatParam(
-            SettingKey::kFogEndHigh,
-            kaflViewDistanceNext[ViewDistanceLevel(GameSettings::GetFloatParam(SettingKey::kFogEndHigh))]);
+    case 0: {
+        const int level = ViewDistanceLevel(GameSettings::GetFloatParam(SettingKey::kFogEndHigh));
+        const float aflLevels[3] = {40.0f, 50.0f, 65.0f};
+        GameSettings::SetFloatParam(SettingKey::kFogEndHigh,
+                                    direction > 0 ? kaflViewDistanceNext[level] : aflLevels[(level + 2) % 3]);
         break;
-    case 1:
-        GameSettings::SetIntParam(
-            SettingKey::kAsteroidsSmoothness,
-            kaiAsteroidDetailNext[AsteroidDetailLevel(GameSettings::GetIntParam(SettingKey::kAsteroidsSmoothness))]);
+    }
+    case 1: {
+        const int level = AsteroidDetailLevel(GameSettings::GetIntParam(SettingKey::kAsteroidsSmoothness));
+        const int aiLevels[3] = {5, 7, 9};
+        GameSettings::SetIntParam(SettingKey::kAsteroidsSmoothness,
+                                  direction > 0 ? kaiAsteroidDetailNext[level] : aiLevels[(level + 2) % 3]);
         break;
+    }
     case 2: {
         // Half density also pushes the near fog out, as the two go together.
         const bool fHalfNext = IsFullDensity(GameSettings::GetFloatParam(SettingKey::kAsteroidsDensityCenter));
@@ -510,12 +547,9 @@ void MenuGraphics::RotateSetting(int iItem)
         GameSettings::SetFloatParam(SettingKey::kFogEndLow, fHalfNext ? 30.0f : 20.0f);
         break;
     }
-    case kiGraphicsGhost:
-        GameSettings::SetIntParam(SettingKey::kGhost, GameSettings::GetIntParam(SettingKey::kGhost) != 0 ? 0 : 1);
-        break;
-    case kiGraphicsShipLight:
-        GameSettings::SetIntParam(SettingKey::kShipLight,
-                                  GameSettings::GetIntParam(SettingKey::kShipLight) != 0 ? 0 : 1);
+    case kiGraphicsSplitColours:
+        GameSettings::SetIntParam(SettingKey::kSplitColours,
+                                  GameSettings::GetIntParam(SettingKey::kSplitColours) != 0 ? 0 : 1);
         break;
     default:
         break;
@@ -523,9 +557,23 @@ void MenuGraphics::RotateSetting(int iItem)
     SetStringForItem(iItem);
 }
 
+bool MenuGraphics::IsCyclingItem(int iItem) const
+{
+    return (iItem >= 0 && iItem <= 2) || FindFlagRow(iItem) != nullptr || iItem == kiGraphicsSplitColours;
+}
+
+bool MenuGraphics::KeyDown(unsigned short ch)
+{
+    const int direction = CycleDirection(ch);
+    if (direction == 0 || !IsCyclingItem(m_iHover))
+        return false;
+    RotateSetting(m_iHover, direction);
+    return true;
+}
+
 bool MenuGraphics::MouseUp(int iItem)
 {
-    if ((iItem >= 0 && iItem <= 2) || iItem == kiGraphicsGhost || iItem == kiGraphicsShipLight) {
+    if (IsCyclingItem(iItem)) {
         RotateSetting(iItem);
         return true;
     }
@@ -540,7 +588,7 @@ bool MenuGraphics::MouseUp(int iItem)
 
 static int MusicLevel(float volume) { return volume == 0.0f ? 0 : volume < 0.5f ? 1 : volume < 1.0f ? 2 : 3; }
 static const char* const kaszMusicWords[4] = {N_("OFF"), N_("SOFT"), N_("MEDIUM"), N_("LOUD")};
-static const float kaflMusicNext[4] = {0.2f, 0.5f, 1.0f, 0.0f};
+static const float kaflMusicLevels[4] = {0.0f, 0.2f, 0.5f, 1.0f};
 
 MenuSound::MenuSound()
     : Menu(0, 0, 4, kszMenuFont, knMenuFontSize)
@@ -570,7 +618,7 @@ void MenuSound::SetStringForItem(int iItem)
     SetItemText(iItem, text.c_str());
 }
 
-void MenuSound::RotateSetting(int iItem)
+void MenuSound::RotateSetting(int iItem, int direction)
 {
     switch (iItem) {
     case 0: {
@@ -580,15 +628,25 @@ void MenuSound::RotateSetting(int iItem)
         GameSettings::SetFloatParam(SettingKey::kSoundVolume, fOn ? 1.0f : 0.0f);
         break;
     }
-    case 1:
+    case 1: {
         // The next race applies the stored volume when its music starts.
-        GameSettings::SetFloatParam(SettingKey::kMusicVolume,
-                                    kaflMusicNext[MusicLevel(GameSettings::GetFloatParam(SettingKey::kMusicVolume))]);
+        const int level = MusicLevel(GameSettings::GetFloatParam(SettingKey::kMusicVolume));
+        GameSettings::SetFloatParam(SettingKey::kMusicVolume, kaflMusicLevels[(level + (direction > 0 ? 1 : 3)) % 4]);
         break;
+    }
     default:
         break;
     }
     SetStringForItem(iItem);
+}
+
+bool MenuSound::KeyDown(unsigned short ch)
+{
+    const int direction = CycleDirection(ch);
+    if (direction == 0 || (m_iHover != 0 && m_iHover != 1))
+        return false;
+    RotateSetting(m_iHover, direction);
+    return true;
 }
 
 bool MenuSound::MouseUp(int iItem)

@@ -81,13 +81,19 @@ public:
     bool MouseUp(int iItem) override;
 };
 
+// Left and Right step the lit row's value back and forth; a click steps it
+// forward, as Right does.
 class MenuGraphics : public Menu {
 public:
     MenuGraphics();
     ~MenuGraphics() override;
     bool MouseUp(int iItem) override;
+    bool KeyDown(unsigned short ch) override;
     void SetStringForItem(int iItem);
-    void RotateSetting(int iItem);
+    void RotateSetting(int iItem, int direction = 1);
+
+private:
+    bool IsCyclingItem(int iItem) const;
 };
 
 class MenuSound : public Menu {
@@ -95,8 +101,9 @@ public:
     MenuSound();
     ~MenuSound() override;
     bool MouseUp(int iItem) override;
+    bool KeyDown(unsigned short ch) override;
     void SetStringForItem(int iItem);
-    void RotateSetting(int iItem);
+    void RotateSetting(int iItem, int direction = 1);
 };
 
 class MenuCredits : public Menu {

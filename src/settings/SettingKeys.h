@@ -40,4 +40,11 @@ inline constexpr char kRaceTimes[] = "RaceTimes";
 inline constexpr char kGhost[] = "Ghost";
 inline constexpr char kPauseOnFocusLoss[] = "PauseOnFocusLoss";
 inline constexpr char kShipLight[] = "ShipLight";
+inline constexpr char kGateMarker[] = "GateMarker";
+inline constexpr char kDangerWarning[] = "DangerWarning";
+inline constexpr char kSplitColours[] = "SplitColours";
+inline constexpr char kKeySteerLeft[] = "KeySteerLeft";
+inline constexpr char kKeySteerRight[] = "KeySteerRight";
+inline constexpr char kKeySteerUp[] = "KeySteerUp";
+inline constexpr char kKeySteerDown[] = "KeySteerDown";
 } // namespace SettingKey

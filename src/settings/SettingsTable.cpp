@@ -71,6 +71,13 @@ const SettingDefault kSettingDefaults[] = {
     Flag(SettingKey::kGhost, 1),            // graphics menu: the best run's ghost on this field is drawn (1) or not (0)
     Flag(SettingKey::kPauseOnFocusLoss, 1), // non-zero pauses a race when the window loses focus or is minimised
     Flag(SettingKey::kShipLight, 0),        // non-zero adds a light at the eye that shows the rock ahead
+    Flag(SettingKey::kGateMarker, 1),       // graphics menu: a marker on the active gate, or an arrow at the edge
+    Flag(SettingKey::kDangerWarning, 1),    // graphics menu: the edge glows and a tone sounds before a contact
+    Int(SettingKey::kSplitColours, 0, 0, 1),              // split deltas: 0 green/red, 1 blue/orange
+    Char(SettingKey::kKeySteerLeft, KeyCode::kLeftArrow), // keys steer like the pointer at full deflection
+    Char(SettingKey::kKeySteerRight, KeyCode::kRightArrow),
+    Char(SettingKey::kKeySteerUp, KeyCode::kUpArrow),
+    Char(SettingKey::kKeySteerDown, KeyCode::kDownArrow),
 };
 
 const int kSettingDefaultCount = int(sizeof kSettingDefaults / sizeof kSettingDefaults[0]);

@@ -118,6 +118,7 @@ Universe::Universe()
 
     m_psndWham = new GameSound(Asset::kWhamSound.szName);
     m_psndAttention = new GameSound(Asset::kAttentionSound.szName);
+    CreateGuides();
 }
 
 Universe::~Universe()
@@ -133,6 +134,7 @@ Universe::~Universe()
     SetGhost(nullptr);
     delete m_psndWham;
     delete m_psndAttention;
+    DeleteGuides();
     ReleaseGLResources();
 }
 
@@ -335,6 +337,7 @@ void Universe::Tick(double dt)
         }
         m_timeElapsed += dt;
     }
+    TickGuides(dt);
 
     const int s1 = (int)m_timeElapsed;
     // A zero step has no rate; the last one stands.

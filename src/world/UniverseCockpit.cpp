@@ -5,6 +5,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/Globals.h"
@@ -12,6 +13,7 @@
 #include "math/Constants.h"
 #include "math/util.h"
 #include "world/Camera.h"
+#include "world/GateMarker.h"
 #include "world/Waypoint.h"
 
 namespace {
@@ -134,6 +136,10 @@ void Universe::RenderCockpit(int width, int height)
     glVertex2f(0.1f, -0.0015f);
     glEnd();
 
+    // The arrow shows only the level direction: a gate steeply above or
+    // below gets a chevron that says which way to pitch.
+    DrawVerticalCue(GateVerticalCue(m_pcamera->m_pos, m_pcamera->m_up, m_pwaypoint->m_pos));
+
     // The compass lies flat, its +y pointing away from the viewer.
     glRotatef(-90.0f, 1.0f, 0.0f, 0.0f);
     glColor4f(0.5f, 0.5f, 0.5f, 1.0f);
@@ -156,7 +162,8 @@ void Universe::RenderCockpit(int width, int height)
     glReportError();
 
     // The read-outs follow the view's size: the clock first, then the count
-    // and the distance placed from the clock's box.
+    // and the distance placed from the clock's box, moved left of the
+    // instruments where they would cover them.
     m_poverlayTimer->MoveTo(5 * width / 9, 9 * height / 10);
     m_poverlayTimer->Render(width, height);
     int clockX, clockY, clockWidth, clockHeight;
@@ -165,20 +172,51 @@ void Universe::RenderCockpit(int width, int height)
     // scale as well (that would push the count off a large view).
     const float scale = OverlayViewScale(width, height);
     const int readoutY = clockY + int(height * (clockHeight / scale) / 550);
-    m_poverlayWaypt->MoveTo(clockX - width / 8, readoutY);
+    const CockpitBox instruments = CockpitInstrumentBox(width, height);
+    const int gap = int(4 * scale);
+    m_poverlayWaypt->FitToView(width, height);
+    m_poverlayDist->FitToView(width, height);
+    int x, y, w, h;
+    m_poverlayWaypt->GetDimensions(&x, &y, &w, &h);
+    int countX = clockX - width / 8;
+    if (readoutY < instruments.y1 && readoutY + h > instruments.y0 && countX + w > instruments.x0 - gap)
+        countX = std::max(0, int(instruments.x0) - gap - w);
+    m_poverlayWaypt->MoveTo(countX, readoutY);
     m_poverlayWaypt->Render(width, height);
-    m_poverlayDist->MoveTo(clockX - width * 140 / 640, readoutY);
+    int distW, distH;
+    m_poverlayDist->GetDimensions(&x, &y, &distW, &distH);
+    int distX = std::min(clockX - width * 140 / 640, countX - gap - distW);
+    distX = std::max(0, distX);
+    m_poverlayDist->MoveTo(distX, readoutY);
     m_poverlayDist->Render(width, height);
-    // The last gate's split, for a few seconds, just below the count, or
-    // above the clock where there is no room below it.
+    // The last gate's split, for a few seconds, right of the instruments:
+    // under the clock, or over it where there is no room below.
     if (IsSplitShown()) {
         m_poverlaySplit->FitToView(width, height);
-        int x, y, w, h;
         m_poverlaySplit->GetDimensions(&x, &y, &w, &h);
-        int splitY = readoutY + clockHeight;
+        int splitY = clockY + clockHeight + gap;
         if (splitY + h > height)
-            splitY = clockY - h;
-        m_poverlaySplit->MoveTo(clockX - width / 8, splitY);
+            splitY = clockY - gap - h;
+        const int splitX = std::max(0, std::min(clockX, width - w));
+        m_poverlaySplit->MoveTo(splitX, splitY);
         m_poverlaySplit->Render(width, height);
     }
+}
+
+CockpitBox Universe::CockpitInstrumentBox(int width, int height)
+{
+    // The instruments stand in the world's perspective one unit ahead of the
+    // eye: from the throttle gauge's left edge to the elevation gauge's zero
+    // mark, from the bar's full height down to the compass's near edge.
+    const float tanHalf = float(std::tan(kFieldOfViewDegrees * kPi / 360.0));
+    const float aspect = float(width) / float(height);
+    auto toX = [&](float x, float depth) { return (1.0f + x / depth / (tanHalf * aspect)) * width / 2.0f; };
+    auto toY = [&](float y, float depth) { return (1.0f - y / depth / tanHalf) * height / 2.0f; };
+    const float near = 1.0f - 0.07f; // the compass's edge nearest the eye
+    CockpitBox box;
+    box.x0 = std::min(toX(-0.195f, 1.0f), toX(-0.17f, near));
+    box.x1 = std::max(toX(0.0f, 1.0f), toX(-0.03f, near));
+    box.y0 = toY(-0.35f + 0.056f, 1.0f);
+    box.y1 = std::max(toY(-0.35f - 0.056f, 1.0f), toY(-0.35f, near));
+    return box;
 }

@@ -119,7 +119,7 @@ TEST_F(MenuScreens, OnlyTheActionsLightUp)
         {"end of race", [] { return new MenuEndGame(80); }, {3, 4, 5}},
         {"fastest times", [] { return new MenuFastestTimes(); }, {6, 7}},
         {"options", [] { return new MenuOptions(); }, {0, 1, 2, 3}},
-        {"graphics", [] { return new MenuGraphics(); }, {0, 1, 2, 3, 4, 5, 6}},
+        {"graphics", [] { return new MenuGraphics(); }, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
         {"sound", [] { return new MenuSound(); }, {0, 1, 2, 3}},
         {"keyboard", [] { return new MenuKeyboard(); }, {0, 1, 2, 3, 4, 5, 6}},
         {"credits", [] { return new MenuCredits(); }, {15}},
@@ -222,7 +222,8 @@ TEST_F(MenuScreens, DensityTogglesTogetherWithTheNearFog)
     Show(new MenuGraphics());
     EXPECT_EQ(ItemTexts(), (std::vector<std::string>{"View Distance:  NORMAL", "Asteroid Detail:  NORMAL",
                                                      "Asteroid Density:  NORMAL", "", "Ghost:  ON", "Ship Light:  OFF",
-                                                     "Back to Options"}));
+                                                     "Gate Marker:  ON", "Danger Warning:  ON",
+                                                     "Split Colours:  GREEN/RED", "Back to Options"}));
     const struct {
         float density, fogLow;
         const char* shown;
