@@ -4,6 +4,7 @@
 #include "audio/GameMusic.h"
 #include "audio/GameSound.h"
 #include "core/Game.h"
+#include "gfx/FlatDraw.h"
 #include "gfx/Overlay.h"
 #include "menus/ControlsCard.h"
 #include "menus/MenuKeyboard.h"
@@ -15,6 +16,7 @@
 #include "settings/GameSettings.h"
 #include "settings/SettingKeys.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -124,13 +126,21 @@ bool MenuMain::MouseUp(int iItem)
 void MenuMain::Reposition(int width, int height)
 {
     const float scale = OverlayViewScale(width, height);
+    const int margin = int(kFitMargin * scale);
     Overlay* const apoverlay[] = {m_poverlayTitle, m_poverlayByline, m_poverlayNews, m_poverlayEntry};
     for (Overlay* poverlay : apoverlay)
-        poverlay->FitToView(width, height);
-    m_poverlayTitle->MoveTo(width / 2, height / 5);
-    m_poverlayByline->MoveTo(width / 2, height / 5 + int(3 * knMenuFontSize * scale));
-    m_poverlayNews->MoveTo(width / 8, int(height * 9.0 / 10.0));
-    m_poverlayEntry->MoveTo(width / 8, int(height * 9.5 / 10.0));
+        poverlay->FitToViewWithin(width, height, width - width / 8 - margin);
+    // Each line at its own place, moved in from the right edge where a
+    // language's longer words would run off it.
+    auto place = [&](Overlay* poverlay, int x, int y) {
+        int bx, by, bw, bh;
+        poverlay->GetDimensions(&bx, &by, &bw, &bh);
+        poverlay->MoveTo(std::max(margin, std::min(x, width - margin - bw)), y);
+    };
+    place(m_poverlayTitle, width / 2, height / 5);
+    place(m_poverlayByline, width / 2, height / 5 + int(3 * knMenuFontSize * scale));
+    place(m_poverlayNews, width / 8, int(height * 9.0 / 10.0));
+    place(m_poverlayEntry, width / 8, int(height * 9.5 / 10.0));
     // The items stay between the byline and the news line.
     int x, y, w, h;
     m_poverlayByline->GetDimensions(&x, &y, &w, &h);
@@ -175,6 +185,17 @@ static const float kPausedColumnBottom = 0.87f;
 void MenuPaused::Reposition(int width, int height)
 {
     LayOutColumn(width / 2, height / 2, width, height, 0, int(height * kPausedColumnBottom));
+}
+
+void MenuPaused::Render(int width, int height)
+{
+    // A dark veil over the frozen scene, down to the cockpit, so the items
+    // read over a bright gate at the nose as well as over the stars.
+    {
+        FlatDrawing flat(width, height);
+        DrawFlatRect(0.0f, 0.0f, float(width), float(height) * kPausedColumnBottom, 0.0f, 0.0f, 0.02f, 0.72f);
+    }
+    Menu::Render(width, height);
 }
 
 MenuPaused::~MenuPaused() = default;
@@ -248,10 +269,12 @@ MenuEndGame::MenuEndGame(int secondsRace, const RaceResult& result)
         std::string line = MenuString("Gate ") + szGate + FormatRaceTime(result.asplitMs[i]);
         if (result.fHadBest) {
             line += "   " + FormatRaceDelta(result.asplitMs[i], result.abestSplitMs[i]);
-            if (result.asplitMs[i] < result.abestSplitMs[i])
-                poverlay->SetTextColor(0.3f, 1.0f, 0.3f, 1.0f);
-            else if (result.asplitMs[i] > result.abestSplitMs[i])
-                poverlay->SetTextColor(1.0f, 0.3f, 0.3f, 1.0f);
+            if (result.asplitMs[i] != result.abestSplitMs[i]) {
+                float rgba[4];
+                SplitDeltaColour(result.asplitMs[i], result.abestSplitMs[i],
+                                 GameSettings::GetIntParam(SettingKey::kSplitColours), rgba);
+                poverlay->SetTextColor(rgba[0], rgba[1], rgba[2], rgba[3]);
+            }
         }
         poverlay->SetString(MenuItemText(line.c_str()).c_str());
         m_apoverlaySplit[i + 1] = poverlay;

@@ -38,6 +38,8 @@ public:
     // The column stands above the cockpit, so the controls card under the
     // items never covers the frozen clock and gauges.
     void Reposition(int width, int height) override;
+    // Over a veil that keeps the items readable whatever the scene shows.
+    void Render(int width, int height) override;
 };
 
 // Shows the race time (whole seconds) and ranks it among the five best

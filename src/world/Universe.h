@@ -250,4 +250,5 @@ private:
     GateMarker* m_pgateMarker = nullptr;
     DangerWarning* m_pdanger = nullptr;
     bool m_fClockRed = false;
+    int m_splitPalette = 0; // "SplitColours"
 };

@@ -176,18 +176,24 @@ void Universe::RenderCockpit(int width, int height)
     const int gap = int(4 * scale);
     m_poverlayWaypt->FitToView(width, height);
     m_poverlayDist->FitToView(width, height);
-    int x, y, w, h;
+    int x, y, w, h, distW, distH;
     m_poverlayWaypt->GetDimensions(&x, &y, &w, &h);
-    int countX = clockX - width / 8;
-    if (readoutY < instruments.y1 && readoutY + h > instruments.y0 && countX + w > instruments.x0 - gap)
-        countX = std::max(0, int(instruments.x0) - gap - w);
-    m_poverlayWaypt->MoveTo(countX, readoutY);
-    m_poverlayWaypt->Render(width, height);
-    int distW, distH;
     m_poverlayDist->GetDimensions(&x, &y, &distW, &distH);
+    int countY = readoutY;
+    int countX = clockX - width / 8;
+    if (countY < instruments.y1 && countY + h > instruments.y0 && countX + w > instruments.x0 - gap)
+        countX = int(instruments.x0) - gap - w;
     int distX = std::min(clockX - width * 140 / 640, countX - gap - distW);
-    distX = std::max(0, distX);
-    m_poverlayDist->MoveTo(distX, readoutY);
+    if (distX < 0) {
+        // A narrow view has no room left of the instruments: both stand
+        // over them instead, at their own places.
+        countY = int(instruments.y0) - gap - std::max(h, distH);
+        countX = clockX - width / 8;
+        distX = std::max(0, std::min(clockX - width * 140 / 640, countX - gap - distW));
+    }
+    m_poverlayWaypt->MoveTo(countX, countY);
+    m_poverlayWaypt->Render(width, height);
+    m_poverlayDist->MoveTo(distX, countY);
     m_poverlayDist->Render(width, height);
     // The last gate's split, for a few seconds, right of the instruments:
     // under the clock, or over it where there is no room below.

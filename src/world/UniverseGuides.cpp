@@ -24,6 +24,7 @@ const int kMarkerFontSize = 16;
 
 void Universe::CreateGuides()
 {
+    m_splitPalette = GameSettings::GetIntParam(SettingKey::kSplitColours);
     if (GameSettings::GetIntParam(SettingKey::kGateMarker) != 0) {
         char fontName[256];
         GameSettings::GetStringParam(SettingKey::kCockpitTimerFontName, fontName, sizeof fontName);

@@ -4,6 +4,8 @@
 // screens. Actions that change the game's state are covered with a real
 // game in the race-cycle test.
 
+#include "support/RenderTestSupport.h"
+
 #include "MenuTestSupport.h"
 
 #include "audio/GameSound.h"
@@ -14,9 +16,12 @@
 #include "platform/KeyCodes.h"
 #include "settings/GameSettings.h"
 #include "settings/SettingKeys.h"
+#include "platform/Localization.h"
+#include "world/GateMarker.h"
 #include "world/Universe.h"
 #include "race/RaceTime.h"
 
+#include <cstdlib>
 #include <functional>
 #include <set>
 #include <type_traits>
@@ -392,7 +397,7 @@ TEST_F(MenuScreens, ScreenChangesLeadWhereTheySay)
     };
     Show(new MenuMain());
     const Step walk[] = {
-        {2, is((MenuOptions*)nullptr)},  {0, is((MenuGraphics*)nullptr)},     {6, is((MenuOptions*)nullptr)},
+        {2, is((MenuOptions*)nullptr)},  {0, is((MenuGraphics*)nullptr)},     {9, is((MenuOptions*)nullptr)},
         {1, is((MenuKeyboard*)nullptr)}, {6, is((MenuOptions*)nullptr)},      {2, is((MenuSound*)nullptr)},
         {3, is((MenuOptions*)nullptr)},  {3, is((MenuMain*)nullptr)},         {3, is((MenuCredits*)nullptr)},
         {15, is((MenuMain*)nullptr)},    {1, is((MenuFastestTimes*)nullptr)}, {6, is((MenuFastestTimes*)nullptr)},
@@ -635,6 +640,12 @@ Rect BoxOf(const Overlay* poverlay)
 // also at shapes far from 4:3; the items of a column do not overlap.
 TEST_F(MenuScreens, EveryScreenFitsEveryWindowSize)
 {
+    // Run once per shipped language (LANGUAGE set by the test's entry).
+    InitLocalization();
+    const char* szLanguage = std::getenv("LANGUAGE");
+    if (szLanguage != nullptr && szLanguage[0] != '\0') {
+        ASSERT_STRNE(LocalizedString("Start Race"), "Start Race") << "no catalogue for " << szLanguage;
+    }
     const int sizes[][2] = {{640, 480},   {800, 600},   {1024, 768}, {1280, 720}, {1366, 768}, {1920, 1080},
                             {2560, 1600}, {3840, 2160}, {640, 1200}, {3840, 480}, {640, 2160}};
     RaceResult result;
@@ -698,7 +709,8 @@ TEST_F(MenuScreens, EveryScreenFitsEveryWindowSize)
         const int W = size[0], H = size[1];
         universe.Render(W, H);
         const Overlay* const readouts[] = {universe.GetTimerOverlay(), universe.GetWaypointOverlay(),
-                                           universe.GetDistanceOverlay()};
+                                           universe.GetDistanceOverlay(),
+                                           universe.GetGateMarker()->GetDistanceOverlay()};
         for (const Overlay* poverlay : readouts) {
             const Rect r = BoxOf(poverlay);
             const std::string where = std::string("cockpit '") + poverlay->GetString() + "' at " + std::to_string(W) +
@@ -738,6 +750,92 @@ TEST_F(MenuScreens, PauseScreenLeavesTheCockpitClear)
             }
         }
     }
+}
+
+// The cockpit's read-outs and its instruments never cover each other, the
+// split included, from the smallest window to the largest.
+TEST_F(MenuScreens, CockpitReadoutsNeverOverlap)
+{
+    InitLocalization();
+    Universe universe;
+    universe.SetBestSplits(std::vector<int64_t>(8, 99000).data());
+    universe.GetCamera()->SetPos(universe.GetWaypointPos(0));
+    universe.Tick(0.0); // gate 1 touched: its split shows
+    ASSERT_TRUE(universe.IsSplitShown());
+    const int sizes[][2] = {{640, 480},   {800, 600},   {1024, 768},  {1280, 720}, {1366, 768},
+                            {1920, 1080}, {2560, 1600}, {3840, 2160}, {640, 1200}, {3840, 480}};
+    for (const auto& size : sizes) {
+        const int W = size[0], H = size[1];
+        universe.Render(W, H);
+        const CockpitBox box = Universe::CockpitInstrumentBox(W, H);
+        const Rect instruments{int(box.x0), int(box.y0), int(box.x1 - box.x0), int(box.y1 - box.y0)};
+        const std::pair<std::string, Rect> parts[] = {
+            {"instruments", instruments},
+            {"clock", BoxOf(universe.GetTimerOverlay())},
+            {"count", BoxOf(universe.GetWaypointOverlay())},
+            {"distance", BoxOf(universe.GetDistanceOverlay())},
+            {"split", BoxOf(universe.GetSplitOverlay())},
+        };
+        for (size_t i = 0; i < std::size(parts); ++i) {
+            const Rect& a = parts[i].second;
+            EXPECT_GE(a.x, 0) << parts[i].first << " at " << W << "x" << H;
+            EXPECT_LE(a.x + a.w, W) << parts[i].first << " at " << W << "x" << H;
+            EXPECT_LE(a.y + a.h, H) << parts[i].first << " at " << W << "x" << H;
+            for (size_t j = i + 1; j < std::size(parts); ++j) {
+                const Rect& b = parts[j].second;
+                const bool overlap = a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+                EXPECT_FALSE(overlap) << parts[i].first << " and " << parts[j].first << " at " << W << "x" << H;
+            }
+        }
+    }
+}
+
+// Everything of the world, a gate at the nose included, is drawn before
+// the overlays: the pause screen's text reads the same over it as over sky.
+TEST_F(MenuScreens, PauseScreenStandsOverANearGate)
+{
+    Universe universe;
+    universe.ClearField();
+    const TQ3Vector3D gate = universe.GetWaypointPos(0);
+    const TQ3Vector3D eye = {gate.x, gate.y, gate.z + 0.9f};
+    Menu* pmenu = Show(new MenuPaused());
+    universe.Pause();
+    auto frameFacing = [&](const TQ3Vector3D& target) {
+        rendertest::AimShip(&universe, eye, target);
+        universe.Render(kWidth, kHeight);
+        Frame(kWidth, kHeight);
+        glFinish();
+        return rendertest::ReadFrame(kWidth, kHeight);
+    };
+    const rendertest::Frame away = frameFacing({eye.x, eye.y, eye.z + 5.0f});
+    const rendertest::Frame atGate = frameFacing(gate);
+    int cText = 0, cChanged = 0;
+    for (int i = 0; i < pmenu->GetItemCount(); ++i) {
+        if (ItemText(i).empty())
+            continue;
+        const Rect r = BoxOf(pmenu->GetItemOverlay(i));
+        for (int y = r.y; y < r.y + r.h; ++y)
+            for (int x = r.x; x < r.x + r.w; ++x) {
+                const rendertest::Rgb p = away.At(x, kHeight - 1 - y);
+                if (p.r < 150 || std::abs(p.r - p.g) > 12 || std::abs(p.g - p.b) > 12)
+                    continue; // not a text pixel
+                ++cText;
+                const rendertest::Rgb q = atGate.At(x, kHeight - 1 - y);
+                if (std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 60)
+                    ++cChanged;
+            }
+    }
+    ASSERT_GT(cText, 200);
+    EXPECT_LT(cChanged, cText / 50) << "the gate shows through the menu's text";
+    // The gate does fill the view behind the menu: the test sees it.
+    int cGate = 0;
+    for (int y = 0; y < kHeight; y += 4)
+        for (int x = 0; x < kWidth; x += 4) {
+            const rendertest::Rgb q = atGate.At(x, y);
+            if (q.r + q.g + q.b > 200 && (std::abs(q.r - q.g) > 60 || std::abs(q.g - q.b) > 60))
+                ++cGate;
+        }
+    EXPECT_GT(cGate, 100);
 }
 
 // At 768 pixels high the sizes are the screens' own; twice as high, twice as

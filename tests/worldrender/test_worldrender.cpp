@@ -29,6 +29,7 @@
 #include "support/OffscreenGL.h"
 #include "support/TestFolders.h"
 #include "world/Camera.h"
+#include "world/GateMarker.h"
 #include "world/Universe.h"
 #include "world/Waypoint.h"
 
@@ -427,6 +428,71 @@ TEST_F(WorldRender, GateAppearsAtItsPlaceAndOnlyInsideTheView)
         // Unlit vertex colours, bright against the sky.
         EXPECT_GT(Differences(frame, without).count, shape.count / 2);
     }
+}
+
+// The gate marker's bracket stands where GL puts the gate, at any view size.
+TEST_F(WorldRender, GateMarkerStandsWhereTheGateIsDrawn)
+{
+    m_puniverse->ClearField();
+    AimShip(m_puniverse.get(), kStart, kOrigin);
+    const TQ3Vector3D places[] = {{-5.0f, -5.0f, -5.0f}, {-4.5f, -5.8f, -5.0f}, {-5.6f, -4.5f, -5.4f}};
+    for (const TQ3Vector3D& place : places) {
+        m_puniverse->GetWaypoint()->SetPos(place);
+        for (const auto& size : {std::make_pair(kWidth, kHeight), std::make_pair(480, 640)}) {
+            RenderFrame(size.first, size.second);
+            GateMarkerPlace marker;
+            m_puniverse->GetGateMarkerPlace(size.first, size.second, &marker);
+            double gx, gy;
+            ASSERT_TRUE(ProjectToWindow(place, &gx, &gy));
+            ASSERT_TRUE(marker.fOnScreen);
+            EXPECT_NEAR(marker.x, gx, 0.5);
+            EXPECT_NEAR(marker.y, size.second - gy, 0.5) << "marker y runs downward";
+        }
+    }
+}
+
+// The ghost blends over what lies behind it and writes no depth, so stars
+// and rocks show through it and nothing behind it is hidden.
+TEST_F(WorldRender, GhostIsTranslucentAndWritesNoDepth)
+{
+    m_puniverse->ClearField();
+    m_puniverse->SetCockpitVisible(false);
+    AimShip(m_puniverse.get(), kStart, {-20, -20, -20}); // the sky alone
+    const Frame sky = RenderFrame();
+    const std::vector<float> depthBefore = rendertest::ReadDepth(kWidth, kHeight);
+    glDisable(GL_BLEND); // as a drawing part before it might leave it
+    TQ3Vector3D facing;
+    m_puniverse->GetCamera()->GetFacingNormal(&facing);
+    const TQ3Vector3D pos = {kStart.x + 3 * facing.x, kStart.y + 3 * facing.y, kStart.z + 3 * facing.z};
+    DrawGhost(pos, 30.0f);
+    glFinish();
+    EXPECT_FALSE(glIsEnabled(GL_BLEND)) << "its blending is its own";
+    GLboolean depthMask = GL_FALSE;
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &depthMask);
+    EXPECT_TRUE(depthMask);
+    const Frame withGhost = ReadFrame(kWidth, kHeight);
+    EXPECT_EQ(rendertest::ReadDepth(kWidth, kHeight), depthBefore);
+    int cGhost = 0, cSeeThrough = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const Rgb a = sky.At(x, y), b = withGhost.At(x, y);
+            if (a.r == b.r && a.g == b.g && a.b == b.b)
+                continue;
+            ++cGhost;
+            // 45 % of its pale blue over 55 % of the sky behind it.
+            const int expected[3] = {int(0.55 * a.r + 0.45 * 0.55 * 255), int(0.55 * a.g + 0.45 * 0.85 * 255),
+                                     int(0.55 * a.b + 0.45 * 255)};
+            if (std::abs(b.r - expected[0]) <= 3 && std::abs(b.g - expected[1]) <= 3 &&
+                std::abs(b.b - expected[2]) <= 3)
+                ++cSeeThrough;
+        }
+    EXPECT_GT(cGhost, 200);
+    EXPECT_GT(cSeeThrough, cGhost * 9 / 10);
+
+    // Near the ship it fades out, so it never fills the view.
+    const float fades[][2] = {{0.0f, 0.0f}, {1.0f, 0.0f}, {2.5f, 0.5f}, {4.0f, 1.0f}, {50.0f, 1.0f}};
+    for (const auto& f : fades)
+        EXPECT_FLOAT_EQ(GhostFade(f[0]), f[1]) << f[0];
 }
 
 // The walk the frame uses must draw exactly what a walk over the whole
