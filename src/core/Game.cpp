@@ -365,8 +365,10 @@ void Game::HandleEvent(const GameEvent* pevent)
             if (m_fPauseOnFocusLoss)
                 PauseRace();
         } else if (pevent->IsPadButton(button)) {
+            Menu::SetKeysLead(true); // Start opens the pause screen from the pad
             HandleRacePadButton(button);
         } else if (pevent->IsKey(m_keyPause)) {
+            Menu::SetKeysLead(true);
             PauseRace();
         } else if (m_preplayDriver != nullptr) {
             // A replay flies by its recording alone.

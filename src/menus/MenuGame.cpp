@@ -395,6 +395,12 @@ bool MenuFastestTimes::MouseUp(int iItem)
 {
     switch (iItem) {
     case 6: {
+        // The times are gone for good: the first press only asks.
+        if (!m_fClearAsked) {
+            m_fClearAsked = true;
+            SetItemText(6, MenuString("Press again to clear").c_str());
+            return true;
+        }
         const int aZeros[kcRaceTimes] = {};
         GameSettings::SetIntArrayParam(SettingKey::kRaceTimes, aZeros, kcRaceTimes);
         Menu::SetCurrent(new MenuFastestTimes());

@@ -68,12 +68,17 @@ private:
     Overlay* m_apoverlaySplit[kcSplitLines] = {};
 };
 
+// "Clear Fastest Times" asks first: its first click reads "Press again to
+// clear", and the second clears.
 class MenuFastestTimes : public Menu {
 public:
     MenuFastestTimes();
     ~MenuFastestTimes() override;
     bool MouseUp(int iItem) override;
     bool DoesItemReactToMouse(int iItem) const override;
+
+private:
+    bool m_fClearAsked = false;
 };
 
 class MenuOptions : public Menu {

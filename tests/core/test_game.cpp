@@ -305,9 +305,10 @@ TEST_F(GameStates, EscOnThePauseScreenResumesAndThePauseKeyRunsNoItem)
     EXPECT_EQ(Game::pGame->GetState(), kGameStateRacing);
     EXPECT_FALSE(puniverse->IsPaused());
 
+    // Opened by its key, the pause screen lights "Continue Race" at once.
     // With "Main Menu" lit, the pause key resumes and runs nothing.
     Send(MakeKeyPressEvent('p'));
-    Send(MakeKeyPressEvent(0xF701));
+    EXPECT_EQ(Menu::GetCurrent()->GetHoverIndex(), 0);
     Send(MakeKeyPressEvent(0xF701));
     ASSERT_EQ(Menu::GetCurrent()->GetHoverIndex(), 1);
     Send(MakeKeyPressEvent('p'));
@@ -316,7 +317,6 @@ TEST_F(GameStates, EscOnThePauseScreenResumesAndThePauseKeyRunsNoItem)
 
     // Return runs the lit item: "Main Menu".
     Send(MakeKeyPressEvent('p'));
-    Send(MakeKeyPressEvent(0xF701));
     Send(MakeKeyPressEvent(0xF701));
     Send(MakeKeyPressEvent(0x0D));
     EXPECT_EQ(Game::pGame->GetState(), kGameStateMenu);

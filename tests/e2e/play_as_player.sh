@@ -191,10 +191,12 @@ shot sound_after
 same_region sound_before $((W / 2)) $((H / 2 + 40)) 300 30 sound_after &&
     fail "the Music Volume item did not change"
 
-# --- Back, Mouse and Keyboard: rebind "Increase Throttle Key" to e.
+# --- Back, Mouse and Keyboard: rebind "Increase Throttle Key" to e. Its
+# thirteen lines would run past the bottom, so the column stands higher.
+kb_top=$((H - 4 - 40 * 12 - 24))
 click_item 3
 click_item 1
-click_item 0
+click_item 0 1 $kb_top
 shot key_wait
 xdotool key e
 setting_is KeyDefaultThrustUp e && pass "throttle key e stored" ||
@@ -202,7 +204,7 @@ setting_is KeyDefaultThrustUp e && pass "throttle key e stored" ||
 shot key_taken
 
 # --- Back to the main menu, then "Quit" ends the game with exit code 0.
-click_item 6
+click_item 12 1 $kb_top
 click_item 3
 shot before_quit
 click_item 5 0

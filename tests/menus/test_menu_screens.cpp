@@ -94,17 +94,25 @@ TEST_F(MenuScreens, FastestTimesListsStoredTimesAndClears)
     }
     EXPECT_EQ(RaceTimesOnDisk(), (std::vector<int>{-3, 360000, 0, 0, 0})) << "listing never rewrites the table";
 
+    // Clearing asks first; the second press clears.
     const int cClick = Menu::CountClickSounds();
     Click(6);
-    EXPECT_EQ(Menu::CountClickSounds() - cClick, 1);
+    EXPECT_EQ(ItemText(6), "Press again to clear");
+    EXPECT_EQ(RaceTimesOnDisk(), (std::vector<int>{-3, 360000, 0, 0, 0})) << "one press clears nothing";
+    Show(new MenuFastestTimes());
+    EXPECT_EQ(ItemText(6), "Clear Fastest Times") << "leaving the screen forgets the question";
+    Click(6);
+    Click(6);
+    EXPECT_EQ(Menu::CountClickSounds() - cClick, 3);
     ASSERT_NE(dynamic_cast<MenuFastestTimes*>(Menu::GetCurrent()), nullptr);
     EXPECT_EQ(RaceTimesOnDisk(), (std::vector<int>{0, 0, 0, 0, 0}));
     EXPECT_EQ(ItemTexts(), (std::vector<std::string>{"", "", "(No race times recorded yet)", "", "", "",
                                                      "Clear Fastest Times", "Main Menu"}));
     // The lines that do not react take no click and play nothing.
+    const int cClickCleared = Menu::CountClickSounds();
     for (int i : {0, 2, 5}) {
         Click(i);
-        EXPECT_EQ(Menu::CountClickSounds() - cClick, 1) << i;
+        EXPECT_EQ(Menu::CountClickSounds() - cClickCleared, 0) << i;
     }
 
     Show(new MenuEndGame(200));
@@ -126,7 +134,7 @@ TEST_F(MenuScreens, OnlyTheActionsLightUp)
         {"options", [] { return new MenuOptions(); }, {0, 1, 2, 3}},
         {"graphics", [] { return new MenuGraphics(); }, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
         {"sound", [] { return new MenuSound(); }, {0, 1, 2, 3}},
-        {"keyboard", [] { return new MenuKeyboard(); }, {0, 1, 2, 3, 4, 5, 6}},
+        {"keyboard", [] { return new MenuKeyboard(); }, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
         {"credits", [] { return new MenuCredits(); }, {15}},
     };
     for (const Case& c : cases) {
@@ -291,9 +299,12 @@ TEST_F(MenuScreens, SpacerLinesAndEmptySpaceTakeNoClick)
 TEST_F(MenuScreens, KeyboardMenuShowsBindingsByName)
 {
     Show(new MenuKeyboard());
-    EXPECT_EQ(ItemTexts(), (std::vector<std::string>{"Increase Throttle Key: w", "Decrease Throttle Key: s",
-                                                     "Pause Game key: Esc", "Invert Mouse Up/Down:  NO", "",
-                                                     "Pause When Inactive:  YES", "Back to Options"}));
+    EXPECT_EQ(ItemTexts(),
+              (std::vector<std::string>{"Increase Throttle Key: w", "Decrease Throttle Key: s", "Pause Game key: Esc",
+                                        "Invert Mouse Up/Down:  NO", "", "Pause When Inactive:  YES",
+                                        "Steer Left Key: Left Arrow", "Steer Right Key: Right Arrow",
+                                        "Steer Up Key: Up Arrow", "Steer Down Key: Down Arrow",
+                                        "Pointer Sensitivity:  1.00", "Pointer Dead Zone:  5%", "Back to Options"}));
 }
 
 TEST_F(MenuScreens, KeyCaptureStoresEveryKeyAndNamesIt)
@@ -307,14 +318,13 @@ TEST_F(MenuScreens, KeyCaptureStoresEveryKeyAndNamesIt)
         const char* name;
     };
     const Case cases[] = {
-        {0, 0xF700, "Up Arrow"}, {2, ' ', "Space"}, {1, 'q', "q"},       {0, 0x1B, "Esc"},
-        {1, 0xF70E, "F11"},      {0, 'E', "E"},     {2, 0x0D, "Return"}, {0, 0xE9, "\xC3\xA9"},
-        {2, 0xF746, "Help"},     {1, 0xF713, ""},   {0, 'w', "w"},
+        {0, 0xF700, "Up Arrow"}, {2, ' ', "Space"},     {1, 'q', "q"},       {1, 0xF70E, "F11"}, {0, 'E', "E"},
+        {2, 0x0D, "Return"},     {0, 0xE9, "\xC3\xA9"}, {2, 0xF746, "Help"}, {1, 0xF713, ""},    {0, 'w', "w"},
     };
     Show(new MenuKeyboard());
     for (const Case& c : cases) {
         Click(c.iItem);
-        EXPECT_EQ(ItemText(c.iItem), std::string(labels[c.iItem]) + "[Type a key]");
+        EXPECT_EQ(ItemText(c.iItem), std::string(labels[c.iItem]) + "[Type a key, Esc cancels]");
         PressKey(c.key);
         EXPECT_EQ(GameSettings::GetUniCharParam(settings[c.iItem]), c.key) << c.name;
         EXPECT_EQ(ItemText(c.iItem), std::string(labels[c.iItem]) + c.name);
@@ -339,7 +349,7 @@ TEST_F(MenuScreens, KeyCaptureWaitMovesAndIsDiscardedOnLeaving)
     Click(1); // the wait moves; item 0 shows its key again at once
     EXPECT_EQ(pmenu->GetItemAwaitingKey(), 1);
     EXPECT_EQ(ItemText(0), "Increase Throttle Key: w");
-    EXPECT_EQ(ItemText(1), "Decrease Throttle Key: [Type a key]");
+    EXPECT_EQ(ItemText(1), "Decrease Throttle Key: [Type a key, Esc cancels]");
     Click(3); // the inversion item leaves the wait in place
     EXPECT_EQ(pmenu->GetItemAwaitingKey(), 1);
     PressKey('x');
@@ -348,7 +358,7 @@ TEST_F(MenuScreens, KeyCaptureWaitMovesAndIsDiscardedOnLeaving)
     EXPECT_EQ(ItemText(1), "Decrease Throttle Key: x");
 
     Click(2);
-    Click(6); // back to the options without a key
+    Click(12); // back to the options without a key
     EXPECT_NE(dynamic_cast<MenuOptions*>(Menu::GetCurrent()), nullptr);
     EXPECT_EQ(GameSettings::GetUniCharParam(SettingKey::kKeyDefaultPause), 0x1B);
 }
@@ -397,18 +407,22 @@ TEST_F(MenuScreens, ScreenChangesLeadWhereTheySay)
     };
     Show(new MenuMain());
     const Step walk[] = {
-        {2, is((MenuOptions*)nullptr)},  {0, is((MenuGraphics*)nullptr)},     {9, is((MenuOptions*)nullptr)},
-        {1, is((MenuKeyboard*)nullptr)}, {6, is((MenuOptions*)nullptr)},      {2, is((MenuSound*)nullptr)},
-        {3, is((MenuOptions*)nullptr)},  {3, is((MenuMain*)nullptr)},         {3, is((MenuCredits*)nullptr)},
-        {15, is((MenuMain*)nullptr)},    {1, is((MenuFastestTimes*)nullptr)}, {6, is((MenuFastestTimes*)nullptr)},
+        {2, is((MenuOptions*)nullptr)},      {0, is((MenuGraphics*)nullptr)},     {9, is((MenuOptions*)nullptr)},
+        {1, is((MenuKeyboard*)nullptr)},     {12, is((MenuOptions*)nullptr)},     {2, is((MenuSound*)nullptr)},
+        {3, is((MenuOptions*)nullptr)},      {3, is((MenuMain*)nullptr)},         {3, is((MenuCredits*)nullptr)},
+        {15, is((MenuMain*)nullptr)},        {1, is((MenuFastestTimes*)nullptr)}, {6, is((MenuFastestTimes*)nullptr)},
+        {6, is((MenuFastestTimes*)nullptr)}, // the first press only asked
     };
     for (const Step& step : walk) {
         MoveOnto(step.iItem);
+        const Menu* pbefore = Menu::GetCurrent();
         const int cClick = Menu::CountClickSounds();
         Click(step.iItem);
         EXPECT_EQ(Menu::CountClickSounds() - cClick, 1);
         ASSERT_TRUE(step.isNext(Menu::GetCurrent())) << "after item " << step.iItem;
-        EXPECT_EQ(Menu::GetCurrent()->GetHoverIndex(), -1);
+        if (Menu::GetCurrent() != pbefore) {
+            EXPECT_EQ(Menu::GetCurrent()->GetHoverIndex(), -1);
+        }
     }
     Show(new MenuOptions());
     EXPECT_EQ(ItemTexts(), options);
@@ -523,6 +537,7 @@ TEST_F(MenuScreens, KeysAndControllerWalkEveryScreen)
     for (const Input& input : inputs) {
         for (const Case& c : cases) {
             const std::string where = std::string(input.what) + ", " + c.screen;
+            Menu::SetKeysLead(false); // nothing lit at first, as from the pointer
             Menu* pmenu = Show(c.make());
             std::vector<int> navigable;
             for (int i = 0; i < pmenu->GetItemCount(); ++i)
@@ -545,6 +560,7 @@ TEST_F(MenuScreens, KeysAndControllerWalkEveryScreen)
             EXPECT_EQ(pmenu->GetHoverIndex(), navigable.back()) << where << ": up wraps to the bottom";
 
             // A fresh screen: up from nothing lit starts at the bottom.
+            Menu::SetKeysLead(false);
             pmenu = Show(c.make());
             input.up();
             EXPECT_EQ(pmenu->GetHoverIndex(), navigable.back()) << where;
@@ -570,6 +586,7 @@ TEST_F(MenuScreens, ReturnSpaceEnterAndARunTheLitItemAsAClick)
         {"A", [this] { PressPad(PadButton::kA); }},
     };
     for (const auto& r : runs) {
+        Menu::SetKeysLead(false); // entered by the pointer
         Menu* pmenu = Show(new MenuOptions());
         const int cClick = Menu::CountClickSounds();
         r.run();
@@ -600,24 +617,104 @@ TEST_F(MenuScreens, PointerAndKeysTakeTheHighlightFromEachOther)
     EXPECT_NE(dynamic_cast<MenuMain*>(Menu::GetCurrent()), nullptr);
 }
 
-TEST_F(MenuScreens, KeyCaptureTakesEscAndTheArrowsAsKeys)
+TEST_F(MenuScreens, KeyCaptureTakesTheArrowsEscCancelsAndATakenKeyIsSwapped)
 {
     MenuKeyboard* pmenu = Show(new MenuKeyboard());
     PressKey(KeyCode::kDownArrow);
     PressKey(KeyCode::kReturn); // waits for the throttle-up key
     ASSERT_EQ(pmenu->GetItemAwaitingKey(), 0);
     PressKey(KeyCode::kEscape);
-    EXPECT_EQ(Menu::GetCurrent(), pmenu) << "Esc is bound, it does not leave";
+    EXPECT_EQ(Menu::GetCurrent(), pmenu) << "Esc cancels, it does not leave";
+    EXPECT_EQ(pmenu->GetItemAwaitingKey(), -1);
+    EXPECT_EQ(GameSettings::GetUniCharParam(SettingKey::kKeyDefaultThrustUp), 'w');
+    EXPECT_EQ(ItemText(0), "Increase Throttle Key: w");
+
+    // The pause key onto the throttle-up key: the two trade places, so the
+    // keyboard keeps a throttle-up (the fault this mends).
+    MoveOnto(2);
+    PressKey(KeyCode::kReturn);
+    PressKey('w');
+    EXPECT_EQ(GameSettings::GetUniCharParam(SettingKey::kKeyDefaultPause), 'w');
     EXPECT_EQ(GameSettings::GetUniCharParam(SettingKey::kKeyDefaultThrustUp), KeyCode::kEscape);
     EXPECT_EQ(ItemText(0), "Increase Throttle Key: Esc");
-    PressKey(KeyCode::kDownArrow); // walks again once the key is taken
-    EXPECT_EQ(pmenu->GetHoverIndex(), 1);
+    EXPECT_EQ(ItemText(2), "Pause Game key: w");
+
+    // The arrows are keys to bind while it waits; Up is the steer-up key's.
+    MoveOnto(1);
     PressKey(KeyCode::kSpace);
     PressKey(KeyCode::kUpArrow);
     EXPECT_EQ(GameSettings::GetUniCharParam(SettingKey::kKeyDefaultThrustDown), KeyCode::kUpArrow);
+    EXPECT_EQ(GameSettings::GetUniCharParam(SettingKey::kKeySteerUp), 's');
     EXPECT_EQ(pmenu->GetHoverIndex(), 1);
+    PressKey(KeyCode::kDownArrow); // walks again once the key is taken
+    EXPECT_EQ(pmenu->GetHoverIndex(), 2);
+
+    // Every action still has a key of its own.
+    const char* const keys[] = {SettingKey::kKeyDefaultThrustUp, SettingKey::kKeyDefaultThrustDown,
+                                SettingKey::kKeyDefaultPause,    SettingKey::kKeySteerLeft,
+                                SettingKey::kKeySteerRight,      SettingKey::kKeySteerUp,
+                                SettingKey::kKeySteerDown};
+    std::set<unsigned short> bound;
+    for (const char* key : keys)
+        bound.insert(GameSettings::GetUniCharParam(key));
+    EXPECT_EQ(bound.size(), std::size(keys));
     PressKey(KeyCode::kEscape);
     EXPECT_NE(dynamic_cast<MenuOptions*>(Menu::GetCurrent()), nullptr);
+}
+
+// A screen entered from the keys starts with its first reacting item lit,
+// so Return acts at once; Left and Right step a lit settings row.
+TEST_F(MenuScreens, KeysLightTheFirstItemAndStepRows)
+{
+    Show(new MenuMain());
+    PressKey(KeyCode::kDownArrow);
+    PressKey(KeyCode::kDownArrow);
+    PressKey(KeyCode::kDownArrow);
+    PressKey(KeyCode::kReturn); // Options
+    ASSERT_NE(dynamic_cast<MenuOptions*>(Menu::GetCurrent()), nullptr);
+    EXPECT_EQ(Menu::GetCurrent()->GetHoverIndex(), 0);
+    PressKey(KeyCode::kReturn); // Graphics, at once
+    ASSERT_NE(dynamic_cast<MenuGraphics*>(Menu::GetCurrent()), nullptr);
+    EXPECT_EQ(Menu::GetCurrent()->GetHoverIndex(), 0);
+    EXPECT_EQ(Menu::GetCurrent()->GetItemOverlay(0)->GetTexture()->textColor().r, 1.0f) << "drawn lit";
+    PressKey(KeyCode::kRightArrow);
+    EXPECT_FLOAT_EQ(GameSettings::GetFloatParam(SettingKey::kFogEndHigh), 65.0f);
+    PressKey(KeyCode::kLeftArrow);
+    PressKey(KeyCode::kLeftArrow);
+    EXPECT_FLOAT_EQ(GameSettings::GetFloatParam(SettingKey::kFogEndHigh), 40.0f);
+    EXPECT_EQ(ItemText(0), "View Distance:  LOW");
+    for (int i = 0; i < 3; ++i)
+        PressKey(KeyCode::kDownArrow); // past the spacer to the ghost
+    PressKey(KeyCode::kLeftArrow);
+    EXPECT_EQ(GameSettings::GetIntParam(SettingKey::kGhost), 0);
+    EXPECT_EQ(Menu::GetCurrent()->GetItemCount(), 10);
+
+    Show(new MenuSound());
+    MoveOnto(1);
+    PressKey(KeyCode::kLeftArrow);
+    EXPECT_FLOAT_EQ(GameSettings::GetFloatParam(SettingKey::kMusicVolume), 0.2f);
+    PressKey(KeyCode::kRightArrow);
+    PressKey(KeyCode::kRightArrow);
+    EXPECT_FLOAT_EQ(GameSettings::GetFloatParam(SettingKey::kMusicVolume), 1.0f);
+
+    Show(new MenuKeyboard());
+    MoveOnto(10);
+    EXPECT_EQ(ItemText(10), "Pointer Sensitivity:  1.00");
+    PressKey(KeyCode::kRightArrow);
+    EXPECT_FLOAT_EQ(GameSettings::GetFloatParam(SettingKey::kMouseSensitivity), 1.5f);
+    Click(10);
+    Click(10);
+    EXPECT_FLOAT_EQ(GameSettings::GetFloatParam(SettingKey::kMouseSensitivity), 0.5f) << "it wraps";
+    MoveOnto(11);
+    EXPECT_EQ(ItemText(11), "Pointer Dead Zone:  5%");
+    PressKey(KeyCode::kLeftArrow);
+    EXPECT_FLOAT_EQ(GameSettings::GetFloatParam(SettingKey::kMouseDeadCenterPct), 0.0f);
+    EXPECT_EQ(ItemText(11), "Pointer Dead Zone:  0%");
+
+    // Entered by the pointer, nothing is lit.
+    MoveOnto(12);
+    Click(12);
+    EXPECT_EQ(Menu::GetCurrent()->GetHoverIndex(), -1);
 }
 
 namespace {
