@@ -489,13 +489,7 @@ static const FlagRow kaGraphicsFlags[] = {
     {kiGraphicsDangerWarning, N_("Danger Warning:  "), SettingKey::kDangerWarning},
 };
 
-static const FlagRow* FindFlagRow(int iItem)
-{
-    for (const FlagRow& row : kaGraphicsFlags)
-        if (row.iItem == iItem)
-            return &row;
-    return nullptr;
-}
+static const FlagRow* FindFlagRow(int iItem) { return FindItemRow(kaGraphicsFlags, iItem); }
 
 static const char* const kaszSplitColourWords[2] = {N_("GREEN/RED"), N_("BLUE/ORANGE")};
 

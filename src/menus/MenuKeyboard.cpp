@@ -110,13 +110,7 @@ static const KeyItem kakeyitem[] = {
     {kiSteerDown, N_("Steer Down Key: "), SettingKey::kKeySteerDown},
 };
 
-static const KeyItem* FindKeyItem(int iItem)
-{
-    for (const KeyItem& item : kakeyitem)
-        if (item.iItem == iItem)
-            return &item;
-    return nullptr;
-}
+static const KeyItem* FindKeyItem(int iItem) { return FindItemRow(kakeyitem, iItem); }
 
 // The pointer rows step through a few levels; a stored value between two
 // steps reads as the nearest.
@@ -143,13 +137,7 @@ static const LevelRow kalevelrow[] = {
      100.0f},
 };
 
-static const LevelRow* FindLevelRow(int iItem)
-{
-    for (const LevelRow& row : kalevelrow)
-        if (row.iItem == iItem)
-            return &row;
-    return nullptr;
-}
+static const LevelRow* FindLevelRow(int iItem) { return FindItemRow(kalevelrow, iItem); }
 
 static int NearestLevel(const LevelRow& row, float value)
 {
