@@ -11,6 +11,7 @@
 #include "menus/MenuGame.h"
 #include "platform/AssetFiles.h"
 #include "platform/Clock.h"
+#include "platform/EventForwarder.h"
 #include "platform/Log.h"
 #include "platform/Memory.h"
 #include "race/FieldCode.h"
@@ -29,6 +30,10 @@ Game* Game::pGame = nullptr;
 Game::MicrosecondClock Game::s_pclock = MonotonicMicroseconds;
 
 void Game::SetClock(MicrosecondClock pclock) { s_pclock = pclock ? pclock : MonotonicMicroseconds; }
+
+Game::KeyHeldProbe Game::s_pkeyHeld = IsKeyCharacterHeld;
+
+void Game::SetKeyHeldProbe(KeyHeldProbe pprobe) { s_pkeyHeld = pprobe ? pprobe : IsKeyCharacterHeld; }
 
 void Game::Init(int width, int height)
 {
@@ -143,6 +148,10 @@ void Game::SwitchToState(GameState state)
             m_keyThrustUp = GameSettings::GetUniCharParam(SettingKey::kKeyDefaultThrustUp);
             m_keyThrustDown = GameSettings::GetUniCharParam(SettingKey::kKeyDefaultThrustDown);
             m_keyPause = GameSettings::GetUniCharParam(SettingKey::kKeyDefaultPause);
+            m_akeySteer[0] = GameSettings::GetUniCharParam(SettingKey::kKeySteerLeft);
+            m_akeySteer[1] = GameSettings::GetUniCharParam(SettingKey::kKeySteerRight);
+            m_akeySteer[2] = GameSettings::GetUniCharParam(SettingKey::kKeySteerUp);
+            m_akeySteer[3] = GameSettings::GetUniCharParam(SettingKey::kKeySteerDown);
             m_fPauseOnFocusLoss = GameSettings::GetIntParam(SettingKey::kPauseOnFocusLoss) != 0;
             GameMusic::SetTrackVolume(GameSettings::GetFloatParam(SettingKey::kMusicVolume));
             GameMusic::StartTrack();
@@ -284,6 +293,14 @@ void Game::GetTurnDemand(int width, int height, float* pxTurn, float* pyTurn) co
     *pyTurn = 0.0f;
     if (m_state != kGameStateRacing)
         return;
+    // Held steering keys turn as hard as the pointer at the view's edge.
+    const float xKeys = float(s_pkeyHeld(m_akeySteer[1])) - float(s_pkeyHeld(m_akeySteer[0]));
+    const float yKeys = float(s_pkeyHeld(m_akeySteer[2])) - float(s_pkeyHeld(m_akeySteer[3]));
+    if (xKeys != 0.0f || yKeys != 0.0f) {
+        *pxTurn = xKeys * float(m_dblMouseSensitivity);
+        *pyTurn = yKeys * float(m_dblMouseSensitivity);
+        return;
+    }
     int x = m_xMouse, y = m_yMouse;
     if (m_fStickSteers)
         GameStickToPointer(m_xStick, m_yStick, width, height, &x, &y);

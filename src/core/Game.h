@@ -59,6 +59,11 @@ public:
     typedef uint64_t (*MicrosecondClock)();
     static void SetClock(MicrosecondClock pclock);
 
+    // Whether a key is held, by its key character; replaceable so that a
+    // test can hold the steering keys (null restores the keyboard's).
+    typedef bool (*KeyHeldProbe)(unsigned short keyChar);
+    static void SetKeyHeldProbe(KeyHeldProbe pprobe);
+
     // The seed the current world was built from.
     uint32_t GetRaceSeed() const { return m_seedRace; }
 
@@ -110,6 +115,10 @@ private:
     uint64_t m_usReplayClock;      // real time the playback has run (not while paused)
 
     static MicrosecondClock s_pclock;
+    static KeyHeldProbe s_pkeyHeld;
+    // The steering keys while a race runs: left, right, up, down. Held, they
+    // steer as the pointer at the view's edge does.
+    unsigned short m_akeySteer[4] = {};
 
     void StartRace();
     void DropReplay();
