@@ -11,7 +11,7 @@ void DangerWarning::Render(int width, int height) const
         return;
     // Wider and stronger as the contact nears; amber, unlike the red of the
     // refused step itself.
-    const float edge = std::max(8.0f, height * (0.04f + 0.08f * m_level));
+    const float edge = std::max(8.0f, height * (0.03f + 0.05f * m_level));
     FlatDrawing flat(width, height);
     DrawEdgeGlow(width, height, edge, 1.0f, 0.65f, 0.1f, 0.25f + 0.5f * m_level);
 }
