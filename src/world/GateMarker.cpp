@@ -16,6 +16,8 @@ const float kGateReach = 0.5f;
 // The edge arrow keeps this far inside the view, in pixels at scale 1.
 const float kEdgeInset = 28.0f;
 const float kMinBracket = 14.0f;
+// Along the bottom it keeps above the cockpit's instruments and read-outs.
+const float kBottomShare = 0.16f;
 
 } // namespace
 
@@ -60,7 +62,10 @@ void GateMarkerPlacement(const TQ3Vector3D& shipPos, const TQ3Vector3D& facing, 
     const float px = dx * w / 2.0f, py = dy * h / 2.0f;
     pplace->angle = std::atan2(py, px);
     const float inset = kEdgeInset * OverlayViewScale(width, height);
-    const float halfW = std::max(w / 2.0f - inset, 1.0f), halfH = std::max(h / 2.0f - inset, 1.0f);
+    const float halfW = std::max(w / 2.0f - inset, 1.0f);
+    const float above = std::max(h / 2.0f - inset, 1.0f);
+    const float down = std::max(h / 2.0f - std::max(inset, kBottomShare * h), 1.0f);
+    const float halfH = py > 0.0f ? down : above;
     const float reach = std::min(std::fabs(px) > 0.0f ? halfW / std::fabs(px) : 1e30f,
                                  std::fabs(py) > 0.0f ? halfH / std::fabs(py) : 1e30f);
     pplace->x = w / 2.0f + px * reach;

@@ -7,7 +7,8 @@ class Overlay;
 
 // Where the active gate's marker stands in a view: around the gate when its
 // centre projects inside the view (rocks in front or not), else an arrow at
-// the view's edge pointing the shortest way to turn. View pixels, origin at
+// the view's edge (above the cockpit along the bottom) pointing the shortest
+// way to turn. View pixels, origin at
 // the top-left corner, y downward, as the overlays use them.
 struct GateMarkerPlace {
     bool fOnScreen = false;

@@ -20,8 +20,8 @@ namespace {
 const float kRingOuter = 0.3f;
 const float kRingInner = 0.17f;
 const int kRingSegments = 16;
-const float kGhostAlpha = 0.45f;
-const GLfloat kGhostColor[3] = {0.55f, 0.85f, 1.0f};
+const float kGhostAlpha = 0.55f;
+const GLfloat kGhostColor[3] = {0.6f, 0.9f, 1.0f};
 // Gone within kFadeNear units of the ship, whole from kFadeFar on.
 const float kFadeNear = 1.0f;
 const float kFadeFar = 4.0f;

@@ -19,7 +19,8 @@ const TQ3Vector3D kUp = {0.0f, 1.0f, 0.0f};
 } // namespace
 
 // A ship at the origin facing -z in an 800 x 600 view (text scale 1, so the
-// edge arrow keeps 28 pixels inside the view).
+// edge arrow keeps 28 pixels inside the view, and 96 above its bottom, clear
+// of the cockpit).
 TEST(GateMarkerPlacement, OnScreenAtTheProjectionAndOffScreenAtTheEdgeTheShortWayRound)
 {
     const float kHalfPi = float(kPi / 2.0);
@@ -38,10 +39,10 @@ TEST(GateMarkerPlacement, OnScreenAtTheProjectionAndOffScreenAtTheEdgeTheShortWa
         {"right, level", {10, 0, 0}, false, 772, 300, 0},
         {"left, level", {-10, 0, 0}, false, 28, 300, float(kPi)},
         {"straight above", {0, 10, 0}, false, 400, 28, -kHalfPi},
-        {"straight below", {0, -10, 0}, false, 400, 572, kHalfPi},
+        {"straight below", {0, -10, 0}, false, 400, 504, kHalfPi},
         {"ahead but far right of the view", {10, 0, -5}, false, 772, 300, 0},
         {"behind, a little right: turn right", {3, 0, 10}, false, 772, 300, 0},
-        {"behind, below and left, as far each way", {-3, -3, 10}, false, 128, 572, 0.75f * float(kPi)},
+        {"behind, below and left, as far each way", {-3, -3, 10}, false, 196, 504, 0.75f * float(kPi)},
         {"dead behind: up is as short as any", {0, 0, 10}, false, 400, 28, -kHalfPi},
     };
     for (const Case& c : cases) {
