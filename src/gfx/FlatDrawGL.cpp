@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "gfx/FlatDraw.h"
 
-#include "core/Globals.h"
+#include "gfx/GLError.h"
 #include "gfx/ViewPixels.h"
 
 #include <GL/gl.h>

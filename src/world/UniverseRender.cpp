@@ -9,8 +9,8 @@
 
 #include <algorithm>
 
-#include "core/Globals.h"
 #include "gfx/FlatDraw.h"
+#include "gfx/GLError.h"
 #include "gfx/ImageTexture.h"
 #include "gfx/Overlay.h"
 #include "math/Constants.h"
