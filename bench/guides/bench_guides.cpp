@@ -103,8 +103,13 @@ void BM_FrameWithGuides(benchmark::State& state)
         glFinish();
     }
     state.counters["warning_level"] = warning.GetLevel();
-    static const char* const kaszParts[8] = {"without (goal: all three add <= 0.3 ms)", "ghost", "warning",
-                                             "ghost, warning", "marker", "ghost, marker", "warning, marker",
+    static const char* const kaszParts[8] = {"without (goal: all three add <= 0.3 ms)",
+                                             "ghost",
+                                             "warning",
+                                             "ghost, warning",
+                                             "marker",
+                                             "ghost, marker",
+                                             "warning, marker",
                                              "all three"};
     state.SetLabel(kaszParts[state.range(0) & 7]);
 }

@@ -12,6 +12,7 @@
 #include "platform/AssetFiles.h"
 #include "platform/Clock.h"
 #include "platform/EventForwarder.h"
+#include "platform/Gamepads.h"
 #include "platform/Log.h"
 #include "platform/Memory.h"
 #include "race/FieldCode.h"
@@ -34,6 +35,10 @@ void Game::SetClock(MicrosecondClock pclock) { s_pclock = pclock ? pclock : Mono
 Game::KeyHeldProbe Game::s_pkeyHeld = IsKeyCharacterHeld;
 
 void Game::SetKeyHeldProbe(KeyHeldProbe pprobe) { s_pkeyHeld = pprobe ? pprobe : IsKeyCharacterHeld; }
+
+Game::PadHeldProbe Game::s_ppadHeld = HeldPadDirection;
+
+void Game::SetPadHeldProbe(PadHeldProbe pprobe) { s_ppadHeld = pprobe ? pprobe : HeldPadDirection; }
 
 void Game::Init(int width, int height)
 {
@@ -294,9 +299,16 @@ void Game::GetTurnDemand(int width, int height, float* pxTurn, float* pyTurn) co
     *pyTurn = 0.0f;
     if (m_state != kGameStateRacing)
         return;
-    // Held steering keys turn as hard as the pointer at the view's edge.
-    const float xKeys = float(s_pkeyHeld(m_akeySteer[1])) - float(s_pkeyHeld(m_akeySteer[0]));
-    const float yKeys = float(s_pkeyHeld(m_akeySteer[2])) - float(s_pkeyHeld(m_akeySteer[3]));
+    // Held steering keys, or a held d-pad, turn as hard as the pointer at
+    // the view's edge.
+    int xPad = 0, yPad = 0;
+    s_ppadHeld(&xPad, &yPad);
+    float xKeys = float(s_pkeyHeld(m_akeySteer[1])) - float(s_pkeyHeld(m_akeySteer[0]));
+    float yKeys = float(s_pkeyHeld(m_akeySteer[2])) - float(s_pkeyHeld(m_akeySteer[3]));
+    if (xKeys == 0.0f && yKeys == 0.0f) {
+        xKeys = float(xPad);
+        yKeys = float(yPad);
+    }
     if (xKeys != 0.0f || yKeys != 0.0f) {
         *pxTurn = xKeys * float(m_dblMouseSensitivity);
         *pyTurn = yKeys * float(m_dblMouseSensitivity);

@@ -67,6 +67,9 @@ public:
     // test can hold the steering keys (null restores the keyboard's).
     typedef bool (*KeyHeldProbe)(unsigned short keyChar);
     static void SetKeyHeldProbe(KeyHeldProbe pprobe);
+    // The same for a controller's d-pad: its deflection, x right, y up.
+    typedef void (*PadHeldProbe)(int* px, int* py);
+    static void SetPadHeldProbe(PadHeldProbe pprobe);
 
     // The seed the current world was built from.
     uint32_t GetRaceSeed() const { return m_seedRace; }
@@ -121,6 +124,7 @@ private:
 
     static MicrosecondClock s_pclock;
     static KeyHeldProbe s_pkeyHeld;
+    static PadHeldProbe s_ppadHeld;
     // The steering keys while a race runs: left, right, up, down. Held, they
     // steer as the pointer at the view's edge does.
     unsigned short m_akeySteer[4] = {};

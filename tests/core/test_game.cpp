@@ -209,8 +209,9 @@ unsigned short s_keyHeld = 0;
 bool HoldsTheKey(unsigned short keyChar) { return keyChar != 0 && keyChar == s_keyHeld; }
 } // namespace
 
-// Held, the steering keys (the arrows by default) turn the ship as hard as
-// the pointer standing at the view's edge; released, the pointer steers.
+// Held, the steering keys (the arrows by default) or a controller's d-pad
+// turn the ship as hard as the pointer standing at the view's edge;
+// released, the pointer steers.
 TEST_F(GameStates, HeldSteeringKeysTurnLikeThePointerAtTheEdge)
 {
     Game::SetKeyHeldProbe(HoldsTheKey);
@@ -247,6 +248,17 @@ TEST_F(GameStates, HeldSteeringKeysTurnLikeThePointerAtTheEdge)
     }
     s_keyHeld = 0;
     Game::SetKeyHeldProbe(nullptr);
+
+    // The d-pad steers the same way.
+    Game::SetPadHeldProbe([](int* px, int* py) {
+        *px = -1;
+        *py = 1;
+    });
+    float x, y;
+    Game::pGame->GetTurnDemand(640, 480, &x, &y);
+    EXPECT_FLOAT_EQ(x, -s);
+    EXPECT_FLOAT_EQ(y, s);
+    Game::SetPadHeldProbe(nullptr);
 }
 
 TEST_F(GameStates, ThePauseKeyPausesAndResumesTheSameWorld)
