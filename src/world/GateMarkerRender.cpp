@@ -52,13 +52,13 @@ void GateMarker::Render(const GateMarkerPlace& place, int width, int height)
     if (width <= 0 || height <= 0)
         return;
     const float scale = OverlayViewScale(width, height);
-    const float arrowLength = 24.0f * scale;
+    const float arrowLength = 30.0f * scale;
     {
         FlatDrawing flat(width, height);
         if (place.fOnScreen)
             DrawBracket(place.x, place.y, place.radius, scale);
         else
-            DrawEdgeArrow(place.x, place.y, place.angle, arrowLength, 12.0f * scale);
+            DrawEdgeArrow(place.x, place.y, place.angle, arrowLength, 9.0f * scale); // long and narrow: it reads as pointing
     }
     m_poverlayDist->FitToView(width, height);
     int bx, by, bw, bh;

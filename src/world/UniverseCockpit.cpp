@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "gfx/GLError.h"
+#include "gfx/FlatDraw.h"
 #include "gfx/Overlay.h"
 #include "math/Constants.h"
 #include "math/util.h"
@@ -84,6 +85,14 @@ void Universe::CockpitBearing(const TQ3Vector3D& shipPos, const TQ3Vector3D& fac
 
 void Universe::RenderCockpit(int width, int height)
 {
+    // A dim panel under the instruments, so they read over a bright gate
+    // or rock right behind them.
+    {
+        const CockpitBox box = CockpitInstrumentBox(width, height);
+        const float pad = 4.0f * OverlayViewScale(width, height);
+        FlatDrawing flat(width, height);
+        DrawFlatRect(box.x0 - pad, box.y0 - pad, box.x1 + pad, box.y1 + pad, 0.0f, 0.0f, 0.02f, 0.45f);
+    }
     const GLboolean fDepthTest = glIsEnabled(GL_DEPTH_TEST);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_LIGHTING);

@@ -929,6 +929,30 @@ TEST_F(WorldRender, GuidesSeenAsAPlayerSeesThem)
     }
 }
 
+// The refused step's edge reads on black: most of the way to full red at
+// its peak, and a good share of the view's height wide.
+TEST_F(WorldRender, RefusedStepFlashIsStrongAndWide)
+{
+    m_puniverse->ClearField();
+    m_puniverse->SetCockpitVisible(false);
+    LoneAsteroid(5, 5, 5)->SetSize(0.6f);
+    AimShip(m_puniverse.get(), {5.0f, 5.0f, 5.75f}, {5.0f, 5.0f, 5.0f});
+    m_puniverse->GetCamera()->SetTargetVPct(1.0f);
+    m_puniverse->GetCamera()->SetVelocity(4.0f);
+    for (int i = 0; i < 60 && m_puniverse->GetRefusalFlash() == 0.0f; ++i)
+        m_puniverse->Tick(1.0 / 60);
+    ASSERT_FLOAT_EQ(m_puniverse->GetRefusalFlash(), 1.0f);
+    EXPECT_TRUE(m_puniverse->IsClockFlashing());
+    const Frame frame = RenderFrame();
+    const Rgb edge = frame.At(0, kHeight / 2);
+    EXPECT_GE(edge.r, int(0.7 * 255)) << "at least 70 % red at the edge";
+    EXPECT_LT(edge.g, 60);
+    // Still plainly red a twelfth of the view's height in.
+    const Rgb inside = frame.At(kHeight / 12, kHeight / 2);
+    EXPECT_GT(inside.r, 100);
+    EXPECT_GT(inside.r, inside.g + 60);
+}
+
 TEST_F(WorldRender, RacingFramePicture)
 {
     // A picture for a person to look at: the cockpit over the start of a race.
