@@ -58,7 +58,8 @@ void GateMarker::Render(const GateMarkerPlace& place, int width, int height)
         if (place.fOnScreen)
             DrawBracket(place.x, place.y, place.radius, scale);
         else
-            DrawEdgeArrow(place.x, place.y, place.angle, arrowLength, 9.0f * scale); // long and narrow: it reads as pointing
+            DrawEdgeArrow(place.x, place.y, place.angle, arrowLength,
+                          9.0f * scale); // long and narrow: it reads as pointing
     }
     m_poverlayDist->FitToView(width, height);
     int bx, by, bw, bh;
