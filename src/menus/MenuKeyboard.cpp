@@ -3,6 +3,7 @@
 
 #include "menus/MenuGame.h"
 #include "menus/MenuText.h"
+#include "platform/GameEventSDL.h"
 #include "platform/KeyCodes.h"
 #include "settings/GameSettings.h"
 #include "settings/SettingKeys.h"
@@ -16,6 +17,7 @@ struct KeyMapEntry {
 };
 
 // Special keys by their key character; scanned in order, closed by code 0.
+// Key names read the same in every language, as on the keycaps.
 static const KeyMapEntry kaKeyNames[] = {
     {KeyCode::kEscape, "Esc"},
     {KeyCode::kSpace, "Space"},
@@ -80,6 +82,20 @@ std::string KeyName(unsigned short key)
     if (key == KeyCode::kBackspace)
         return "Backspace";
     return UniCharToUtf8(key);
+}
+
+static bool IsThrottleSetting(const char* szSetting)
+{
+    const std::string setting = szSetting;
+    return setting == SettingKey::kKeyDefaultThrustUp || setting == SettingKey::kKeyDefaultThrustDown;
+}
+
+unsigned short BoundKeyCharacter(const char* szSetting)
+{
+    const unsigned short key = GameSettings::GetUniCharParam(szSetting);
+    if (IsThrottleSetting(szSetting) && GameSettings::GetIntParam(SettingKey::kKeyThrustByPosition) != 0)
+        return KeyCharacterAtUsPosition(key);
+    return key;
 }
 
 struct KeyItem {
@@ -167,7 +183,7 @@ void MenuKeyboard::SetStringForItem(int iItem)
         if (iItem == m_iItemAwaitingKey)
             text += MenuString("[Type a key, Esc cancels]");
         else
-            text += KeyName(GameSettings::GetUniCharParam(pkey->szSetting));
+            text += KeyName(BoundKeyCharacter(pkey->szSetting));
     } else if (const LevelRow* prow = FindLevelRow(iItem)) {
         char sz[32];
         const float level = prow->aflLevel[NearestLevel(*prow, GameSettings::GetFloatParam(prow->szSetting))];
@@ -237,6 +253,13 @@ bool MenuKeyboard::KeyDown(unsigned short ch)
     m_iItemAwaitingKey = -1;
     m_fCapturesKeys = false;
     if (ch != KeyCode::kEscape) {
+        // A throttle key the player picks is that character from now on;
+        // the other keeps the key it had, now stored as its character.
+        if (GameSettings::GetIntParam(SettingKey::kKeyThrustByPosition) != 0) {
+            for (const char* szThrottle : {SettingKey::kKeyDefaultThrustUp, SettingKey::kKeyDefaultThrustDown})
+                GameSettings::SetUniCharParam(szThrottle, BoundKeyCharacter(szThrottle));
+            GameSettings::SetIntParam(SettingKey::kKeyThrustByPosition, 0);
+        }
         // A key another action has already is swapped onto that action's
         // old key, so no action is ever left without one.
         const unsigned short old = GameSettings::GetUniCharParam(pkey->szSetting);
@@ -246,6 +269,8 @@ bool MenuKeyboard::KeyDown(unsigned short ch)
                 SetStringForItem(other.iItem);
             }
         GameSettings::SetUniCharParam(pkey->szSetting, ch);
+        SetStringForItem(0);
+        SetStringForItem(1);
     }
     SetStringForItem(pkey->iItem);
     return true;

@@ -40,6 +40,7 @@ inline constexpr char kRaceTimes[] = "RaceTimes";
 inline constexpr char kGhost[] = "Ghost";
 inline constexpr char kPauseOnFocusLoss[] = "PauseOnFocusLoss";
 inline constexpr char kShipLight[] = "ShipLight";
+inline constexpr char kKeyThrustByPosition[] = "KeyThrustByPosition";
 inline constexpr char kGateMarker[] = "GateMarker";
 inline constexpr char kDangerWarning[] = "DangerWarning";
 inline constexpr char kSplitColours[] = "SplitColours";
