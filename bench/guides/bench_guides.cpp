@@ -30,16 +30,17 @@ namespace {
 // with random headings: the foresight looks 6 units ahead each time.
 void BM_DangerForesight(benchmark::State& state)
 {
-    std::srand(11);
-    Universe world;
+    Universe world(11);
+    FieldRandom random(11);
     Camera& ship = *world.GetCamera();
     struct Start {
         TQ3Vector3D pos, target;
     };
     std::vector<Start> starts;
     for (int i = 0; i < 256; ++i) {
-        const TQ3Vector3D pos = {40 + 60 * Rand(), 40 + 60 * Rand(), 40 + 60 * Rand()};
-        starts.push_back({pos, {pos.x + Rand() - 0.5f, pos.y + Rand() - 0.5f, pos.z + Rand() - 0.5f}});
+        const TQ3Vector3D pos = {40 + 60 * Rand(random), 40 + 60 * Rand(random), 40 + 60 * Rand(random)};
+        starts.push_back(
+            {pos, {pos.x + Rand(random) - 0.5f, pos.y + Rand(random) - 0.5f, pos.z + Rand(random) - 0.5f}});
     }
     ship.SetVelocity(4.0f);
     size_t i = 0;

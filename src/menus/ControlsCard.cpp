@@ -42,12 +42,31 @@ std::vector<std::string> GoalCardLines()
     };
 }
 
-ControlsCard::ControlsCard()
+std::vector<std::string> ReplayControlsCardLines()
+{
+    const std::string pause = KeyName(GameSettings::GetUniCharParam(SettingKey::kKeyDefaultPause));
+    return {
+        MenuString("Replay: Space holds and resumes it, R starts it again"),
+        MenuString("Speed: - slower, + faster (x1/4 to x4)"),
+        // TRANSLATORS: %s is the key that pauses the race.
+        Filled(MenuString("Menu: %s (Main Menu ends the replay)"), pause),
+    };
+}
+
+static std::vector<std::string> FirstRaceCardLines()
 {
     std::vector<std::string> lines = GoalCardLines();
-    const size_t cGoalLines = lines.size();
     for (const std::string& line : ControlsCardLines())
         lines.push_back(line);
+    return lines;
+}
+
+ControlsCard::ControlsCard()
+    : ControlsCard(FirstRaceCardLines(), GoalCardLines().size())
+{}
+
+ControlsCard::ControlsCard(const std::vector<std::string>& lines, size_t cGoalLines)
+{
     for (const std::string& line : lines) {
         Overlay* poverlay = new Overlay(0, 0, knMenuFontSize, kszMenuFont);
         poverlay->SetString(MenuItemText(line.c_str()).c_str());

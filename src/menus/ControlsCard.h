@@ -10,6 +10,8 @@ class Overlay;
 // race of a run shows it until the throttle is first raised: steering,
 // throttle (the keys bound now, the wheel, the shoulder buttons) and pause.
 std::vector<std::string> ControlsCardLines();
+// The viewer's keys while a replay plays (Game::HandleReplayKey).
+std::vector<std::string> ReplayControlsCardLines();
 
 // What the race asks, for the first race's card: the gates in order, and
 // what points the way to them.
@@ -20,6 +22,8 @@ std::vector<std::string> GoalCardLines();
 class ControlsCard {
 public:
     ControlsCard();
+    // The first cGoalLines lines stand out in the guides' amber.
+    explicit ControlsCard(const std::vector<std::string>& lines, size_t cGoalLines = 0);
     ~ControlsCard();
     ControlsCard(const ControlsCard&) = delete;
     ControlsCard& operator=(const ControlsCard&) = delete;
