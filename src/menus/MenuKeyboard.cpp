@@ -181,7 +181,7 @@ void MenuKeyboard::SetStringForItem(int iItem)
     if (const KeyItem* pkey = FindKeyItem(iItem)) {
         text = MenuString(pkey->szLabel);
         if (iItem == m_iItemAwaitingKey)
-            text += MenuString("[Type a key, Esc cancels]");
+            text += MenuString("[Type a key]");
         else
             text += KeyName(BoundKeyCharacter(pkey->szSetting));
     } else if (const LevelRow* prow = FindLevelRow(iItem)) {
@@ -252,7 +252,10 @@ bool MenuKeyboard::KeyDown(unsigned short ch)
     }
     m_iItemAwaitingKey = -1;
     m_fCapturesKeys = false;
-    if (ch != KeyCode::kEscape) {
+    // Esc cancels a capture, except for the pause key: Esc is its own key by
+    // default, so the player can always take it back after binding another.
+    const bool fCancel = ch == KeyCode::kEscape && pkey->szSetting != SettingKey::kKeyDefaultPause;
+    if (!fCancel) {
         // A throttle key the player picks is that character from now on;
         // the other keeps the key it had, now stored as its character.
         if (GameSettings::GetIntParam(SettingKey::kKeyThrustByPosition) != 0) {

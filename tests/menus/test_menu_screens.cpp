@@ -325,7 +325,7 @@ TEST_F(MenuScreens, KeyCaptureStoresEveryKeyAndNamesIt)
     Show(new MenuKeyboard());
     for (const Case& c : cases) {
         Click(c.iItem);
-        EXPECT_EQ(ItemText(c.iItem), std::string(labels[c.iItem]) + "[Type a key, Esc cancels]");
+        EXPECT_EQ(ItemText(c.iItem), std::string(labels[c.iItem]) + "[Type a key]");
         PressKey(c.key);
         EXPECT_EQ(GameSettings::GetUniCharParam(settings[c.iItem]), c.key) << c.name;
         EXPECT_EQ(ItemText(c.iItem), std::string(labels[c.iItem]) + c.name);
@@ -351,7 +351,7 @@ TEST_F(MenuScreens, KeyCaptureWaitMovesAndIsDiscardedOnLeaving)
     Click(1); // the wait moves; item 0 shows its key again at once
     EXPECT_EQ(pmenu->GetItemAwaitingKey(), 1);
     EXPECT_EQ(ItemText(0), "Increase Throttle Key: w");
-    EXPECT_EQ(ItemText(1), "Decrease Throttle Key: [Type a key, Esc cancels]");
+    EXPECT_EQ(ItemText(1), "Decrease Throttle Key: [Type a key]");
     Click(3); // the inversion item leaves the wait in place
     EXPECT_EQ(pmenu->GetItemAwaitingKey(), 1);
     PressKey('x');
@@ -665,6 +665,15 @@ TEST_F(MenuScreens, KeyCaptureTakesTheArrowsEscCancelsAndATakenKeyIsSwapped)
     for (const char* key : keys)
         bound.insert(GameSettings::GetUniCharParam(key));
     EXPECT_EQ(bound.size(), std::size(keys));
+
+    // Esc on the pause key binds it, so the default pause key can always be
+    // had back; the throttle-up key takes its old key again by the swap.
+    MoveOnto(2);
+    PressKey(KeyCode::kReturn);
+    PressKey(KeyCode::kEscape);
+    EXPECT_EQ(GameSettings::GetUniCharParam(SettingKey::kKeyDefaultPause), KeyCode::kEscape);
+    EXPECT_EQ(GameSettings::GetUniCharParam(SettingKey::kKeyDefaultThrustUp), 'w');
+    EXPECT_EQ(ItemText(2), "Pause Game key: Esc");
     PressKey(KeyCode::kEscape);
     EXPECT_NE(dynamic_cast<MenuOptions*>(Menu::GetCurrent()), nullptr);
 }
