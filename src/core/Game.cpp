@@ -12,6 +12,8 @@
 #include "menus/MenuGame.h"
 #include "platform/AssetFiles.h"
 #include "platform/Clock.h"
+#include "platform/EventForwarder.h"
+#include "platform/Gamepads.h"
 #include "platform/KeyCodes.h"
 #include "platform/Log.h"
 #include "platform/Memory.h"
@@ -37,6 +39,14 @@ Game* Game::pGame = nullptr;
 Game::MicrosecondClock Game::s_pclock = MonotonicMicroseconds;
 
 void Game::SetClock(MicrosecondClock pclock) { s_pclock = pclock ? pclock : MonotonicMicroseconds; }
+
+Game::KeyHeldProbe Game::s_pkeyHeld = IsKeyCharacterHeld;
+
+void Game::SetKeyHeldProbe(KeyHeldProbe pprobe) { s_pkeyHeld = pprobe ? pprobe : IsKeyCharacterHeld; }
+
+Game::PadHeldProbe Game::s_ppadHeld = HeldPadDirection;
+
+void Game::SetPadHeldProbe(PadHeldProbe pprobe) { s_ppadHeld = pprobe ? pprobe : HeldPadDirection; }
 
 void Game::Init(int width, int height)
 {
@@ -167,6 +177,10 @@ void Game::SwitchToState(GameState state)
             m_fThrustKeysByPosition = GameSettings::GetIntParam(SettingKey::kKeyThrustByPosition) != 0;
             m_keyPause = GameSettings::GetUniCharParam(SettingKey::kKeyDefaultPause);
             m_keyRetry = GameSettings::GetUniCharParam(SettingKey::kKeyRetry);
+            m_akeySteer[0] = GameSettings::GetUniCharParam(SettingKey::kKeySteerLeft);
+            m_akeySteer[1] = GameSettings::GetUniCharParam(SettingKey::kKeySteerRight);
+            m_akeySteer[2] = GameSettings::GetUniCharParam(SettingKey::kKeySteerUp);
+            m_akeySteer[3] = GameSettings::GetUniCharParam(SettingKey::kKeySteerDown);
             m_fPauseOnFocusLoss = GameSettings::GetIntParam(SettingKey::kPauseOnFocusLoss) != 0;
             GameMusic::SetTrackVolume(GameSettings::GetFloatParam(SettingKey::kMusicVolume));
             GameMusic::StartTrack();
@@ -386,6 +400,21 @@ void Game::GetTurnDemand(int width, int height, float* pxTurn, float* pyTurn) co
     *pyTurn = 0.0f;
     if (m_state != kGameStateRacing)
         return;
+    // Held steering keys, or a held d-pad, turn as hard as the pointer at
+    // the view's edge.
+    int xPad = 0, yPad = 0;
+    s_ppadHeld(&xPad, &yPad);
+    float xKeys = float(s_pkeyHeld(m_akeySteer[1])) - float(s_pkeyHeld(m_akeySteer[0]));
+    float yKeys = float(s_pkeyHeld(m_akeySteer[2])) - float(s_pkeyHeld(m_akeySteer[3]));
+    if (xKeys == 0.0f && yKeys == 0.0f) {
+        xKeys = float(xPad);
+        yKeys = float(yPad);
+    }
+    if (xKeys != 0.0f || yKeys != 0.0f) {
+        *pxTurn = xKeys * float(m_dblMouseSensitivity);
+        *pyTurn = yKeys * float(m_dblMouseSensitivity);
+        return;
+    }
     int x = m_xMouse, y = m_yMouse;
     if (m_fStickSteers)
         GameStickToPointer(m_xStick, m_yStick, width, height, &x, &y);
@@ -473,8 +502,10 @@ void Game::HandleEvent(const GameEvent* pevent)
             if (m_fPauseOnFocusLoss)
                 PauseRace();
         } else if (pevent->IsPadButton(button)) {
+            Menu::SetKeysLead(true); // Start opens the pause screen from the pad
             HandleRacePadButton(button);
         } else if (pevent->IsKey(m_keyPause)) {
+            Menu::SetKeysLead(true);
             PauseRace();
         } else if (IsRetryEvent(pevent)) {
             RetryRace();

@@ -96,6 +96,13 @@ public:
     // keys do nothing), speed times as fast as it was flown, and recorded and
     // ranked as a race. Takes the recording.
     void SetAutopilot(std::unique_ptr<Replay> preplay, double speed);
+    // Whether a key is held, by its key character; replaceable so that a
+    // test can hold the steering keys (null restores the keyboard's).
+    typedef bool (*KeyHeldProbe)(unsigned short keyChar);
+    static void SetKeyHeldProbe(KeyHeldProbe pprobe);
+    // The same for a controller's d-pad: its deflection, x right, y up.
+    typedef void (*PadHeldProbe)(int* px, int* py);
+    static void SetPadHeldProbe(PadHeldProbe pprobe);
 
     // The seed the current world was built from.
     uint32_t GetRaceSeed() const { return m_seedRace; }
@@ -158,6 +165,11 @@ private:
     bool m_fReplayHeld = false;                    // the viewer holds the playback
 
     static MicrosecondClock s_pclock;
+    static KeyHeldProbe s_pkeyHeld;
+    static PadHeldProbe s_ppadHeld;
+    // The steering keys while a race runs: left, right, up, down. Held, they
+    // steer as the pointer at the view's edge does.
+    unsigned short m_akeySteer[4] = {};
 
     // ---- Par, start card and retry (GamePar.cpp) ----
     std::unique_ptr<ParJob> m_pparJob; // the pilot's copy of the game, or null

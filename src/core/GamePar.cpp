@@ -24,7 +24,7 @@ void Game::StartParCard()
     if (m_psession == nullptr)
         return;
     // Below the controls card, so the two never cover each other.
-    m_pstartCard = std::make_unique<ControlsCard>(StartCardLines(m_seedRace, m_psession->GetPar()), 0.6f);
+    m_pstartCard = std::make_unique<ControlsCard>(StartCardLines(m_seedRace, m_psession->GetPar()), 0, 0.6f);
     m_fStartCardHasPar = m_psession->GetPar().IsKnown();
 }
 

@@ -10,7 +10,8 @@ Overlay::Overlay(int x, int y, int fontSize, const char* fontName)
       m_pattributes(new TextAttributes{fontName ? fontName : "", float(fontSize)}),
       m_x(x),
       m_y(y),
-      m_fontSize(fontSize)
+      m_fontSize(fontSize),
+      m_fontSizeShown(fontSize)
 {
     const RGBAColor paleBlueWhite{0.8f, 0.8f, 1.0f, 1.0f};
     m_ptexture = new StringTexture("", *m_pattributes, paleBlueWhite, RGBAColor{0, 0, 0, 0}, paleBlueWhite);
@@ -36,11 +37,25 @@ void Overlay::FitToView(int width, int height)
     if (scale != m_scale) {
         m_scale = scale;
         // Whole pixels: the glyphs are rasterised at exactly this size.
-        m_pattributes->fontSize = float(int(m_fontSize * scale + 0.5f));
+        m_pattributes->fontSize = float(int(m_fontSizeShown * scale + 0.5f));
         m_ptexture->setString(m_ptexture->string().text.c_str(), *m_pattributes);
         m_ptexture->setMargins(FloatSize{float(int(4 * scale + 0.5f)), float(int(2 * scale + 0.5f))});
     }
     m_ptexture->frameSize();
+}
+
+void Overlay::FitToViewWithin(int width, int height, int maxWidth)
+{
+    const int smallest = (m_fontSize * 3 + 4) / 5;
+    for (int size = m_fontSize; size >= smallest; --size) {
+        if (size != m_fontSizeShown) {
+            m_fontSizeShown = size;
+            m_scale = 0.0f; // refit at the new size
+        }
+        FitToView(width, height);
+        if (m_ptexture->storedFrameSize().width <= float(maxWidth))
+            return;
+    }
 }
 
 void Overlay::MoveTo(int x, int y)

@@ -39,6 +39,10 @@ public:
     // crisp, and the box measured, so GetDimensions gives its size at once.
     // Render does this itself.
     void FitToView(int width, int height);
+    // FitToView, with the font stepped down (to no less than 60 % of its
+    // size) while the box is wider than maxWidth pixels: a long line in a
+    // long language still fits a small window.
+    void FitToViewWithin(int width, int height, int maxWidth);
 
     // Draws the box for a view of width x height pixels with its own 2D
     // projection, at the view's scale. Leaves lighting on, blending and rectangle textures off and
@@ -57,6 +61,7 @@ private:
     TextAttributes* m_pattributes;
     int m_x;
     int m_y;
-    int m_fontSize; // as asked for, the size at scale 1
+    int m_fontSize;      // as asked for, the size at scale 1
+    int m_fontSizeShown; // at scale 1, after FitToViewWithin
     float m_scale = 1.0f;
 };

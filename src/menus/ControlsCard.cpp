@@ -34,6 +34,14 @@ std::vector<std::string> ControlsCardLines()
     };
 }
 
+std::vector<std::string> GoalCardLines()
+{
+    return {
+        MenuString("Goal: fly through the eight spinning gates in order"),
+        MenuString("The arrow and the marker point to the next gate"),
+    };
+}
+
 std::vector<std::string> ReplayControlsCardLines()
 {
     const std::string pause = KeyName(GameSettings::GetUniCharParam(SettingKey::kKeyDefaultPause));
@@ -45,11 +53,19 @@ std::vector<std::string> ReplayControlsCardLines()
     };
 }
 
+static std::vector<std::string> FirstRaceCardLines()
+{
+    std::vector<std::string> lines = GoalCardLines();
+    for (const std::string& line : ControlsCardLines())
+        lines.push_back(line);
+    return lines;
+}
+
 ControlsCard::ControlsCard()
-    : ControlsCard(ControlsCardLines())
+    : ControlsCard(FirstRaceCardLines(), GoalCardLines().size())
 {}
 
-ControlsCard::ControlsCard(const std::vector<std::string>& lines, float top)
+ControlsCard::ControlsCard(const std::vector<std::string>& lines, size_t cGoalLines, float top)
     : m_top(top)
 {
     for (const std::string& line : lines) {
@@ -57,6 +73,9 @@ ControlsCard::ControlsCard(const std::vector<std::string>& lines, float top)
         poverlay->SetString(MenuItemText(line.c_str()).c_str());
         poverlay->SetBorderColor(0, 0, 0, 0);
         poverlay->SetBgColor(0.0f, 0.0f, 0.0f, 0.55f);
+        // The goal stands out from the controls under it.
+        if (m_apoverlay.size() < cGoalLines)
+            poverlay->SetTextColor(1.0f, 0.85f, 0.35f, 1.0f);
         m_apoverlay.push_back(poverlay);
     }
 }

@@ -13,13 +13,18 @@ std::vector<std::string> ControlsCardLines();
 // The viewer's keys while a replay plays (Game::HandleReplayKey).
 std::vector<std::string> ReplayControlsCardLines();
 
-// The card drawn over a race: the lines on a dark box, above the centre.
+// What the race asks, for the first race's card: the gates in order, and
+// what points the way to them.
+std::vector<std::string> GoalCardLines();
+
+// The card drawn over a race: the goal and then the controls, each line
+// on a dark box, above the centre.
 class ControlsCard {
 public:
     ControlsCard();
-    // Other lines on the same kind of card, its top at that share of the
-    // view's height.
-    explicit ControlsCard(const std::vector<std::string>& lines, float top = 0.25f);
+    // The first cGoalLines lines stand out in the guides' amber; the card's
+    // top stands at that share of the view's height.
+    explicit ControlsCard(const std::vector<std::string>& lines, size_t cGoalLines = 0, float top = 0.25f);
     ~ControlsCard();
     ControlsCard(const ControlsCard&) = delete;
     ControlsCard& operator=(const ControlsCard&) = delete;

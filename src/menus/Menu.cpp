@@ -15,6 +15,7 @@ GameSound* Menu::m_psndMouseover = nullptr;
 GameSound* Menu::m_psndClick = nullptr;
 int Menu::cHoverSounds = 0;
 int Menu::cClickSounds = 0;
+bool Menu::fKeysLead = false;
 
 static const float kaflTextNormal[4] = {0.7f, 0.7f, 0.7f, 1.0f};
 static const float kaflBorderNormal[4] = {0.0f, 0.0f, 0.0f, 0.0f};
@@ -44,6 +45,11 @@ Menu::~Menu() = default;
 bool Menu::DoesItemReactToMouse(int) const { return true; }
 
 bool Menu::KeyDown(unsigned short) { return false; }
+
+int Menu::CycleDirection(unsigned short ch)
+{
+    return ch == KeyCode::kRightArrow ? 1 : ch == KeyCode::kLeftArrow ? -1 : 0;
+}
 
 void Menu::SetItem(int iItem, const char* szText) { m_apoverlay[iItem]->SetString(szText); }
 
@@ -238,14 +244,18 @@ void Menu::HandleEvent(const GameEvent* pevent)
     int dx = 0, dy = 0, x = 0, y = 0;
     PadButton button;
     if (pevent->IsMouseMove(dx, dy, x, y)) {
+        fKeysLead = false;
         MoveHover(PointToIOverlay(x, y));
     } else if (pevent->IsMouseUp(x, y)) {
+        fKeysLead = false;
         RunItem(this, PointToIOverlay(x, y));
     } else if (pevent->IsKey()) {
+        fKeysLead = true;
         const unsigned short ch = pevent->GetUniChar();
         if (m_fCapturesKeys || !pevent->IsKeyDown() || !HandleNavigationKey(ch))
             KeyDown(ch);
     } else if (pevent->IsPadButton(button)) {
+        fKeysLead = true;
         HandlePadButton(button);
     }
 }
@@ -259,6 +269,15 @@ void Menu::SetCurrent(Menu* pmenu)
     Menu* pmenuOld = m_pmenuCurrent;
     m_pmenuCurrent = pmenu;
     delete pmenuOld;
+    // Lit quietly: the click that led here has just sounded.
+    if (pmenu != nullptr && fKeysLead && !pmenu->IsItemNavigable(pmenu->m_iHover)) {
+        for (int i = 0; i < pmenu->m_cItems; ++i)
+            if (pmenu->IsItemNavigable(i)) {
+                pmenu->m_iHover = i;
+                pmenu->SetItemLit(i, true);
+                break;
+            }
+    }
 }
 
 void Menu::ClearCurrent() { SetCurrent(nullptr); }

@@ -55,8 +55,14 @@ public:
     // The item's box, for callers that lay out or test the menu.
     const Overlay* GetItemOverlay(int iItem) const { return m_apoverlay[iItem].get(); }
 
-    // The current-menu slot. SetCurrent deletes the menu it replaces.
+    // The current-menu slot. SetCurrent deletes the menu it replaces. A
+    // screen entered by keys or a controller (the last input was one) starts
+    // with its first reacting item lit, so Return acts at once.
     static void SetCurrent(Menu* pmenu);
+    // Whether keys or a controller, rather than the pointer, moved last; the
+    // game says so when its pause key opens the pause screen.
+    static void SetKeysLead(bool fKeys) { fKeysLead = fKeys; }
+    static bool DoKeysLead() { return fKeysLead; }
     static void ClearCurrent();
     static Menu* GetCurrent() { return m_pmenuCurrent; }
     static void RenderCurrent(int width, int height);
@@ -83,6 +89,9 @@ protected:
     void LayOutColumn(int x, int y, int width, int height, int yTop, int yBottom);
     // Space kept free along the view's edges, in pixels at scale 1.
     static constexpr int kFitMargin = 4;
+
+    // +1 for Right, -1 for Left, else 0: the way a settings row steps.
+    static int CycleDirection(unsigned short ch);
 
     // The item Esc runs: by default the last navigable item (the screen's
     // "Back..." or "Main Menu"); a screen sets another, or kNoBackItem.
@@ -118,4 +127,5 @@ private:
     static GameSound* m_psndClick;
     static int cHoverSounds;
     static int cClickSounds;
+    static bool fKeysLead;
 };

@@ -5,6 +5,7 @@
 #include "audio/GameSound.h"
 #include "core/Game.h"
 #include "core/RaceSession.h"
+#include "gfx/FlatDraw.h"
 #include "gfx/Overlay.h"
 #include "menus/ControlsCard.h"
 #include "menus/MenuKeyboard.h"
@@ -18,6 +19,7 @@
 #include "settings/GameSettings.h"
 #include "settings/SettingKeys.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -146,13 +148,21 @@ bool MenuMain::MouseUp(int iItem)
 void MenuMain::Reposition(int width, int height)
 {
     const float scale = OverlayViewScale(width, height);
+    const int margin = int(kFitMargin * scale);
     Overlay* const apoverlay[] = {m_poverlayTitle, m_poverlayByline, m_poverlayNews, m_poverlayEntry};
     for (Overlay* poverlay : apoverlay)
-        poverlay->FitToView(width, height);
-    m_poverlayTitle->MoveTo(width / 2, height / 5);
-    m_poverlayByline->MoveTo(width / 2, height / 5 + int(3 * knMenuFontSize * scale));
-    m_poverlayNews->MoveTo(width / 8, int(height * 9.0 / 10.0));
-    m_poverlayEntry->MoveTo(width / 8, int(height * 9.5 / 10.0));
+        poverlay->FitToViewWithin(width, height, width - width / 8 - margin);
+    // Each line at its own place, moved in from the right edge where a
+    // language's longer words would run off it.
+    auto place = [&](Overlay* poverlay, int x, int y) {
+        int bx, by, bw, bh;
+        poverlay->GetDimensions(&bx, &by, &bw, &bh);
+        poverlay->MoveTo(std::max(margin, std::min(x, width - margin - bw)), y);
+    };
+    place(m_poverlayTitle, width / 2, height / 5);
+    place(m_poverlayByline, width / 2, height / 5 + int(3 * knMenuFontSize * scale));
+    place(m_poverlayNews, width / 8, int(height * 9.0 / 10.0));
+    place(m_poverlayEntry, width / 8, int(height * 9.5 / 10.0));
     // The items stay between the byline and the news line.
     int x, y, w, h;
     m_poverlayByline->GetDimensions(&x, &y, &w, &h);
@@ -201,6 +211,17 @@ static const float kPausedColumnBottom = 0.87f;
 void MenuPaused::Reposition(int width, int height)
 {
     LayOutColumn(width / 2, height / 2, width, height, 0, int(height * kPausedColumnBottom));
+}
+
+void MenuPaused::Render(int width, int height)
+{
+    // A dark veil over the frozen scene, down to the cockpit, so the items
+    // read over a bright gate at the nose as well as over the stars.
+    {
+        FlatDrawing flat(width, height);
+        DrawFlatRect(0.0f, 0.0f, float(width), float(height) * kPausedColumnBottom, 0.0f, 0.0f, 0.02f, 0.72f);
+    }
+    Menu::Render(width, height);
 }
 
 MenuPaused::~MenuPaused() = default;
@@ -288,10 +309,12 @@ MenuEndGame::MenuEndGame(int secondsRace, const RaceResult& result)
         std::string line = MenuString("Gate ") + szGate + FormatRaceTime(result.asplitMs[i]);
         if (result.fHadBest) {
             line += "   " + FormatRaceDelta(result.asplitMs[i], result.abestSplitMs[i]);
-            if (result.asplitMs[i] < result.abestSplitMs[i])
-                poverlay->SetTextColor(0.3f, 1.0f, 0.3f, 1.0f);
-            else if (result.asplitMs[i] > result.abestSplitMs[i])
-                poverlay->SetTextColor(1.0f, 0.3f, 0.3f, 1.0f);
+            if (result.asplitMs[i] != result.abestSplitMs[i]) {
+                float rgba[4];
+                SplitDeltaColour(result.asplitMs[i], result.abestSplitMs[i],
+                                 GameSettings::GetIntParam(SettingKey::kSplitColours), rgba);
+                poverlay->SetTextColor(rgba[0], rgba[1], rgba[2], rgba[3]);
+            }
         }
         poverlay->SetString(MenuItemText(line.c_str()).c_str());
         m_apoverlaySplit[i + 1] = poverlay;
@@ -402,6 +425,12 @@ bool MenuFastestTimes::MouseUp(int iItem)
 {
     switch (iItem) {
     case 6: {
+        // The times are gone for good: the first press only asks.
+        if (!m_fClearAsked) {
+            m_fClearAsked = true;
+            SetItemText(6, MenuString("Press again to clear").c_str());
+            return true;
+        }
         const int aZeros[kcRaceTimes] = {};
         GameSettings::SetIntArrayParam(SettingKey::kRaceTimes, aZeros, kcRaceTimes);
         Menu::SetCurrent(new MenuFastestTimes());
@@ -487,20 +516,41 @@ static int NextGhostChoice(int choice)
 
 // ----------------------------------------------------------- graphics menu
 
-// The ghost's and the ship light's items follow the classic settings and
-// the spacer, just before "Back to Options".
+// The ghost's, the ship light's and the guides' items follow the classic
+// settings and the spacer, just before "Back to Options".
 static const int kiGraphicsGhost = 4;
 static const int kiGraphicsShipLight = 5;
-static const int kiGraphicsBack = 6;
+static const int kiGraphicsGateMarker = 6;
+static const int kiGraphicsDangerWarning = 7;
+static const int kiGraphicsSplitColours = 8;
+static const int kiGraphicsBack = 9;
+
+struct FlagRow {
+    int iItem;
+    const char* szLabel;
+    const char* szKey;
+};
+static const FlagRow kaGraphicsFlags[] = {
+    {kiGraphicsGhost, N_("Ghost:  "), SettingKey::kGhost},
+    {kiGraphicsShipLight, N_("Ship Light:  "), SettingKey::kShipLight},
+    {kiGraphicsGateMarker, N_("Gate Marker:  "), SettingKey::kGateMarker},
+    {kiGraphicsDangerWarning, N_("Danger Warning:  "), SettingKey::kDangerWarning},
+};
+
+static const FlagRow* FindFlagRow(int iItem) { return FindItemRow(kaGraphicsFlags, iItem); }
+
+static const ContextWord kaSplitColourWords[2] = {NC_("split colours", "GREEN/RED"),
+                                                  NC_("split colours", "BLUE/ORANGE")};
 
 MenuGraphics::MenuGraphics()
-    : Menu(0, 0, 7, kszMenuFont, knMenuFontSize)
+    : Menu(0, 0, kiGraphicsBack + 1, kszMenuFont, knMenuFontSize)
 {
     SetStringForItem(0);
     SetStringForItem(1);
     SetStringForItem(2);
-    SetStringForItem(kiGraphicsGhost);
-    SetStringForItem(kiGraphicsShipLight);
+    for (const FlagRow& row : kaGraphicsFlags)
+        SetStringForItem(row.iItem);
+    SetStringForItem(kiGraphicsSplitColours);
     SetItemText(kiGraphicsBack, MenuString("Back to Options").c_str());
 }
 
@@ -509,6 +559,17 @@ MenuGraphics::~MenuGraphics() = default;
 void MenuGraphics::SetStringForItem(int iItem)
 {
     std::string text;
+    // The Ghost row has three choices, the other flags two.
+    if (iItem == kiGraphicsGhost) {
+        text = SettingText(N_("Ghost:  "), GhostChoiceWord(GameSettings::GetIntParam(SettingKey::kGhost)));
+        SetItemText(iItem, text.c_str());
+        return;
+    }
+    if (const FlagRow* prow = FindFlagRow(iItem)) {
+        text = SettingText(prow->szLabel, GameSettings::GetIntParam(prow->szKey) != 0 ? kOn : kOff);
+        SetItemText(iItem, text.c_str());
+        return;
+    }
     switch (iItem) {
     case 0:
         text =
@@ -526,11 +587,9 @@ void MenuGraphics::SetStringForItem(int iItem)
                                ? NC_("asteroid density", "NORMAL")
                                : NC_("asteroid density", "HALF"));
         break;
-    case kiGraphicsGhost:
-        text = SettingText(N_("Ghost:  "), GhostChoiceWord(GameSettings::GetIntParam(SettingKey::kGhost)));
-        break;
-    case kiGraphicsShipLight:
-        text = SettingText(N_("Ship Light:  "), GameSettings::GetIntParam(SettingKey::kShipLight) != 0 ? kOn : kOff);
+    case kiGraphicsSplitColours:
+        text = SettingText(N_("Split Colours:  "),
+                           kaSplitColourWords[GameSettings::GetIntParam(SettingKey::kSplitColours) != 0 ? 1 : 0]);
         break;
     default:
         return;
@@ -538,19 +597,37 @@ void MenuGraphics::SetStringForItem(int iItem)
     SetItemText(iItem, text.c_str());
 }
 
-void MenuGraphics::RotateSetting(int iItem)
+void MenuGraphics::RotateSetting(int iItem, int direction)
 {
+    if (iItem == kiGraphicsGhost) {
+        // Left goes round the other way: best, off, par.
+        int choice = NextGhostChoice(GameSettings::GetIntParam(SettingKey::kGhost));
+        if (direction < 0)
+            choice = NextGhostChoice(choice);
+        GameSettings::SetIntParam(SettingKey::kGhost, choice);
+        SetStringForItem(iItem);
+        return;
+    }
+    if (const FlagRow* prow = FindFlagRow(iItem)) {
+        GameSettings::SetIntParam(prow->szKey, GameSettings::GetIntParam(prow->szKey) != 0 ? 0 : 1);
+        SetStringForItem(iItem);
+        return;
+    }
     switch (iItem) {
-    case 0:
-        GameSettings::SetFloatParam(
-            SettingKey::kFogEndHigh,
-            kaflViewDistanceNext[ViewDistanceLevel(GameSettings::GetFloatParam(SettingKey::kFogEndHigh))]);
+    case 0: {
+        const int level = ViewDistanceLevel(GameSettings::GetFloatParam(SettingKey::kFogEndHigh));
+        const float aflLevels[3] = {40.0f, 50.0f, 65.0f};
+        GameSettings::SetFloatParam(SettingKey::kFogEndHigh,
+                                    direction > 0 ? kaflViewDistanceNext[level] : aflLevels[(level + 2) % 3]);
         break;
-    case 1:
-        GameSettings::SetIntParam(
-            SettingKey::kAsteroidsSmoothness,
-            kaiAsteroidDetailNext[AsteroidDetailLevel(GameSettings::GetIntParam(SettingKey::kAsteroidsSmoothness))]);
+    }
+    case 1: {
+        const int level = AsteroidDetailLevel(GameSettings::GetIntParam(SettingKey::kAsteroidsSmoothness));
+        const int aiLevels[3] = {5, 7, 9};
+        GameSettings::SetIntParam(SettingKey::kAsteroidsSmoothness,
+                                  direction > 0 ? kaiAsteroidDetailNext[level] : aiLevels[(level + 2) % 3]);
         break;
+    }
     case 2: {
         // Half density also pushes the near fog out, as the two go together.
         const bool fHalfNext = IsFullDensity(GameSettings::GetFloatParam(SettingKey::kAsteroidsDensityCenter));
@@ -558,12 +635,9 @@ void MenuGraphics::RotateSetting(int iItem)
         GameSettings::SetFloatParam(SettingKey::kFogEndLow, fHalfNext ? 30.0f : 20.0f);
         break;
     }
-    case kiGraphicsGhost:
-        GameSettings::SetIntParam(SettingKey::kGhost, NextGhostChoice(GameSettings::GetIntParam(SettingKey::kGhost)));
-        break;
-    case kiGraphicsShipLight:
-        GameSettings::SetIntParam(SettingKey::kShipLight,
-                                  GameSettings::GetIntParam(SettingKey::kShipLight) != 0 ? 0 : 1);
+    case kiGraphicsSplitColours:
+        GameSettings::SetIntParam(SettingKey::kSplitColours,
+                                  GameSettings::GetIntParam(SettingKey::kSplitColours) != 0 ? 0 : 1);
         break;
     default:
         break;
@@ -571,9 +645,23 @@ void MenuGraphics::RotateSetting(int iItem)
     SetStringForItem(iItem);
 }
 
+bool MenuGraphics::IsCyclingItem(int iItem) const
+{
+    return (iItem >= 0 && iItem <= 2) || FindFlagRow(iItem) != nullptr || iItem == kiGraphicsSplitColours;
+}
+
+bool MenuGraphics::KeyDown(unsigned short ch)
+{
+    const int direction = CycleDirection(ch);
+    if (direction == 0 || !IsCyclingItem(m_iHover))
+        return false;
+    RotateSetting(m_iHover, direction);
+    return true;
+}
+
 bool MenuGraphics::MouseUp(int iItem)
 {
-    if ((iItem >= 0 && iItem <= 2) || iItem == kiGraphicsGhost || iItem == kiGraphicsShipLight) {
+    if (IsCyclingItem(iItem)) {
         RotateSetting(iItem);
         return true;
     }
@@ -589,7 +677,7 @@ bool MenuGraphics::MouseUp(int iItem)
 static int MusicLevel(float volume) { return volume == 0.0f ? 0 : volume < 0.5f ? 1 : volume < 1.0f ? 2 : 3; }
 static const ContextWord kaMusicWords[4] = {NC_("music volume", "OFF"), NC_("music volume", "SOFT"),
                                             NC_("music volume", "MEDIUM"), NC_("music volume", "LOUD")};
-static const float kaflMusicNext[4] = {0.2f, 0.5f, 1.0f, 0.0f};
+static const float kaflMusicLevels[4] = {0.0f, 0.2f, 0.5f, 1.0f};
 
 MenuSound::MenuSound()
     : Menu(0, 0, 4, kszMenuFont, knMenuFontSize)
@@ -620,7 +708,7 @@ void MenuSound::SetStringForItem(int iItem)
     SetItemText(iItem, text.c_str());
 }
 
-void MenuSound::RotateSetting(int iItem)
+void MenuSound::RotateSetting(int iItem, int direction)
 {
     switch (iItem) {
     case 0: {
@@ -630,15 +718,25 @@ void MenuSound::RotateSetting(int iItem)
         GameSettings::SetFloatParam(SettingKey::kSoundVolume, fOn ? 1.0f : 0.0f);
         break;
     }
-    case 1:
+    case 1: {
         // The next race applies the stored volume when its music starts.
-        GameSettings::SetFloatParam(SettingKey::kMusicVolume,
-                                    kaflMusicNext[MusicLevel(GameSettings::GetFloatParam(SettingKey::kMusicVolume))]);
+        const int level = MusicLevel(GameSettings::GetFloatParam(SettingKey::kMusicVolume));
+        GameSettings::SetFloatParam(SettingKey::kMusicVolume, kaflMusicLevels[(level + (direction > 0 ? 1 : 3)) % 4]);
         break;
+    }
     default:
         break;
     }
     SetStringForItem(iItem);
+}
+
+bool MenuSound::KeyDown(unsigned short ch)
+{
+    const int direction = CycleDirection(ch);
+    if (direction == 0 || (m_iHover != 0 && m_iHover != 1))
+        return false;
+    RotateSetting(m_iHover, direction);
+    return true;
 }
 
 bool MenuSound::MouseUp(int iItem)

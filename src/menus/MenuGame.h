@@ -39,6 +39,8 @@ public:
     // The column stands above the cockpit, so the controls card under the
     // items never covers the frozen clock and gauges.
     void Reposition(int width, int height) override;
+    // Over a veil that keeps the items readable whatever the scene shows.
+    void Render(int width, int height) override;
 };
 
 // Shows the race time (whole seconds) and ranks it among the five best
@@ -67,12 +69,17 @@ private:
     Overlay* m_apoverlaySplit[kcSplitLines] = {};
 };
 
+// "Clear Fastest Times" asks first: its first click reads "Press again to
+// clear", and the second clears.
 class MenuFastestTimes : public Menu {
 public:
     MenuFastestTimes();
     ~MenuFastestTimes() override;
     bool MouseUp(int iItem) override;
     bool DoesItemReactToMouse(int iItem) const override;
+
+private:
+    bool m_fClearAsked = false;
 };
 
 class MenuOptions : public Menu {
@@ -82,13 +89,19 @@ public:
     bool MouseUp(int iItem) override;
 };
 
+// Left and Right step the lit row's value back and forth; a click steps it
+// forward, as Right does.
 class MenuGraphics : public Menu {
 public:
     MenuGraphics();
     ~MenuGraphics() override;
     bool MouseUp(int iItem) override;
+    bool KeyDown(unsigned short ch) override;
     void SetStringForItem(int iItem);
-    void RotateSetting(int iItem);
+    void RotateSetting(int iItem, int direction = 1);
+
+private:
+    bool IsCyclingItem(int iItem) const;
 };
 
 class MenuSound : public Menu {
@@ -96,8 +109,9 @@ public:
     MenuSound();
     ~MenuSound() override;
     bool MouseUp(int iItem) override;
+    bool KeyDown(unsigned short ch) override;
     void SetStringForItem(int iItem);
-    void RotateSetting(int iItem);
+    void RotateSetting(int iItem, int direction = 1);
 };
 
 class MenuCredits : public Menu {

@@ -8,6 +8,9 @@
 #include "settings/GameSettings.h"
 #include "settings/SettingKeys.h"
 
+#include <cmath>
+#include <cstdio>
+
 struct KeyMapEntry {
     unsigned short key;
     const char* szName;
@@ -96,38 +99,79 @@ unsigned short BoundKeyCharacter(const char* szSetting)
 }
 
 struct KeyItem {
+    int iItem;
     const char* szLabel;
     const char* szSetting;
 };
 
-static const KeyItem kakeyitem[3] = {
-    {N_("Increase Throttle Key: "), SettingKey::kKeyDefaultThrustUp},
-    {N_("Decrease Throttle Key: "), SettingKey::kKeyDefaultThrustDown},
-    {N_("Pause Game key: "), SettingKey::kKeyDefaultPause},
-};
 static const int kiInvert = 3;
 // After the classic items and the spacer, just before "Back to Options".
 static const int kiPauseWhenInactive = 5;
-static const int kiRetryKey = 6;
-static const int kiBack = 7;
-static const KeyItem kkeyitemRetry = {N_("Retry Key: "), SettingKey::kKeyRetry};
+static const int kiSteerLeft = 6;
+static const int kiSteerRight = 7;
+static const int kiSteerUp = 8;
+static const int kiSteerDown = 9;
+static const int kiSensitivity = 10;
+static const int kiDeadZone = 11;
+static const int kiRetryKey = 12;
+static const int kiBack = 13;
 
-// The key an item binds, or null for an item that binds none.
-static const KeyItem* KeyItemAt(int iItem)
+// Every key a player binds; no two of them may share a key.
+static const KeyItem kakeyitem[] = {
+    {0, N_("Increase Throttle Key: "), SettingKey::kKeyDefaultThrustUp},
+    {1, N_("Decrease Throttle Key: "), SettingKey::kKeyDefaultThrustDown},
+    {2, N_("Pause Game key: "), SettingKey::kKeyDefaultPause},
+    {kiSteerLeft, N_("Steer Left Key: "), SettingKey::kKeySteerLeft},
+    {kiSteerRight, N_("Steer Right Key: "), SettingKey::kKeySteerRight},
+    {kiSteerUp, N_("Steer Up Key: "), SettingKey::kKeySteerUp},
+    {kiSteerDown, N_("Steer Down Key: "), SettingKey::kKeySteerDown},
+    {kiRetryKey, N_("Retry Key: "), SettingKey::kKeyRetry},
+};
+
+static const KeyItem* FindKeyItem(int iItem) { return FindItemRow(kakeyitem, iItem); }
+
+// The pointer rows step through a few levels; a stored value between two
+// steps reads as the nearest.
+struct LevelRow {
+    int iItem;
+    const char* szLabel;
+    const char* szSetting;
+    float aflLevel[5];
+    const char* szFormat; // shows the level times fShowScale
+    float fShowScale;
+};
+static const LevelRow kalevelrow[] = {
+    {kiSensitivity,
+     N_("Pointer Sensitivity:  "),
+     SettingKey::kMouseSensitivity,
+     {0.5f, 0.75f, 1.0f, 1.5f, 2.0f},
+     "%.2f",
+     1.0f},
+    {kiDeadZone,
+     N_("Pointer Dead Zone:  "),
+     SettingKey::kMouseDeadCenterPct,
+     {0.0f, 0.05f, 0.1f, 0.15f, 0.2f},
+     "%.0f%%",
+     100.0f},
+};
+
+static const LevelRow* FindLevelRow(int iItem) { return FindItemRow(kalevelrow, iItem); }
+
+static int NearestLevel(const LevelRow& row, float value)
 {
-    if (iItem >= 0 && iItem < 3)
-        return &kakeyitem[iItem];
-    return iItem == kiRetryKey ? &kkeyitemRetry : nullptr;
+    int best = 0;
+    for (int i = 1; i < 5; ++i)
+        if (std::fabs(row.aflLevel[i] - value) < std::fabs(row.aflLevel[best] - value))
+            best = i;
+    return best;
 }
 
 MenuKeyboard::MenuKeyboard()
-    : Menu(0, 0, 8, kszMenuFont, knMenuFontSize),
+    : Menu(0, 0, kiBack + 1, kszMenuFont, knMenuFontSize),
       m_iItemAwaitingKey(-1)
 {
-    for (int i = 0; i <= kiInvert; ++i)
+    for (int i = 0; i < kiBack; ++i)
         SetStringForItem(i);
-    SetStringForItem(kiPauseWhenInactive);
-    SetStringForItem(kiRetryKey);
     SetItemText(kiBack, MenuString("Back to Options").c_str());
 }
 
@@ -136,12 +180,17 @@ MenuKeyboard::~MenuKeyboard() = default;
 void MenuKeyboard::SetStringForItem(int iItem)
 {
     std::string text;
-    if (const KeyItem* pkey = KeyItemAt(iItem)) {
+    if (const KeyItem* pkey = FindKeyItem(iItem)) {
         text = MenuString(pkey->szLabel);
         if (iItem == m_iItemAwaitingKey)
             text += MenuString("[Type a key]");
         else
             text += KeyName(BoundKeyCharacter(pkey->szSetting));
+    } else if (const LevelRow* prow = FindLevelRow(iItem)) {
+        char sz[32];
+        const float level = prow->aflLevel[NearestLevel(*prow, GameSettings::GetFloatParam(prow->szSetting))];
+        std::snprintf(sz, sizeof sz, prow->szFormat, double(level * prow->fShowScale));
+        text = MenuString(prow->szLabel) + sz;
     } else if (iItem == kiInvert) {
         text = MenuString("Invert Mouse Up/Down:  ") +
                MenuString(GameSettings::GetIntParam(SettingKey::kMouseInvert) != 0 ? N_("YES") : N_("NO"));
@@ -154,21 +203,36 @@ void MenuKeyboard::SetStringForItem(int iItem)
     SetItemText(iItem, text.c_str());
 }
 
+void MenuKeyboard::StepSetting(int iItem, int direction)
+{
+    if (const LevelRow* prow = FindLevelRow(iItem)) {
+        const int level = NearestLevel(*prow, GameSettings::GetFloatParam(prow->szSetting));
+        GameSettings::SetFloatParam(prow->szSetting, prow->aflLevel[(level + (direction > 0 ? 1 : 4)) % 5]);
+    } else {
+        const char* szKey = iItem == kiInvert ? SettingKey::kMouseInvert : SettingKey::kPauseOnFocusLoss;
+        GameSettings::SetIntParam(szKey, GameSettings::GetIntParam(szKey) == 0 ? 1 : 0);
+    }
+    SetStringForItem(iItem);
+}
+
+static bool IsSteppingItem(int iItem)
+{
+    return iItem == kiInvert || iItem == kiPauseWhenInactive || FindLevelRow(iItem) != nullptr;
+}
+
 bool MenuKeyboard::MouseUp(int iItem)
 {
-    if (KeyItemAt(iItem) != nullptr) {
+    if (FindKeyItem(iItem) != nullptr) {
         const int iBefore = m_iItemAwaitingKey;
         m_iItemAwaitingKey = iItem;
-        m_fCapturesKeys = true; // Esc and the arrows are keys to bind now
+        m_fCapturesKeys = true; // the arrows are keys to bind now, and Esc cancels
         if (iBefore >= 0 && iBefore != iItem)
             SetStringForItem(iBefore);
         SetStringForItem(iItem);
         return true;
     }
-    if (iItem == kiInvert || iItem == kiPauseWhenInactive) {
-        const char* szKey = iItem == kiInvert ? SettingKey::kMouseInvert : SettingKey::kPauseOnFocusLoss;
-        GameSettings::SetIntParam(szKey, GameSettings::GetIntParam(szKey) == 0 ? 1 : 0);
-        SetStringForItem(iItem);
+    if (IsSteppingItem(iItem)) {
+        StepSetting(iItem, 1);
         return true;
     }
     if (iItem == kiBack) {
@@ -180,21 +244,39 @@ bool MenuKeyboard::MouseUp(int iItem)
 
 bool MenuKeyboard::KeyDown(unsigned short ch)
 {
-    // Every key is a valid binding, Esc and keys bound elsewhere included.
-    const int iItem = m_iItemAwaitingKey;
-    if (iItem >= 0) {
-        GameSettings::SetUniCharParam(KeyItemAt(iItem)->szSetting, ch);
-        m_iItemAwaitingKey = -1;
-        m_fCapturesKeys = false;
-        SetStringForItem(iItem);
-        // A throttle key the player picked is that character from now on,
-        // and so is the other one, whose shown name may change with it.
-        if (IsThrottleSetting(kakeyitem[iItem].szSetting) &&
-            GameSettings::GetIntParam(SettingKey::kKeyThrustByPosition) != 0) {
-            GameSettings::SetIntParam(SettingKey::kKeyThrustByPosition, 0);
-            SetStringForItem(0);
-            SetStringForItem(1);
-        }
+    const KeyItem* pkey = FindKeyItem(m_iItemAwaitingKey);
+    if (pkey == nullptr) {
+        const int direction = CycleDirection(ch);
+        if (direction == 0 || !IsSteppingItem(m_iHover))
+            return false;
+        StepSetting(m_iHover, direction);
+        return true;
     }
+    m_iItemAwaitingKey = -1;
+    m_fCapturesKeys = false;
+    // Esc cancels a capture, except for the pause key: Esc is its own key by
+    // default, so the player can always take it back after binding another.
+    const bool fCancel = ch == KeyCode::kEscape && pkey->szSetting != SettingKey::kKeyDefaultPause;
+    if (!fCancel) {
+        // A throttle key the player picks is that character from now on;
+        // the other keeps the key it had, now stored as its character.
+        if (GameSettings::GetIntParam(SettingKey::kKeyThrustByPosition) != 0) {
+            for (const char* szThrottle : {SettingKey::kKeyDefaultThrustUp, SettingKey::kKeyDefaultThrustDown})
+                GameSettings::SetUniCharParam(szThrottle, BoundKeyCharacter(szThrottle));
+            GameSettings::SetIntParam(SettingKey::kKeyThrustByPosition, 0);
+        }
+        // A key another action has already is swapped onto that action's
+        // old key, so no action is ever left without one.
+        const unsigned short old = GameSettings::GetUniCharParam(pkey->szSetting);
+        for (const KeyItem& other : kakeyitem)
+            if (&other != pkey && GameSettings::GetUniCharParam(other.szSetting) == ch) {
+                GameSettings::SetUniCharParam(other.szSetting, old);
+                SetStringForItem(other.iItem);
+            }
+        GameSettings::SetUniCharParam(pkey->szSetting, ch);
+        SetStringForItem(0);
+        SetStringForItem(1);
+    }
+    SetStringForItem(pkey->iItem);
     return true;
 }

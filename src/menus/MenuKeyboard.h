@@ -5,8 +5,10 @@
 
 #include <string>
 
-// Rebinds the three game keys by clicking an item and pressing the new key,
-// and switches the inversion of vertical mouse steering.
+// Rebinds the game's keys by clicking an item and pressing the new key (Esc
+// cancels; a key another action has is swapped with it), switches the
+// inversion of vertical mouse steering, and steps the pointer's sensitivity
+// and dead zone (Left and Right step a lit row too).
 class MenuKeyboard : public Menu {
 public:
     MenuKeyboard();
@@ -18,6 +20,8 @@ public:
     int GetItemAwaitingKey() const { return m_iItemAwaitingKey; }
 
 private:
+    void StepSetting(int iItem, int direction);
+
     int m_iItemAwaitingKey;
 };
 

@@ -47,7 +47,7 @@ std::string RecordLine(uint32_t seed, const FieldRecord& record)
 
 // A little smaller than other screens' items, so that a row fits the
 // narrowest window.
-static const int knRecordsFontSize = 16;
+static const int knRecordsFontSize = 15;
 
 MenuRecords::MenuRecords(const std::string& folder)
     : Menu(0, 0, kiBack + 1, kszMenuFont, knRecordsFontSize),

@@ -26,3 +26,13 @@ std::string UniCharToUtf8(unsigned short ch);
 // The text as an item may show it: valid UTF-8 only, without function-key
 // codes, cut at a character boundary to kcchMenuItemMax bytes.
 std::string MenuItemText(const char* szText);
+
+// The row of a screen's table (entries with an iItem member) that stands at
+// item iItem, or null.
+template <class Row, int N> const Row* FindItemRow(const Row (&arows)[N], int iItem)
+{
+    for (const Row& row : arows)
+        if (row.iItem == iItem)
+            return &row;
+    return nullptr;
+}

@@ -20,6 +20,7 @@ inline constexpr AssetFile kWhamSound = {"Sounds", "Wham.AIFF"};
 inline constexpr AssetFile kAttentionSound = {"Sounds", "Attention.AIFF"};
 inline constexpr AssetFile kRolloverSound = {"Sounds", "Rollover.AIFF"};
 inline constexpr AssetFile kClickSound = {"Sounds", "Click.AIFF"};
+inline constexpr AssetFile kWarningSound = {"Sounds", "Warning.AIFF"};
 
 // In playing order.
 inline constexpr int kMusicTrackCount = 4;

@@ -115,6 +115,29 @@ unsigned short KeyCharacterForSymbol(int sym, unsigned modifiers, bool fByKeySym
     return static_cast<unsigned short>(sym);
 }
 
+bool IsKeyCharacterHeld(unsigned short keyChar)
+{
+    SDL_Keycode sym = 0;
+    for (const SpecialKey& key : kSpecialKeys)
+        if (key.keyChar == keyChar) {
+            sym = key.sym;
+            break;
+        }
+    if (sym == 0 && keyChar >= 0x20 && keyChar < 0xF700) {
+        // A key bound with Shift held is the same key unshifted.
+        sym = keyChar >= 'A' && keyChar <= 'Z' ? keyChar - 'A' + 'a' : keyChar;
+        for (int i = 0; kShifted[i]; ++i)
+            if (static_cast<unsigned char>(kShifted[i]) == keyChar)
+                sym = static_cast<unsigned char>(kUnshifted[i]);
+    }
+    if (sym == 0)
+        return false;
+    const SDL_Scancode scancode = SDL_GetScancodeFromKey(sym);
+    int count = 0;
+    const Uint8* pstate = SDL_GetKeyboardState(&count);
+    return scancode != SDL_SCANCODE_UNKNOWN && pstate != nullptr && scancode < count && pstate[scancode] != 0;
+}
+
 GameEventSDL* EventForwarder::Forward(const SDL_Event& event, const GameEventView& view)
 {
     if (m_gamepads.Handle(event))

@@ -41,3 +41,7 @@ private:
 // when fByKeySymbol is set, for printable keys as well (Shift applied).
 // 0 when the key gives no character this way.
 unsigned short KeyCharacterForSymbol(int sym, unsigned modifiers, bool fByKeySymbol);
+
+// Whether the key that gives this key character (as KeyCharacterForSymbol
+// names it, or a printable character's own key) is held down right now.
+bool IsKeyCharacterHeld(unsigned short keyChar);

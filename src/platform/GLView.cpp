@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "platform/GLView.h"
 
+#include "platform/GLDrawableSize.h"
+
 #include "math/Constants.h"
 #include "platform/AssetFiles.h"
 #include "platform/DataFile.h"
@@ -317,13 +319,27 @@ bool GLView::IsMinimised() const { return (SDL_GetWindowFlags(Window(m_pwindow))
 void GLView::GetDrawableSize(int* pwidth, int* pheight) const
 {
     SDL_GL_GetDrawableSize(Window(m_pwindow), pwidth, pheight);
+    // The frame lays out for the size it really has, which a full screen
+    // without a window manager can leave apart from what SDL reports.
+    int width = 0, height = 0;
+    if (CurrentGLDrawableSize(&width, &height)) {
+        *pwidth = width;
+        *pheight = height;
+    }
 }
 
 GameEventView GLView::CurrentView() const
 {
     GameEventView view;
     SDL_GetWindowSize(Window(m_pwindow), &view.windowWidth, &view.windowHeight);
+    int sdlWidth = 0, sdlHeight = 0;
+    SDL_GL_GetDrawableSize(Window(m_pwindow), &sdlWidth, &sdlHeight);
     GetDrawableSize(&view.drawableWidth, &view.drawableHeight);
+    // The pointer's window coordinates follow the real size too.
+    if (sdlWidth > 0 && sdlHeight > 0 && (sdlWidth != view.drawableWidth || sdlHeight != view.drawableHeight)) {
+        view.windowWidth = int(int64_t(view.windowWidth) * view.drawableWidth / sdlWidth);
+        view.windowHeight = int(int64_t(view.windowHeight) * view.drawableHeight / sdlHeight);
+    }
     return view;
 }
 

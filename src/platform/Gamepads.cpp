@@ -193,3 +193,23 @@ bool Gamepads::Handle(const SDL_Event& event)
         return false;
     }
 }
+
+void HeldPadDirection(int* px, int* py)
+{
+    *px = 0;
+    *py = 0;
+    for (int i = 0; i < SDL_NumJoysticks(); ++i) {
+        if (!SDL_IsGameController(i))
+            continue;
+        // Only the controllers Gamepads opened are found here.
+        SDL_GameController* pcontroller = SDL_GameControllerFromInstanceID(SDL_JoystickGetDeviceInstanceID(i));
+        if (pcontroller == nullptr)
+            continue;
+        *px += SDL_GameControllerGetButton(pcontroller, SDL_CONTROLLER_BUTTON_DPAD_RIGHT) -
+               SDL_GameControllerGetButton(pcontroller, SDL_CONTROLLER_BUTTON_DPAD_LEFT);
+        *py += SDL_GameControllerGetButton(pcontroller, SDL_CONTROLLER_BUTTON_DPAD_UP) -
+               SDL_GameControllerGetButton(pcontroller, SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    }
+    *px = *px > 0 ? 1 : *px < 0 ? -1 : 0;
+    *py = *py > 0 ? 1 : *py < 0 ? -1 : 0;
+}

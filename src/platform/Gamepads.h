@@ -47,3 +47,7 @@ private:
     std::deque<GameEventSDL*> m_queue;
     int m_idSteering = -1; // the controller whose stick moved last
 };
+
+// The d-pad held on any open controller, as a deflection: *px -1 left, +1
+// right, *py +1 up, -1 down, 0 for neither (or both).
+void HeldPadDirection(int* px, int* py);

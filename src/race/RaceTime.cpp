@@ -38,3 +38,14 @@ std::string FormatRaceDelta(int64_t ms, int64_t bestMs)
         std::snprintf(text, sizeof text, "%c%d.%02d", sign, int(hundredths / 100), int(hundredths % 100));
     return text;
 }
+
+void SplitDeltaColour(int64_t ms, int64_t bestMs, int palette, float* prgba)
+{
+    static const float kaLevel[4] = {0.9f, 0.9f, 0.9f, 1.0f};
+    static const float kaAhead[2][4] = {{0.3f, 1.0f, 0.3f, 1.0f}, {0.35f, 0.7f, 1.0f, 1.0f}};
+    static const float kaBehind[2][4] = {{1.0f, 0.3f, 0.3f, 1.0f}, {1.0f, 0.6f, 0.15f, 1.0f}};
+    const int p = palette == 1 ? 1 : 0;
+    const float* pcolour = ms < bestMs ? kaAhead[p] : ms > bestMs ? kaBehind[p] : kaLevel;
+    for (int i = 0; i < 4; ++i)
+        prgba[i] = pcolour[i];
+}

@@ -19,6 +19,11 @@ std::string FormatRaceTime(int64_t ms);
 // differences of a minute or more show minutes: "+1:02.50".
 std::string FormatRaceDelta(int64_t ms, int64_t bestMs);
 
+// The colour a split's delta is shown in: ahead of the best, behind it or
+// level. Palette 0 is green and red; palette 1 blue and orange, for eyes
+// that do not tell red from green (the sign says it too).
+void SplitDeltaColour(int64_t ms, int64_t bestMs, int palette, float* prgba);
+
 // What the end-of-race screen shows of a finished race beside its whole
 // seconds.
 struct RaceResult {

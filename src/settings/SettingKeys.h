@@ -41,6 +41,13 @@ inline constexpr char kGhost[] = "Ghost";
 inline constexpr char kPauseOnFocusLoss[] = "PauseOnFocusLoss";
 inline constexpr char kShipLight[] = "ShipLight";
 inline constexpr char kKeyThrustByPosition[] = "KeyThrustByPosition";
+inline constexpr char kGateMarker[] = "GateMarker";
+inline constexpr char kDangerWarning[] = "DangerWarning";
+inline constexpr char kSplitColours[] = "SplitColours";
+inline constexpr char kKeySteerLeft[] = "KeySteerLeft";
+inline constexpr char kKeySteerRight[] = "KeySteerRight";
+inline constexpr char kKeySteerUp[] = "KeySteerUp";
+inline constexpr char kKeySteerDown[] = "KeySteerDown";
 inline constexpr char kKeyRetry[] = "KeyRetry";
 } // namespace SettingKey
 

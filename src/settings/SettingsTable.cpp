@@ -76,6 +76,12 @@ const SettingDefault kSettingDefaults[] = {
     // US layout, so the default w/s sit above each other on every layout.
     // Binding a throttle key in the keyboard menu clears it.
     Flag(SettingKey::kKeyThrustByPosition, 1),
+    Flag(SettingKey::kGateMarker, 1),        // graphics menu: a marker on the active gate, or an arrow at the edge
+    Flag(SettingKey::kDangerWarning, 1),     // graphics menu: the edge glows and a tone sounds before a contact
+    Int(SettingKey::kSplitColours, 0, 0, 1), // split deltas: 0 green/red, 1 blue/orange
+    Char(SettingKey::kKeySteerLeft, KeyCode::kLeftArrow), // keys steer like the pointer at full deflection
+    Char(SettingKey::kKeySteerRight, KeyCode::kRightArrow), Char(SettingKey::kKeySteerUp, KeyCode::kUpArrow),
+    Char(SettingKey::kKeySteerDown, KeyCode::kDownArrow),
     Char(SettingKey::kKeyRetry, 'r'), // restarts the same field at once, racing or paused
 };
 

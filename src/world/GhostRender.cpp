@@ -1,59 +1,93 @@
 // SPDX-License-Identifier: MIT
-// The best run's ghost: a small translucent octahedron in the gate's
-// colours, unlit, flying the best line in step with the race clock.
+// The best run's ghost: a pale, see-through ring, unlit, flying the best
+// line in step with the race clock. Its shape and colour are nothing like
+// the gate's spiked rainbow cube, so it is never taken for the gate, and it
+// fades out as it nears the ship, so it never fills the view.
 #include "world/Universe.h"
 
 #include <GL/gl.h>
 
+#include <algorithm>
+#include <cmath>
+
+#include "math/Constants.h"
 #include "math/Plane.h"
+#include "math/util.h"
+#include "world/Camera.h"
 
 namespace {
 
-const float kGhostRadius = 0.25f;
-const float kGhostAlpha = 0.45f;
+const float kRingOuter = 0.3f;
+const float kRingInner = 0.17f;
+const int kRingSegments = 16;
+const float kGhostAlpha = 0.55f;
+const GLfloat kGhostColor[3] = {0.6f, 0.9f, 1.0f};
+// Gone within kFadeNear units of the ship, whole from kFadeFar on.
+const float kFadeNear = 1.0f;
+const float kFadeFar = 4.0f;
 
-// The six tips on the axes, coloured like the gate's spikes.
-const GLfloat kaptTip[6][3] = {
-    {0.0f, kGhostRadius, 0.0f}, {-kGhostRadius, 0.0f, 0.0f}, {0.0f, 0.0f, kGhostRadius},
-    {kGhostRadius, 0.0f, 0.0f}, {0.0f, 0.0f, -kGhostRadius}, {0.0f, -kGhostRadius, 0.0f},
-};
-const GLfloat kacolTip[6][4] = {
-    {1.0f, 0.0f, 0.0f, kGhostAlpha}, {0.0f, 1.0f, 0.0f, kGhostAlpha}, {0.0f, 0.0f, 1.0f, kGhostAlpha},
-    {0.9f, 0.0f, 1.0f, kGhostAlpha}, {0.5f, 1.0f, 1.0f, kGhostAlpha}, {1.0f, 0.7f, 0.2f, kGhostAlpha},
-};
-// Eight faces, counter-clockwise seen from outside.
-const GLubyte kaiFace[24] = {
-    0, 2, 3, 0, 3, 4, 0, 4, 1, 0, 1, 2, 5, 3, 2, 5, 4, 3, 5, 1, 4, 5, 2, 1,
+struct RingVertices {
+    GLfloat apt[2 * (kRingSegments + 1)][3];
+    RingVertices()
+    {
+        for (int i = 0; i <= kRingSegments; ++i) {
+            const double a = 2.0 * kPi * i / kRingSegments;
+            const float c = float(std::cos(a)), s = float(std::sin(a));
+            apt[2 * i][0] = kRingOuter * c;
+            apt[2 * i][1] = kRingOuter * s;
+            apt[2 * i][2] = 0.0f;
+            apt[2 * i + 1][0] = kRingInner * c;
+            apt[2 * i + 1][1] = kRingInner * s;
+            apt[2 * i + 1][2] = 0.0f;
+        }
+    }
 };
 
 } // namespace
+
+float GhostFade(float distanceFromShip)
+{
+    return std::clamp((distanceFromShip - kFadeNear) / (kFadeFar - kFadeNear), 0.0f, 1.0f);
+}
 
 void Universe::RenderGhost(const Frustum& frustum)
 {
     TQ3Vector3D pos;
     if (!GetGhostPosition(&pos) || !frustum.IsPointInside(pos))
         return;
+    const float fade = GhostFade(std::sqrt(DistSquared(pos, m_pcamera->m_pos)));
+    if (fade <= 0.0f)
+        return;
     // Half a turn a second about the vertical, so it reads as moving.
-    DrawGhost(pos, (float)(m_timeElapsed * 180.0));
+    DrawGhost(pos, (float)(m_timeElapsed * 180.0), fade);
 }
 
-void DrawGhost(const TQ3Vector3D& pos, float degrees)
+void DrawGhost(const TQ3Vector3D& pos, float degrees, float fade)
 {
+    static const RingVertices ring;
+    const GLboolean fBlend = glIsEnabled(GL_BLEND);
+    const GLboolean fCull = glIsEnabled(GL_CULL_FACE);
     glDisable(GL_LIGHTING);
     glDisable(GL_TEXTURE_2D);
+    // Both faces show as it turns.
+    glDisable(GL_CULL_FACE);
     // Seen through, and never hiding what lies behind it.
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     glEnableClientState(GL_VERTEX_ARRAY);
-    glEnableClientState(GL_COLOR_ARRAY);
-    glVertexPointer(3, GL_FLOAT, 0, kaptTip);
-    glColorPointer(4, GL_FLOAT, 0, kacolTip);
+    glVertexPointer(3, GL_FLOAT, 0, ring.apt);
+    glColor4f(kGhostColor[0], kGhostColor[1], kGhostColor[2], kGhostAlpha * fade);
     glPushMatrix();
     glTranslatef(pos.x, pos.y, pos.z);
     glRotatef(degrees, 0.0f, 1.0f, 0.0f);
-    glDrawElements(GL_TRIANGLES, 24, GL_UNSIGNED_BYTE, kaiFace);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 2 * (kRingSegments + 1));
     glPopMatrix();
-    glDisableClientState(GL_COLOR_ARRAY);
     glDisableClientState(GL_VERTEX_ARRAY);
     glDepthMask(GL_TRUE);
+    if (!fBlend)
+        glDisable(GL_BLEND);
+    if (fCull)
+        glEnable(GL_CULL_FACE);
     glEnable(GL_LIGHTING);
 }

@@ -120,6 +120,7 @@ Universe::Universe(uint32_t seed)
 
     m_psndWham = new GameSound(Asset::kWhamSound.szName);
     m_psndAttention = new GameSound(Asset::kAttentionSound.szName);
+    CreateGuides();
 }
 
 Universe::~Universe()
@@ -136,6 +137,7 @@ Universe::~Universe()
     SetGhost(nullptr);
     delete m_psndWham;
     delete m_psndAttention;
+    DeleteGuides();
     ReleaseGLResources();
 }
 
@@ -339,6 +341,7 @@ void Universe::Tick(double dt)
         }
         m_timeElapsed += dt;
     }
+    TickGuides(dt);
 
     const int s1 = (int)m_timeElapsed;
     // A zero step has no rate; the last one stands.

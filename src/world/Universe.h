@@ -14,11 +14,21 @@ class Overlay;
 class GameSound;
 class Frustum;
 class GhostPath;
+class GateMarker;
+class DangerWarning;
+struct GateMarkerPlace;
+
+struct CockpitBox {
+    float x0 = 0.0f, y0 = 0.0f, x1 = 0.0f, y1 = 0.0f;
+};
 
 // Draws the cockpit's compass arrow in the current transform.
 void DrawArrow();
-// Draws the best run's ghost marker at pos, turned about the vertical.
-void DrawGhost(const TQ3Vector3D& pos, float degrees);
+// Draws the best run's ghost marker at pos, turned about the vertical,
+// translucent and writing no depth; fade 0 hides it, 1 shows it whole.
+void DrawGhost(const TQ3Vector3D& pos, float degrees, float fade = 1.0f);
+// How much of the ghost shows at that distance from the ship.
+float GhostFade(float distanceFromShip);
 
 // The race world: the ship, the layered asteroid field, the gate and its
 // course, the race clock, the fog distances and the cockpit read-outs.
@@ -92,7 +102,7 @@ public:
     bool IsMouseInverted() const { return m_fMouseInvert; }
     // How long a refused step flashes the view's edge red, and how much of
     // that flash is left (1 just after the refusal, 0 when it has ended).
-    static constexpr double kRefusalFlashSeconds = 0.3;
+    static constexpr double kRefusalFlashSeconds = 0.5;
     float GetRefusalFlash() const { return float(m_refusalFlash / kRefusalFlashSeconds); }
     bool HasShipLight() const { return m_fShipLight; }
     float GetCollideMargin() const { return m_collideMargin; }
@@ -250,4 +260,27 @@ private:
     bool m_fGhostGap = false;
     int m_ghostGapShown = INT32_MIN; // hundredths on the read-out
     Overlay* m_poverlayGhostGap = nullptr;
+    // ---- Guides (UniverseGuides.cpp): the gate marker, the danger warning ----
+public:
+    // Null when switched off ("GateMarker", "DangerWarning").
+    const GateMarker* GetGateMarker() const { return m_pgateMarker; }
+    const DangerWarning* GetDangerWarning() const { return m_pdanger; }
+    // Where the marker stands for the active gate in a view of that size.
+    void GetGateMarkerPlace(int width, int height, GateMarkerPlace* pplace) const;
+    // The pixels the cockpit's instruments cover in a view of that size
+    // (origin top-left, y downward), for placing read-outs around them.
+    static CockpitBox CockpitInstrumentBox(int width, int height);
+    // Whether the race clock shows red for a refused step just now.
+    bool IsClockFlashing() const { return m_fClockRed; }
+
+private:
+    void CreateGuides();
+    void DeleteGuides();
+    void TickGuides(double dt);
+    void RenderGuides(int width, int height);
+
+    GateMarker* m_pgateMarker = nullptr;
+    DangerWarning* m_pdanger = nullptr;
+    bool m_fClockRed = false;
+    int m_splitPalette = 0; // "SplitColours"
 };

@@ -5,13 +5,16 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "gfx/GLError.h"
+#include "gfx/FlatDraw.h"
 #include "gfx/Overlay.h"
 #include "math/Constants.h"
 #include "math/util.h"
 #include "world/Camera.h"
+#include "world/GateMarker.h"
 #include "world/Waypoint.h"
 
 namespace {
@@ -82,6 +85,14 @@ void Universe::CockpitBearing(const TQ3Vector3D& shipPos, const TQ3Vector3D& fac
 
 void Universe::RenderCockpit(int width, int height)
 {
+    // A dim panel under the instruments, so they read over a bright gate
+    // or rock right behind them.
+    {
+        const CockpitBox box = CockpitInstrumentBox(width, height);
+        const float pad = 4.0f * OverlayViewScale(width, height);
+        FlatDrawing flat(width, height);
+        DrawFlatRect(box.x0 - pad, box.y0 - pad, box.x1 + pad, box.y1 + pad, 0.0f, 0.0f, 0.02f, 0.45f);
+    }
     const GLboolean fDepthTest = glIsEnabled(GL_DEPTH_TEST);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_LIGHTING);
@@ -134,6 +145,10 @@ void Universe::RenderCockpit(int width, int height)
     glVertex2f(0.1f, -0.0015f);
     glEnd();
 
+    // The arrow shows only the level direction: a gate steeply above or
+    // below gets a chevron that says which way to pitch.
+    DrawVerticalCue(GateVerticalCue(m_pcamera->m_pos, m_pcamera->m_up, m_pwaypoint->m_pos));
+
     // The compass lies flat, its +y pointing away from the viewer.
     glRotatef(-90.0f, 1.0f, 0.0f, 0.0f);
     glColor4f(0.5f, 0.5f, 0.5f, 1.0f);
@@ -156,7 +171,8 @@ void Universe::RenderCockpit(int width, int height)
     glReportError();
 
     // The read-outs follow the view's size: the clock first, then the count
-    // and the distance placed from the clock's box.
+    // and the distance placed from the clock's box, moved left of the
+    // instruments where they would cover them.
     m_poverlayTimer->MoveTo(5 * width / 9, 9 * height / 10);
     m_poverlayTimer->Render(width, height);
     int clockX, clockY, clockWidth, clockHeight;
@@ -165,24 +181,61 @@ void Universe::RenderCockpit(int width, int height)
     // scale as well (that would push the count off a large view).
     const float scale = OverlayViewScale(width, height);
     const int readoutY = clockY + int(height * (clockHeight / scale) / 550);
-    m_poverlayWaypt->MoveTo(clockX - width / 8, readoutY);
+    const CockpitBox instruments = CockpitInstrumentBox(width, height);
+    const int gap = int(4 * scale);
+    m_poverlayWaypt->FitToView(width, height);
+    m_poverlayDist->FitToView(width, height);
+    int x, y, w, h, distW, distH;
+    m_poverlayWaypt->GetDimensions(&x, &y, &w, &h);
+    m_poverlayDist->GetDimensions(&x, &y, &distW, &distH);
+    int countY = readoutY;
+    int countX = clockX - width / 8;
+    if (countY < instruments.y1 && countY + h > instruments.y0 && countX + w > instruments.x0 - gap)
+        countX = int(instruments.x0) - gap - w;
+    int distX = std::min(clockX - width * 140 / 640, countX - gap - distW);
+    if (distX < 0) {
+        // A narrow view has no room left of the instruments: both stand
+        // over them instead, at their own places.
+        countY = int(instruments.y0) - gap - std::max(h, distH);
+        countX = clockX - width / 8;
+        distX = std::max(0, std::min(clockX - width * 140 / 640, countX - gap - distW));
+    }
+    m_poverlayWaypt->MoveTo(countX, countY);
     m_poverlayWaypt->Render(width, height);
-    m_poverlayDist->MoveTo(clockX - width * 140 / 640, readoutY);
+    m_poverlayDist->MoveTo(distX, countY);
     m_poverlayDist->Render(width, height);
-    // The last gate's split, for a few seconds, just below the count, or
-    // above the clock where there is no room below it; the gap to the ghost
-    // stands after it (in its place while there is none).
+    // The last gate's split, for a few seconds, right of the instruments:
+    // under the clock, or over it where there is no room below; the gap to
+    // the ghost stands after it (in its place while there is none).
     m_poverlaySplit->FitToView(width, height);
-    int x, y, w, h;
     m_poverlaySplit->GetDimensions(&x, &y, &w, &h);
-    int splitY = readoutY + clockHeight;
+    int splitY = clockY + clockHeight + gap;
     if (splitY + h > height)
-        splitY = clockY - h;
-    int gapX = clockX - width / 8;
+        splitY = clockY - gap - h;
+    int gapX = clockX;
     if (IsSplitShown()) {
-        m_poverlaySplit->MoveTo(gapX, splitY);
+        const int splitX = std::max(0, std::min(clockX, width - w));
+        m_poverlaySplit->MoveTo(splitX, splitY);
+        gapX = splitX + w + width / 64;
         m_poverlaySplit->Render(width, height);
-        gapX += w + width / 64;
     }
     RenderGhostGap(width, height, gapX, splitY);
+}
+
+CockpitBox Universe::CockpitInstrumentBox(int width, int height)
+{
+    // The instruments stand in the world's perspective one unit ahead of the
+    // eye: from the throttle gauge's left edge to the elevation gauge's zero
+    // mark, from the bar's full height down to the compass's near edge.
+    const float tanHalf = float(std::tan(kFieldOfViewDegrees * kPi / 360.0));
+    const float aspect = float(width) / float(height);
+    auto toX = [&](float x, float depth) { return (1.0f + x / depth / (tanHalf * aspect)) * width / 2.0f; };
+    auto toY = [&](float y, float depth) { return (1.0f - y / depth / tanHalf) * height / 2.0f; };
+    const float near = 1.0f - 0.07f; // the compass's edge nearest the eye
+    CockpitBox box;
+    box.x0 = std::min(toX(-0.195f, 1.0f), toX(-0.17f, near));
+    box.x1 = std::max(toX(0.0f, 1.0f), toX(-0.03f, near));
+    box.y0 = toY(-0.35f + 0.056f, 1.0f);
+    box.y1 = std::max(toY(-0.35f - 0.056f, 1.0f), toY(-0.35f, near));
+    return box;
 }

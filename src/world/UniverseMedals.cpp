@@ -36,7 +36,9 @@ bool Universe::GetGhostGap(double* pseconds) const
 void Universe::UpdateGhostGap()
 {
     m_fGhostGap = false;
-    if (m_pghost == nullptr || m_fPaused || IsRaceFinished())
+    // From the first gate on, beside the split it goes with; before, the
+    // two have only just left the start together.
+    if (m_pghost == nullptr || m_fPaused || IsRaceFinished() || m_cGatesTouched == 0)
         return;
     const TQ3Vector3D& pos = m_pcamera->m_pos;
     const int64_t ghostMs = m_pghost->NearestTime(pos.x, pos.y, pos.z, &m_iGhostCursor);

@@ -4,6 +4,7 @@
 #include "world/Universe.h"
 
 #include "gfx/Overlay.h"
+#include "platform/Localization.h"
 #include "race/GhostPath.h"
 #include "race/RaceTime.h"
 
@@ -51,19 +52,15 @@ void Universe::GateTouched(int iGate)
     if (m_poverlaySplit == nullptr)
         return;
     const int64_t ms = RaceMilliseconds(m_timeElapsed);
-    std::string text = FormatRaceTime(ms);
+    // Labelled, so it reads as this gate's time and not the race clock.
+    std::string text = LocalizedString("Gate ") + std::to_string(iGate + 1) + "  " + FormatRaceTime(ms);
+    float rgba[4] = {0.9f, 0.9f, 0.9f, 1.0f};
     if (m_fHasBestSplits) {
         const int64_t best = m_asplitBestMs[iGate];
         text += "  " + FormatRaceDelta(ms, best);
-        if (ms < best)
-            m_poverlaySplit->SetTextColor(0.3f, 1.0f, 0.3f, 1.0f); // ahead
-        else if (ms > best)
-            m_poverlaySplit->SetTextColor(1.0f, 0.3f, 0.3f, 1.0f); // behind
-        else
-            m_poverlaySplit->SetTextColor(0.9f, 0.9f, 0.9f, 1.0f);
-    } else {
-        m_poverlaySplit->SetTextColor(0.9f, 0.9f, 0.9f, 1.0f);
+        SplitDeltaColour(ms, best, m_splitPalette, rgba);
     }
     text += MedalPaceText(iGate, ms);
+    m_poverlaySplit->SetTextColor(rgba[0], rgba[1], rgba[2], rgba[3]);
     m_poverlaySplit->SetString(text.c_str());
 }

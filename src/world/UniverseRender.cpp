@@ -9,10 +9,10 @@
 
 #include <algorithm>
 
+#include "gfx/FlatDraw.h"
 #include "gfx/GLError.h"
 #include "gfx/ImageTexture.h"
 #include "gfx/Overlay.h"
-#include "gfx/ViewPixels.h"
 #include "math/Constants.h"
 #include "math/Plane.h"
 #include "platform/AssetFiles.h"
@@ -139,6 +139,7 @@ void Universe::Render(int width, int height)
     }
     if (!m_fHideCockpit)
         RenderCockpit(width, height);
+    RenderGuides(width, height);
     if (m_refusalFlash > 0.0)
         RenderRefusalFlash(width, height);
     glDebugStr();
@@ -146,39 +147,11 @@ void Universe::Render(int width, int height)
 
 void Universe::RenderRefusalFlash(int width, int height) const
 {
-    // A translucent red frame along the view's edges, fading as it ends.
-    const float strength = GetRefusalFlash();
-    const float edge = std::max(8.0f, height / 24.0f);
-    const float w = float(width), h = float(height);
-    const GLboolean fDepthTest = glIsEnabled(GL_DEPTH_TEST);
-    const GLboolean fTexture = glIsEnabled(GL_TEXTURE_2D);
-    const GLboolean fBlend = glIsEnabled(GL_BLEND);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_LIGHTING);
-    glDisable(GL_TEXTURE_2D);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    PushViewPixelTransform(width, height);
-    glColor4f(1.0f, 0.1f, 0.05f, 0.5f * strength);
-    glBegin(GL_QUADS);
-    const float aquads[4][4] = {
-        {0, 0, w, edge}, {0, h - edge, w, h}, {0, edge, edge, h - edge}, {w - edge, edge, w, h - edge}};
-    for (const auto& q : aquads) {
-        glVertex2f(q[0], q[1]);
-        glVertex2f(q[0], q[3]);
-        glVertex2f(q[2], q[3]);
-        glVertex2f(q[2], q[1]);
-    }
-    glEnd();
-    PopViewPixelTransform();
-    glEnable(GL_LIGHTING);
-    if (fDepthTest)
-        glEnable(GL_DEPTH_TEST);
-    if (fTexture)
-        glEnable(GL_TEXTURE_2D);
-    if (!fBlend)
-        glDisable(GL_BLEND);
-    glReportError();
+    // A strong red frame along the view's edges, fading as it ends: it has
+    // to read on black and in the corner of the eye.
+    const float edge = std::max(16.0f, height / 6.0f);
+    FlatDrawing flat(width, height);
+    DrawEdgeGlow(width, height, edge, 1.0f, 0.08f, 0.04f, 0.9f * GetRefusalFlash());
 }
 
 float Universe::RenderSceneStart(float aspect)

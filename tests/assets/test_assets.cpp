@@ -283,6 +283,7 @@ TEST(AssetSounds, EffectsAreCleanAndFitTheirRoles)
     const EffectCase cases[] = {
         {"Fanfare.AIFF", 1.0, 2.0},   {"Controls.AIFF", 0.01, 0.15}, {"Wham.AIFF", 0.3, 0.6},
         {"Attention.AIFF", 0.3, 2.0}, {"Rollover.AIFF", 0.01, 0.1},  {"Click.AIFF", 0.01, 0.15},
+        {"Warning.AIFF", 0.15, 0.4},
     };
     for (const EffectCase& c : cases) {
         SCOPED_TRACE(c.file);

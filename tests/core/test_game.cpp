@@ -3,6 +3,7 @@
 // a real world and real menus in a hidden GL context.
 #include "audio/GameMusic.h"
 #include "core/Game.h"
+#include "platform/KeyCodes.h"
 #include "core/GameEvent.h"
 #include "gfx/Overlay.h"
 #include "menus/Menu.h"
@@ -203,6 +204,63 @@ TEST_F(GameStates, ThrottleKeysAndWheelStepByAFifth)
     EXPECT_FLOAT_EQ(TargetThrottle(), 0.6f) << "Shift+W is another key";
 }
 
+namespace {
+unsigned short s_keyHeld = 0;
+bool HoldsTheKey(unsigned short keyChar) { return keyChar != 0 && keyChar == s_keyHeld; }
+} // namespace
+
+// Held, the steering keys (the arrows by default) or a controller's d-pad
+// turn the ship as hard as the pointer standing at the view's edge;
+// released, the pointer steers.
+TEST_F(GameStates, HeldSteeringKeysTurnLikeThePointerAtTheEdge)
+{
+    Game::SetKeyHeldProbe(HoldsTheKey);
+    StartRace();
+    const float s = GameSettings::GetFloatParam(SettingKey::kMouseSensitivity);
+    const struct {
+        unsigned short key;
+        float x, y;
+    } cases[] = {
+        {KeyCode::kLeftArrow, -s, 0},
+        {KeyCode::kRightArrow, s, 0},
+        {KeyCode::kUpArrow, 0, s},
+        {KeyCode::kDownArrow, 0, -s},
+        {'q', 0, 0},
+    };
+    for (const auto& c : cases) {
+        s_keyHeld = c.key;
+        float x, y;
+        Game::pGame->GetTurnDemand(640, 480, &x, &y);
+        EXPECT_FLOAT_EQ(x, c.x) << c.key;
+        EXPECT_FLOAT_EQ(y, c.y) << c.key;
+        float xEdge, yEdge;
+        GameTurnDemand(c.x > 0   ? 640
+                       : c.x < 0 ? 0
+                                 : 320,
+                       c.y > 0   ? 480
+                       : c.y < 0 ? 0
+                                 : 240,
+                       640, 480, s, GameSettings::GetFloatParam(SettingKey::kMouseDeadCenterPct), &xEdge, &yEdge);
+        if (c.x != 0.0f || c.y != 0.0f) {
+            EXPECT_FLOAT_EQ(x, xEdge) << "the pointer's own limit";
+            EXPECT_FLOAT_EQ(y, yEdge);
+        }
+    }
+    s_keyHeld = 0;
+    Game::SetKeyHeldProbe(nullptr);
+
+    // The d-pad steers the same way.
+    Game::SetPadHeldProbe([](int* px, int* py) {
+        *px = -1;
+        *py = 1;
+    });
+    float x, y;
+    Game::pGame->GetTurnDemand(640, 480, &x, &y);
+    EXPECT_FLOAT_EQ(x, -s);
+    EXPECT_FLOAT_EQ(y, s);
+    Game::SetPadHeldProbe(nullptr);
+}
+
 TEST_F(GameStates, DefaultThrottleKeysArePlacesOnTheKeyboardUntilThePlayerPicksKeys)
 {
     // On AZERTY the key where US keyboards have w types z, and w sits lower down.
@@ -307,9 +365,10 @@ TEST_F(GameStates, EscOnThePauseScreenResumesAndThePauseKeyRunsNoItem)
     EXPECT_EQ(Game::pGame->GetState(), kGameStateRacing);
     EXPECT_FALSE(puniverse->IsPaused());
 
+    // Opened by its key, the pause screen lights "Continue Race" at once.
     // With "Main Menu" lit, the pause key resumes and runs nothing.
     Send(MakeKeyPressEvent('p'));
-    Send(MakeKeyPressEvent(0xF701));
+    EXPECT_EQ(Menu::GetCurrent()->GetHoverIndex(), 0);
     Send(MakeKeyPressEvent(0xF701));
     ASSERT_EQ(Menu::GetCurrent()->GetHoverIndex(), 1);
     Send(MakeKeyPressEvent('p'));
@@ -318,7 +377,6 @@ TEST_F(GameStates, EscOnThePauseScreenResumesAndThePauseKeyRunsNoItem)
 
     // Return runs the lit item: "Main Menu".
     Send(MakeKeyPressEvent('p'));
-    Send(MakeKeyPressEvent(0xF701));
     Send(MakeKeyPressEvent(0xF701));
     Send(MakeKeyPressEvent(0x0D));
     EXPECT_EQ(Game::pGame->GetState(), kGameStateMenu);

@@ -90,6 +90,12 @@ bright() {
     convert "$shots/$1.png" -crop "$4x$5+$((wx + $2))+$((wy + $3))" +repage -colorspace Gray \
         -threshold 50% -format '%[fx:round(mean*w*h)]' info:
 }
+# Pixels of the guides' amber (the goal card, the gate marker) in a region of
+# screenshot $1, in window pixels: x y width height.
+amber() {
+    convert "$shots/$1.png" -crop "$4x$5+$((wx + $2))+$((wy + $3))" +repage -fuzz 14% -fill white \
+        -opaque 'rgb(255,217,89)' -fill black +opaque white -colorspace Gray -format '%[fx:round(mean*w*h)]' info:
+}
 same_region() {
     local a b
     a=$(convert "$shots/$1.png" -crop "$4x$5+$((wx + $2))+$((wy + $3))" +repage rgb:- | md5sum)
@@ -121,7 +127,9 @@ wait_until() {
 }
 more_than() { [ "$(bright "$1" $3 $4 $5 $6)" -gt "$2" ]; }
 less_than() { [ "$(bright "$1" $3 $4 $5 $6)" -lt "$2" ]; }
-cockpit_shown() { less_than "$1" 150 $items_region && less_than "$1" 100 $title_region && more_than "$1" 40 $clock_region; }
+# (The first race's card stands where the title would, so the title's
+# region says nothing about the race.)
+cockpit_shown() { less_than "$1" 150 $items_region && more_than "$1" 40 $clock_region; }
 menu_shown() { more_than "$1" 200 $items_region; }
 main_menu_shown() { more_than "$1" 150 $title_region && more_than "$1" 300 $items_region; }
 setting_is() {
@@ -152,6 +160,13 @@ if wait_until 20 race1 cockpit_shown race1; then
 else
     fail "Start Race: items $(bright race1 $items_region), clock $(bright race1 $clock_region)"
 fi
+# The first race says what to do, and marks the first gate (ahead of the
+# ship at the start) in the same amber.
+card_region="0 $((H / 4 - 10)) $W 70"
+[ "$(amber race1 $card_region)" -gt 300 ] && pass "the first race's card names the goal" ||
+    fail "no goal on the card: $(amber race1 $card_region) amber pixels"
+[ "$(amber race1 0 $((H / 4 + 80)) $W $((H / 2)))" -gt 40 ] && pass "the gate marker shows" ||
+    fail "no gate marker: $(amber race1 0 $((H / 4 + 80)) $W $((H / 2))) amber pixels"
 sleep 2.2
 shot race2
 same_region race1 $clock_region race2 && fail "the race clock does not run"
@@ -197,10 +212,12 @@ shot sound_after
 same_region sound_before $((W / 2)) $((H / 2 + 40)) 300 30 sound_after &&
     fail "the Music Volume item did not change"
 
-# --- Back, Mouse and Keyboard: rebind "Increase Throttle Key" to e.
+# --- Back, Mouse and Keyboard: rebind "Increase Throttle Key" to e. Its
+# fourteen lines would run past the bottom, so the column stands higher.
+kb_top=$((H - 4 - 40 * 13 - 24))
 click_item 3
 click_item 1
-click_item 0
+click_item 0 1 $kb_top
 shot key_wait
 xdotool key e
 setting_is KeyDefaultThrustUp e && pass "throttle key e stored" ||
@@ -208,7 +225,7 @@ setting_is KeyDefaultThrustUp e && pass "throttle key e stored" ||
 shot key_taken
 
 # --- Back to the main menu, then "Quit" ends the game with exit code 0.
-click_item 7
+click_item 13 1 $kb_top
 click_item 3
 shot before_quit
 click_item 6 0
@@ -231,6 +248,17 @@ elif [ -z "$status" ]; then
 else
     fail "Quit ended the game with exit code $status"
 fi
+
+# --- Full screen with no window manager: the window keeps its 1024 x 768,
+# and the frame is laid out for that size (the title at its own place in
+# the window), not for the screen's.
+"$game" "${args[@]/--windowed/--fullscreen}" >"$work/game-full.log" 2>&1 &
+game_pid=$!
+wait_until 30 fullscreen main_menu_shown fullscreen && pass "full screen without a window manager lays out for the window" ||
+    fail "full screen laid out for another size: title $(bright fullscreen $title_region)"
+kill "$game_pid" 2>/dev/null
+wait "$game_pid" 2>/dev/null
+game_pid=""
 
 if [ $failures -ne 0 ]; then
     echo "--- game log"

@@ -245,7 +245,7 @@ TEST_F(RaceCycle, RacingAFieldAgainComparesWithTheBestThere)
         Frame();
         if (i == 1) {
             ASSERT_TRUE(world()->IsSplitShown());
-            EXPECT_STREQ(world()->GetSplitOverlay()->GetString(), "0:10.00  -2.50");
+            EXPECT_STREQ(world()->GetSplitOverlay()->GetString(), "Gate 2  0:10.00  -2.50");
             EXPECT_EQ(world()->GetSplitOverlay()->GetTexture()->textColor().g, 1.0f);
             world()->Tick(Universe::kSplitShowSeconds);
             EXPECT_FALSE(world()->IsSplitShown());

@@ -13,6 +13,7 @@ void MenuTest::SetUp()
     ASSERT_TRUE(m_pgl->IsValid());
     m_pstore = std::make_unique<PrivateSettingsStore>();
     Menu::ClearCurrent();
+    Menu::SetKeysLead(false); // each test starts as if the pointer moved last
 }
 
 void MenuTest::TearDown()

@@ -4,6 +4,8 @@
 // screens. Actions that change the game's state are covered with a real
 // game in the race-cycle test.
 
+#include "support/RenderTestSupport.h"
+
 #include "MenuTestSupport.h"
 
 #include "audio/GameSound.h"
@@ -19,9 +21,12 @@
 #include "race/FieldCode.h"
 #include "settings/GameSettings.h"
 #include "settings/SettingKeys.h"
+#include "platform/Localization.h"
+#include "world/GateMarker.h"
 #include "world/Universe.h"
 #include "race/RaceTime.h"
 
+#include <cstdlib>
 #include <functional>
 #include <set>
 #include <type_traits>
@@ -94,17 +99,25 @@ TEST_F(MenuScreens, FastestTimesListsStoredTimesAndClears)
     }
     EXPECT_EQ(RaceTimesOnDisk(), (std::vector<int>{-3, 360000, 0, 0, 0})) << "listing never rewrites the table";
 
+    // Clearing asks first; the second press clears.
     const int cClick = Menu::CountClickSounds();
     Click(6);
-    EXPECT_EQ(Menu::CountClickSounds() - cClick, 1);
+    EXPECT_EQ(ItemText(6), "Press again to clear");
+    EXPECT_EQ(RaceTimesOnDisk(), (std::vector<int>{-3, 360000, 0, 0, 0})) << "one press clears nothing";
+    Show(new MenuFastestTimes());
+    EXPECT_EQ(ItemText(6), "Clear Fastest Times") << "leaving the screen forgets the question";
+    Click(6);
+    Click(6);
+    EXPECT_EQ(Menu::CountClickSounds() - cClick, 3);
     ASSERT_NE(dynamic_cast<MenuFastestTimes*>(Menu::GetCurrent()), nullptr);
     EXPECT_EQ(RaceTimesOnDisk(), (std::vector<int>{0, 0, 0, 0, 0}));
     EXPECT_EQ(ItemTexts(), (std::vector<std::string>{"", "", "(No race times recorded yet)", "", "", "",
                                                      "Clear Fastest Times", "Main Menu"}));
     // The lines that do not react take no click and play nothing.
+    const int cClickCleared = Menu::CountClickSounds();
     for (int i : {0, 2, 5}) {
         Click(i);
-        EXPECT_EQ(Menu::CountClickSounds() - cClick, 1) << i;
+        EXPECT_EQ(Menu::CountClickSounds() - cClickCleared, 0) << i;
     }
 
     Show(new MenuEndGame(200));
@@ -124,9 +137,9 @@ TEST_F(MenuScreens, OnlyTheActionsLightUp)
         {"end of race", [] { return new MenuEndGame(80); }, {3, 4, 5}},
         {"fastest times", [] { return new MenuFastestTimes(); }, {6, 7}},
         {"options", [] { return new MenuOptions(); }, {0, 1, 2, 3}},
-        {"graphics", [] { return new MenuGraphics(); }, {0, 1, 2, 3, 4, 5, 6}},
+        {"graphics", [] { return new MenuGraphics(); }, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
         {"sound", [] { return new MenuSound(); }, {0, 1, 2, 3}},
-        {"keyboard", [] { return new MenuKeyboard(); }, {0, 1, 2, 3, 4, 5, 6, 7}},
+        {"keyboard", [] { return new MenuKeyboard(); }, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}},
         {"credits", [] { return new MenuCredits(); }, {15}},
     };
     for (const Case& c : cases) {
@@ -228,7 +241,8 @@ TEST_F(MenuScreens, DensityTogglesTogetherWithTheNearFog)
     Show(new MenuGraphics());
     EXPECT_EQ(ItemTexts(), (std::vector<std::string>{"View Distance:  NORMAL", "Asteroid Detail:  NORMAL",
                                                      "Asteroid Density:  NORMAL", "", "Ghost:  BEST",
-                                                     "Ship Light:  OFF", "Back to Options"}));
+                                                     "Ship Light:  OFF", "Gate Marker:  ON", "Danger Warning:  ON",
+                                                     "Split Colours:  GREEN/RED", "Back to Options"}));
     const struct {
         float density, fogLow;
         const char* shown;
@@ -293,7 +307,10 @@ TEST_F(MenuScreens, KeyboardMenuShowsBindingsByName)
     Show(new MenuKeyboard());
     EXPECT_EQ(ItemTexts(), (std::vector<std::string>{"Increase Throttle Key: w", "Decrease Throttle Key: s",
                                                      "Pause Game key: Esc", "Invert Mouse Up/Down:  NO", "",
-                                                     "Pause When Inactive:  YES", "Retry Key: r", "Back to Options"}));
+                                                     "Pause When Inactive:  YES", "Steer Left Key: Left Arrow",
+                                                     "Steer Right Key: Right Arrow", "Steer Up Key: Up Arrow",
+                                                     "Steer Down Key: Down Arrow", "Pointer Sensitivity:  1.00",
+                                                     "Pointer Dead Zone:  5%", "Retry Key: r", "Back to Options"}));
 }
 
 TEST_F(MenuScreens, KeyCaptureStoresEveryKeyAndNamesIt)
@@ -307,9 +324,8 @@ TEST_F(MenuScreens, KeyCaptureStoresEveryKeyAndNamesIt)
         const char* name;
     };
     const Case cases[] = {
-        {0, 0xF700, "Up Arrow"}, {2, ' ', "Space"}, {1, 'q', "q"},       {0, 0x1B, "Esc"},
-        {1, 0xF70E, "F11"},      {0, 'E', "E"},     {2, 0x0D, "Return"}, {0, 0xE9, "\xC3\xA9"},
-        {2, 0xF746, "Help"},     {1, 0xF713, ""},   {0, 'w', "w"},
+        {0, 0xF700, "Up Arrow"}, {2, ' ', "Space"},     {1, 'q', "q"},       {1, 0xF70E, "F11"}, {0, 'E', "E"},
+        {2, 0x0D, "Return"},     {0, 0xE9, "\xC3\xA9"}, {2, 0xF746, "Help"}, {1, 0xF713, ""},    {0, 'w', "w"},
     };
     Show(new MenuKeyboard());
     for (const Case& c : cases) {
@@ -321,11 +337,11 @@ TEST_F(MenuScreens, KeyCaptureStoresEveryKeyAndNamesIt)
         EXPECT_EQ(static_cast<MenuKeyboard*>(Menu::GetCurrent())->GetItemAwaitingKey(), -1);
     }
     // The retry key, after the classic items, binds the same way.
-    Click(6);
-    EXPECT_EQ(ItemText(6), "Retry Key: [Type a key]");
+    Click(12);
+    EXPECT_EQ(ItemText(12), "Retry Key: [Type a key]");
     PressKey('t');
     EXPECT_EQ(GameSettings::GetUniCharParam(SettingKey::kKeyRetry), 't');
-    EXPECT_EQ(ItemText(6), "Retry Key: t");
+    EXPECT_EQ(ItemText(12), "Retry Key: t");
     // The bindings survive a restart, and a new screen shows them.
     GameSettings::ReloadFromDisk();
     Show(new MenuKeyboard());
@@ -357,7 +373,7 @@ TEST_F(MenuScreens, KeyCaptureWaitMovesAndIsDiscardedOnLeaving)
         << "a throttle key the player picks is that character, not a key position";
 
     Click(2);
-    Click(7); // back to the options without a key
+    Click(13); // back to the options without a key
     EXPECT_NE(dynamic_cast<MenuOptions*>(Menu::GetCurrent()), nullptr);
     EXPECT_EQ(GameSettings::GetUniCharParam(SettingKey::kKeyDefaultPause), 0x1B);
 }
@@ -406,18 +422,22 @@ TEST_F(MenuScreens, ScreenChangesLeadWhereTheySay)
     };
     Show(new MenuMain());
     const Step walk[] = {
-        {2, is((MenuOptions*)nullptr)},  {0, is((MenuGraphics*)nullptr)},     {6, is((MenuOptions*)nullptr)},
-        {1, is((MenuKeyboard*)nullptr)}, {7, is((MenuOptions*)nullptr)},      {2, is((MenuSound*)nullptr)},
-        {3, is((MenuOptions*)nullptr)},  {3, is((MenuMain*)nullptr)},         {3, is((MenuCredits*)nullptr)},
-        {15, is((MenuMain*)nullptr)},    {1, is((MenuFastestTimes*)nullptr)}, {6, is((MenuFastestTimes*)nullptr)},
+        {2, is((MenuOptions*)nullptr)},      {0, is((MenuGraphics*)nullptr)},     {9, is((MenuOptions*)nullptr)},
+        {1, is((MenuKeyboard*)nullptr)},     {13, is((MenuOptions*)nullptr)},     {2, is((MenuSound*)nullptr)},
+        {3, is((MenuOptions*)nullptr)},      {3, is((MenuMain*)nullptr)},         {3, is((MenuCredits*)nullptr)},
+        {15, is((MenuMain*)nullptr)},        {1, is((MenuFastestTimes*)nullptr)}, {6, is((MenuFastestTimes*)nullptr)},
+        {6, is((MenuFastestTimes*)nullptr)}, // the first press only asked
     };
     for (const Step& step : walk) {
         MoveOnto(step.iItem);
+        const Menu* pbefore = Menu::GetCurrent();
         const int cClick = Menu::CountClickSounds();
         Click(step.iItem);
         EXPECT_EQ(Menu::CountClickSounds() - cClick, 1);
         ASSERT_TRUE(step.isNext(Menu::GetCurrent())) << "after item " << step.iItem;
-        EXPECT_EQ(Menu::GetCurrent()->GetHoverIndex(), -1);
+        if (Menu::GetCurrent() != pbefore) {
+            EXPECT_EQ(Menu::GetCurrent()->GetHoverIndex(), -1);
+        }
     }
     Show(new MenuOptions());
     EXPECT_EQ(ItemTexts(), options);
@@ -546,6 +566,7 @@ TEST_F(MenuScreens, KeysAndControllerWalkEveryScreen)
     for (const Input& input : inputs) {
         for (const Case& c : cases) {
             const std::string where = std::string(input.what) + ", " + c.screen;
+            Menu::SetKeysLead(false); // nothing lit at first, as from the pointer
             Menu* pmenu = Show(c.make());
             std::vector<int> navigable;
             for (int i = 0; i < pmenu->GetItemCount(); ++i)
@@ -568,6 +589,7 @@ TEST_F(MenuScreens, KeysAndControllerWalkEveryScreen)
             EXPECT_EQ(pmenu->GetHoverIndex(), navigable.back()) << where << ": up wraps to the bottom";
 
             // A fresh screen: up from nothing lit starts at the bottom.
+            Menu::SetKeysLead(false);
             pmenu = Show(c.make());
             input.up();
             EXPECT_EQ(pmenu->GetHoverIndex(), navigable.back()) << where;
@@ -593,6 +615,7 @@ TEST_F(MenuScreens, ReturnSpaceEnterAndARunTheLitItemAsAClick)
         {"A", [this] { PressPad(PadButton::kA); }},
     };
     for (const auto& r : runs) {
+        Menu::SetKeysLead(false); // entered by the pointer
         Menu* pmenu = Show(new MenuOptions());
         const int cClick = Menu::CountClickSounds();
         r.run();
@@ -623,24 +646,113 @@ TEST_F(MenuScreens, PointerAndKeysTakeTheHighlightFromEachOther)
     EXPECT_NE(dynamic_cast<MenuMain*>(Menu::GetCurrent()), nullptr);
 }
 
-TEST_F(MenuScreens, KeyCaptureTakesEscAndTheArrowsAsKeys)
+TEST_F(MenuScreens, KeyCaptureTakesTheArrowsEscCancelsAndATakenKeyIsSwapped)
 {
     MenuKeyboard* pmenu = Show(new MenuKeyboard());
     PressKey(KeyCode::kDownArrow);
     PressKey(KeyCode::kReturn); // waits for the throttle-up key
     ASSERT_EQ(pmenu->GetItemAwaitingKey(), 0);
     PressKey(KeyCode::kEscape);
-    EXPECT_EQ(Menu::GetCurrent(), pmenu) << "Esc is bound, it does not leave";
+    EXPECT_EQ(Menu::GetCurrent(), pmenu) << "Esc cancels, it does not leave";
+    EXPECT_EQ(pmenu->GetItemAwaitingKey(), -1);
+    EXPECT_EQ(GameSettings::GetUniCharParam(SettingKey::kKeyDefaultThrustUp), 'w');
+    EXPECT_EQ(ItemText(0), "Increase Throttle Key: w");
+
+    // The pause key onto the throttle-up key: the two trade places, so the
+    // keyboard keeps a throttle-up (the fault this mends).
+    MoveOnto(2);
+    PressKey(KeyCode::kReturn);
+    PressKey('w');
+    EXPECT_EQ(GameSettings::GetUniCharParam(SettingKey::kKeyDefaultPause), 'w');
     EXPECT_EQ(GameSettings::GetUniCharParam(SettingKey::kKeyDefaultThrustUp), KeyCode::kEscape);
     EXPECT_EQ(ItemText(0), "Increase Throttle Key: Esc");
-    PressKey(KeyCode::kDownArrow); // walks again once the key is taken
-    EXPECT_EQ(pmenu->GetHoverIndex(), 1);
+    EXPECT_EQ(ItemText(2), "Pause Game key: w");
+
+    // The arrows are keys to bind while it waits; Up is the steer-up key's.
+    MoveOnto(1);
     PressKey(KeyCode::kSpace);
     PressKey(KeyCode::kUpArrow);
     EXPECT_EQ(GameSettings::GetUniCharParam(SettingKey::kKeyDefaultThrustDown), KeyCode::kUpArrow);
+    EXPECT_EQ(GameSettings::GetUniCharParam(SettingKey::kKeySteerUp), 's');
     EXPECT_EQ(pmenu->GetHoverIndex(), 1);
+    PressKey(KeyCode::kDownArrow); // walks again once the key is taken
+    EXPECT_EQ(pmenu->GetHoverIndex(), 2);
+
+    // Every action still has a key of its own.
+    const char* const keys[] = {SettingKey::kKeyDefaultThrustUp, SettingKey::kKeyDefaultThrustDown,
+                                SettingKey::kKeyDefaultPause,    SettingKey::kKeySteerLeft,
+                                SettingKey::kKeySteerRight,      SettingKey::kKeySteerUp,
+                                SettingKey::kKeySteerDown};
+    std::set<unsigned short> bound;
+    for (const char* key : keys)
+        bound.insert(GameSettings::GetUniCharParam(key));
+    EXPECT_EQ(bound.size(), std::size(keys));
+
+    // Esc on the pause key binds it, so the default pause key can always be
+    // had back; the throttle-up key takes its old key again by the swap.
+    MoveOnto(2);
+    PressKey(KeyCode::kReturn);
+    PressKey(KeyCode::kEscape);
+    EXPECT_EQ(GameSettings::GetUniCharParam(SettingKey::kKeyDefaultPause), KeyCode::kEscape);
+    EXPECT_EQ(GameSettings::GetUniCharParam(SettingKey::kKeyDefaultThrustUp), 'w');
+    EXPECT_EQ(ItemText(2), "Pause Game key: Esc");
     PressKey(KeyCode::kEscape);
     EXPECT_NE(dynamic_cast<MenuOptions*>(Menu::GetCurrent()), nullptr);
+}
+
+// A screen entered from the keys starts with its first reacting item lit,
+// so Return acts at once; Left and Right step a lit settings row.
+TEST_F(MenuScreens, KeysLightTheFirstItemAndStepRows)
+{
+    Show(new MenuMain());
+    PressKey(KeyCode::kDownArrow);
+    PressKey(KeyCode::kDownArrow);
+    PressKey(KeyCode::kDownArrow);
+    PressKey(KeyCode::kReturn); // Options
+    ASSERT_NE(dynamic_cast<MenuOptions*>(Menu::GetCurrent()), nullptr);
+    EXPECT_EQ(Menu::GetCurrent()->GetHoverIndex(), 0);
+    PressKey(KeyCode::kReturn); // Graphics, at once
+    ASSERT_NE(dynamic_cast<MenuGraphics*>(Menu::GetCurrent()), nullptr);
+    EXPECT_EQ(Menu::GetCurrent()->GetHoverIndex(), 0);
+    EXPECT_EQ(Menu::GetCurrent()->GetItemOverlay(0)->GetTexture()->textColor().r, 1.0f) << "drawn lit";
+    PressKey(KeyCode::kRightArrow);
+    EXPECT_FLOAT_EQ(GameSettings::GetFloatParam(SettingKey::kFogEndHigh), 65.0f);
+    PressKey(KeyCode::kLeftArrow);
+    PressKey(KeyCode::kLeftArrow);
+    EXPECT_FLOAT_EQ(GameSettings::GetFloatParam(SettingKey::kFogEndHigh), 40.0f);
+    EXPECT_EQ(ItemText(0), "View Distance:  LOW");
+    for (int i = 0; i < 3; ++i)
+        PressKey(KeyCode::kDownArrow); // past the spacer to the ghost
+    PressKey(KeyCode::kLeftArrow);
+    EXPECT_EQ(GameSettings::GetIntParam(SettingKey::kGhost), 0);
+    EXPECT_EQ(Menu::GetCurrent()->GetItemCount(), 10);
+
+    Show(new MenuSound());
+    MoveOnto(1);
+    PressKey(KeyCode::kLeftArrow);
+    EXPECT_FLOAT_EQ(GameSettings::GetFloatParam(SettingKey::kMusicVolume), 0.2f);
+    PressKey(KeyCode::kRightArrow);
+    PressKey(KeyCode::kRightArrow);
+    EXPECT_FLOAT_EQ(GameSettings::GetFloatParam(SettingKey::kMusicVolume), 1.0f);
+
+    Show(new MenuKeyboard());
+    MoveOnto(10);
+    EXPECT_EQ(ItemText(10), "Pointer Sensitivity:  1.00");
+    PressKey(KeyCode::kRightArrow);
+    EXPECT_FLOAT_EQ(GameSettings::GetFloatParam(SettingKey::kMouseSensitivity), 1.5f);
+    Click(10);
+    Click(10);
+    EXPECT_FLOAT_EQ(GameSettings::GetFloatParam(SettingKey::kMouseSensitivity), 0.5f) << "it wraps";
+    MoveOnto(11);
+    EXPECT_EQ(ItemText(11), "Pointer Dead Zone:  5%");
+    PressKey(KeyCode::kLeftArrow);
+    EXPECT_FLOAT_EQ(GameSettings::GetFloatParam(SettingKey::kMouseDeadCenterPct), 0.0f);
+    EXPECT_EQ(ItemText(11), "Pointer Dead Zone:  0%");
+
+    // Entered by the pointer, nothing is lit.
+    MoveOnto(13);
+    Click(13);
+    EXPECT_EQ(Menu::GetCurrent()->GetHoverIndex(), -1);
 }
 
 namespace {
@@ -673,6 +785,12 @@ TEST_F(MenuScreens, TheEndScreenComparesWithTheReplayRacedAgainst)
 
 TEST_F(MenuScreens, EveryScreenFitsEveryWindowSize)
 {
+    // Run once per shipped language (LANGUAGE set by the test's entry).
+    InitLocalization();
+    const char* szLanguage = std::getenv("LANGUAGE");
+    if (szLanguage != nullptr && szLanguage[0] != '\0') {
+        ASSERT_STRNE(LocalizedString("Start Race"), "Start Race") << "no catalogue for " << szLanguage;
+    }
     const int sizes[][2] = {{640, 480},   {800, 600},   {1024, 768}, {1280, 720}, {1366, 768}, {1920, 1080},
                             {2560, 1600}, {3840, 2160}, {640, 1200}, {3840, 480}, {640, 2160}};
     RaceResult result;
@@ -754,7 +872,8 @@ TEST_F(MenuScreens, EveryScreenFitsEveryWindowSize)
         const int W = size[0], H = size[1];
         universe.Render(W, H);
         const Overlay* const readouts[] = {universe.GetTimerOverlay(), universe.GetWaypointOverlay(),
-                                           universe.GetDistanceOverlay()};
+                                           universe.GetDistanceOverlay(),
+                                           universe.GetGateMarker()->GetDistanceOverlay()};
         for (const Overlay* poverlay : readouts) {
             const Rect r = BoxOf(poverlay);
             const std::string where = std::string("cockpit '") + poverlay->GetString() + "' at " + std::to_string(W) +
@@ -794,6 +913,92 @@ TEST_F(MenuScreens, PauseScreenLeavesTheCockpitClear)
             }
         }
     }
+}
+
+// The cockpit's read-outs and its instruments never cover each other, the
+// split included, from the smallest window to the largest.
+TEST_F(MenuScreens, CockpitReadoutsNeverOverlap)
+{
+    InitLocalization();
+    Universe universe;
+    universe.SetBestSplits(std::vector<int64_t>(8, 99000).data());
+    universe.GetCamera()->SetPos(universe.GetWaypointPos(0));
+    universe.Tick(0.0); // gate 1 touched: its split shows
+    ASSERT_TRUE(universe.IsSplitShown());
+    const int sizes[][2] = {{640, 480},   {800, 600},   {1024, 768},  {1280, 720}, {1366, 768},
+                            {1920, 1080}, {2560, 1600}, {3840, 2160}, {640, 1200}, {3840, 480}};
+    for (const auto& size : sizes) {
+        const int W = size[0], H = size[1];
+        universe.Render(W, H);
+        const CockpitBox box = Universe::CockpitInstrumentBox(W, H);
+        const Rect instruments{int(box.x0), int(box.y0), int(box.x1 - box.x0), int(box.y1 - box.y0)};
+        const std::pair<std::string, Rect> parts[] = {
+            {"instruments", instruments},
+            {"clock", BoxOf(universe.GetTimerOverlay())},
+            {"count", BoxOf(universe.GetWaypointOverlay())},
+            {"distance", BoxOf(universe.GetDistanceOverlay())},
+            {"split", BoxOf(universe.GetSplitOverlay())},
+        };
+        for (size_t i = 0; i < std::size(parts); ++i) {
+            const Rect& a = parts[i].second;
+            EXPECT_GE(a.x, 0) << parts[i].first << " at " << W << "x" << H;
+            EXPECT_LE(a.x + a.w, W) << parts[i].first << " at " << W << "x" << H;
+            EXPECT_LE(a.y + a.h, H) << parts[i].first << " at " << W << "x" << H;
+            for (size_t j = i + 1; j < std::size(parts); ++j) {
+                const Rect& b = parts[j].second;
+                const bool overlap = a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+                EXPECT_FALSE(overlap) << parts[i].first << " and " << parts[j].first << " at " << W << "x" << H;
+            }
+        }
+    }
+}
+
+// Everything of the world, a gate at the nose included, is drawn before
+// the overlays: the pause screen's text reads the same over it as over sky.
+TEST_F(MenuScreens, PauseScreenStandsOverANearGate)
+{
+    Universe universe;
+    universe.ClearField();
+    const TQ3Vector3D gate = universe.GetWaypointPos(0);
+    const TQ3Vector3D eye = {gate.x, gate.y, gate.z + 0.9f};
+    Menu* pmenu = Show(new MenuPaused());
+    universe.Pause();
+    auto frameFacing = [&](const TQ3Vector3D& target) {
+        rendertest::AimShip(&universe, eye, target);
+        universe.Render(kWidth, kHeight);
+        Frame(kWidth, kHeight);
+        glFinish();
+        return rendertest::ReadFrame(kWidth, kHeight);
+    };
+    const rendertest::Frame away = frameFacing({eye.x, eye.y, eye.z + 5.0f});
+    const rendertest::Frame atGate = frameFacing(gate);
+    int cText = 0, cChanged = 0;
+    for (int i = 0; i < pmenu->GetItemCount(); ++i) {
+        if (ItemText(i).empty())
+            continue;
+        const Rect r = BoxOf(pmenu->GetItemOverlay(i));
+        for (int y = r.y; y < r.y + r.h; ++y)
+            for (int x = r.x; x < r.x + r.w; ++x) {
+                const rendertest::Rgb p = away.At(x, kHeight - 1 - y);
+                if (p.r < 150 || std::abs(p.r - p.g) > 12 || std::abs(p.g - p.b) > 12)
+                    continue; // not a text pixel
+                ++cText;
+                const rendertest::Rgb q = atGate.At(x, kHeight - 1 - y);
+                if (std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 60)
+                    ++cChanged;
+            }
+    }
+    ASSERT_GT(cText, 200);
+    EXPECT_LT(cChanged, cText / 50) << "the gate shows through the menu's text";
+    // The gate does fill the view behind the menu: the test sees it.
+    int cGate = 0;
+    for (int y = 0; y < kHeight; y += 4)
+        for (int x = 0; x < kWidth; x += 4) {
+            const rendertest::Rgb q = atGate.At(x, y);
+            if (q.r + q.g + q.b > 200 && (std::abs(q.r - q.g) > 60 || std::abs(q.g - q.b) > 60))
+                ++cGate;
+        }
+    EXPECT_GT(cGate, 100);
 }
 
 // At 768 pixels high the sizes are the screens' own; twice as high, twice as

@@ -165,7 +165,7 @@ TEST_F(DefaultFieldFlight, TheShipNeverOverlapsAnAsteroid)
     }
 }
 
-TEST_F(Flight, ARefusedStepFlashesTheEdgeForAThirdOfASecond)
+TEST_F(Flight, ARefusedStepFlashesTheEdgeAndTheClockForHalfASecond)
 {
     Camera& ship = Ship();
     ship.m_pos = V(5, 5, 8);
@@ -179,15 +179,17 @@ TEST_F(Flight, ARefusedStepFlashesTheEdgeForAThirdOfASecond)
         World().Tick(1.0 / 60);
     ASSERT_FLOAT_EQ(World().GetRefusalFlash(), 1.0f) << "a refused step lights the edge";
     EXPECT_EQ(ship.m_speed, 0.0f) << "the stop itself is unchanged";
+    EXPECT_TRUE(World().IsClockFlashing()) << "the clock turns red with it";
 
     World().Tick(0.1);
-    EXPECT_NEAR(World().GetRefusalFlash(), 2.0f / 3.0f, 1e-4f) << "it fades";
+    EXPECT_NEAR(World().GetRefusalFlash(), 0.8f, 1e-4f) << "it fades";
     World().Pause(); // it fades behind the pause menu too
     World().Tick(0.1);
-    EXPECT_NEAR(World().GetRefusalFlash(), 1.0f / 3.0f, 1e-4f);
+    EXPECT_NEAR(World().GetRefusalFlash(), 0.6f, 1e-4f);
     World().Unpause();
-    World().Tick(0.1);
-    EXPECT_EQ(World().GetRefusalFlash(), 0.0f) << "and ends after 0.3 s";
+    World().Tick(0.31);
+    EXPECT_EQ(World().GetRefusalFlash(), 0.0f) << "and ends after 0.5 s";
+    EXPECT_FALSE(World().IsClockFlashing());
     for (int i = 0; i < 30; ++i)
         World().Tick(1.0 / 60);
     EXPECT_EQ(World().GetRefusalFlash(), 0.0f) << "resting, nothing is refused again";

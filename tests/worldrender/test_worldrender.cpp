@@ -28,7 +28,10 @@
 #include "settings/SettingKeys.h"
 #include "support/OffscreenGL.h"
 #include "support/TestFolders.h"
+#include "race/GhostPath.h"
 #include "world/Camera.h"
+#include "world/DangerWarning.h"
+#include "world/GateMarker.h"
 #include "world/Universe.h"
 #include "world/Waypoint.h"
 
@@ -428,6 +431,71 @@ TEST_F(WorldRender, GateAppearsAtItsPlaceAndOnlyInsideTheView)
     }
 }
 
+// The gate marker's bracket stands where GL puts the gate, at any view size.
+TEST_F(WorldRender, GateMarkerStandsWhereTheGateIsDrawn)
+{
+    m_puniverse->ClearField();
+    AimShip(m_puniverse.get(), kStart, kOrigin);
+    const TQ3Vector3D places[] = {{-5.0f, -5.0f, -5.0f}, {-4.5f, -5.8f, -5.0f}, {-5.6f, -4.5f, -5.4f}};
+    for (const TQ3Vector3D& place : places) {
+        m_puniverse->GetWaypoint()->SetPos(place);
+        for (const auto& size : {std::make_pair(kWidth, kHeight), std::make_pair(480, 640)}) {
+            RenderFrame(size.first, size.second);
+            GateMarkerPlace marker;
+            m_puniverse->GetGateMarkerPlace(size.first, size.second, &marker);
+            double gx, gy;
+            ASSERT_TRUE(ProjectToWindow(place, &gx, &gy));
+            ASSERT_TRUE(marker.fOnScreen);
+            EXPECT_NEAR(marker.x, gx, 0.5);
+            EXPECT_NEAR(marker.y, size.second - gy, 0.5) << "marker y runs downward";
+        }
+    }
+}
+
+// The ghost blends over what lies behind it and writes no depth, so stars
+// and rocks show through it and nothing behind it is hidden.
+TEST_F(WorldRender, GhostIsTranslucentAndWritesNoDepth)
+{
+    m_puniverse->ClearField();
+    m_puniverse->SetCockpitVisible(false);
+    AimShip(m_puniverse.get(), kStart, {-20, -20, -20}); // the sky alone
+    const Frame sky = RenderFrame();
+    const std::vector<float> depthBefore = rendertest::ReadDepth(kWidth, kHeight);
+    glDisable(GL_BLEND); // as a drawing part before it might leave it
+    TQ3Vector3D facing;
+    m_puniverse->GetCamera()->GetFacingNormal(&facing);
+    const TQ3Vector3D pos = {kStart.x + 3 * facing.x, kStart.y + 3 * facing.y, kStart.z + 3 * facing.z};
+    DrawGhost(pos, 30.0f);
+    glFinish();
+    EXPECT_FALSE(glIsEnabled(GL_BLEND)) << "its blending is its own";
+    GLboolean depthMask = GL_FALSE;
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &depthMask);
+    EXPECT_TRUE(depthMask);
+    const Frame withGhost = ReadFrame(kWidth, kHeight);
+    EXPECT_EQ(rendertest::ReadDepth(kWidth, kHeight), depthBefore);
+    int cGhost = 0, cSeeThrough = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const Rgb a = sky.At(x, y), b = withGhost.At(x, y);
+            if (a.r == b.r && a.g == b.g && a.b == b.b)
+                continue;
+            ++cGhost;
+            // 55 % of its pale blue over 45 % of the sky behind it.
+            const int expected[3] = {int(0.45 * a.r + 0.55 * 0.6 * 255), int(0.45 * a.g + 0.55 * 0.9 * 255),
+                                     int(0.45 * a.b + 0.55 * 255)};
+            if (std::abs(b.r - expected[0]) <= 3 && std::abs(b.g - expected[1]) <= 3 &&
+                std::abs(b.b - expected[2]) <= 3)
+                ++cSeeThrough;
+        }
+    EXPECT_GT(cGhost, 200);
+    EXPECT_GT(cSeeThrough, cGhost * 9 / 10);
+
+    // Near the ship it fades out, so it never fills the view.
+    const float fades[][2] = {{0.0f, 0.0f}, {1.0f, 0.0f}, {2.5f, 0.5f}, {4.0f, 1.0f}, {50.0f, 1.0f}};
+    for (const auto& f : fades)
+        EXPECT_FLOAT_EQ(GhostFade(f[0]), f[1]) << f[0];
+}
+
 // The walk the frame uses must draw exactly what a walk over the whole
 // bounding box would: compare the two over many views.
 TEST_F(WorldRender, ClippedWalkDrawsExactlyTheSitesOfTheWholeBoundingBox)
@@ -739,6 +807,151 @@ TEST(CockpitBearing, TargetDeadAheadGivesZeroNotNaN)
         EXPECT_NEAR(heading, 0.0f, 0.1f) << i;
     }
     EXPECT_GT(cRoundedAbove, 0);
+}
+
+namespace {
+
+bool IsMarkerAmber(const Rgb& p) { return p.r > 200 && p.g > 150 && p.g < 235 && p.b < 150 && p.r - p.b > 90; }
+
+// Where a person looks at the guides' pictures: $E2E_SHOTS, else /tmp.
+std::string ShotPath(const char* name)
+{
+    const char* szFolder = std::getenv("E2E_SHOTS");
+    return std::string(szFolder != nullptr && szFolder[0] != '\0' ? szFolder : "/tmp") + "/vortlane-" + name + ".png";
+}
+
+int CountPixels(const Frame& frame, int x0, int y0, int x1, int y1, bool (*match)(const Rgb&))
+{
+    int count = 0;
+    for (int y = std::max(0, y0); y < std::min(frame.height, y1); ++y)
+        for (int x = std::max(0, x0); x < std::min(frame.width, x1); ++x)
+            count += match(frame.At(x, y)) ? 1 : 0;
+    return count;
+}
+
+} // namespace
+
+// The guides as a player meets them, each scene saved as a picture: a gate
+// hidden behind a rock still has its bracket, a gate behind the ship an
+// arrow at the view's edge, a rock ahead the amber edge before the stop, and
+// the ghost at the start is a pale ring that is no gate.
+TEST_F(WorldRender, GuidesSeenAsAPlayerSeesThem)
+{
+    m_puniverse->ClearField();
+    m_puniverse->PlayerWantsToGo(0.0f);
+    Waypoint* pgate = m_puniverse->GetWaypoint();
+
+    // A gate behind a rock: the rock covers the gate's centre, the bracket
+    // stands around it anyway.
+    {
+        Roid* proid = LoneAsteroid(3, 3, 6);
+        proid->SetSize(0.6f);
+        pgate->SetPos(3.0f, 3.0f, 2.0f);
+        AimShip(m_puniverse.get(), {3.0f, 3.0f, 10.0f}, {3.0f, 3.0f, 2.0f});
+        const Frame frame = RenderFrame();
+        EXPECT_TRUE(rendertest::WritePng(frame, ShotPath("gate-behind-rock")));
+        GateMarkerPlace place;
+        m_puniverse->GetGateMarkerPlace(kWidth, kHeight, &place);
+        ASSERT_TRUE(place.fOnScreen);
+        const int cx = int(place.x), cy = kHeight - 1 - int(place.y), r = int(place.radius) + 3;
+        EXPECT_GT(CountPixels(frame, cx - r, cy - r, cx + r + 1, cy + r + 1, IsMarkerAmber), 20) << "the bracket";
+        const Rgb centre = frame.At(cx, cy);
+        EXPECT_LT(std::max(centre.r, std::max(centre.g, centre.b)) - std::min(centre.r, std::min(centre.g, centre.b)),
+                  60)
+            << "the rock, not the gate's bright colours, at the centre";
+    }
+    // A gate behind the ship: an arrow at an edge, nothing amber in the middle.
+    {
+        m_puniverse->ClearField();
+        pgate->SetPos(-8.0f, -10.5f, -14.0f);
+        AimShip(m_puniverse.get(), kStart, kOrigin);
+        const Frame frame = RenderFrame();
+        EXPECT_TRUE(rendertest::WritePng(frame, ShotPath("gate-behind-ship")));
+        GateMarkerPlace place;
+        m_puniverse->GetGateMarkerPlace(kWidth, kHeight, &place);
+        ASSERT_FALSE(place.fOnScreen);
+        const int ax = int(place.x), ay = kHeight - 1 - int(place.y);
+        EXPECT_GT(CountPixels(frame, ax - 30, ay - 30, ax + 30, ay + 30, IsMarkerAmber), 40) << "the edge arrow";
+        EXPECT_EQ(CountPixels(frame, kWidth / 4, kHeight / 4, 3 * kWidth / 4, 3 * kHeight / 4, IsMarkerAmber), 0);
+    }
+    // A rock ahead at speed: the edge glows amber before the step is refused.
+    {
+        LoneAsteroid(5, 5, 5)->SetSize(0.6f);
+        pgate->SetPos(-20.0f, -20.0f, -20.0f);
+        AimShip(m_puniverse.get(), {5.0f, 5.0f, 8.5f}, {5.0f, 5.0f, 5.0f});
+        m_puniverse->GetCamera()->SetTargetVPct(1.0f);
+        m_puniverse->GetCamera()->SetVelocity(4.0f);
+        m_puniverse->Tick(1.0 / 60);
+        ASSERT_EQ(m_puniverse->GetRefusalFlash(), 0.0f);
+        ASSERT_GT(m_puniverse->GetDangerWarning()->GetLevel(), 0.0f);
+        const Frame frame = RenderFrame();
+        EXPECT_TRUE(rendertest::WritePng(frame, ShotPath("warning-before-stop")));
+        auto isAmberGlow = [](const Rgb& p) { return p.r > 120 && p.r > p.g + 30 && p.g > p.b + 20; };
+        for (const auto& at : {std::make_pair(1, kHeight / 2), std::make_pair(kWidth - 2, kHeight / 2),
+                               std::make_pair(kWidth / 2, 1), std::make_pair(kWidth / 2, kHeight - 2)})
+            EXPECT_TRUE(isAmberGlow(frame.At(at.first, at.second))) << at.first << ", " << at.second;
+        m_puniverse->GetCamera()->SetVelocity(0.0f);
+        m_puniverse->GetCamera()->SetTargetVPct(0.0f);
+    }
+    // The ghost at the start of a race: at the ship it is not drawn at all;
+    // a few units ahead it is a pale ring, nothing like the gate's colours.
+    {
+        m_puniverse->ClearField();
+        pgate->SetPos(-20.0f, -20.0f, -20.0f);
+        AimShip(m_puniverse.get(), kStart, kOrigin);
+        m_puniverse->Tick(1.0); // the last scene's glow has faded
+        const Frame sky = RenderFrame();
+        // The ghost leaves the ship now, 20 units a second along each axis.
+        const int64_t now = int64_t(m_puniverse->GetTimeElapsed() * 1000.0);
+        GhostPath* ppath = new GhostPath();
+        ppath->Append({now, kStart.x, kStart.y, kStart.z});
+        ppath->Append({now + 5000, kStart.x + 100, kStart.y + 100, kStart.z + 100});
+        m_puniverse->SetGhost(ppath);
+        const Frame atStart = RenderFrame();
+        EXPECT_EQ(Differences(atStart, sky).count, 0) << "no ghost over the view at the start";
+        m_puniverse->Tick(0.2); // the ghost 6.9 units ahead
+        const Frame ahead = RenderFrame();
+        EXPECT_TRUE(rendertest::WritePng(ahead, ShotPath("ghost-ahead")));
+        int cGhost = 0, cGateLike = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                const Rgb a = sky.At(x, y), b = ahead.At(x, y);
+                if (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) <= 12)
+                    continue;
+                ++cGhost;
+                // Pale blue: blue highest, red lowest; the gate's spikes are
+                // saturated red, green, purple or orange.
+                if (!(b.b >= b.g && b.g >= b.r))
+                    ++cGateLike;
+            }
+        EXPECT_GT(cGhost, 100);
+        EXPECT_LT(cGateLike, cGhost / 20);
+        m_puniverse->SetGhost(nullptr);
+    }
+}
+
+// The refused step's edge reads on black: most of the way to full red at
+// its peak, and a good share of the view's height wide.
+TEST_F(WorldRender, RefusedStepFlashIsStrongAndWide)
+{
+    m_puniverse->ClearField();
+    m_puniverse->SetCockpitVisible(false);
+    LoneAsteroid(5, 5, 5)->SetSize(0.6f);
+    AimShip(m_puniverse.get(), {5.0f, 5.0f, 5.75f}, {5.0f, 5.0f, 5.0f});
+    m_puniverse->GetCamera()->SetTargetVPct(1.0f);
+    m_puniverse->GetCamera()->SetVelocity(4.0f);
+    for (int i = 0; i < 60 && m_puniverse->GetRefusalFlash() == 0.0f; ++i)
+        m_puniverse->Tick(1.0 / 60);
+    ASSERT_FLOAT_EQ(m_puniverse->GetRefusalFlash(), 1.0f);
+    EXPECT_TRUE(m_puniverse->IsClockFlashing());
+    const Frame frame = RenderFrame();
+    const Rgb edge = frame.At(0, kHeight / 2);
+    EXPECT_GE(edge.r, int(0.7 * 255)) << "at least 70 % red at the edge";
+    EXPECT_LT(edge.g, 60);
+    // Still plainly red a twelfth of the view's height in.
+    const Rgb inside = frame.At(kHeight / 12, kHeight / 2);
+    EXPECT_GT(inside.r, 100);
+    EXPECT_GT(inside.r, inside.g + 60);
 }
 
 TEST_F(WorldRender, RacingFramePicture)

@@ -205,13 +205,29 @@ Sound MakeClick()
     return sound;
 }
 
+Sound MakeWarning()
+{
+    // Soft and short: a sine gliding up a fifth, so it reads as "closing in"
+    // without sounding like the impact it warns of.
+    Oscillator tone, octave;
+    const double seconds = 0.28;
+    Sound sound = MonoEffect(seconds, [&](double t) {
+        const double hz = 620.0 * std::pow(1.5, t / seconds);
+        const double swell = std::sin(kPi * t / seconds);
+        return swell * (tone.Sine(hz, kRate) + 0.2 * octave.Sine(2.0 * hz, kRate));
+    });
+    Finish(sound.samples, 1, 0.01, 0.06, -12.0);
+    return sound;
+}
+
 } // namespace
 
 std::vector<NamedSound> MakeEffects()
 {
     return {{Asset::kFanfareSound, MakeFanfare()},   {Asset::kControlsSound, MakeControls()},
             {Asset::kWhamSound, MakeWham()},         {Asset::kAttentionSound, MakeAttention()},
-            {Asset::kRolloverSound, MakeRollover()}, {Asset::kClickSound, MakeClick()}};
+            {Asset::kRolloverSound, MakeRollover()}, {Asset::kClickSound, MakeClick()},
+            {Asset::kWarningSound, MakeWarning()}};
 }
 
 bool WriteAiff(const std::string& path, const Sound& sound)

@@ -1,0 +1,134 @@
+// SPDX-License-Identifier: MIT
+// The race guides' costs. Goals: the danger warning's foresight <= 20 us per
+// tick deep in the default field; the gate marker, the warning's edge and
+// the ghost together add <= 0.3 ms to a 1280x720 frame.
+#include <benchmark/benchmark.h>
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "core/Game.h"
+#include "math/Constants.h"
+#include "math/util.h"
+#include "platform/Resources.h"
+#include "roids/Roid.h"
+#include "settings/GameSettings.h"
+#include "support/OffscreenGL.h"
+#include "support/TestFolders.h"
+#include "world/Camera.h"
+#include "world/DangerWarning.h"
+#include "world/GateMarker.h"
+#include "world/Universe.h"
+
+namespace {
+
+// Ships at top speed from random points deep in the field (depth 40 to 100)
+// with random headings: the foresight looks 6 units ahead each time.
+void BM_DangerForesight(benchmark::State& state)
+{
+    Universe world(11);
+    FieldRandom random(11);
+    Camera& ship = *world.GetCamera();
+    struct Start {
+        TQ3Vector3D pos, target;
+    };
+    std::vector<Start> starts;
+    for (int i = 0; i < 256; ++i) {
+        const TQ3Vector3D pos = {40 + 60 * Rand(random), 40 + 60 * Rand(random), 40 + 60 * Rand(random)};
+        starts.push_back(
+            {pos, {pos.x + Rand(random) - 0.5f, pos.y + Rand(random) - 0.5f, pos.z + Rand(random) - 0.5f}});
+    }
+    ship.SetVelocity(4.0f);
+    size_t i = 0;
+    int contacts = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const Start& s = starts[i++ & 255];
+        ship.SetPos(s.pos);
+        ship.m_ptLookAt = {s.pos.x, s.pos.y, s.pos.z - 1.0f};
+        ship.TurnToFace(s.target.x, s.target.y, s.target.z);
+        state.ResumeTiming();
+        contacts += DangerWarning::ForeseeContact(world, ship) >= 0.0f;
+    }
+    state.counters["contact_share"] = double(contacts) / double(state.iterations());
+    state.SetLabel("goal <= 20 us per tick");
+}
+BENCHMARK(BM_DangerForesight)->Unit(benchmark::kMicrosecond);
+
+OffscreenGL* g_pgl = nullptr;
+
+// A cleared 1280x720 frame with (1) and without (0) the guides: the gate
+// marker with its distance, the warning's amber edge at its strongest and
+// the ghost close ahead; the pipeline drained each time.
+void BM_FrameWithGuides(benchmark::State& state)
+{
+    const int w = 1280, h = 720;
+    Universe world;
+    world.ClearField();
+    Camera& ship = *world.GetCamera();
+    // A rock at the nose, so the warning stands at full strength.
+    Roid* proid = new Roid(&world);
+    proid->SetSize(0.6f);
+    world.SetFieldSlot(5, 5, 5, Universe::CoordToDensity(5), proid);
+    ship.SetPos({5.0f, 5.0f, 6.0f});
+    ship.m_ptLookAt = {5.0f, 5.0f, 5.0f};
+    ship.TurnToFace(5.0f, 5.0f, 5.0f);
+    ship.SetVelocity(4.0f);
+    DangerWarning warning;
+    warning.Tick(world, ship, 1.0 / 60);
+    GateMarker marker(16, "Courier");
+    marker.SetDistance(123.0);
+    GateMarkerPlace place;
+    GateMarkerPlacement({0, 0, 0}, {0, 0, -1}, {0, 1, 0}, {1, 1, -10}, w, h, &place);
+
+    glViewport(0, 0, w, h);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(kFieldOfViewDegrees, double(w) / h, kNearClipDistance, kFarClipDistance);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    float degrees = 0.0f;
+    for (auto _ : state) {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        const int64_t parts = state.range(0);
+        if (parts & 1)
+            DrawGhost({0.0f, 0.0f, -3.0f}, degrees += 1.0f, GhostFade(3.0f));
+        if (parts & 2)
+            warning.Render(w, h);
+        if (parts & 4)
+            marker.Render(place, w, h);
+        glFinish();
+    }
+    state.counters["warning_level"] = warning.GetLevel();
+    static const char* const kaszParts[8] = {"without (goal: all three add <= 0.3 ms)",
+                                             "ghost",
+                                             "warning",
+                                             "ghost, warning",
+                                             "marker",
+                                             "ghost, marker",
+                                             "warning, marker",
+                                             "all three"};
+    state.SetLabel(kaszParts[state.range(0) & 7]);
+}
+// 1 the ghost, 2 the warning, 4 the marker; 7 all three.
+BENCHMARK(BM_FrameWithGuides)->Arg(0)->Arg(1)->Arg(2)->Arg(4)->Arg(7)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    SetDataDirOverride(VORTLANE_BENCH_DATA_DIR);
+    // The default field, whatever the player has chosen.
+    PrivateSettingsStore store;
+    g_pgl = new OffscreenGL(1280, 720);
+    if (g_pgl->IsValid())
+        GameSetFixedGLState();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    delete g_pgl;
+    return 0;
+}

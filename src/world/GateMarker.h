@@ -1,0 +1,51 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "math/qmath.h"
+
+class Overlay;
+
+// Where the active gate's marker stands in a view: around the gate when its
+// centre projects inside the view (rocks in front or not), else an arrow at
+// the view's edge (above the cockpit along the bottom) pointing the shortest
+// way to turn. View pixels, origin at
+// the top-left corner, y downward, as the overlays use them.
+struct GateMarkerPlace {
+    bool fOnScreen = false;
+    float x = 0.0f; // the gate's centre, or the edge arrow's tip
+    float y = 0.0f;
+    float angle = 0.0f;  // the edge arrow's direction, radians: 0 right, pi/2 down
+    float radius = 0.0f; // half the bracket's size around the gate
+};
+
+// The marker for a gate at `gate` seen by a ship at shipPos facing `facing`
+// with `up`, in the world's perspective for a view of width x height.
+void GateMarkerPlacement(const TQ3Vector3D& shipPos, const TQ3Vector3D& facing, const TQ3Vector3D& up,
+                         const TQ3Vector3D& gate, int width, int height, GateMarkerPlace* pplace);
+
+// The compass's vertical cue: +1 when the gate lies more than
+// kVerticalCueDegrees above the ship's level plane, -1 that far below, else 0.
+inline constexpr float kVerticalCueDegrees = 30.0f;
+int GateVerticalCue(const TQ3Vector3D& shipPos, const TQ3Vector3D& up, const TQ3Vector3D& gate);
+
+// Draws the cue as a chevron above or below the compass, in the cockpit's
+// instrument plane (nothing for 0).
+void DrawVerticalCue(int cue);
+
+// The marker with its distance, drawn over the scene with the overlays.
+class GateMarker {
+public:
+    GateMarker(int fontSize, const char* fontName);
+    ~GateMarker();
+    GateMarker(const GateMarker&) = delete;
+    GateMarker& operator=(const GateMarker&) = delete;
+
+    // Whole units, rebuilt only when the number changes.
+    void SetDistance(double distance);
+    void Render(const GateMarkerPlace& place, int width, int height);
+    const Overlay* GetDistanceOverlay() const { return m_poverlayDist; }
+
+private:
+    Overlay* m_poverlayDist;
+    int m_distShown = -1;
+};

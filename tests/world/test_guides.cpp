@@ -1,0 +1,265 @@
+// SPDX-License-Identifier: MIT
+// The guides a newcomer races by: where the gate marker stands, the
+// compass's vertical cue, and the warning of a contact ahead.
+#include "WorldFixture.h"
+
+#include "math/Constants.h"
+#include "settings/SettingKeys.h"
+#include "support/TestFolders.h"
+#include "world/DangerWarning.h"
+#include "world/GateMarker.h"
+#include "world/Waypoint.h"
+
+namespace {
+
+const TQ3Vector3D kOrigin = {0.0f, 0.0f, 0.0f};
+const TQ3Vector3D kForward = {0.0f, 0.0f, -1.0f};
+const TQ3Vector3D kUp = {0.0f, 1.0f, 0.0f};
+
+} // namespace
+
+// A ship at the origin facing -z in an 800 x 600 view (text scale 1, so the
+// edge arrow keeps 28 pixels inside the view, and 96 above its bottom, clear
+// of the cockpit).
+TEST(GateMarkerPlacement, OnScreenAtTheProjectionAndOffScreenAtTheEdgeTheShortWayRound)
+{
+    const float kHalfPi = float(kPi / 2.0);
+    // Half the view is tan(22.5 degrees) of the depth high, 4/3 of that wide.
+    const float tanHalf = 0.41421356f;
+    struct Case {
+        const char* what;
+        TQ3Vector3D gate;
+        bool fOnScreen;
+        float x, y, angle;
+    };
+    const Case cases[] = {
+        {"dead ahead", {0, 0, -10}, true, 400, 300, 0},
+        {"ahead, a little right", {1, 0, -10}, true, 400 + 0.1f / (tanHalf * 4 / 3) * 400, 300, 0},
+        {"ahead, a little up", {0, 1, -10}, true, 400, 300 - 0.1f / tanHalf * 300, 0},
+        {"right, level", {10, 0, 0}, false, 772, 300, 0},
+        {"left, level", {-10, 0, 0}, false, 28, 300, float(kPi)},
+        {"straight above", {0, 10, 0}, false, 400, 28, -kHalfPi},
+        {"straight below", {0, -10, 0}, false, 400, 504, kHalfPi},
+        {"ahead but far right of the view", {10, 0, -5}, false, 772, 300, 0},
+        {"behind, a little right: turn right", {3, 0, 10}, false, 772, 300, 0},
+        {"behind, below and left, as far each way", {-3, -3, 10}, false, 196, 504, 0.75f * float(kPi)},
+        {"dead behind: up is as short as any", {0, 0, 10}, false, 400, 28, -kHalfPi},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GateMarkerPlace place;
+        GateMarkerPlacement(kOrigin, kForward, kUp, c.gate, 800, 600, &place);
+        EXPECT_EQ(place.fOnScreen, c.fOnScreen);
+        EXPECT_NEAR(place.x, c.x, 0.5f);
+        EXPECT_NEAR(place.y, c.y, 0.5f);
+        if (!c.fOnScreen) {
+            EXPECT_NEAR(place.angle, c.angle, 1e-3f);
+        } else {
+            EXPECT_GT(place.radius, 0.0f);
+        }
+    }
+}
+
+TEST(GateMarkerPlacement, BracketGrowsAsTheGateNearsButStaysReadable)
+{
+    GateMarkerPlace nearGate, farGate, veryNear;
+    GateMarkerPlacement(kOrigin, kForward, kUp, V(0, 0, -2), 800, 600, &nearGate);
+    GateMarkerPlacement(kOrigin, kForward, kUp, V(0, 0, -40), 800, 600, &farGate);
+    GateMarkerPlacement(kOrigin, kForward, kUp, V(0, 0, -0.2f), 800, 600, &veryNear);
+    EXPECT_GT(nearGate.radius, farGate.radius);
+    EXPECT_GE(farGate.radius, 14.0f) << "a distant gate keeps a bracket one can see";
+    EXPECT_LE(veryNear.radius, 600 / 4.0f) << "a gate at the nose does not frame the whole view";
+    GateMarkerPlace none;
+    GateMarkerPlacement(kOrigin, kForward, kUp, V(0, 0, -10), 0, 600, &none);
+    EXPECT_FALSE(none.fOnScreen);
+}
+
+// More than 30 degrees above or below the ship's level plane shows the cue,
+// whatever way the ship itself is turned.
+TEST(GateVerticalCue, ShowsWhenTheGateLiesSteeplyAboveOrBelow)
+{
+    const TQ3Vector3D tilted = {0.0f, std::sqrt(0.5f), std::sqrt(0.5f)}; // up of a ship pitched 45 degrees
+    struct Case {
+        float degrees; // the gate's elevation above the level plane
+        TQ3Vector3D up;
+        int cue;
+    };
+    const Case cases[] = {
+        {0, kUp, 0},    {29, kUp, 0},   {31, kUp, 1},    {89, kUp, 1},      {90, kUp, 1},    {-29, kUp, 0},
+        {-31, kUp, -1}, {-90, kUp, -1}, {31, tilted, 1}, {-31, tilted, -1}, {29, tilted, 0}, {-29, tilted, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.degrees);
+        // Ahead along the ship's level forward (perpendicular to its up), raised.
+        const TQ3Vector3D forward = c.up.y == 1.0f ? kForward : V(0.0f, std::sqrt(0.5f), -std::sqrt(0.5f));
+        const float a = float(c.degrees * kPi / 180.0);
+        const TQ3Vector3D gate = V(10 * (forward.x * std::cos(a) + c.up.x * std::sin(a)),
+                                   10 * (forward.y * std::cos(a) + c.up.y * std::sin(a)),
+                                   10 * (forward.z * std::cos(a) + c.up.z * std::sin(a)));
+        EXPECT_EQ(GateVerticalCue(kOrigin, c.up, gate), c.cue);
+    }
+    EXPECT_EQ(GateVerticalCue(kOrigin, kUp, kOrigin), 0) << "a gate at the ship has no direction";
+}
+
+using Guides = EmptyWorld;
+
+// A pilot that reads only the marker: it steers toward the bracket, or the
+// way the edge arrow points, and must reach each gate from any start.
+TEST_F(Guides, FollowingTheMarkerReachesTheGate)
+{
+    const TQ3Vector3D gate = World().GetWaypointPos(0);
+    const struct {
+        const char* what;
+        TQ3Vector3D offset; // where the ship starts, from the gate; it faces +x
+    } starts[] = {
+        {"gate ahead", {-12, 0, 0}},
+        {"gate behind", {12, 0, 0}},
+        {"gate steeply below", {-2, 12, 0}},
+        {"gate steeply above, to the side", {0, -12, 3}},
+    };
+    for (const auto& s : starts) {
+        SCOPED_TRACE(s.what);
+        m_puniverse = std::make_unique<Universe>();
+        World().ClearField();
+        const TQ3Vector3D start = V(gate.x + s.offset.x, gate.y + s.offset.y, gate.z + s.offset.z);
+        Ship().SetPos(start);
+        Ship().m_ptLookAt = V(start.x + 1, start.y, start.z);
+        Ship().TurnToFace(start.x + 1, start.y, start.z);
+        World().PlayerWantsToGo(0.4f);
+        bool fReached = false;
+        for (int i = 0; i < 60 * 120 && !fReached; ++i) {
+            GateMarkerPlace place;
+            World().GetGateMarkerPlace(800, 600, &place);
+            float dx, dy;
+            if (place.fOnScreen) {
+                dx = (place.x - 400) / 400;
+                dy = (300 - place.y) / 300;
+            } else {
+                dx = std::cos(place.angle);
+                dy = -std::sin(place.angle);
+            }
+            World().PlayerWantsToTurn(dx, dy);
+            World().Tick(1.0 / 60);
+            fReached = World().CountGatesTouched() > 0;
+        }
+        EXPECT_TRUE(fReached);
+    }
+}
+
+// The warning looks ahead along the heading at the present speed.
+class Danger : public EmptyWorld {
+protected:
+    // Faces -z at 4 units a second from (5, 5, z), a rock of radius 0.6
+    // at (5 + side, 5, 5).
+    void FlyAt(float z, float side)
+    {
+        PlaceRoid(World(), 5, 5, 5, 0.6f);
+        if (side != 0.0f) {
+            World().ClearField();
+            PlaceRoid(World(), 5, 5, 5, 0.6f);
+        }
+        Ship().SetPos(V(5 - side, 5, z));
+        Ship().m_ptLookAt = V(5 - side, 5, z - 1);
+        Q3Quaternion_SetIdentity(&Ship().m_rotation);
+        Ship().SetTargetVPct(1.0f);
+        Ship().SetVelocity(4.0f);
+    }
+};
+
+TEST_F(Danger, ForeseesTheContactAheadAndItsDistance)
+{
+    const struct {
+        const char* what;
+        float z, side;
+        float distance; // negative: clear
+    } cases[] = {
+        {"beyond the foresight's 6 units", 12.0f, 0.0f, -1.0f},
+        {"4.3 units ahead", 10.0f, 0.0f, 10.0f - 5.0f - 0.7f},
+        {"at the nose", 5.8f, 0.0f, 0.1f},
+        {"a near miss, 0.05 clear of the rock", 10.0f, 0.75f, -1.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FlyAt(c.z, c.side);
+        const float distance = DangerWarning::ForeseeContact(World(), Ship());
+        if (c.distance < 0.0f) {
+            EXPECT_LT(distance, 0.0f);
+        } else {
+            EXPECT_NEAR(distance, c.distance, 0.02f);
+        }
+    }
+    FlyAt(10.0f, 0.0f);
+    Ship().SetVelocity(0.0f);
+    EXPECT_LT(DangerWarning::ForeseeContact(World(), Ship()), 0.0f) << "a ship at rest foresees nothing";
+}
+
+TEST_F(Danger, WarnsBeforeTheRefusalAndTonesOncePerApproach)
+{
+    const DangerWarning* pwarning = World().GetDangerWarning();
+    ASSERT_NE(pwarning, nullptr) << "on by default";
+    FlyAt(14.0f, 0.0f);
+    double firstWarning = -1.0, refused = -1.0;
+    float lastLevel = 0.0f;
+    for (int i = 0; i < 60 * 5 && refused < 0.0; ++i) {
+        World().Tick(1.0 / 60);
+        if (World().GetRefusalFlash() > 0.0f) {
+            refused = World().GetTimeElapsed();
+            break;
+        }
+        if (pwarning->GetLevel() > 0.0f && firstWarning < 0.0)
+            firstWarning = World().GetTimeElapsed();
+        if (firstWarning >= 0.0) {
+            EXPECT_GE(pwarning->GetLevel(), lastLevel) << "it grows as the rock nears";
+            lastLevel = pwarning->GetLevel();
+        }
+    }
+    ASSERT_GE(firstWarning, 0.0);
+    ASSERT_GE(refused, 0.0);
+    EXPECT_NEAR(refused - firstWarning, DangerWarning::kForesightSeconds, 0.05) << "it sees what the step will meet";
+    EXPECT_EQ(pwarning->CountTones(), 1) << "one tone for one approach";
+
+    // Stopped against the rock: quiet, and the glow fades.
+    for (int i = 0; i < 30; ++i)
+        World().Tick(1.0 / 60);
+    EXPECT_EQ(pwarning->GetLevel(), 0.0f);
+}
+
+TEST_F(Danger, NearMissesAndBriefClearancesDoNotKeepTheToneGoing)
+{
+    const DangerWarning* pwarning = World().GetDangerWarning();
+    ASSERT_NE(pwarning, nullptr);
+    FlyAt(14.0f, 0.75f);
+    for (int i = 0; i < 60 * 4; ++i)
+        World().Tick(1.0 / 60);
+    EXPECT_EQ(pwarning->CountTones(), 0) << "flying past a rock that the path clears";
+    EXPECT_EQ(pwarning->GetLevel(), 0.0f);
+    EXPECT_EQ(World().GetRefusalFlash(), 0.0f);
+
+    // Heading at a rock, away for a moment, back: still the one tone.
+    FlyAt(9.0f, 0.0f);
+    World().Tick(1.0 / 60);
+    EXPECT_EQ(pwarning->CountTones(), 1);
+    Ship().SetVelocity(0.0f);
+    Ship().SetTargetVPct(0.0f);
+    for (int i = 0; i < 20; ++i) // a third of a second clear
+        World().Tick(1.0 / 60);
+    Ship().SetVelocity(4.0f);
+    World().Tick(1.0 / 60);
+    EXPECT_EQ(pwarning->CountTones(), 1);
+    Ship().SetVelocity(0.0f);
+    for (int i = 0; i < 60; ++i) // clear for a second: the next approach tones again
+        World().Tick(1.0 / 60);
+    Ship().SetVelocity(4.0f);
+    World().Tick(1.0 / 60);
+    EXPECT_EQ(pwarning->CountTones(), 2);
+}
+
+TEST_F(Danger, SwitchedOffThereIsNoWarningAndNoMarker)
+{
+    const PrivateSettingsStore store;
+    GameSettings::SetIntParam(SettingKey::kDangerWarning, 0);
+    GameSettings::SetIntParam(SettingKey::kGateMarker, 0);
+    Universe world;
+    EXPECT_EQ(world.GetDangerWarning(), nullptr);
+    EXPECT_EQ(world.GetGateMarker(), nullptr);
+}
