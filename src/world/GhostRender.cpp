@@ -42,6 +42,8 @@ void DrawGhost(const TQ3Vector3D& pos, float degrees)
     glDisable(GL_LIGHTING);
     glDisable(GL_TEXTURE_2D);
     // Seen through, and never hiding what lies behind it.
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_COLOR_ARRAY);
@@ -55,5 +57,6 @@ void DrawGhost(const TQ3Vector3D& pos, float degrees)
     glDisableClientState(GL_COLOR_ARRAY);
     glDisableClientState(GL_VERTEX_ARRAY);
     glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
     glEnable(GL_LIGHTING);
 }

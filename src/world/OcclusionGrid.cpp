@@ -1,0 +1,227 @@
+// SPDX-License-Identifier: MIT
+#include "world/OcclusionGrid.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+
+namespace {
+
+// Our projection and the driver's differ by float rounding: occluders shrink
+// and the spheres tested grow by about this many pixels.
+const double kOccluderSlackPixels = 0.5;
+const double kTestedSlackPixels = 1.0;
+
+void Normalise(double v[3])
+{
+    const double length = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+    if (length > 0.0)
+        for (int i = 0; i < 3; ++i)
+            v[i] /= length;
+}
+
+void Cross(const double a[3], const double b[3], double out[3])
+{
+    out[0] = a[1] * b[2] - a[2] * b[1];
+    out[1] = a[2] * b[0] - a[0] * b[2];
+    out[2] = a[0] * b[1] - a[1] * b[0];
+}
+
+// Whole pixel indices from pixel coordinates, kept to [lo, hi]; cheaper
+// than the library's rounding, which is a call here.
+int CeilWithin(double v, int lo, int hi)
+{
+    if (!(v > lo))
+        return lo;
+    if (v > hi)
+        return hi;
+    const int t = static_cast<int>(v);
+    return t < v ? t + 1 : t;
+}
+
+int FloorWithin(double v, int lo, int hi)
+{
+    if (!(v < hi))
+        return hi;
+    if (v < lo)
+        return lo;
+    const int t = static_cast<int>(v);
+    return t > v ? t - 1 : t;
+}
+
+} // namespace
+
+void OcclusionGrid::Start(const TQ3Vector3D& eye, const TQ3Vector3D& lookAt, const TQ3Vector3D& up, float fovYRadians,
+                          int width, int height, float nearDistance, int depthBits)
+{
+    // The basis gluLookAt makes.
+    m_aeye[0] = eye.x;
+    m_aeye[1] = eye.y;
+    m_aeye[2] = eye.z;
+    m_aforward[0] = (double)lookAt.x - eye.x;
+    m_aforward[1] = (double)lookAt.y - eye.y;
+    m_aforward[2] = (double)lookAt.z - eye.z;
+    Normalise(m_aforward);
+    const double aup[3] = {up.x, up.y, up.z};
+    Cross(m_aforward, aup, m_aright);
+    Normalise(m_aright);
+    Cross(m_aright, m_aforward, m_aup);
+
+    m_focal = 0.5 * height / std::tan(0.5 * fovYRadians);
+    m_near = nearDistance;
+    // A depth buffer of n bits tells apart depths about z^2 / (near 2^n) apart;
+    // four such steps leave room for the rasteriser's own rounding.
+    m_depthStep = 4.0 / (nearDistance * std::ldexp(1.0, std::max(8, std::min(depthBits, 32))));
+
+    const size_t cPixels = static_cast<size_t>(std::max(width, 0)) * std::max(height, 0);
+    if (width != m_width || height != m_height || m_adepth.size() != cPixels) {
+        m_width = std::max(width, 0);
+        m_height = std::max(height, 0);
+        m_adepth.assign(cPixels, FLT_MAX);
+        m_arowLo.assign(m_height, m_width);
+        m_arowHi.assign(m_height, -1);
+        m_asolid.assign(m_height, SolidSpan());
+        return;
+    }
+    for (int y = 0; y < m_height; ++y) {
+        if (m_arowLo[y] <= m_arowHi[y])
+            std::fill(m_adepth.begin() + (static_cast<size_t>(y) * m_width + m_arowLo[y]),
+                      m_adepth.begin() + (static_cast<size_t>(y) * m_width + m_arowHi[y] + 1), FLT_MAX);
+        m_arowLo[y] = m_width;
+        m_arowHi[y] = -1;
+        m_asolid[y] = SolidSpan();
+    }
+}
+
+OcclusionGrid::EyePoint OcclusionGrid::ToEye(const TQ3Vector3D& point) const
+{
+    const double d[3] = {point.x - m_aeye[0], point.y - m_aeye[1], point.z - m_aeye[2]};
+    return {d[0] * m_aright[0] + d[1] * m_aright[1] + d[2] * m_aright[2],
+            d[0] * m_aup[0] + d[1] * m_aup[1] + d[2] * m_aup[2],
+            d[0] * m_aforward[0] + d[1] * m_aforward[1] + d[2] * m_aforward[2]};
+}
+
+float OcclusionGrid::DepthOf(const TQ3Vector3D& point) const { return static_cast<float>(ToEye(point).depth); }
+
+double OcclusionGrid::DepthMargin(double depth) const { return 1.0e-3 + m_depthStep * depth * depth; }
+
+// The pixel centres on a row whose rays meet a sphere (c, r): with the ray
+// v = (X, Y, F) through the centre offset (X, Y) from the view's middle, those
+// where (v.c)^2 >= (|c|^2 - r^2) |v|^2, an interval of X for a sphere wholly
+// in front of the eye.
+OcclusionGrid::SphereRows::SphereRows(const OcclusionGrid& grid, const EyePoint& c, double r)
+    : m_cx(c.x),
+      m_cy(c.y),
+      m_focalDepth(grid.m_focal * c.depth),
+      m_focal2(grid.m_focal * grid.m_focal),
+      m_k(c.x * c.x + c.y * c.y + c.depth * c.depth - r * r),
+      m_a(r * r - c.y * c.y - c.depth * c.depth),
+      m_halfW(0.5 * grid.m_width),
+      m_halfH(0.5 * grid.m_height),
+      m_width(grid.m_width)
+{
+    m_inv2a = m_a < 0.0 ? 0.5 / m_a : 0.0;
+    // Rows the bounding box of the sphere reaches.
+    double y0 = HUGE_VAL, y1 = -HUGE_VAL;
+    for (const double depth : {c.depth - r, c.depth + r})
+        for (const double dy : {-r, r}) {
+            const double y = (c.y + dy) * grid.m_focal / depth;
+            y0 = std::min(y0, y);
+            y1 = std::max(y1, y);
+        }
+    m_y0 = CeilWithin(m_halfH + y0 - 0.5, 0, grid.m_height);
+    m_y1 = FloorWithin(m_halfH + y1 - 0.5, -1, grid.m_height - 1);
+}
+
+bool OcclusionGrid::SphereRows::Span(int y, int* px0, int* px1) const
+{
+    const double yy = y + 0.5 - m_halfH;
+    const double q = yy * m_cy + m_focalDepth;
+    const double b = 2.0 * m_cx * q;
+    const double cc = q * q - m_k * (yy * yy + m_focal2);
+    const double discriminant = b * b - 4.0 * m_a * cc;
+    if (!(m_a < 0.0) || !(discriminant >= 0.0))
+        return false;
+    const double root = std::sqrt(discriminant);
+    *px0 = CeilWithin(m_halfW + (-b + root) * m_inv2a - 0.5, 0, m_width);
+    *px1 = FloorWithin(m_halfW + (-b - root) * m_inv2a - 0.5, -1, m_width - 1);
+    return *px0 <= *px1;
+}
+
+bool OcclusionGrid::IsHidden(const TQ3Vector3D& centre, float radius) const
+{
+    const EyePoint c = ToEye(centre);
+    const double nearest = c.depth - radius;
+    // Cut by the near plane, its pixels would not follow the cone below.
+    if (nearest <= m_near * 1.01 + 1.0e-3)
+        return false;
+    // Grown by a pixel's width at its depth against rounding.
+    const double r = radius * (1.0 + 1.0e-4) + kTestedSlackPixels * (c.depth + radius) / m_focal;
+    const float limit = static_cast<float>(nearest - DepthMargin(nearest));
+    const SphereRows rows(*this, c, r);
+    for (int y = rows.m_y0; y <= rows.m_y1; ++y) {
+        int px0 = 0, px1 = -1;
+        if (!rows.Span(y, &px0, &px1))
+            continue;
+        const float* prow = &m_adepth[static_cast<size_t>(y) * m_width];
+        const SolidSpan& solid = m_asolid[y];
+        if (solid.depth < limit && solid.lo <= px1 && px0 <= solid.hi) {
+            // Only the ends outside the solid stretch need a look.
+            for (int x = px0; x < solid.lo; ++x)
+                if (!(prow[x] < limit))
+                    return false;
+            for (int x = solid.hi + 1; x <= px1; ++x)
+                if (!(prow[x] < limit))
+                    return false;
+            continue;
+        }
+        for (int x = px0; x <= px1; ++x)
+            if (!(prow[x] < limit))
+                return false;
+    }
+    return true; // also when no pixel centre is reached at all
+}
+
+void OcclusionGrid::AddOccluder(const TQ3Vector3D& centre, float innerRadius)
+{
+    const EyePoint c = ToEye(centre);
+    // The part of the sphere in front of its centre must lie past the near
+    // plane, or the mesh would be cut open there.
+    if (innerRadius <= 0.0f || c.depth - innerRadius <= m_near * 1.01 + 1.0e-3)
+        return;
+    // Shrunk by a pixel's width at its depth against rounding.
+    const double r = innerRadius - kOccluderSlackPixels * c.depth / m_focal;
+    if (r <= 0.0)
+        return;
+    // A ray that meets the inner sphere has met the mesh before it, so no
+    // deeper than where it enters the sphere. The entry points make the cap
+    // facing the eye, and the depth over the cap is greatest on its rim, the
+    // circle where the rays graze the sphere.
+    const double distance2 = c.x * c.x + c.y * c.y + c.depth * c.depth;
+    const double shrink = 1.0 - r * r / distance2;
+    const double offAxis = std::sqrt(std::max(0.0, 1.0 - c.depth * c.depth / distance2));
+    const float depth = static_cast<float>(c.depth * shrink + r * std::sqrt(shrink) * offAxis);
+    const SphereRows rows(*this, c, r);
+    for (int y = rows.m_y0; y <= rows.m_y1; ++y) {
+        int x0 = 0, x1 = -1;
+        if (!rows.Span(y, &x0, &x1))
+            continue;
+        float* prow = &m_adepth[static_cast<size_t>(y) * m_width];
+        SolidSpan& solid = m_asolid[y];
+        if (solid.depth <= depth && solid.lo <= x1 + 1 && x0 <= solid.hi + 1) {
+            // Inside the solid stretch every pixel is already as near.
+            for (int x = x0; x < solid.lo; ++x)
+                prow[x] = std::min(prow[x], depth);
+            for (int x = std::max(x0, solid.hi + 1); x <= x1; ++x)
+                prow[x] = std::min(prow[x], depth);
+            solid = {std::min(solid.lo, x0), std::max(solid.hi, x1), depth};
+        } else {
+            for (int x = x0; x <= x1; ++x)
+                prow[x] = std::min(prow[x], depth);
+            if (x1 - x0 > solid.hi - solid.lo)
+                solid = {x0, x1, depth};
+        }
+        m_arowLo[y] = std::min(m_arowLo[y], x0);
+        m_arowHi[y] = std::max(m_arowHi[y], x1);
+    }
+}
