@@ -6,6 +6,7 @@
 // Run under Xvfb or with SDL_VIDEODRIVER=offscreen; LP_NUM_THREADS defaults
 // to 2 as in the tests.
 #include "core/Game.h"
+#include "platform/Memory.h"
 #include "platform/Resources.h"
 #include "support/OffscreenGL.h"
 #include "support/TestFolders.h"
@@ -48,6 +49,7 @@ void Frames(OffscreenGL* pgl, int count)
 int main()
 {
     setenv("LP_NUM_THREADS", "2", 0);
+    KeepFreedMemoryBetweenFrames(); // as the game does at start
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     if (std::getenv("VORTLANE_DATA_DIR") == nullptr)
         SetDataDirOverride(VORTLANE_BENCH_DATA_DIR);

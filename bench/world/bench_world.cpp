@@ -33,6 +33,7 @@
 #include "math/Plane.h"
 #include "math/util.h"
 #include "support/OffscreenGL.h"
+#include "platform/Memory.h"
 #include "platform/Resources.h"
 #include "roids/Roid.h"
 #include "roids/RoidMesh.h"
@@ -271,6 +272,10 @@ WalkFigures TimeWalk(const std::function<void()>& walk)
 int main(int argc, char** argv)
 {
     setenv("LP_NUM_THREADS", "2", 0);
+    // As the game does at start; BENCH_WORLD_MOVING_THRESHOLDS=1 keeps the C
+    // library's own, for comparison.
+    if (std::getenv("BENCH_WORLD_MOVING_THRESHOLDS") == nullptr)
+        KeepFreedMemoryBetweenFrames();
     const int cFrames = argc > 1 ? std::max(10, std::atoi(argv[1])) : 120;
     if (!std::getenv("VORTLANE_DATA_DIR"))
         SetDataDirOverride(VORTLANE_BENCH_DATA_DIR);

@@ -760,6 +760,10 @@ TEST_F(WorldRender, LeavingOutHiddenAsteroidsChangesNoPixel)
         SCOPED_TRACE(testing::Message() << "view from " << view.pos.x << "," << view.pos.y << "," << view.pos.z);
         AimShip(m_puniverse.get(), view.pos, view.target);
         m_puniverse->SetHiddenRoidsSkipped(false);
+        // The first frame of a view may make room for more asteroids' own
+        // copies; until then the newcomers draw from the shared spheres,
+        // placed with other rounding.
+        RenderFrame();
         const Frame all = RenderFrame();
         const std::vector<float> allDepth = rendertest::ReadDepth(kWidth, kHeight);
         const int cAll = m_puniverse->GetRoidsDrawnLastFrame();
