@@ -41,10 +41,12 @@ constexpr int kUnknownRefreshRateMenus = 60;
 // stops a little short of the refresh period so it never costs a refresh.
 constexpr double kVsyncPacingShare = 0.9;
 // A menu nobody has touched for a while changes little (the backdrop's gate
-// turns): it is drawn at this rate until the next input, which ends the wait
-// at once. Under a software renderer a frame costs tens of milliseconds.
+// turns): it is drawn at 15 frames a second at most, fewer where frames are
+// dear (IdleFramePeriod), until the next input, which ends the wait at once.
+// Under a software renderer a frame costs tens of milliseconds.
 constexpr std::chrono::milliseconds kIdleAfter(1000);
 constexpr std::chrono::microseconds kIdleFramePeriod(1000000 / 15);
+constexpr std::chrono::microseconds kSlowestIdleFramePeriod(1000000 / 4);
 // While minimised the world still ticks, slowly and without drawing.
 constexpr int kMinimisedWaitMs = 100;
 
@@ -259,7 +261,10 @@ void GLView::Run()
             HandleEvent(event);
         if (m_fQuit || IsQuitRequested())
             break;
+        const auto cpuBefore = ProcessCpuTime();
         DrawFrame();
+        // Smoothed, so that one slow frame does not stall the menu.
+        m_frameCpu = (3 * m_frameCpu + (ProcessCpuTime() - cpuBefore)) / 4;
         UpdatePointerCapture();
         if (m_fStarted && IsMinimised())
             SDL_WaitEventTimeout(nullptr, kMinimisedWaitMs);
@@ -282,8 +287,8 @@ void GLView::WaitForNextFrame(std::chrono::steady_clock::time_point frameStart)
         return;
     }
     // Idle in the menus: few frames, but the wait ends as soon as input comes.
-    const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(
-        FrameWaitTime(frameStart, now, std::max(period, kIdleFramePeriod)));
+    const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(FrameWaitTime(
+        frameStart, now, std::max(period, IdleFramePeriod(m_frameCpu, kIdleFramePeriod, kSlowestIdleFramePeriod))));
     if (wait.count() > 0)
         SDL_WaitEventTimeout(nullptr, static_cast<int>(wait.count()));
 }

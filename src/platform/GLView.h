@@ -79,5 +79,6 @@ private:
     bool m_fVsync = false;
     std::chrono::microseconds m_framePeriod{8333};
     bool m_fRefreshRateKnown = false;                  // else the period follows the game's state
+    std::chrono::microseconds m_frameCpu{0};           // processor time a frame takes, smoothed
     std::chrono::steady_clock::time_point m_lastInput; // of any SDL event
 };
