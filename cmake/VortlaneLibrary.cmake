@@ -34,21 +34,21 @@ endfunction()
 
 # vl_test(NAME SOURCES files... [LIBS targets...] [ENV VAR=VALUE...]):
 # one GoogleTest executable registered with CTest, linked with the shared
-# test support. Every test gets the generated data folder, a dummy audio
-# driver and a private config folder.
+# test support. Every test gets the generated data folder and a dummy audio
+# driver; its user folders (home, config, data, cache, state, pictures) are
+# made private by the test support before main runs.
 # Tests talk to no D-Bus daemon of the machine: what SDL would open there is
 # nothing a test needs, and libdbus keeps parts of it for the process.
 set(VL_TEST_NO_DBUS "DBUS_SYSTEM_BUS_ADDRESS=unix:path=/nonexistent;DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent")
 
 function(vl_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;ENV;LABELS" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES})
+  add_executable(${name} ${ARG_SOURCES} $<TARGET_OBJECTS:vl_private_user_folders>)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} vl_test_support GTest::gtest GTest::gtest_main)
   target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
   add_test(NAME ${name} COMMAND ${name})
-  set(config_home "${CMAKE_BINARY_DIR}/test-home/${name}")
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "VORTLANE_DATA_DIR=${VORTLANE_BUILD_DATA_DIR};SDL_AUDIODRIVER=dummy;${VL_TEST_NO_DBUS};XDG_CONFIG_HOME=${config_home};XDG_DATA_HOME=${config_home}/data;LP_NUM_THREADS=2;${ARG_ENV}"
+    ENVIRONMENT "VORTLANE_DATA_DIR=${VORTLANE_BUILD_DATA_DIR};SDL_AUDIODRIVER=dummy;${VL_TEST_NO_DBUS};LP_NUM_THREADS=2;${ARG_ENV}"
     LABELS "${ARG_LABELS}")
   if(TARGET vortlane_assets)
     add_dependencies(${name} vortlane_assets)
@@ -57,10 +57,10 @@ endfunction()
 
 # vl_bench(NAME SOURCES files... [LIBS targets...]): a Google Benchmark
 # program linked with the shared test support; run by hand or by
-# ./check --bench, never as a test.
+# ./check --bench, never as a test. Its user folders are private as a test's.
 function(vl_bench name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES})
+  add_executable(${name} ${ARG_SOURCES} $<TARGET_OBJECTS:vl_private_user_folders>)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} vl_test_support benchmark::benchmark)
   if(TARGET vortlane_assets)
     add_dependencies(${name} vortlane_assets)

@@ -13,22 +13,13 @@ namespace {
 // The field the corpus's records belong to: the default field settings.
 const uint32_t kSeed = 0x00C0FFEEu;
 
-FieldSettings CorpusField()
-{
-    FieldSettings settings;
-    const float values[FieldSettings::kCount] = {0.01f, 0.5f, 0.1f, 0.6f, 4.0f, 0.0f, 0.3f, 0.1f};
-    for (int i = 0; i < FieldSettings::kCount; ++i)
-        settings.Values()[i] = values[i];
-    return settings;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size > RecordStore::kMaxFileBytes)
         return 0; // the file reader refuses these unread
-    static const FieldSettings field = CorpusField();
+    static const FieldSettings field = DefaultFieldSettings();
     FieldRecord record;
     std::string reason;
     if (!RecordStore::FromText(std::string(reinterpret_cast<const char*>(data), size), kSeed, field, &record, &reason))

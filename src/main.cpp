@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #ifndef VORTLANE_VERSION
@@ -56,14 +57,13 @@ bool g_fStartOnField = false;
 uint32_t g_seedStartField = 0;
 
 // --replay FILE: the recording played back at once; the game takes it.
-Replay* g_preplayStart = nullptr;
+std::unique_ptr<Replay> g_preplayStart;
 
 void StartGame(int width, int height)
 {
     Game::Init(width, height);
     if (g_preplayStart != nullptr) {
-        Game::pGame->PlayReplay(g_preplayStart);
-        g_preplayStart = nullptr;
+        Game::pGame->PlayReplay(std::move(g_preplayStart));
         Menu::ClearCurrent();
     } else if (g_fStartOnField) {
         Game::pGame->RaceField(g_seedStartField);
@@ -144,30 +144,25 @@ int main(int argc, char** argv)
         std::printf("%s\n", DataDir().c_str());
         return 0;
     }
-    Replay* preplay = nullptr;
     if (replayPath) {
-        preplay = new Replay;
+        auto preplay = std::make_unique<Replay>();
         std::string reason;
-        if (!LoadReplayFile(replayPath, preplay, &reason)) {
+        if (!LoadReplayFile(replayPath, preplay.get(), &reason)) {
             std::fprintf(stderr, "%s: cannot replay %s: it is %s\n", argv[0], replayPath, reason.c_str());
-            delete preplay;
             return 2;
         }
         GameSettings::Initialize();
         const char* mismatch = ReplayMismatch(*preplay);
         if (mismatch[0] != '\0') {
             std::fprintf(stderr, "%s: cannot replay %s faithfully: %s\n", argv[0], replayPath, mismatch);
-            delete preplay;
             return 2;
         }
         if (fVerify) {
             // No window and no sound: the world alone, as fast as it goes.
             setenv("SDL_AUDIODRIVER", "dummy", 1);
-            const int status = VerifyReplay(*preplay, stdout);
-            delete preplay;
-            return status;
+            return VerifyReplay(*preplay, stdout);
         }
-        g_preplayStart = preplay;
+        g_preplayStart = std::move(preplay);
     }
     InitLocalization();
 
@@ -191,5 +186,7 @@ int main(int argc, char** argv)
     if (!view.Create())
         return 1;
     view.Run();
+    // Before the view closes its GL context, which the game's textures live in.
+    Game::Shutdown();
     return 0;
 }

@@ -8,8 +8,7 @@
 #include "core/Game.h"
 #include "platform/Memory.h"
 #include "platform/Resources.h"
-#include "support/OffscreenGL.h"
-#include "support/TestFolders.h"
+#include "support/GameHarness.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -35,12 +34,11 @@ long ResidentKiB()
 }
 
 // As the view host runs them: tick, render, swap.
-void Frames(OffscreenGL* pgl, int count)
+void Frames(GameHarness* pharness, int count)
 {
     for (int i = 0; i < count; ++i) {
-        Game::pGame->Tick();
-        Game::pGame->Render(kWidth, kHeight);
-        pgl->Swap();
+        pharness->Frame();
+        pharness->GL()->Swap();
     }
 }
 
@@ -53,20 +51,19 @@ int main()
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     if (std::getenv("VORTLANE_DATA_DIR") == nullptr)
         SetDataDirOverride(VORTLANE_BENCH_DATA_DIR);
-    PrivateSettingsStore store;
-    OffscreenGL gl(kWidth, kHeight);
-    if (!gl.IsValid()) {
+    // Records and replays of the 50 races go to private folders, not the player's.
+    GameHarness harness(kWidth, kHeight);
+    if (!harness.StartGame()) {
         std::fprintf(stderr, "bench_restarts: no GL context (set DISPLAY or SDL_VIDEODRIVER=offscreen)\n");
         return 1;
     }
-    Game::Init(kWidth, kHeight);
-    Frames(&gl, kFramesPerRace);
+    Frames(&harness, kFramesPerRace);
     long atTen = 0;
     for (int restart = 1; restart <= kRestarts; ++restart) {
         Game::pGame->SwitchToState(kGameStateRacing);
-        Frames(&gl, kFramesPerRace);
+        Frames(&harness, kFramesPerRace);
         Game::pGame->SwitchToState(kGameStateRaceOver);
-        Frames(&gl, kFramesPerRace);
+        Frames(&harness, kFramesPerRace);
         if (restart == 10)
             atTen = ResidentKiB();
     }

@@ -36,6 +36,12 @@ void Game::Init(int width, int height)
     pGame = new Game(width, height);
 }
 
+void Game::Shutdown()
+{
+    const std::unique_ptr<Game> pgame(pGame);
+    pGame = nullptr;
+}
+
 void GameSetFixedGLState()
 {
     glShadeModel(GL_SMOOTH);
@@ -99,9 +105,9 @@ Game::Game(int width, int height)
 
     m_timeLast = s_pclock();
 
-    m_psndFanfare = new GameSound(Asset::kFanfareSound.szName);
-    m_psndControls = new GameSound(Asset::kControlsSound.szName);
-    m_puniverse = new Universe();
+    m_psndFanfare = std::make_unique<GameSound>(Asset::kFanfareSound.szName);
+    m_psndControls = std::make_unique<GameSound>(Asset::kControlsSound.szName);
+    m_puniverse = std::make_unique<Universe>();
     SwitchToState(kGameStateMenu);
     m_psndFanfare->Play();
 }
@@ -109,11 +115,10 @@ Game::Game(int width, int height)
 Game::~Game()
 {
     DropReplay();
-    delete m_pcard;
-    delete m_psession;
-    delete m_puniverse;
-    delete m_psndFanfare;
-    delete m_psndControls;
+    // The card and the session look at the world: they go first.
+    m_pcard.reset();
+    m_psession.reset();
+    m_puniverse.reset();
     Menu::ClearCurrent();
 }
 
@@ -185,10 +190,8 @@ void Game::StartRace()
     // A replay plays once; starting again from its end is a new race.
     if (m_preplayDriver != nullptr)
         DropReplay();
-    delete m_puniverse;
-    m_puniverse = nullptr; // a world's construction must not see the old one
-    delete m_psession;
-    m_psession = nullptr;
+    m_puniverse.reset(); // a world's construction must not see the old one
+    m_psession.reset();
     // The seed alone (with the field settings) decides the asteroids and
     // the course, so a field can be raced again, or replayed.
     if (m_preplay != nullptr)
@@ -197,29 +200,28 @@ void Game::StartRace()
         m_seedRace = m_fSeedNext ? m_seedNext : NewRaceSeed();
     m_fSeedNext = false;
     srand(m_seedRace);
-    m_puniverse = new Universe();
+    m_puniverse = std::make_unique<Universe>();
     // The first race of a run shows how to play until the throttle moves.
     ++m_cRacesStarted;
-    delete m_pcard;
-    m_pcard = m_cRacesStarted == 1 && m_preplay == nullptr ? new ControlsCard() : nullptr;
+    m_pcard.reset();
+    if (m_cRacesStarted == 1 && m_preplay == nullptr)
+        m_pcard = std::make_unique<ControlsCard>();
     // The old world and its asteroids' shared resources are gone by now.
     ReturnFreedMemoryToSystem();
     // Until the first frame hands over a turn, the world has none.
     m_xTurn = m_yTurn = 0.0f;
     if (m_preplay != nullptr) {
-        m_preplayDriver = new ReplayDriver(m_preplay, m_puniverse);
+        m_preplayDriver = std::make_unique<ReplayDriver>(m_preplay.get(), m_puniverse.get());
         m_usReplayClock = 0;
     } else {
-        m_psession = new RaceSession(m_seedRace, m_puniverse);
+        m_psession = std::make_unique<RaceSession>(m_seedRace, m_puniverse.get());
     }
 }
 
 void Game::DropReplay()
 {
-    delete m_preplayDriver;
-    m_preplayDriver = nullptr;
-    delete m_preplay;
-    m_preplay = nullptr;
+    m_preplayDriver.reset();
+    m_preplay.reset();
 }
 
 void Game::LeaveRaceForMenus()
@@ -239,10 +241,10 @@ void Game::RaceField(uint32_t seed)
     SwitchToState(kGameStateRacing);
 }
 
-void Game::PlayReplay(Replay* preplay)
+void Game::PlayReplay(std::unique_ptr<Replay> preplay)
 {
     LeaveRaceForMenus();
-    m_preplay = preplay;
+    m_preplay = std::move(preplay);
     SwitchToState(kGameStateRacing);
 }
 
@@ -267,8 +269,7 @@ void Game::Tick()
     }
     if (m_pcard != nullptr &&
         (m_puniverse->GetCamera()->GetTargetVPct() > 0.0f || m_puniverse->GetTimeElapsed() >= kControlsCardSeconds)) {
-        delete m_pcard;
-        m_pcard = nullptr;
+        m_pcard.reset();
     }
     const bool fRecording = m_state == kGameStateRacing || m_state == kGameStatePaused;
     if (m_psession != nullptr && fRecording)

@@ -4,6 +4,7 @@
 #include "platform/GameEventSDL.h"
 
 #include <cstdint>
+#include <memory>
 
 class Universe;
 class ControlsCard;
@@ -25,10 +26,13 @@ enum GameState {
 // every forwarded input event. Menus and the world reach it via pGame.
 class Game {
 public:
-    static Game* pGame; // null until Init has run, never reset afterwards
+    static Game* pGame; // null until Init has run, and again after Shutdown
 
     // Builds the game (needs the current GL context) and only then sets pGame.
     static void Init(int width, int height);
+    // Destroys the game at the end of a run, while its GL context is still
+    // current; pGame is null from the start of the destruction.
+    static void Shutdown();
 
     Game(int width, int height);
     ~Game();
@@ -49,8 +53,8 @@ public:
     void RaceField(uint32_t seed);
     // Plays a recording back in the window, paced by the clock: a race on its
     // field flown by its ticks alone; the pointer and throttle keys do
-    // nothing, the pause key pauses. Takes the recording.
-    void PlayReplay(Replay* preplay);
+    // nothing, the pause key pauses.
+    void PlayReplay(std::unique_ptr<Replay> preplay);
     bool IsReplaying() const { return m_preplayDriver != nullptr; }
 
     // Where the game's ticks take their time from: a monotonic reading in
@@ -67,8 +71,9 @@ public:
     // first raised or for kControlsCardSeconds of race at most.
     bool IsControlsCardShown() const { return m_pcard != nullptr; }
     static constexpr double kControlsCardSeconds = 10.0;
-    const RaceSession* GetRaceSession() const { return m_psession; }
-    Universe* GetUniverse() const { return m_puniverse; }
+    const RaceSession* GetRaceSession() const { return m_psession.get(); }
+    Universe* GetUniverse() { return m_puniverse.get(); }
+    const Universe* GetUniverse() const { return m_puniverse.get(); }
     double GetLastFrameTime() const { return m_dtLast; }
 
 private:
@@ -78,11 +83,11 @@ private:
     bool HandleRacePadButton(PadButton button);
 
     GameState m_state;
-    Universe* m_puniverse;
+    std::unique_ptr<Universe> m_puniverse;
     uint64_t m_timeLast; // monotonic clock, microseconds
     double m_dtLast;     // seconds between the last two ticks
-    GameSound* m_psndFanfare;
-    GameSound* m_psndControls;
+    std::unique_ptr<GameSound> m_psndFanfare;
+    std::unique_ptr<GameSound> m_psndControls;
     unsigned short m_keyThrustUp;
     unsigned short m_keyThrustDown;
     unsigned short m_keyPause;
@@ -94,10 +99,10 @@ private:
     uint32_t m_seedRace; // the current world's field
     uint32_t m_seedNext; // the field of the next race when m_fSeedNext
     bool m_fSeedNext;
-    RaceSession* m_psession;         // owned; the time attack of the last race started, or null
-    bool m_fPauseOnFocusLoss = true; // copy of "PauseOnFocusLoss"
+    std::unique_ptr<RaceSession> m_psession; // the time attack of the last race started, or null
+    bool m_fPauseOnFocusLoss = true;         // copy of "PauseOnFocusLoss"
     int m_cRacesStarted = 0;
-    ControlsCard* m_pcard = nullptr; // owned; shown over the first race
+    std::unique_ptr<ControlsCard> m_pcard; // shown over the first race
     // The left stick steers instead of the pointer from its last move until
     // the pointer's next move; its deflection stands in for the pointer's.
     bool m_fStickSteers = false;
@@ -105,9 +110,9 @@ private:
     float m_yStick = 0.0f;
     float m_xTurn; // the turn demand last handed to the world
     float m_yTurn;
-    Replay* m_preplay;             // owned; the recording being played back, or null
-    ReplayDriver* m_preplayDriver; // owned; flies m_puniverse by m_preplay
-    uint64_t m_usReplayClock;      // real time the playback has run (not while paused)
+    std::unique_ptr<Replay> m_preplay;             // the recording being played back, or null
+    std::unique_ptr<ReplayDriver> m_preplayDriver; // flies m_puniverse by m_preplay
+    uint64_t m_usReplayClock;                      // real time the playback has run (not while paused)
 
     static MicrosecondClock s_pclock;
 

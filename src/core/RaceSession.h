@@ -37,7 +37,7 @@ public:
     bool HasBest() const { return m_fHasBest; }
     const FieldRecord& GetBest() const { return m_best; }
     // The recording so far (complete once the race is finished).
-    const Replay& GetRecording() { return m_recorder.Recording(); }
+    const Replay& GetRecording() const { return m_recorder.Recording(); }
     // Where this race's recording was saved, or "" (not finished, not saved).
     const std::string& GetSavedReplayPath() const { return m_savedReplayPath; }
 

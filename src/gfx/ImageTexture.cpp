@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "gfx/ImageTexture.h"
 
-#include "core/Globals.h"
+#include "gfx/GLError.h"
 #include "gfx/ImageFile.h"
 #include "platform/Log.h"
 

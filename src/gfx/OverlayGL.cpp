@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "gfx/Overlay.h"
 
-#include "core/Globals.h"
+#include "gfx/GLError.h"
 #include "gfx/StringTexture.h"
 #include "gfx/ViewPixels.h"
 

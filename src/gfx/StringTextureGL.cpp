@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "gfx/StringTexture.h"
 
-#include "core/Globals.h"
+#include "gfx/GLError.h"
 #include "gfx/TextCanvas.h"
 #include "platform/GLCurrentContext.h"
 #include "platform/Log.h"

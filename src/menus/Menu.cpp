@@ -21,8 +21,7 @@ static const float kaflBorderNormal[4] = {0.0f, 0.0f, 0.0f, 0.0f};
 static const float kaflLit[4] = {1.0f, 1.0f, 1.0f, 1.0f};
 
 Menu::Menu(int x, int y, int cItems, const char* szFont, int nFontSize)
-    : m_apoverlay(nullptr),
-      m_iHover(-1),
+    : m_iHover(-1),
       m_nFontSize(nFontSize),
       m_cItems(cItems > 0 ? cItems : 0),
       m_nWidth(0),
@@ -33,19 +32,14 @@ Menu::Menu(int x, int y, int cItems, const char* szFont, int nFontSize)
     std::strncpy(m_szFont, szFont ? szFont : "", sizeof m_szFont - 1);
     m_szFont[sizeof m_szFont - 1] = '\0';
 
-    m_apoverlay = new Overlay*[m_cItems > 0 ? m_cItems : 1];
+    m_apoverlay.reserve(size_t(m_cItems));
     for (int i = 0; i < m_cItems; ++i) {
-        m_apoverlay[i] = new Overlay(x, y + 2 * m_nFontSize * i, m_nFontSize, m_szFont);
+        m_apoverlay.push_back(std::make_unique<Overlay>(x, y + 2 * m_nFontSize * i, m_nFontSize, m_szFont));
         SetItemLit(i, false);
     }
 }
 
-Menu::~Menu()
-{
-    for (int i = 0; i < m_cItems; ++i)
-        delete m_apoverlay[i];
-    delete[] m_apoverlay;
-}
+Menu::~Menu() = default;
 
 bool Menu::DoesItemReactToMouse(int) const { return true; }
 

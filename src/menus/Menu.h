@@ -3,6 +3,9 @@
 
 #include "platform/GameEventSDL.h"
 
+#include <memory>
+#include <vector>
+
 class Overlay;
 class GameEvent;
 class GameSound;
@@ -50,7 +53,7 @@ public:
     int GetFontSize() const { return m_nFontSize; }
     const char* GetFontName() const { return m_szFont; }
     // The item's box, for callers that lay out or test the menu.
-    const Overlay* GetItemOverlay(int iItem) const { return m_apoverlay[iItem]; }
+    const Overlay* GetItemOverlay(int iItem) const { return m_apoverlay[iItem].get(); }
 
     // The current-menu slot. SetCurrent deletes the menu it replaces.
     static void SetCurrent(Menu* pmenu);
@@ -89,7 +92,7 @@ protected:
     // While set, every key press goes to KeyDown, Esc and the arrows too.
     bool m_fCapturesKeys = false;
 
-    Overlay** m_apoverlay;
+    std::vector<std::unique_ptr<Overlay>> m_apoverlay; // one box per item
     int m_iHover;
     char m_szFont[32];
     int m_nFontSize;

@@ -3,6 +3,7 @@
 
 #include "settings/GameSettings.h"
 #include "settings/SettingKeys.h"
+#include "settings/SettingsTable.h"
 
 #include <cstdio>
 #include <cstring>
@@ -28,6 +29,15 @@ FieldSettings FieldSettingsFromStore()
     float* values = settings.Values();
     for (int i = 0; i < FieldSettings::kCount; ++i)
         values[i] = GameSettings::GetFloatParam(FieldSettings::kaszKeys[i]);
+    return settings;
+}
+
+FieldSettings DefaultFieldSettings()
+{
+    FieldSettings settings;
+    float* values = settings.Values();
+    for (int i = 0; i < FieldSettings::kCount; ++i)
+        values[i] = FindSettingDefault(FieldSettings::kaszKeys[i])->flValue;
     return settings;
 }
 

@@ -29,6 +29,8 @@ struct FieldSettings {
 
 // The current values from the settings store.
 FieldSettings FieldSettingsFromStore();
+// The values of the settings table's defaults: the field a fresh store races.
+FieldSettings DefaultFieldSettings();
 
 // Eight hex digits that change with any of the values' bits.
 std::string FieldSettingsFingerprint(const FieldSettings& settings);

@@ -87,6 +87,7 @@ public:
     // False when the race outgrew what a recording holds (it is then not kept).
     bool IsUsable() const { return !m_fOverflow; }
     Replay& Recording() { return m_replay; }
+    const Replay& Recording() const { return m_replay; }
 
 private:
     Replay m_replay;

@@ -184,8 +184,9 @@ void Universe::FillField(float densityEdge, float densityCenter)
         for (int x = 0; x < kBlockSize; ++x)
             for (int y = 0; y < kBlockSize; ++y)
                 for (int z = 0; z < kBlockSize; ++z) {
-                    // Draw for every slot so the random sequence does not
-                    // depend on the densities.
+                    // A number is drawn for every slot, but each asteroid
+                    // placed draws its size from the same sequence, so what
+                    // follows (sizes, the course) depends on the densities.
                     const float r = Rand();
                     if (p >= r && p > 0.0f)
                         SetFieldSlot(x, y, z, layer, new Roid(this));

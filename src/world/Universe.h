@@ -164,9 +164,8 @@ private:
     bool m_fShipLight = false;   // a second light at the eye ("ShipLight")
 
     // ---- Drawing section: private helpers of the scene and cockpit drawing ----
-    // (kept by the drawing code; declarations may be added below this line)
 public:
-    // --- The lattice walk of the view (UniverseSitesInView.cpp), no GL ---
+    // --- The lattice walk of the view (UniverseView.cpp), no GL ---
     // Called for each filled site on the walk, with the site's coordinates.
     typedef void (*SiteVisitor)(Roid* proid, const TQ3Vector3D& site, void* pcontext);
     // Walks the sites that can lie inside the frustum: its bounding box without

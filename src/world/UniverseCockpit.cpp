@@ -7,7 +7,7 @@
 
 #include <cmath>
 
-#include "core/Globals.h"
+#include "gfx/GLError.h"
 #include "gfx/Overlay.h"
 #include "math/Constants.h"
 #include "math/util.h"

@@ -9,7 +9,7 @@
 
 #include <algorithm>
 
-#include "core/Globals.h"
+#include "gfx/GLError.h"
 #include "gfx/ImageTexture.h"
 #include "gfx/Overlay.h"
 #include "gfx/ViewPixels.h"

@@ -8,8 +8,8 @@
 #include "menus/Menu.h"
 #include "menus/MenuGame.h"
 #include "platform/GameEventSDL.h"
+#include "support/GameSuite.h"
 #include "support/SyntheticEvents.h"
-#include "support/OffscreenGL.h"
 #include "settings/GameSettings.h"
 #include "settings/SettingKeys.h"
 #include "world/Camera.h"
@@ -90,56 +90,35 @@ TEST(GameMaths, RaceTimeIsTruncatedToWholeSeconds)
 
 namespace {
 
-void Send(GameEventSDL* pevent)
-{
-    GameEvent event(pevent);
-    Game::pGame->HandleEvent(&event);
-}
-
 float TargetThrottle() { return Game::pGame->GetUniverse()->GetCamera()->GetTargetVPct(); }
 
 template <class T> bool CurrentMenuIs() { return dynamic_cast<T*>(Menu::GetCurrent()) != nullptr; }
 
 } // namespace
 
-// One game for the whole run, as in the program: pGame is never reset.
-class GameStates : public ::testing::Test {
+// One game for the whole suite, as in a run of the program.
+class GameStates : public GameSuite {
 protected:
     static void SetUpTestSuite()
     {
-        s_pgl = new OffscreenGL(640, 480);
-        GameSettings::Initialize();
+        s_pharness = new GameHarness(640, 480);
         GameSettings::SetUniCharParam(SettingKey::kKeyDefaultThrustUp, 'w');
         GameSettings::SetUniCharParam(SettingKey::kKeyDefaultThrustDown, 's');
         GameSettings::SetUniCharParam(SettingKey::kKeyDefaultPause, 'p');
-        if (!s_pgl->IsValid())
+        if (!s_pharness->StartGame())
             return;
-        Game::Init(640, 480);
         s_fInitInMainMenu = Game::pGame->GetState() == kGameStateMenu && CurrentMenuIs<MenuMain>();
         s_fInitCockpitHidden = !Game::pGame->GetUniverse()->IsCockpitVisible();
         s_fInitThrottleZero = TargetThrottle() == 0.0f;
     }
 
-    void SetUp() override
-    {
-        ASSERT_TRUE(s_pgl->IsValid());
-        ASSERT_NE(Game::pGame, nullptr);
-    }
+    static void StartRace() { s_pharness->StartRace(); }
 
-    // From any state to a fresh race.
-    static void StartRace()
-    {
-        Game::pGame->SwitchToState(kGameStateMenu);
-        Game::pGame->SwitchToState(kGameStateRacing);
-    }
-
-    static OffscreenGL* s_pgl;
     static bool s_fInitInMainMenu;
     static bool s_fInitCockpitHidden;
     static bool s_fInitThrottleZero;
 };
 
-OffscreenGL* GameStates::s_pgl = nullptr;
 bool GameStates::s_fInitInMainMenu = false;
 bool GameStates::s_fInitCockpitHidden = false;
 bool GameStates::s_fInitThrottleZero = false;

@@ -37,8 +37,14 @@ for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || die "Xvfb did not start"
 export DISPLAY=":$(head -n1 "$work/display")"
 
+# Every user folder the game could reach is the run's own: settings, records
+# and replays, screenshots ($HOME/Pictures), the GL driver's caches.
+export HOME="$work/home"
 export XDG_CONFIG_HOME="$work/config"
 export XDG_DATA_HOME="$work/data"
+export XDG_CACHE_HOME="$work/cache"
+export XDG_STATE_HOME="$work/state"
+mkdir -p "$HOME"
 export SDL_AUDIODRIVER=dummy
 export LP_NUM_THREADS=${LP_NUM_THREADS:-2}
 args=(--windowed)

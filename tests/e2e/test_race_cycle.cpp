@@ -14,9 +14,8 @@
 #include "race/FieldCode.h"
 #include "settings/GameSettings.h"
 #include "settings/SettingKeys.h"
-#include "support/OffscreenGL.h"
+#include "support/GameSuite.h"
 #include "support/SyntheticEvents.h"
-#include "support/TestFolders.h"
 #include "world/Camera.h"
 #include "world/Universe.h"
 
@@ -52,31 +51,19 @@ bool IsMusicPlaying()
 
 // One game for the whole suite, as in a run of the program; every test
 // starts and ends on the main menu.
-class RaceCycle : public ::testing::Test {
+class RaceCycle : public GameSuite {
 protected:
     static void SetUpTestSuite()
     {
-        // Records and replays in a folder of this run's own.
-        s_pdata = new TempFolder("race-data");
-        setenv("XDG_DATA_HOME", s_pdata->Path().c_str(), 1);
-        s_pstore = new PrivateSettingsStore;
-        s_pgl = new OffscreenGL(kWidth, kHeight);
-        if (s_pgl->IsValid())
-            Game::Init(kWidth, kHeight);
-    }
-    static void TearDownTestSuite()
-    {
-        // The game lives to the end of the process, as in the program.
-        delete s_pstore;
-        s_pstore = nullptr;
-        delete s_pdata;
-        s_pdata = nullptr;
+        s_pharness = new GameHarness(kWidth, kHeight);
+        s_pharness->StartGame();
     }
 
     void SetUp() override
     {
-        ASSERT_TRUE(s_pgl->IsValid());
-        ASSERT_NE(Game::pGame, nullptr);
+        GameSuite::SetUp();
+        if (HasFatalFailure())
+            return;
         ASSERT_EQ(Game::pGame->GetState(), kGameStateMenu);
         ASSERT_NE(dynamic_cast<MenuMain*>(Menu::GetCurrent()), nullptr);
         Frame();
@@ -85,13 +72,7 @@ protected:
     static Game* game() { return Game::pGame; }
     static Universe* world() { return Game::pGame->GetUniverse(); }
 
-    static void Frame() { game()->Render(kWidth, kHeight); }
-
-    static void Send(GameEventSDL* pevent)
-    {
-        GameEvent event(pevent);
-        game()->HandleEvent(&event);
-    }
+    static void Frame() { s_pharness->Render(); }
 
     // Clicks the centre of the current menu's item, then draws a frame.
     static void Click(int iItem)
@@ -141,10 +122,6 @@ protected:
         ASSERT_EQ(game()->GetState(), kGameStateRacing);
         ASSERT_EQ(Menu::GetCurrent(), nullptr);
     }
-
-    inline static OffscreenGL* s_pgl = nullptr;
-    inline static PrivateSettingsStore* s_pstore = nullptr;
-    inline static TempFolder* s_pdata = nullptr;
 };
 
 TEST_F(RaceCycle, StartPauseContinueAndAbandon)

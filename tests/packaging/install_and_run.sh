@@ -12,6 +12,9 @@ prefix=$4
 work=$(mktemp -d "${TMPDIR:-/tmp}/vortlane-install.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 unset VORTLANE_DATA_DIR
+# The game never reaches the player's own folders from here.
+export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_CACHE_HOME="$work/cache"
+export XDG_STATE_HOME="$work/state"
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 

@@ -115,6 +115,7 @@ TEST(UserDirs, IgnoresEmptyOrRelativeXdgConfigHome)
 {
     const char* saved = std::getenv("XDG_CONFIG_HOME");
     std::string restore = saved ? saved : "";
+    const std::string restoreHome = std::getenv("HOME");
     setenv("HOME", "/home/player", 1);
     setenv("XDG_CONFIG_HOME", "/cfg", 1);
     EXPECT_EQ(ConfigDir(), "/cfg/vortlane");
@@ -123,6 +124,7 @@ TEST(UserDirs, IgnoresEmptyOrRelativeXdgConfigHome)
     setenv("XDG_CONFIG_HOME", "relative/dir", 1);
     EXPECT_EQ(ConfigDir(), "/home/player/.config/vortlane");
     setenv("XDG_CONFIG_HOME", restore.c_str(), 1);
+    setenv("HOME", restoreHome.c_str(), 1);
 }
 
 TEST(Utf8, DecodesShortestFormsOnlyAndRoundTripsKeyCharacters)

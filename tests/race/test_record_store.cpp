@@ -21,15 +21,6 @@ namespace {
 
 const uint32_t kSeed = 0x00C0FFEEu;
 
-FieldSettings DefaultField()
-{
-    FieldSettings settings;
-    const float values[FieldSettings::kCount] = {0.01f, 0.5f, 0.1f, 0.6f, 4.0f, 0.0f, 0.3f, 0.1f};
-    for (int i = 0; i < FieldSettings::kCount; ++i)
-        settings.Values()[i] = values[i];
-    return settings;
-}
-
 FieldRecord RunOf(int64_t ms)
 {
     FieldRecord run;
@@ -66,12 +57,12 @@ TEST_F(RecordStores, KeepsTheFasterRunAndReportsTheOneBefore)
 {
     RecordStore store(m_folder);
     FieldRecord loaded;
-    EXPECT_FALSE(store.Load(kSeed, DefaultField(), &loaded));
+    EXPECT_FALSE(store.Load(kSeed, DefaultFieldSettings(), &loaded));
 
     bool fHad = true;
-    EXPECT_TRUE(store.Offer(kSeed, DefaultField(), RunOf(120000), nullptr, &fHad));
+    EXPECT_TRUE(store.Offer(kSeed, DefaultFieldSettings(), RunOf(120000), nullptr, &fHad));
     EXPECT_FALSE(fHad);
-    ASSERT_TRUE(store.Load(kSeed, DefaultField(), &loaded));
+    ASSERT_TRUE(store.Load(kSeed, DefaultFieldSettings(), &loaded));
     EXPECT_EQ(loaded.bestMs, 120000);
     EXPECT_EQ(loaded.date, "2026-12-18");
     EXPECT_EQ(loaded.splitsMs[3], 60000);
@@ -80,21 +71,21 @@ TEST_F(RecordStores, KeepsTheFasterRunAndReportsTheOneBefore)
 
     // Slower or equal: nothing changes on disk.
     FieldRecord previous;
-    EXPECT_FALSE(store.Offer(kSeed, DefaultField(), RunOf(130000), &previous, &fHad));
+    EXPECT_FALSE(store.Offer(kSeed, DefaultFieldSettings(), RunOf(130000), &previous, &fHad));
     EXPECT_TRUE(fHad);
     EXPECT_EQ(previous.bestMs, 120000);
-    EXPECT_FALSE(store.Offer(kSeed, DefaultField(), RunOf(120000)));
-    EXPECT_TRUE(store.Offer(kSeed, DefaultField(), RunOf(95500), &previous));
+    EXPECT_FALSE(store.Offer(kSeed, DefaultFieldSettings(), RunOf(120000)));
+    EXPECT_TRUE(store.Offer(kSeed, DefaultFieldSettings(), RunOf(95500), &previous));
     EXPECT_EQ(previous.bestMs, 120000);
-    ASSERT_TRUE(store.Load(kSeed, DefaultField(), &loaded));
+    ASSERT_TRUE(store.Load(kSeed, DefaultFieldSettings(), &loaded));
     EXPECT_EQ(loaded.bestMs, 95500);
 
     // Other field settings or another seed are another field.
-    FieldSettings half = DefaultField();
+    FieldSettings half = DefaultFieldSettings();
     half.densityCenter = 0.25f;
     EXPECT_FALSE(store.Load(kSeed, half, &loaded));
-    EXPECT_FALSE(store.Load(kSeed + 1, DefaultField(), &loaded));
-    EXPECT_NE(store.PathFor(kSeed, half), store.PathFor(kSeed, DefaultField()));
+    EXPECT_FALSE(store.Load(kSeed + 1, DefaultFieldSettings(), &loaded));
+    EXPECT_NE(store.PathFor(kSeed, half), store.PathFor(kSeed, DefaultFieldSettings()));
 }
 
 TEST_F(RecordStores, ASecondCopyNeverLosesTheFirstCopysRecord)
@@ -102,22 +93,22 @@ TEST_F(RecordStores, ASecondCopyNeverLosesTheFirstCopysRecord)
     // Both copies start the race before either has a record.
     RecordStore first(m_folder), second(m_folder);
     FieldRecord none;
-    EXPECT_FALSE(first.Load(kSeed, DefaultField(), &none));
-    EXPECT_FALSE(second.Load(kSeed, DefaultField(), &none));
-    EXPECT_TRUE(first.Offer(kSeed, DefaultField(), RunOf(100000)));
+    EXPECT_FALSE(first.Load(kSeed, DefaultFieldSettings(), &none));
+    EXPECT_FALSE(second.Load(kSeed, DefaultFieldSettings(), &none));
+    EXPECT_TRUE(first.Offer(kSeed, DefaultFieldSettings(), RunOf(100000)));
     FieldRecord previous;
-    EXPECT_FALSE(second.Offer(kSeed, DefaultField(), RunOf(110000), &previous));
+    EXPECT_FALSE(second.Offer(kSeed, DefaultFieldSettings(), RunOf(110000), &previous));
     EXPECT_EQ(previous.bestMs, 100000);
     FieldRecord loaded;
-    ASSERT_TRUE(first.Load(kSeed, DefaultField(), &loaded));
+    ASSERT_TRUE(first.Load(kSeed, DefaultFieldSettings(), &loaded));
     EXPECT_EQ(loaded.bestMs, 100000);
 }
 
 TEST_F(RecordStores, UnusableFilesAreMovedAsideAndNeverCrash)
 {
     RecordStore store(m_folder);
-    const std::string path = store.PathFor(kSeed, DefaultField());
-    const std::string good = RecordStore::ToText(kSeed, DefaultField(), RunOf(90000));
+    const std::string path = store.PathFor(kSeed, DefaultFieldSettings());
+    const std::string good = RecordStore::ToText(kSeed, DefaultFieldSettings(), RunOf(90000));
     auto replace = [&good](const std::string& from, const std::string& to) {
         std::string text = good;
         const size_t at = text.find(from);
@@ -152,31 +143,31 @@ TEST_F(RecordStores, UnusableFilesAreMovedAsideAndNeverCrash)
         fs::remove(path + ".corrupt");
         WriteAll(path, c.text);
         FieldRecord loaded;
-        EXPECT_FALSE(store.Load(kSeed, DefaultField(), &loaded)) << c.what;
+        EXPECT_FALSE(store.Load(kSeed, DefaultFieldSettings(), &loaded)) << c.what;
         EXPECT_FALSE(fs::exists(path)) << c.what << ": not moved aside";
         EXPECT_EQ(ReadAll(path + ".corrupt"), c.text) << c.what;
         // The next run on the field writes a fresh record.
-        EXPECT_TRUE(store.Offer(kSeed, DefaultField(), RunOf(100000))) << c.what;
+        EXPECT_TRUE(store.Offer(kSeed, DefaultFieldSettings(), RunOf(100000))) << c.what;
         fs::remove(path);
     }
 
     // Unknown fields of a newer build are ignored; the record stays usable.
     WriteAll(path, replace("\"format\"", "\"future\":[1,2],\"format\""));
     FieldRecord loaded;
-    EXPECT_TRUE(store.Load(kSeed, DefaultField(), &loaded));
+    EXPECT_TRUE(store.Load(kSeed, DefaultFieldSettings(), &loaded));
     EXPECT_EQ(loaded.bestMs, 90000);
 
     // Far too big to be a record: refused unread.
     WriteAll(path, std::string(RecordStore::kMaxFileBytes + 1, ' '));
-    EXPECT_FALSE(store.Load(kSeed, DefaultField(), &loaded));
+    EXPECT_FALSE(store.Load(kSeed, DefaultFieldSettings(), &loaded));
     EXPECT_FALSE(fs::exists(path));
 }
 
 TEST_F(RecordStores, AFullDiskKeepsTheOldRecord)
 {
     RecordStore store(m_folder);
-    ASSERT_TRUE(store.Offer(kSeed, DefaultField(), RunOf(100000)));
-    const std::string path = store.PathFor(kSeed, DefaultField());
+    ASSERT_TRUE(store.Offer(kSeed, DefaultFieldSettings(), RunOf(100000)));
+    const std::string path = store.PathFor(kSeed, DefaultFieldSettings());
     const std::string before = ReadAll(path);
 
     // A file size limit makes every write beyond a few bytes fail, as a
@@ -187,7 +178,7 @@ TEST_F(RecordStores, AFullDiskKeepsTheOldRecord)
     struct rlimit tight = saved;
     tight.rlim_cur = 64;
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tight), 0);
-    const bool fWritten = store.Offer(kSeed, DefaultField(), RunOf(80000));
+    const bool fWritten = store.Offer(kSeed, DefaultFieldSettings(), RunOf(80000));
     ::setrlimit(RLIMIT_FSIZE, &saved);
 
     EXPECT_FALSE(fWritten);
@@ -195,7 +186,7 @@ TEST_F(RecordStores, AFullDiskKeepsTheOldRecord)
     for (const auto& entry : fs::directory_iterator(m_folder))
         EXPECT_EQ(entry.path().string().find(".tmp-"), std::string::npos) << entry.path();
     FieldRecord loaded;
-    ASSERT_TRUE(store.Load(kSeed, DefaultField(), &loaded));
+    ASSERT_TRUE(store.Load(kSeed, DefaultFieldSettings(), &loaded));
     EXPECT_EQ(loaded.bestMs, 100000);
 }
 

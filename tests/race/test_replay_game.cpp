@@ -13,9 +13,8 @@
 #include "race/FieldCode.h"
 #include "settings/GameSettings.h"
 #include "settings/SettingKeys.h"
-#include "support/OffscreenGL.h"
+#include "support/GameSuite.h"
 #include "support/SyntheticEvents.h"
-#include "support/TestFolders.h"
 #include "world/Camera.h"
 #include "world/Universe.h"
 #include "world/Waypoint.h"
@@ -27,6 +26,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 namespace {
 
@@ -36,26 +36,9 @@ constexpr int kWidth = 160;
 constexpr int kHeight = 120;
 constexpr uint64_t kStepUs = 1000000 / 30;
 
-uint64_t s_usFake = 0;
-uint64_t FakeClock() { return s_usFake; }
-
-void Send(GameEventSDL* pevent)
-{
-    GameEvent event(pevent);
-    Game::pGame->HandleEvent(&event);
-}
-
-// One frame as the view host runs it, kStepUs after the last.
-void Frame()
-{
-    s_usFake += kStepUs;
-    Game::pGame->Tick();
-    Game::pGame->Render(kWidth, kHeight);
-}
-
 // Points the pointer so the ship turns toward the active gate, in steps of
 // whole pixels as a real pointer would, and keeps the throttle open.
-void Autopilot()
+void Autopilot(const GameHarness& harness)
 {
     Universe* puniverse = Game::pGame->GetUniverse();
     Camera* pship = puniverse->GetCamera();
@@ -74,34 +57,23 @@ void Autopilot()
     }
     dx = std::fmax(-1.0f, std::fmin(1.0f, dx));
     dy = std::fmax(-1.0f, std::fmin(1.0f, dy));
-    Send(MakePointerMoveEvent(int(std::lround(kWidth / 2 + dx * kWidth / 2)),
-                              int(std::lround(kHeight / 2 + dy * kHeight / 2))));
+    harness.Send(MakePointerMoveEvent(int(std::lround(kWidth / 2 + dx * kWidth / 2)),
+                                      int(std::lround(kHeight / 2 + dy * kHeight / 2))));
     if (pship->GetTargetVPct() < 0.99f)
-        Send(MakeKeyPressEvent('w'));
+        harness.Send(MakeKeyPressEvent('w'));
 }
 
-class ReplayGame : public ::testing::Test {
+class ReplayGame : public GameSuite {
 protected:
     static void SetUpTestSuite()
     {
-        // Records and replays in a folder of this run's own.
-        s_pdata = new TempFolder("replay-data");
-        setenv("XDG_DATA_HOME", s_pdata->Path().c_str(), 1);
-        s_pstore = new PrivateSettingsStore;
-        Game::SetClock(FakeClock);
-        s_pgl = new OffscreenGL(kWidth, kHeight);
-        if (s_pgl->IsValid())
-            Game::Init(kWidth, kHeight);
+        s_pharness = new GameHarness(kWidth, kHeight);
+        s_pharness->UseFakeClock(kStepUs);
+        s_pharness->StartGame();
     }
-    static void TearDownTestSuite()
-    {
-        // The game lives to the end of the process, as in the program.
-        delete s_pstore;
-        s_pstore = nullptr;
-        delete s_pdata;
-        s_pdata = nullptr;
-    }
-    void SetUp() override { ASSERT_NE(Game::pGame, nullptr); }
+
+    // One frame as the view host runs it, kStepUs after the last.
+    static void Frame() { s_pharness->Frame(); }
 
     static void UseField(float edge, float center)
     {
@@ -118,15 +90,11 @@ protected:
         for (int i = 0; i < cFrames; ++i) {
             if (Game::pGame->GetState() != kGameStateRacing)
                 return true;
-            Autopilot();
+            Autopilot(*s_pharness);
             Frame();
         }
         return Game::pGame->GetState() != kGameStateRacing;
     }
-
-    inline static OffscreenGL* s_pgl = nullptr;
-    inline static PrivateSettingsStore* s_pstore = nullptr;
-    inline static TempFolder* s_pdata = nullptr;
 };
 
 } // namespace
@@ -177,7 +145,7 @@ TEST_F(ReplayGame, AFinishedRaceIsRecordedAndItsReplayFliesTheSameRace)
     UseField(0.0f, 0.0f);
     int times[5];
     GameSettings::GetIntArrayParam(SettingKey::kRaceTimes, times, 5);
-    Game::pGame->PlayReplay(new Replay(replay));
+    Game::pGame->PlayReplay(std::make_unique<Replay>(replay));
     Menu::ClearCurrent();
     EXPECT_TRUE(Game::pGame->IsReplaying());
     for (int i = 0; i < 30 * 60 * 6 && Game::pGame->GetState() == kGameStateRacing; ++i) {
@@ -210,7 +178,7 @@ TEST_F(ReplayGame, WritesTheDemoRecordingsWhenAsked)
         Fly(demo.seed, demo.cFrames);
         Universe* puniverse = Game::pGame->GetUniverse();
         // RaceSession records until the finish; a demo stops earlier.
-        Replay replay = const_cast<RaceSession*>(Game::pGame->GetRaceSession())->GetRecording();
+        Replay replay = Game::pGame->GetRaceSession()->GetRecording();
         replay.result.ms = RaceMilliseconds(puniverse->GetTimeElapsed());
         replay.result.gates = puniverse->CountGatesTouched();
         replay.result.x = puniverse->GetCamera()->m_pos.x;

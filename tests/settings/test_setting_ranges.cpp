@@ -9,8 +9,7 @@
 #include "menus/MenuKeyboard.h"
 #include "settings/GameSettings.h"
 #include "settings/SettingsTable.h"
-#include "support/OffscreenGL.h"
-#include "support/TestFolders.h"
+#include "support/GameSuite.h"
 #include "world/Camera.h"
 #include "world/Universe.h"
 
@@ -52,29 +51,13 @@ bool IsFinite(const TQ3Vector3D& v) { return std::isfinite(v.x) && std::isfinite
 
 } // namespace
 
-class SettingRanges : public ::testing::Test {
+class SettingRanges : public GameSuite {
 protected:
     static void SetUpTestSuite()
     {
-        s_pstore = new PrivateSettingsStore;
-        s_pgl = new OffscreenGL(kWidth, kHeight);
-        if (s_pgl->IsValid())
-            Game::Init(kWidth, kHeight);
+        s_pharness = new GameHarness(kWidth, kHeight);
+        s_pharness->StartGame();
     }
-    static void TearDownTestSuite()
-    {
-        Menu::ClearCurrent();
-        delete s_pstore;
-        s_pstore = nullptr;
-    }
-    void SetUp() override
-    {
-        ASSERT_TRUE(s_pgl->IsValid());
-        ASSERT_NE(Game::pGame, nullptr);
-    }
-
-    inline static OffscreenGL* s_pgl = nullptr;
-    inline static PrivateSettingsStore* s_pstore = nullptr;
 };
 
 TEST_F(SettingRanges, HostileNumbersStillBuildAWorldACockpitAndEveryMenu)

@@ -53,14 +53,11 @@ foreach(file ${code})
 endforeach()
 
 # 3. Each of our libraries links exactly the libraries whose headers its
-# files include. The Globals unit is a library of its own inside src/core.
+# files include.
 include("${GRAPH}")
 function(library_of_header header result)
   string(REGEX MATCH "^[a-z]+/" folder "${header}")
   string(REGEX REPLACE "/$" "" folder "${folder}")
-  if(header STREQUAL "core/Globals.h")
-    set(folder globals)
-  endif()
   if(folder IN_LIST libs)
     set(${result} "${folder}" PARENT_SCOPE)
   else()

@@ -2,6 +2,7 @@
 #include "support/OffscreenGL.h"
 
 #include "platform/Log.h"
+#include "support/UserFolders.h"
 
 #include <SDL.h>
 
@@ -35,6 +36,8 @@ OffscreenGL::OffscreenGL(int width, int height)
     : m_width(width),
       m_height(height)
 {
+    // The driver's shader cache and the game's screenshots go below HOME.
+    AbortUnlessUserFoldersPrivate("OffscreenGL");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         LogLine("Unable to start the video system: %s", SDL_GetError());
         return;

@@ -3,6 +3,7 @@
 
 #include "platform/Resources.h"
 #include "settings/GameSettings.h"
+#include "support/UserFolders.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -10,10 +11,11 @@
 #include <system_error>
 #include <vector>
 
-TempFolder::TempFolder(const char* tag)
+TempFolder::TempFolder(const char* tag, const std::string& parent)
 {
     std::error_code error;
-    const std::filesystem::path base = std::filesystem::temp_directory_path(error);
+    const std::filesystem::path base =
+        parent.empty() ? std::filesystem::temp_directory_path(error) : std::filesystem::path(parent);
     std::string pattern = (error ? std::filesystem::path("/tmp") : base).string() + "/vortlane-" + tag + "-XXXXXX";
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back('\0');
@@ -30,8 +32,9 @@ TempFolder::~TempFolder()
 }
 
 PrivateSettingsStore::PrivateSettingsStore()
-    : m_folder("settings")
+    : m_folder("settings", PrivateUserFoldersRoot())
 {
+    AbortUnlessUserFoldersPrivate("PrivateSettingsStore");
     // An empty folder would mean the player's own store.
     if (m_folder.Path().empty()) {
         std::fprintf(stderr, "cannot make a private settings folder\n");
@@ -48,6 +51,7 @@ PrivateDataFolder::PrivateDataFolder(std::initializer_list<const char*> subfolde
     : m_folder("data"),
       m_usualDataDir(DataDir())
 {
+    AbortUnlessUserFoldersPrivate("PrivateDataFolder");
     for (const char* subfolder : subfolders) {
         std::error_code error;
         std::filesystem::create_directories(m_folder / subfolder, error);

@@ -4,12 +4,12 @@
 #include <initializer_list>
 #include <string>
 
-// A fresh empty folder of its own under the system's temporary folder,
-// removed with everything in it when this goes away. Path() is empty when
-// the folder could not be made.
+// A fresh empty folder of its own under parent (by default the system's
+// temporary folder), removed with everything in it when this goes away.
+// Path() is empty when the folder could not be made.
 class TempFolder {
 public:
-    explicit TempFolder(const char* tag);
+    explicit TempFolder(const char* tag, const std::string& parent = "");
     ~TempFolder();
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
