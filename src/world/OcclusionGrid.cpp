@@ -7,10 +7,11 @@
 
 namespace {
 
-// Our projection and the driver's differ by float rounding: occluders shrink
-// and the spheres tested grow by about this many pixels.
-const double kOccluderSlackPixels = 0.5;
-const double kTestedSlackPixels = 1.0;
+// Our projection and the driver's differ by float rounding, and the
+// rasteriser snaps vertices to a 256th of a pixel: occluders shrink and the
+// spheres tested grow by about this many pixels, well beyond both.
+const double kOccluderSlackPixels = 0.125;
+const double kTestedSlackPixels = 0.25;
 
 void Normalise(double v[3])
 {
