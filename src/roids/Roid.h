@@ -59,9 +59,6 @@ public:
     // The shared triangles of a size class at a level of detail, the same
     // spheres as the display lists.
     static const RoidMesh& GetMesh(int size, int level);
-    // The radius of the largest sphere that the drawn mesh of a size class at
-    // a level of detail surely covers, a little under the collision radius.
-    static float InnerRadiusOf(int size, int level);
 
     // Where would a sphere of the given radius, moving from start toward
     // end, first touch this asteroid? The step's length is not considered.

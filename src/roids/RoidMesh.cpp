@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "roids/RoidMesh.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "math/Constants.h"
@@ -54,24 +53,4 @@ void RoidMesh::BuildSphere(float radius, int slices, int stacks)
             }
         }
     }
-}
-
-float RoidMesh::InnerRadius() const
-{
-    if (indices.empty())
-        return 0.0f;
-    double nearest = HUGE_VAL;
-    for (size_t i = 0; i + 2 < indices.size(); i += 3) {
-        const RoidVertex& a = vertices[indices[i]];
-        const RoidVertex& b = vertices[indices[i + 1]];
-        const RoidVertex& c = vertices[indices[i + 2]];
-        const double ux = b.x - a.x, uy = b.y - a.y, uz = b.z - a.z;
-        const double vx = c.x - a.x, vy = c.y - a.y, vz = c.z - a.z;
-        const double nx = uy * vz - uz * vy, ny = uz * vx - ux * vz, nz = ux * vy - uy * vx;
-        const double length = std::sqrt(nx * nx + ny * ny + nz * nz);
-        if (length == 0.0)
-            continue; // no area, no pixels
-        nearest = std::min(nearest, std::fabs(nx * a.x + ny * a.y + nz * a.z) / length);
-    }
-    return nearest == HUGE_VAL ? 0.0f : static_cast<float>(nearest);
 }

@@ -21,9 +21,5 @@ struct RoidMesh {
     std::vector<unsigned int> indices;
 
     void BuildSphere(float radius, int slices, int stacks);
-    // The radius of the largest sphere about the origin that the closed
-    // surface surrounds: the nearest of the triangles' planes. 0 for an empty
-    // mesh.
-    float InnerRadius() const;
     int TriangleCount() const { return static_cast<int>(indices.size() / 3); }
 };

@@ -89,7 +89,6 @@ struct StaticBuffers {
 };
 
 RoidMesh s_amesh[Roid::kSizeCount][Roid::kLevelCount];
-float s_ainnerRadius[Roid::kSizeCount][Roid::kLevelCount];
 StaticBuffers s_buffers;
 std::vector<Placed> s_batch; // the client-array batch, or asteroids off their sites
 std::vector<HomeDraw> s_homeDraws;
@@ -280,14 +279,11 @@ void Roid::BuildMeshes(int smoothness)
         for (int level = 0; level < kLevelCount; ++level) {
             const int detail = DetailOfLevel(smoothness, level);
             s_amesh[i][level].BuildSphere(radius, detail, detail);
-            s_ainnerRadius[i][level] = s_amesh[i][level].InnerRadius();
         }
     }
 }
 
 const RoidMesh& Roid::GetMesh(int size, int level) { return s_amesh[size][level]; }
-
-float Roid::InnerRadiusOf(int size, int level) { return s_ainnerRadius[size][level]; }
 
 void Roid::RenderStart()
 {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "world/OcclusionGrid.h"
 
+#include "roids/RoidMesh.h"
+
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
@@ -183,46 +185,128 @@ bool OcclusionGrid::IsHidden(const TQ3Vector3D& centre, float radius) const
     return true; // also when no pixel centre is reached at all
 }
 
-void OcclusionGrid::AddOccluder(const TQ3Vector3D& centre, float innerRadius)
+void OcclusionGrid::CoverRow(int y, int x0, int x1, float depth)
 {
-    const EyePoint c = ToEye(centre);
-    // The part of the sphere in front of its centre must lie past the near
-    // plane, or the mesh would be cut open there.
-    if (innerRadius <= 0.0f || c.depth - innerRadius <= m_near * 1.01 + 1.0e-3)
+    float* prow = &m_adepth[static_cast<size_t>(y) * m_width];
+    SolidSpan& solid = m_asolid[y];
+    if (solid.depth <= depth && solid.lo <= x1 + 1 && x0 <= solid.hi + 1) {
+        // Inside the solid stretch every pixel is already as near.
+        for (int x = x0; x < solid.lo; ++x)
+            prow[x] = std::min(prow[x], depth);
+        for (int x = std::max(x0, solid.hi + 1); x <= x1; ++x)
+            prow[x] = std::min(prow[x], depth);
+        solid = {std::min(solid.lo, x0), std::max(solid.hi, x1), depth};
+    } else {
+        for (int x = x0; x <= x1; ++x)
+            prow[x] = std::min(prow[x], depth);
+        if (x1 - x0 > solid.hi - solid.lo)
+            solid = {x0, x1, depth};
+    }
+    m_arowLo[y] = std::min(m_arowLo[y], x0);
+    m_arowHi[y] = std::max(m_arowHi[y], x1);
+}
+
+void OcclusionGrid::AddConvexOccluder(const TQ3Vector3D& centre, const RoidMesh& mesh)
+{
+    const size_t cVertices = mesh.vertices.size();
+    if (mesh.indices.empty() || cVertices < 4)
         return;
-    // Shrunk by a pixel's width at its depth against rounding.
-    const double r = innerRadius - kOccluderSlackPixels * c.depth / m_focal;
-    if (r <= 0.0)
+    m_aeyeVertices.resize(cVertices);
+    m_ahull.clear();
+    for (size_t i = 0; i < cVertices; ++i) {
+        const RoidVertex& v = mesh.vertices[i];
+        const EyePoint e = ToEye({centre.x + v.x, centre.y + v.y, centre.z + v.z});
+        // Cut by the near plane, the mesh would be open there.
+        if (e.depth <= m_near * 1.01 + 1.0e-3)
+            return;
+        m_aeyeVertices[i] = e;
+        m_ahull.push_back({e.x * m_focal / e.depth, e.y * m_focal / e.depth});
+    }
+    // The ray through a pixel meets the front faces first, so no fragment
+    // lies deeper than their deepest corner.
+    double deepest = 0.0;
+    for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+        const EyePoint& a = m_aeyeVertices[mesh.indices[i]];
+        const EyePoint& b = m_aeyeVertices[mesh.indices[i + 1]];
+        const EyePoint& c = m_aeyeVertices[mesh.indices[i + 2]];
+        const double ux = b.x - a.x, uy = b.y - a.y, uz = b.depth - a.depth;
+        const double vx = c.x - a.x, vy = c.y - a.y, vz = c.depth - a.depth;
+        // Eye space here is left-handed (depth ahead), so outward normals of
+        // counter-clockwise faces come out reversed: (u x v) . a > 0 faces us.
+        const double nx = uy * vz - uz * vy, ny = uz * vx - ux * vz, nz = ux * vy - uy * vx;
+        if (nx * a.x + ny * a.y + nz * a.depth >= 0.0)
+            deepest = std::max(deepest, std::max(a.depth, std::max(b.depth, c.depth)));
+    }
+    if (deepest <= 0.0)
         return;
-    // A ray that meets the inner sphere has met the mesh before it, so no
-    // deeper than where it enters the sphere. The entry points make the cap
-    // facing the eye, and the depth over the cap is greatest on its rim, the
-    // circle where the rays graze the sphere.
-    const double distance2 = c.x * c.x + c.y * c.y + c.depth * c.depth;
-    const double shrink = 1.0 - r * r / distance2;
-    const double offAxis = std::sqrt(std::max(0.0, 1.0 - c.depth * c.depth / distance2));
-    const float depth = static_cast<float>(c.depth * shrink + r * std::sqrt(shrink) * offAxis);
-    const SphereRows rows(*this, c, r);
-    for (int y = rows.m_y0; y <= rows.m_y1; ++y) {
-        int x0 = 0, x1 = -1;
-        if (!rows.Span(y, &x0, &x1))
-            continue;
-        float* prow = &m_adepth[static_cast<size_t>(y) * m_width];
-        SolidSpan& solid = m_asolid[y];
-        if (solid.depth <= depth && solid.lo <= x1 + 1 && x0 <= solid.hi + 1) {
-            // Inside the solid stretch every pixel is already as near.
-            for (int x = x0; x < solid.lo; ++x)
-                prow[x] = std::min(prow[x], depth);
-            for (int x = std::max(x0, solid.hi + 1); x <= x1; ++x)
-                prow[x] = std::min(prow[x], depth);
-            solid = {std::min(solid.lo, x0), std::max(solid.hi, x1), depth};
-        } else {
-            for (int x = x0; x <= x1; ++x)
-                prow[x] = std::min(prow[x], depth);
-            if (x1 - x0 > solid.hi - solid.lo)
-                solid = {x0, x1, depth};
+    // The mesh is convex (its quads are flat, its corners on a sphere), so
+    // its outline is the hull of its corners on screen.
+    std::sort(m_ahull.begin(), m_ahull.end(),
+              [](const ScreenPoint& p, const ScreenPoint& q) { return p.x < q.x || (p.x == q.x && p.y < q.y); });
+    std::vector<ScreenPoint>& hull = m_aoutline;
+    hull.clear();
+    auto turn = [](const ScreenPoint& o, const ScreenPoint& a, const ScreenPoint& b) {
+        return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+    };
+    for (int pass = 0; pass < 2; ++pass) {
+        const size_t start = hull.size();
+        for (size_t k = 0; k < m_ahull.size(); ++k) {
+            const ScreenPoint& p = pass == 0 ? m_ahull[k] : m_ahull[m_ahull.size() - 1 - k];
+            while (hull.size() >= start + 2 && turn(hull[hull.size() - 2], hull.back(), p) <= 0.0)
+                hull.pop_back();
+            hull.push_back(p);
         }
-        m_arowLo[y] = std::min(m_arowLo[y], x0);
-        m_arowHi[y] = std::max(m_arowHi[y], x1);
+        hull.pop_back(); // the last point starts the other chain
+    }
+    if (hull.size() < 3)
+        return;
+    double yLo = HUGE_VAL, yHi = -HUGE_VAL;
+    for (const ScreenPoint& p : hull) {
+        yLo = std::min(yLo, p.y);
+        yHi = std::max(yHi, p.y);
+    }
+    const double halfW = 0.5 * m_width, halfH = 0.5 * m_height;
+    const int y0 = CeilWithin(halfH + yLo - 0.5, 0, m_height);
+    const int y1 = FloorWithin(halfH + yHi - 0.5, -1, m_height - 1);
+    const float depth = static_cast<float>(deepest);
+    if (y0 > y1)
+        return;
+    // Each row's stretch lies inside every edge (counter-clockwise: on its
+    // left) by the slack. Only edges within the slack of a row, in height,
+    // can bring a point of that row nearer to them than the slack, so each
+    // edge narrows only its own rows.
+    m_aspanLo.assign(y1 - y0 + 1, -HUGE_VAL);
+    m_aspanHi.assign(y1 - y0 + 1, HUGE_VAL);
+    const size_t cEdges = hull.size();
+    for (size_t i = 0; i < cEdges; ++i) {
+        const ScreenPoint& p = hull[i];
+        const ScreenPoint& q = hull[(i + 1) % cEdges];
+        const double ex = q.x - p.x, ey = q.y - p.y;
+        const double need = kOccluderSlackPixels * std::sqrt(ex * ex + ey * ey);
+        const int first =
+            std::max(y0, CeilWithin(halfH + std::min(p.y, q.y) - kOccluderSlackPixels - 0.5, 0, m_height));
+        const int last =
+            std::min(y1, FloorWithin(halfH + std::max(p.y, q.y) + kOccluderSlackPixels - 0.5, -1, m_height - 1));
+        for (int y = first; y <= last; ++y) {
+            // ex (yy - p.y) - ey (X - p.x) >= need
+            const double free = ex * (y + 0.5 - halfH - p.y) - need;
+            double& lo = m_aspanLo[y - y0];
+            double& hi = m_aspanHi[y - y0];
+            if (ey > 0.0)
+                hi = std::min(hi, p.x + free / ey);
+            else if (ey < 0.0)
+                lo = std::max(lo, p.x + free / ey);
+            else if (free < 0.0)
+                hi = -HUGE_VAL;
+        }
+    }
+    for (int y = y0; y <= y1; ++y) {
+        const double lo = m_aspanLo[y - y0], hi = m_aspanHi[y - y0];
+        if (!(lo <= hi) || lo == -HUGE_VAL || hi == HUGE_VAL)
+            continue;
+        const int x0 = CeilWithin(halfW + lo - 0.5, 0, m_width);
+        const int x1 = FloorWithin(halfW + hi - 0.5, -1, m_width - 1);
+        if (x0 <= x1)
+            CoverRow(y, x0, x1, depth);
     }
 }

@@ -5,13 +5,14 @@
 
 #include "math/qmath.h"
 
+struct RoidMesh;
+
 // What the spheres drawn so far hide, kept for each pixel centre of the view,
 // so that a field drawn front to back can leave out asteroids that could not
 // change a single pixel. It only ever errs on the side of drawing:
-// - an occluder covers a pixel only when the ray through the pixel's centre
-//   meets its inner sphere, which the drawn mesh surrounds, and the depth it
-//   leaves there is no farther than the sphere's centre, where that ray has
-//   already entered the mesh;
+// - an occluder, a convex mesh, covers the pixels whose centres lie inside
+//   its outline on screen by a margin, at the depth of its deepest front
+//   face, the farthest its nearest surface can be;
 // - a sphere is hidden only when every pixel centre its bounding box can
 //   reach is covered by something nearer than its nearest point by more than
 //   the depth buffer can tell apart.
@@ -29,10 +30,15 @@ public:
     // Whether no pixel of a mesh within radius of centre could show in front
     // of the occluders added so far.
     bool IsHidden(const TQ3Vector3D& centre, float radius) const;
-    // A mesh drawn solid around a sphere of innerRadius at centre.
-    void AddOccluder(const TQ3Vector3D& centre, float innerRadius);
+    // A convex closed mesh drawn solid, moved to centre: it covers its
+    // outline on screen, no deeper than its deepest front face.
+    void AddConvexOccluder(const TQ3Vector3D& centre, const RoidMesh& mesh);
 
 private:
+    struct ScreenPoint {
+        double x, y; // pixels from the view's middle, y up
+    };
+    void CoverRow(int y, int x0, int x1, float depth);
     struct EyePoint {
         double x, y, depth; // right, up and ahead of the eye
     };
@@ -67,4 +73,8 @@ private:
         float depth = 0.0f;
     };
     std::vector<SolidSpan> m_asolid;
+    // Room for a convex occluder's corners and outline, kept between calls.
+    std::vector<EyePoint> m_aeyeVertices;
+    std::vector<ScreenPoint> m_ahull, m_aoutline;
+    std::vector<double> m_aspanLo, m_aspanHi;
 };

@@ -73,7 +73,7 @@ int Universe::DrawRoidsInView(const Frustum& frustum, int width, int height, int
                 continue;
             }
             const int level = Roid::LevelOfDetail(DistSquared(eye, candidate.site));
-            s_grid.AddOccluder(candidate.site, Roid::InnerRadiusOf(size, level));
+            s_grid.AddConvexOccluder(candidate.site, Roid::GetMesh(size, level));
         }
     }
     int cDrawn = 0;
