@@ -124,14 +124,20 @@ OcclusionGrid::SphereRows::SphereRows(const OcclusionGrid& grid, const EyePoint&
       m_width(grid.m_width)
 {
     m_inv2a = m_a < 0.0 ? 0.5 / m_a : 0.0;
-    // Rows the bounding box of the sphere reaches.
-    double y0 = HUGE_VAL, y1 = -HUGE_VAL;
+    // The pixels the bounding box of the sphere reaches: its corners'
+    // projections hold it.
+    double x0 = HUGE_VAL, x1 = -HUGE_VAL, y0 = HUGE_VAL, y1 = -HUGE_VAL;
     for (const double depth : {c.depth - r, c.depth + r})
-        for (const double dy : {-r, r}) {
-            const double y = (c.y + dy) * grid.m_focal / depth;
+        for (const double d : {-r, r}) {
+            const double x = (c.x + d) * grid.m_focal / depth;
+            x0 = std::min(x0, x);
+            x1 = std::max(x1, x);
+            const double y = (c.y + d) * grid.m_focal / depth;
             y0 = std::min(y0, y);
             y1 = std::max(y1, y);
         }
+    m_x0 = CeilWithin(m_halfW + x0 - 0.5, 0, grid.m_width);
+    m_x1 = FloorWithin(m_halfW + x1 - 0.5, -1, grid.m_width - 1);
     m_y0 = CeilWithin(m_halfH + y0 - 0.5, 0, grid.m_height);
     m_y1 = FloorWithin(m_halfH + y1 - 0.5, -1, grid.m_height - 1);
 }
@@ -162,6 +168,14 @@ bool OcclusionGrid::IsHidden(const TQ3Vector3D& centre, float radius) const
     const double r = radius * (1.0 + 1.0e-4) + kTestedSlackPixels * (c.depth + radius) / m_focal;
     const float limit = static_cast<float>(nearest - DepthMargin(nearest));
     const SphereRows rows(*this, c, r);
+    // Deep in the field most spheres lie wholly within rows already solid.
+    bool fWithinSolid = true;
+    for (int y = rows.m_y0; y <= rows.m_y1 && fWithinSolid; ++y) {
+        const SolidSpan& solid = m_asolid[y];
+        fWithinSolid = solid.depth < limit && solid.lo <= rows.m_x0 && rows.m_x1 <= solid.hi;
+    }
+    if (fWithinSolid)
+        return true;
     for (int y = rows.m_y0; y <= rows.m_y1; ++y) {
         int px0 = 0, px1 = -1;
         if (!rows.Span(y, &px0, &px1))
@@ -283,22 +297,29 @@ void OcclusionGrid::AddConvexOccluder(const TQ3Vector3D& centre, const RoidMesh&
         const ScreenPoint& q = hull[(i + 1) % cEdges];
         const double ex = q.x - p.x, ey = q.y - p.y;
         const double need = kOccluderSlackPixels * std::sqrt(ex * ex + ey * ey);
+        // The bound moves by ex / ey a row.
+        const double step = ey != 0.0 ? ex / ey : 0.0;
         const int first =
             std::max(y0, CeilWithin(halfH + std::min(p.y, q.y) - kOccluderSlackPixels - 0.5, 0, m_height));
         const int last =
             std::min(y1, FloorWithin(halfH + std::max(p.y, q.y) + kOccluderSlackPixels - 0.5, -1, m_height - 1));
-        for (int y = first; y <= last; ++y) {
-            // ex (yy - p.y) - ey (X - p.x) >= need
-            const double free = ex * (y + 0.5 - halfH - p.y) - need;
-            double& lo = m_aspanLo[y - y0];
-            double& hi = m_aspanHi[y - y0];
-            if (ey > 0.0)
-                hi = std::min(hi, p.x + free / ey);
-            else if (ey < 0.0)
-                lo = std::max(lo, p.x + free / ey);
-            else if (free < 0.0)
-                hi = -HUGE_VAL;
+        if (first > last)
+            continue;
+        // ex (yy - p.y) - ey (X - p.x) >= need, that is X beyond
+        // p.x + (ex (yy - p.y) - need) / ey.
+        if (ey == 0.0) {
+            for (int y = first; y <= last; ++y)
+                if (ex * (y + 0.5 - halfH - p.y) < need)
+                    m_aspanHi[y - y0] = -HUGE_VAL;
+            continue;
         }
+        double bound = p.x + (ex * (first + 0.5 - halfH - p.y) - need) / ey;
+        if (ey > 0.0)
+            for (int y = first; y <= last; ++y, bound += step)
+                m_aspanHi[y - y0] = std::min(m_aspanHi[y - y0], bound);
+        else
+            for (int y = first; y <= last; ++y, bound += step)
+                m_aspanLo[y - y0] = std::max(m_aspanLo[y - y0], bound);
     }
     for (int y = y0; y <= y1; ++y) {
         const double lo = m_aspanLo[y - y0], hi = m_aspanHi[y - y0];

@@ -50,7 +50,7 @@ private:
         bool Span(int y, int* px0, int* px1) const;
         double m_cx, m_cy, m_focalDepth, m_focal2, m_k, m_a, m_inv2a, m_halfW, m_halfH;
         int m_width;
-        int m_y0, m_y1; // the rows its bounding box reaches
+        int m_x0, m_x1, m_y0, m_y1; // the pixels its bounding box reaches
     };
     // Smallest difference in depth the depth buffer surely resolves at depth.
     double DepthMargin(double depth) const;
