@@ -13,11 +13,12 @@ set(VORTLANE_DOC_DIR "${CMAKE_INSTALL_FULL_DOCDIR}")
 set(VORTLANE_DESKTOP_FILE "${VORTLANE_DIST_DIR}/${VORTLANE_APP_ID}.desktop")
 set(VORTLANE_METAINFO_FILE "${VORTLANE_DIST_DIR}/${VORTLANE_APP_ID}.metainfo.xml")
 set(VORTLANE_MAN_PAGE "${VORTLANE_DIST_DIR}/vortlane.6")
-# A relocatable install starts the game from the PATH; the package names
-# /usr/games, which not every session's PATH holds.
-if(VORTLANE_DEB)
+# A relocatable install starts the game from the PATH; the packages name
+# /usr/games, which not every session's PATH holds (debian/rules sets it).
+set(VORTLANE_DESKTOP_EXEC "" CACHE STRING "Exec line of the desktop entry (empty: vortlane from the PATH)")
+if(VORTLANE_DESKTOP_EXEC STREQUAL "" AND VORTLANE_DEB)
   set(VORTLANE_DESKTOP_EXEC "${CMAKE_INSTALL_FULL_BINDIR}/vortlane")
-else()
+elseif(VORTLANE_DESKTOP_EXEC STREQUAL "")
   set(VORTLANE_DESKTOP_EXEC vortlane)
 endif()
 configure_file("${PROJECT_SOURCE_DIR}/dist/vortlane.desktop.in" "${VORTLANE_DIST_DIR}/english.desktop" @ONLY)

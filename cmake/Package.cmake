@@ -2,9 +2,8 @@
 # The Debian package: `cpack -G DEB` in a build configured with
 # -DVORTLANE_DEB=ON and the /usr prefix (scripts/build-deb does both).
 # Runtime dependencies come from dpkg-shlibdeps, plus the font the menus ask
-# fontconfig for, which no library dependency brings.
-set(VORTLANE_MAINTAINER "the Vortlane developers <vortlane@vortlane.github.io>")
-set(VORTLANE_SOURCE_URL "https://github.com/vortlane/vortlane")
+# fontconfig for, which no library dependency brings, and the GL library,
+# which SDL opens at run time where dpkg-shlibdeps cannot see it.
 
 if(VORTLANE_DEB)
   find_program(VL_GZIP gzip REQUIRED)
@@ -39,17 +38,16 @@ endif()
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME vortlane)
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
-set(CPACK_PACKAGE_VENDOR "the Vortlane developers")
+set(CPACK_PACKAGE_VENDOR "${VORTLANE_DEVELOPER}")
 set(CPACK_PACKAGE_CONTACT "${VORTLANE_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "race a small ship through an asteroid field")
-set(CPACK_PACKAGE_DESCRIPTION
-  "Vortlane is a single-player 3D arcade racer. You fly a small ship through\n"
-  "an asteroid field that grows denser the deeper you go, and touch eight\n"
-  "waypoint gates in order as fast as you can; the five best times are kept.\n"
-  "Before every step the ship foresees whether it would touch an asteroid and\n"
-  "stops dead if it would, so plan your line. The menus speak English, German,\n"
-  "French and Spanish.")
-string(REPLACE ";" "" CPACK_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
+# One bracket argument, so the sentence's own semicolon stays in the text.
+set(CPACK_PACKAGE_DESCRIPTION [[Vortlane is a single-player 3D arcade racer. You fly a small ship through
+an asteroid field that grows denser the deeper you go, and touch eight
+waypoint gates in order as fast as you can; the five best times are kept.
+Before every step the ship foresees whether it would touch an asteroid and
+stops dead if it would, so plan your line. The menus speak English, German,
+French and Spanish.]])
 set(CPACK_PACKAGING_INSTALL_PREFIX "${CMAKE_INSTALL_PREFIX}")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
@@ -57,7 +55,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${VORTLANE_HOMEPAGE}")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, libgl1")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 include(CPack)

@@ -5,9 +5,11 @@
 #include "core/ReplayDriver.h"
 #include "menus/Menu.h"
 #include "platform/GLView.h"
+#include "platform/Host.h"
 #include "platform/Localization.h"
 #include "platform/Resources.h"
 #include "race/FieldCode.h"
+#include "race/RecordStore.h"
 #include "race/Replay.h"
 #include "settings/GameSettings.h"
 #include "settings/SettingKeys.h"
@@ -89,6 +91,8 @@ void DeliverEventToGame(GameEventSDL* pevent)
 
 int main(int argc, char** argv)
 {
+    // Before SDL starts, which then leaves them to us.
+    InstallQuitSignalHandlers();
     ScreenChoice screen = ScreenChoice::Stored;
     std::string dataDir;
     bool fPrintDataDir = false;
@@ -151,6 +155,8 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "%s: cannot replay %s: it is %s\n", argv[0], replayPath, reason.c_str());
             return 2;
         }
+        // A check only reads the player's settings, whatever state they are in.
+        GameSettings::SetReadOnly(fVerify);
         GameSettings::Initialize();
         const char* mismatch = ReplayMismatch(*preplay);
         if (mismatch[0] != '\0') {
@@ -188,5 +194,8 @@ int main(int argc, char** argv)
     view.Run();
     // Before the view closes its GL context, which the game's textures live in.
     Game::Shutdown();
+    // What waited for a lock another copy held gets a last chance.
+    GameSettings::WritePendingChanges();
+    RecordStore::OfferPending();
     return 0;
 }

@@ -22,8 +22,14 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
+
+namespace {
+// Far more than any watcher's frame needs of a recording's steps.
+constexpr int kMaxReplayStepsPerFrame = 2000;
+} // namespace
 
 Game* Game::pGame = nullptr;
 Game::MicrosecondClock Game::s_pclock = MonotonicMicroseconds;
@@ -32,6 +38,8 @@ void Game::SetClock(MicrosecondClock pclock) { s_pclock = pclock ? pclock : Mono
 
 void Game::Init(int width, int height)
 {
+    // What writes killed midway left behind; files being written are left.
+    RecordStore::RemoveStaleTempFiles(RecordStore().Folder());
     // Assigned only once construction is done: pGame stays null while the game is built.
     pGame = new Game(width, height);
 }
@@ -147,6 +155,7 @@ void Game::SwitchToState(GameState state)
             m_fltMouseDeadCenter = GameSettings::GetFloatParam(SettingKey::kMouseDeadCenterPct);
             m_keyThrustUp = GameSettings::GetUniCharParam(SettingKey::kKeyDefaultThrustUp);
             m_keyThrustDown = GameSettings::GetUniCharParam(SettingKey::kKeyDefaultThrustDown);
+            m_fThrustKeysByPosition = GameSettings::GetIntParam(SettingKey::kKeyThrustByPosition) != 0;
             m_keyPause = GameSettings::GetUniCharParam(SettingKey::kKeyDefaultPause);
             m_fPauseOnFocusLoss = GameSettings::GetIntParam(SettingKey::kPauseOnFocusLoss) != 0;
             GameMusic::SetTrackVolume(GameSettings::GetFloatParam(SettingKey::kMusicVolume));
@@ -162,7 +171,8 @@ void Game::SwitchToState(GameState state)
         if (m_state != kGameStateRacing)
             break;
         GameMusic::StopTrack();
-        m_psndFanfare->Play();
+        if (m_puniverse->IsRaceFinished())
+            m_psndFanfare->Play();
         {
             const double t = m_puniverse->GetTimeElapsed();
             RaceResult result;
@@ -173,6 +183,7 @@ void Game::SwitchToState(GameState state)
                 result.seed = m_seedRace;
                 result.ms = RaceMilliseconds(t);
                 result.fReplay = m_preplayDriver != nullptr;
+                result.fReplayEnded = result.fReplay && !m_puniverse->IsRaceFinished();
                 for (int i = 0; i < kRaceGateCount; ++i)
                     result.asplitMs[i] = RaceMilliseconds(m_puniverse->GetGateTime(i));
             }
@@ -251,7 +262,9 @@ void Game::PlayReplay(std::unique_ptr<Replay> preplay)
 void Game::Tick()
 {
     const uint64_t now = s_pclock();
-    const uint64_t dtUs = now - m_timeLast;
+    // A stalled or suspended frame counts as one long step, no longer, as
+    // recordings hold it.
+    const uint64_t dtUs = std::min<uint64_t>(now - m_timeLast, Replay::kMaxTickUs);
     m_dtLast = static_cast<double>(dtUs) / 1000000.0;
     m_timeLast = now;
     if (m_preplayDriver != nullptr) {
@@ -259,9 +272,19 @@ void Game::Tick()
         // plays at the pace it was flown whatever this machine's frame rate.
         if (m_state == kGameStateRacing) {
             m_usReplayClock += dtUs;
-            while (!m_preplayDriver->IsDone() &&
-                   m_preplayDriver->ElapsedUs() + m_preplayDriver->NextStepUs() <= m_usReplayClock)
+            // Bounded per frame, so a recording of countless empty steps
+            // plays slowly instead of freezing the window.
+            int cSteps = 0;
+            while (!m_preplayDriver->IsDone() && cSteps < kMaxReplayStepsPerFrame &&
+                   m_preplayDriver->ElapsedUs() + m_preplayDriver->NextStepUs() <= m_usReplayClock) {
                 m_preplayDriver->Step();
+                ++cSteps;
+            }
+            if (cSteps == kMaxReplayStepsPerFrame)
+                m_usReplayClock = m_preplayDriver->ElapsedUs();
+            // A recording that stops short of the finish ends here too.
+            if (m_preplayDriver->IsDone() && !m_puniverse->IsRaceFinished())
+                SwitchToState(kGameStateRaceOver);
         } else {
             m_puniverse->Tick(m_dtLast); // frozen behind the menus, as in a race
         }
@@ -371,9 +394,10 @@ void Game::HandleEvent(const GameEvent* pevent)
             PauseRace();
         } else if (m_preplayDriver != nullptr) {
             // A replay flies by its recording alone.
-        } else if (pevent->IsKey(m_keyThrustUp)) {
+        } else if (m_fThrustKeysByPosition ? pevent->IsKeyAtUsPosition(m_keyThrustUp) : pevent->IsKey(m_keyThrustUp)) {
             ChangeThrottle(true);
-        } else if (pevent->IsKey(m_keyThrustDown)) {
+        } else if (m_fThrustKeysByPosition ? pevent->IsKeyAtUsPosition(m_keyThrustDown)
+                                           : pevent->IsKey(m_keyThrustDown)) {
             ChangeThrottle(false);
         } else if (pevent->IsScrollWheel(fUp)) {
             ChangeThrottle(fUp);

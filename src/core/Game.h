@@ -89,6 +89,7 @@ private:
     std::unique_ptr<GameSound> m_psndFanfare;
     std::unique_ptr<GameSound> m_psndControls;
     unsigned short m_keyThrustUp;
+    bool m_fThrustKeysByPosition = true;
     unsigned short m_keyThrustDown;
     unsigned short m_keyPause;
     double m_dblMouseSensitivity;

@@ -19,6 +19,8 @@ bool GameEvent::IsKey(char c) const { return m_pevent && m_pevent->IsKey(c); }
 
 bool GameEvent::IsKey(unsigned short c) const { return m_pevent && m_pevent->IsKey(c); }
 
+bool GameEvent::IsKeyAtUsPosition(unsigned short c) const { return m_pevent && m_pevent->IsKeyAtUsPosition(c); }
+
 unsigned short GameEvent::GetUniChar() const { return m_pevent ? m_pevent->GetUniChar() : 0; }
 
 bool GameEvent::IsMouseMove(int& dx, int& dy, int& x, int& y) const

@@ -22,6 +22,9 @@ public:
     bool IsKey(char c) const;
     // A key whose text is exactly the one character c.
     bool IsKey(unsigned short c) const;
+    // A key press of the physical key that types c (a-z, 0-9) on a US
+    // layout, whatever the player's layout types there.
+    bool IsKeyAtUsPosition(unsigned short c) const;
     // The key's first character; 0 when the event carries no key text.
     unsigned short GetUniChar() const;
     // A pointer move (with or without a button held): true with the movement

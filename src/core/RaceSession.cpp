@@ -5,7 +5,7 @@
 #include "platform/UserDirs.h"
 #include "race/FieldCode.h"
 #include "settings/GameSettings.h"
-#include "settings/SettingsFile.h"
+#include "platform/DurableFile.h"
 #include "settings/SettingKeys.h"
 #include "world/Camera.h"
 #include "world/Universe.h"
@@ -72,18 +72,24 @@ RaceResult RaceSession::Finish()
     recorded.y = pos.y;
     recorded.z = pos.z;
 
-    // The best run's recording is named before the record is offered, and
-    // written only if the record takes the run.
+    // The record writes the best run's recording itself, before the record
+    // that names it, and only when it takes the run.
     const bool fMayBeBest = !m_fHasBest || result.ms < m_best.bestMs;
-    run.replayFile = m_recorder.IsUsable() ? BestReplayName() : std::string();
+    std::string replayText;
+    if (m_recorder.IsUsable()) {
+        run.replayFile = RecordStore::BestReplayName(m_seed, m_settings, run.bestMs);
+        replayText = ReplayToText(m_recorder.Recording());
+    } else {
+        LogLine("Replays: this race ran longer than a recording holds; it is not kept");
+    }
     FieldRecord previous;
     bool fHadPrevious = false;
-    result.fNewBest = fMayBeBest && m_store.Offer(m_seed, m_settings, run, &previous, &fHadPrevious);
+    result.fNewBest = fMayBeBest && m_store.Offer(m_seed, m_settings, run, &previous, &fHadPrevious, replayText);
     if (!fMayBeBest) {
         fHadPrevious = true;
         previous = m_best;
     }
-    SaveReplays(result.fNewBest);
+    SaveRaceReplay(replayText);
     // Against the best that stood when this race began, unless another copy
     // of the game has set a better one meanwhile.
     if (fHadPrevious && (!m_fHasBest || previous.bestMs < m_best.bestMs)) {
@@ -107,7 +113,7 @@ std::string ReplaysFolder() { return UserDataDir() + "/replays"; }
 
 bool WriteReplay(const std::string& path, const std::string& text)
 {
-    if (ReplaceSettingsFile(ReplaysFolder(), path, text))
+    if (WriteFileAtomically(ReplaysFolder(), path, text))
         return true;
     LogLine("Replays: could not save %s (%s)", path.c_str(), std::strerror(errno));
     return false;
@@ -135,21 +141,10 @@ void PruneRaceReplays(size_t keep)
 
 } // namespace
 
-std::string RaceSession::BestReplayName() const
+std::string RaceSession::SaveRaceReplay(const std::string& text)
 {
-    return "best-" + FieldCodeFromSeed(m_seed) + "-" + FieldSettingsFingerprint(m_settings) + ".vlreplay";
-}
-
-std::string RaceSession::SaveReplays(bool fNewBest)
-{
-    if (!m_recorder.IsUsable()) {
-        LogLine("Replays: this race ran longer than a recording holds; it is not kept");
+    if (text.empty())
         return "";
-    }
-    const std::string text = ReplayToText(m_recorder.Recording());
-    if (fNewBest)
-        WriteReplay(ReplaysFolder() + "/" + BestReplayName(), text);
-
     const std::time_t now = std::time(nullptr);
     std::tm local = {};
     localtime_r(&now, &local);

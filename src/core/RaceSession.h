@@ -57,8 +57,7 @@ private:
     ReplayRecorder m_recorder;
     std::string m_savedReplayPath;
 
-    // Saves the finished race's recording among the recent races and, for a
-    // new best, as the field's best run; the best run's file name.
-    std::string SaveReplays(bool fNewBest);
-    std::string BestReplayName() const;
+    // Saves the finished race's recording (text) among the recent races;
+    // its path, or "".
+    std::string SaveRaceReplay(const std::string& text);
 };

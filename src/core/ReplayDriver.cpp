@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "core/ReplayDriver.h"
 
+#include "platform/Host.h"
 #include "race/FieldCode.h"
 #include "race/RaceTime.h"
 #include "world/Camera.h"
@@ -102,7 +103,14 @@ int VerifyReplay(const Replay& replay, FILE* out)
     std::srand(replay.seed);
     Universe universe;
     ReplayDriver driver(&replay, &universe);
-    while (driver.Step()) {
+    // Checked every few thousand steps: Ctrl+C or a SIGTERM ends the check
+    // at once, as it would any command.
+    constexpr unsigned kStepsBetweenChecks = 4096;
+    for (unsigned cSteps = 1; driver.Step(); ++cSteps) {
+        if (cSteps % kStepsBetweenChecks == 0 && QuitSignalReceived() != 0) {
+            std::fprintf(out, "stopped before the end of the recording\n");
+            return 128 + QuitSignalReceived();
+        }
     }
     const ReplayResult result = driver.Result();
     PrintResult(out, "replayed:", result);

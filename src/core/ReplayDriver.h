@@ -44,7 +44,8 @@ private:
 // Builds the recording's world (no drawing, no window) and flies it to the
 // end. The text it prints says where the result differs from the one
 // recorded. Returns 0 when they agree, 1 when not, 2 when the recording
-// does not fit this build or these settings (*out says why).
+// does not fit this build or these settings (*out says why), 128 + the
+// signal's number when SIGINT or SIGTERM stopped it.
 int VerifyReplay(const Replay& replay, FILE* out);
 
 // Why this build cannot replay the recording faithfully, or "" when it can:

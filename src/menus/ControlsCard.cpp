@@ -22,8 +22,8 @@ std::string Filled(const std::string& format, const std::string& a, const std::s
 
 std::vector<std::string> ControlsCardLines()
 {
-    const std::string up = KeyName(GameSettings::GetUniCharParam(SettingKey::kKeyDefaultThrustUp));
-    const std::string down = KeyName(GameSettings::GetUniCharParam(SettingKey::kKeyDefaultThrustDown));
+    const std::string up = KeyName(BoundKeyCharacter(SettingKey::kKeyDefaultThrustUp));
+    const std::string down = KeyName(BoundKeyCharacter(SettingKey::kKeyDefaultThrustDown));
     const std::string pause = KeyName(GameSettings::GetUniCharParam(SettingKey::kKeyDefaultPause));
     return {
         MenuString("Steer: pointer or left stick"),

@@ -217,7 +217,9 @@ MenuEndGame::MenuEndGame(int secondsRace, const RaceResult& result)
     SetItemText(0, sz);
 
     // A replayed race is nobody's new time.
-    if (result.fReplay)
+    if (result.fReplayEnded)
+        SetItemText(1, MenuString("Replay ended").c_str());
+    else if (result.fReplay)
         SetItemText(1, MenuString("Replay finished").c_str());
     else
         RankRaceTime(secondsRace);
@@ -260,18 +262,8 @@ MenuEndGame::MenuEndGame(int secondsRace, const RaceResult& result)
 
 void MenuEndGame::RankRaceTime(int secondsRace)
 {
-    int aTimes[kcRaceTimes];
-    ReadRaceTimes(aTimes, kcRaceTimes);
-
-    // A tie ranks below the time already stored; only 0 marks a free slot.
-    int iSlot = 0;
-    while (iSlot < kcRaceTimes && aTimes[iSlot] != 0 && aTimes[iSlot] <= secondsRace)
-        ++iSlot;
-    if (iSlot < kcRaceTimes) {
-        for (int i = kcRaceTimes - 2; i >= iSlot; --i)
-            aTimes[i + 1] = aTimes[i];
-        aTimes[iSlot] = secondsRace;
-        GameSettings::SetIntArrayParam(SettingKey::kRaceTimes, aTimes, kcRaceTimes);
+    const int iSlot = RankRaceTimeInStore(secondsRace, kcRaceTimes);
+    if (iSlot >= 0) {
         std::string line = MenuString("Your time is ranked: ") + MenuString(kaszRankWords[iSlot]);
         SetItemText(1, line.c_str());
     }
@@ -420,14 +412,20 @@ bool MenuOptions::MouseUp(int iItem)
 
 // Label (ending in two blanks) followed directly by the level word; the
 // translations keep the two blanks.
-static std::string SettingText(const char* szLabel, const char* szLevel)
+static std::string SettingText(const char* szLabel, const ContextWord& level)
 {
-    return MenuString(szLabel) + MenuString(szLevel);
+    return MenuString(szLabel) + MenuString(level);
 }
 
 // Each cycling setting: the stored value picks a level, which gives both the
-// word shown and the value a click stores next.
-static const char* const kaszDetailWords[3] = {N_("LOW"), N_("NORMAL"), N_("HIGH")};
+// word shown and the value a click stores next. Each word carries what it
+// describes, so that a language can make it agree (msgctxt).
+static const ContextWord kaViewDistanceWords[3] = {NC_("view distance", "LOW"), NC_("view distance", "NORMAL"),
+                                                   NC_("view distance", "HIGH")};
+static const ContextWord kaAsteroidDetailWords[3] = {NC_("asteroid detail", "LOW"), NC_("asteroid detail", "NORMAL"),
+                                                     NC_("asteroid detail", "HIGH")};
+static const ContextWord kOn = NC_("switch", "ON");
+static const ContextWord kOff = NC_("switch", "OFF");
 
 static int ViewDistanceLevel(float fogEnd) { return fogEnd < 50 ? 0 : fogEnd < 65 ? 1 : 2; }
 static const float kaflViewDistanceNext[3] = {50.0f, 65.0f, 40.0f};
@@ -463,26 +461,26 @@ void MenuGraphics::SetStringForItem(int iItem)
     std::string text;
     switch (iItem) {
     case 0:
-        text = SettingText(N_("View Distance:  "),
-                           kaszDetailWords[ViewDistanceLevel(GameSettings::GetFloatParam(SettingKey::kFogEndHigh))]);
+        text =
+            SettingText(N_("View Distance:  "),
+                        kaViewDistanceWords[ViewDistanceLevel(GameSettings::GetFloatParam(SettingKey::kFogEndHigh))]);
         break;
     case 1:
         text = SettingText(
             N_("Asteroid Detail:  "),
-            kaszDetailWords[AsteroidDetailLevel(GameSettings::GetIntParam(SettingKey::kAsteroidsSmoothness))]);
+            kaAsteroidDetailWords[AsteroidDetailLevel(GameSettings::GetIntParam(SettingKey::kAsteroidsSmoothness))]);
         break;
     case 2:
-        text =
-            SettingText(N_("Asteroid Density:  "),
-                        IsFullDensity(GameSettings::GetFloatParam(SettingKey::kAsteroidsDensityCenter)) ? N_("NORMAL")
-                                                                                                        : N_("HALF"));
+        text = SettingText(N_("Asteroid Density:  "),
+                           IsFullDensity(GameSettings::GetFloatParam(SettingKey::kAsteroidsDensityCenter))
+                               ? NC_("asteroid density", "NORMAL")
+                               : NC_("asteroid density", "HALF"));
         break;
     case kiGraphicsGhost:
-        text = SettingText(N_("Ghost:  "), GameSettings::GetIntParam(SettingKey::kGhost) != 0 ? N_("ON") : N_("OFF"));
+        text = SettingText(N_("Ghost:  "), GameSettings::GetIntParam(SettingKey::kGhost) != 0 ? kOn : kOff);
         break;
     case kiGraphicsShipLight:
-        text = SettingText(N_("Ship Light:  "),
-                           GameSettings::GetIntParam(SettingKey::kShipLight) != 0 ? N_("ON") : N_("OFF"));
+        text = SettingText(N_("Ship Light:  "), GameSettings::GetIntParam(SettingKey::kShipLight) != 0 ? kOn : kOff);
         break;
     default:
         return;
@@ -539,7 +537,8 @@ bool MenuGraphics::MouseUp(int iItem)
 // -------------------------------------------------------------- sound menu
 
 static int MusicLevel(float volume) { return volume == 0.0f ? 0 : volume < 0.5f ? 1 : volume < 1.0f ? 2 : 3; }
-static const char* const kaszMusicWords[4] = {N_("OFF"), N_("SOFT"), N_("MEDIUM"), N_("LOUD")};
+static const ContextWord kaMusicWords[4] = {NC_("music volume", "OFF"), NC_("music volume", "SOFT"),
+                                            NC_("music volume", "MEDIUM"), NC_("music volume", "LOUD")};
 static const float kaflMusicNext[4] = {0.2f, 0.5f, 1.0f, 0.0f};
 
 MenuSound::MenuSound()
@@ -557,12 +556,13 @@ void MenuSound::SetStringForItem(int iItem)
     std::string text;
     switch (iItem) {
     case 0:
-        text = SettingText(N_("Sound Volume:  "),
-                           GameSettings::GetFloatParam(SettingKey::kSoundVolume) == 0.0f ? N_("OFF") : N_("ON"));
+        text = SettingText(N_("Sound Volume:  "), GameSettings::GetFloatParam(SettingKey::kSoundVolume) == 0.0f
+                                                      ? NC_("sound effects", "OFF")
+                                                      : NC_("sound effects", "ON"));
         break;
     case 1:
         text = SettingText(N_("Music Volume:  "),
-                           kaszMusicWords[MusicLevel(GameSettings::GetFloatParam(SettingKey::kMusicVolume))]);
+                           kaMusicWords[MusicLevel(GameSettings::GetFloatParam(SettingKey::kMusicVolume))]);
         break;
     default:
         return;
@@ -637,9 +637,12 @@ MenuCredits::MenuCredits()
             continue;
         }
         const int iTrack = i - kiCreditsFirstTrack;
-        const std::string line = "     '" + MenuString(GameMusic::aMusicFile[iTrack].szTitle) + "' " +
-                                 MenuString("by the Vortlane asset generator - see the README");
-        SetItemText(i, line.c_str());
+        char szLine[kcchMenuItemMax + 1];
+        // TRANSLATORS: %s is a music track's title; put it in your language's quotes.
+        std::snprintf(szLine, sizeof szLine,
+                      MenuString("     '%s' by the Vortlane asset generator - see the README").c_str(),
+                      MenuString(GameMusic::aMusicFile[iTrack].szTitle).c_str());
+        SetItemText(i, szLine);
     }
 }
 

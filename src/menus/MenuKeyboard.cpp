@@ -3,6 +3,7 @@
 
 #include "menus/MenuGame.h"
 #include "menus/MenuText.h"
+#include "platform/GameEventSDL.h"
 #include "platform/KeyCodes.h"
 #include "settings/GameSettings.h"
 #include "settings/SettingKeys.h"
@@ -13,6 +14,7 @@ struct KeyMapEntry {
 };
 
 // Special keys by their key character; scanned in order, closed by code 0.
+// Key names read the same in every language, as on the keycaps.
 static const KeyMapEntry kaKeyNames[] = {
     {KeyCode::kEscape, "Esc"},
     {KeyCode::kSpace, "Space"},
@@ -79,6 +81,20 @@ std::string KeyName(unsigned short key)
     return UniCharToUtf8(key);
 }
 
+static bool IsThrottleSetting(const char* szSetting)
+{
+    const std::string setting = szSetting;
+    return setting == SettingKey::kKeyDefaultThrustUp || setting == SettingKey::kKeyDefaultThrustDown;
+}
+
+unsigned short BoundKeyCharacter(const char* szSetting)
+{
+    const unsigned short key = GameSettings::GetUniCharParam(szSetting);
+    if (IsThrottleSetting(szSetting) && GameSettings::GetIntParam(SettingKey::kKeyThrustByPosition) != 0)
+        return KeyCharacterAtUsPosition(key);
+    return key;
+}
+
 struct KeyItem {
     const char* szLabel;
     const char* szSetting;
@@ -114,7 +130,7 @@ void MenuKeyboard::SetStringForItem(int iItem)
         if (iItem == m_iItemAwaitingKey)
             text += MenuString("[Type a key]");
         else
-            text += KeyName(GameSettings::GetUniCharParam(kakeyitem[iItem].szSetting));
+            text += KeyName(BoundKeyCharacter(kakeyitem[iItem].szSetting));
     } else if (iItem == kiInvert) {
         text = MenuString("Invert Mouse Up/Down:  ") +
                MenuString(GameSettings::GetIntParam(SettingKey::kMouseInvert) != 0 ? N_("YES") : N_("NO"));
@@ -160,6 +176,14 @@ bool MenuKeyboard::KeyDown(unsigned short ch)
         m_iItemAwaitingKey = -1;
         m_fCapturesKeys = false;
         SetStringForItem(iItem);
+        // A throttle key the player picked is that character from now on,
+        // and so is the other one, whose shown name may change with it.
+        if (IsThrottleSetting(kakeyitem[iItem].szSetting) &&
+            GameSettings::GetIntParam(SettingKey::kKeyThrustByPosition) != 0) {
+            GameSettings::SetIntParam(SettingKey::kKeyThrustByPosition, 0);
+            SetStringForItem(0);
+            SetStringForItem(1);
+        }
     }
     return true;
 }

@@ -24,3 +24,7 @@ private:
 // The display name of a key code: the named special keys, else the key's
 // own character (as UTF-8; function-key codes no font can show yield "").
 std::string KeyName(unsigned short key);
+
+// The key character the player presses for a key setting: a throttle key
+// still bound by its place on the keyboard is what the layout types there.
+unsigned short BoundKeyCharacter(const char* szSetting);

@@ -11,6 +11,12 @@ std::string MenuString(const char* szEnglish)
     return sz ? sz : szEnglish;
 }
 
+std::string MenuString(const ContextWord& word)
+{
+    const char* sz = LocalizedStringInContext(word.szContext, word.szEnglish);
+    return sz ? sz : "";
+}
+
 static bool IsShowable(unsigned cp)
 {
     if (cp == 0)

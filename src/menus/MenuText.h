@@ -16,6 +16,8 @@ constexpr int kcchMenuItemMax = 254;
 
 // The localised form of a fixed English text.
 std::string MenuString(const char* szEnglish);
+// The localised form of a word kept with its context (NC_).
+std::string MenuString(const ContextWord& word);
 
 // UTF-8 of one 16-bit key character; empty for what no font can show (the
 // function-key codes 0xF700-0xF8FF, lone surrogates, NUL).

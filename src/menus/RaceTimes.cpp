@@ -22,3 +22,24 @@ void ReadRaceTimes(int* aTimes, int count)
     GameSettings::GetIntArrayParam(SettingKey::kRaceTimes, aTimes, count);
     TidyRaceTimes(aTimes, count);
 }
+
+int InsertRaceTime(int* aTimes, int count, int secondsRace)
+{
+    int iSlot = 0;
+    while (iSlot < count && aTimes[iSlot] != 0 && aTimes[iSlot] <= secondsRace)
+        ++iSlot;
+    if (iSlot >= count)
+        return -1;
+    for (int i = count - 2; i >= iSlot; --i)
+        aTimes[i + 1] = aTimes[i];
+    aTimes[iSlot] = secondsRace;
+    return iSlot;
+}
+
+int RankRaceTimeInStore(int secondsRace, int count)
+{
+    return GameSettings::ChangeIntArrayParam(SettingKey::kRaceTimes, count, [secondsRace, count](int* aTimes) {
+        TidyRaceTimes(aTimes, count);
+        return InsertRaceTime(aTimes, count, secondsRace);
+    });
+}

@@ -13,3 +13,13 @@ void TidyRaceTimes(int* aTimes, int count);
 // The stored best times ("RaceTimes"), tidied; the file keeps its own order
 // until the next ranking writes the table back.
 void ReadRaceTimes(int* aTimes, int count);
+
+// Puts secondsRace into the tidied table at its rank (a tie ranks below the
+// time already there), dropping the last; its place (0 = first), or -1 when
+// it is not among them.
+int InsertRaceTime(int* aTimes, int count, int secondsRace);
+
+// Ranks secondsRace among the stored best times in one read-insert-write
+// under the settings lock, so a second copy of the game ranking at the same
+// moment keeps its time too. Its place, or -1.
+int RankRaceTimeInStore(int secondsRace, int count);

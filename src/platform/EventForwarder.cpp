@@ -135,10 +135,13 @@ GameEventSDL* EventForwarder::Forward(const SDL_Event& event, const GameEventVie
         if (keyChar != 0) {
             // Space and Alt+letter also send text; the key press already counted.
             m_fDropText = true;
+            m_textKeyScancode = 0;
             return new GameEventSDL(event, keyChar, view);
         }
-        if (!IsModifierSymbol(sym))
+        if (!IsModifierSymbol(sym)) {
             m_fDropText = false; // its character, if any, comes with the text input
+            m_textKeyScancode = event.key.keysym.scancode;
+        }
         return nullptr;
     }
     case SDL_TEXTINPUT:
@@ -148,12 +151,16 @@ GameEventSDL* EventForwarder::Forward(const SDL_Event& event, const GameEventVie
         }
         if (event.text.text[0] == '\0')
             return nullptr;
-        if (m_fCapsLock) {
-            SDL_Event uncapped = event;
-            UndoCapsLock(uncapped.text.text);
-            return new GameEventSDL(uncapped, 0, view);
+        {
+            SDL_Event text = event;
+            if (m_fCapsLock)
+                UndoCapsLock(text.text.text);
+            GameEventSDL* pevent = new GameEventSDL(text, 0, view);
+            // Text typed without a key press (an input method) has no key.
+            pevent->SetTextKeyScancode(m_textKeyScancode);
+            m_textKeyScancode = 0;
+            return pevent;
         }
-        return new GameEventSDL(event, 0, view);
     case SDL_MOUSEMOTION:
         if (event.motion.state != 0)
             return nullptr; // drags do not steer

@@ -30,6 +30,8 @@ private:
     bool m_fDropText = false;
     // Caps Lock was on at the last key press, whose text follows.
     bool m_fCapsLock = false;
+    // The physical key of that press (SDL scancode), 0 once its text came.
+    int m_textKeyScancode = 0;
     Gamepads m_gamepads;
 };
 

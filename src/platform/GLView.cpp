@@ -273,6 +273,7 @@ void GLView::Run()
     }
     // Quitting by menu, window, Ctrl+Q or a signal all end here.
     ReleasePointer();
+    FinishScreenshots();
 }
 
 void GLView::WaitForNextFrame(std::chrono::steady_clock::time_point frameStart)

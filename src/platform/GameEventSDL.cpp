@@ -33,7 +33,33 @@ int DecodeUtf8ToUnits(const char* sz, unsigned short* out, int maxOut)
     return count;
 }
 
+// The scancode of the key that types c on a US layout; SDL_SCANCODE_UNKNOWN
+// for a character that has no such fixed key here.
+SDL_Scancode UsScancode(unsigned short c)
+{
+    if (c >= 'a' && c <= 'z')
+        return static_cast<SDL_Scancode>(SDL_SCANCODE_A + (c - 'a'));
+    if (c >= 'A' && c <= 'Z')
+        return static_cast<SDL_Scancode>(SDL_SCANCODE_A + (c - 'A'));
+    if (c >= '1' && c <= '9')
+        return static_cast<SDL_Scancode>(SDL_SCANCODE_1 + (c - '1'));
+    if (c == '0')
+        return SDL_SCANCODE_0;
+    return SDL_SCANCODE_UNKNOWN;
+}
+
 } // namespace
+
+unsigned short KeyCharacterAtUsPosition(unsigned short c)
+{
+    const SDL_Scancode scancode = UsScancode(c);
+    if (scancode == SDL_SCANCODE_UNKNOWN)
+        return c;
+    const SDL_Keycode sym = SDL_GetKeyFromScancode(scancode);
+    if ((sym & SDLK_SCANCODE_MASK) != 0 || sym < 0x20 || sym == 0x7F || sym > 0xFFFF)
+        return c;
+    return static_cast<unsigned short>(sym);
+}
 
 GameEventSDL::GameEventSDL(const SDL_Event& event, unsigned short keyChar, const GameEventView& view)
     : m_pevent(new SDL_Event(event)),
@@ -79,6 +105,24 @@ bool GameEventSDL::IsKey(unsigned short c) const
         return false;
     unsigned short text[kMaxText];
     return KeyText(text) == 1 && text[0] == c;
+}
+
+bool GameEventSDL::IsKeyAtUsPosition(unsigned short c) const
+{
+    const SDL_Scancode wanted = UsScancode(c);
+    if (wanted == SDL_SCANCODE_UNKNOWN)
+        return IsKey(c);
+    int scancode = SDL_SCANCODE_UNKNOWN;
+    if (m_pevent->type == SDL_TEXTINPUT)
+        scancode = m_textKeyScancode;
+    else if (m_pevent->type == SDL_KEYDOWN || m_pevent->type == SDL_KEYUP)
+        scancode = m_pevent->key.keysym.scancode;
+    unsigned short text[kMaxText];
+    if (scancode != wanted || KeyText(text) != 1)
+        return false;
+    // Shift makes another key of it, as with characters: w is not W.
+    const auto isUpper = [](unsigned short ch) { return ch >= 'A' && ch <= 'Z'; };
+    return isUpper(text[0]) == isUpper(c);
 }
 
 unsigned short GameEventSDL::GetUniChar() const

@@ -15,6 +15,11 @@ struct GameEventView {
     int drawableHeight;
 };
 
+// The character the current keyboard layout types (unshifted) on the
+// physical key that types c (a-z, 0-9) on a US layout; c itself for any
+// other c or where the layout types no character there.
+unsigned short KeyCharacterAtUsPosition(unsigned short c);
+
 // Game-controller buttons as the game and the menus see them. A trigger
 // pulled well past half way counts as a press, and so does the left stick pushed
 // well up or down (as kUp or kDown), so menus can be walked with either.
@@ -48,6 +53,12 @@ public:
     bool IsKey(char c) const;
     bool IsKey(unsigned short c) const;
     unsigned short GetUniChar() const;
+    // A key press of the physical key that types c (a-z, A-Z with Shift,
+    // 0-9) on a US layout, whatever the layout types there; Shift must be
+    // held for an upper-case c only. Another c is matched as IsKey.
+    bool IsKeyAtUsPosition(unsigned short c) const;
+    // The physical key whose press a text-input event follows (SDL scancode).
+    void SetTextKeyScancode(int scancode) { m_textKeyScancode = scancode; }
     bool IsMouseMove(int& dx, int& dy, int& x, int& y) const;
     // button: 1 left, 2 right; -1 (and x = y = 0, false) for anything else.
     bool IsMouseUp(int& x, int& y, int& button) const;
@@ -71,7 +82,8 @@ private:
     SDL_Event* m_pevent;
     unsigned short m_keyChar;
     GameEventView m_view;
-    int m_padButton = -1; // a PadButton, or -1
+    int m_textKeyScancode = 0; // of a text-input event; 0 when unknown
+    int m_padButton = -1;      // a PadButton, or -1
     bool m_fPadStick = false;
     float m_xStick = 0.0f;
     float m_yStick = 0.0f;

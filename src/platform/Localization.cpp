@@ -85,3 +85,16 @@ const char* LocalizedString(const char* english)
         return english;
     return dgettext(kTextDomain, english);
 }
+
+const char* LocalizedStringInContext(const char* context, const char* english)
+{
+    if (!context)
+        return LocalizedString(english);
+    if (!english || !*english)
+        return LocalizedString(english);
+    // gettext keys a word with a context as "context\004word"; with no
+    // entry it hands the key back, which is not the text to show.
+    const std::string key = std::string(context) + '\004' + english;
+    const char* translated = dgettext(kTextDomain, key.c_str());
+    return translated == key.c_str() ? english : translated;
+}

@@ -13,6 +13,21 @@ void InitLocalization();
 // The localised text for an English text, or the English text itself.
 const char* LocalizedString(const char* english);
 
+// The localised text for a short English word in a context (gettext's
+// msgctxt), or the English word itself. The same "OFF" reads differently
+// for a switch and for a volume in other languages.
+const char* LocalizedStringInContext(const char* context, const char* english);
+
+// A short word with its context, as a table keeps it.
+struct ContextWord {
+    const char* szContext;
+    const char* szEnglish;
+};
+
+// Marks a word with its context for the catalogue template (xgettext keyword
+// NC_:1c,2); it is looked up where it is shown.
+constexpr ContextWord NC_(const char* context, const char* english) { return {context, english}; }
+
 // Marks an English text kept in a table so that the catalogue template picks
 // it up (xgettext keyword); it is looked up where it is shown.
 constexpr const char* N_(const char* english) { return english; }

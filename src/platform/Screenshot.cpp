@@ -1,18 +1,29 @@
 // SPDX-License-Identifier: MIT
 #include "platform/Screenshot.h"
 
+#include "platform/DurableFile.h"
 #include "platform/Log.h"
 #include "platform/UserDirs.h"
 
 #include <GL/gl.h>
 #include <png.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <condition_variable>
 #include <csetjmp>
+#include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <deque>
 #include <fcntl.h>
+#include <pthread.h>
+#include <mutex>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -50,60 +61,79 @@ bool WritePng(FILE* file, int width, int height, const unsigned char* rgb)
 
 enum class WriteResult { kWritten, kExists, kFailed };
 
+// Moves the finished file to its name unless something is there already.
+bool RenameNoReplace(const std::string& from, const std::string& to)
+{
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    // A file system without it: a hard link fails on an existing name too.
+    if (link(from.c_str(), to.c_str()) != 0)
+        return false;
+    unlink(from.c_str());
+    return true;
+}
+
+// Written to a locked temporary file beside the name and renamed only when
+// complete, so a crash never leaves a cut-off picture under a shot's name.
 WriteResult WriteNewPng(const std::string& path, int width, int height, const unsigned char* rgb)
 {
     if (width <= 0 || height <= 0 || !rgb)
         return WriteResult::kFailed;
-    // O_EXCL: never through a link or over a file that is already there.
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    struct stat info;
+    if (lstat(path.c_str(), &info) == 0)
+        return WriteResult::kExists;
+    std::string temp = path + ".tmp-XXXXXX";
+    const int fd = mkostemp(&temp[0], O_CLOEXEC);
     if (fd < 0) {
-        if (errno == EEXIST)
-            return WriteResult::kExists;
         LogLine("Unable to write the screenshot %s: %s", path.c_str(), std::strerror(errno));
         return WriteResult::kFailed;
     }
+    flock(fd, LOCK_EX | LOCK_NB); // tells stale-file removal it is being written
+    fchmod(fd, 0644);
     FILE* file = fdopen(fd, "wb");
     if (!file) {
         close(fd);
-        unlink(path.c_str());
+        unlink(temp.c_str());
         return WriteResult::kFailed;
     }
-    const bool fWritten = WritePng(file, width, height, rgb);
+    const bool fWritten = WritePng(file, width, height, rgb) && std::fflush(file) == 0 && fsync(fd) == 0;
+    bool fPlaced = fWritten && RenameNoReplace(temp, path);
+    const int renameErrno = errno;
+    if (!fPlaced)
+        unlink(temp.c_str());
     const bool fClosed = std::fclose(file) == 0;
-    if (!fWritten || !fClosed) {
+    if (fWritten && !fPlaced && renameErrno == EEXIST)
+        return WriteResult::kExists;
+    if (!fWritten || !fPlaced || !fClosed) {
         LogLine("Unable to write the screenshot %s", path.c_str());
-        unlink(path.c_str());
         return WriteResult::kFailed;
     }
     return WriteResult::kWritten;
 }
 
-} // namespace
-
-bool WritePngFile(const std::string& path, int width, int height, const unsigned char* rgb)
+// Whole-number downscaling that brings width x height within the cap.
+int ShrinkFactor(int width, int height)
 {
-    return WriteNewPng(path, width, height, rgb) == WriteResult::kWritten;
+    int factor = 1;
+    while (int64_t(width / factor) * int64_t(height / factor) > kMaxScreenshotPixels)
+        ++factor;
+    return factor;
 }
 
-std::string SaveScreenshot(int width, int height)
+// Saves one shot under a new name in the pictures folder; its path or "".
+std::string SaveShot(const ScreenshotPixels& shot)
 {
-    if (width <= 0 || height <= 0)
-        return "";
-    const size_t rowBytes = static_cast<size_t>(width) * 3;
-    std::vector<unsigned char> pixels(rowBytes * static_cast<size_t>(height));
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadBuffer(GL_BACK);
-    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
-    // GL counts rows from the bottom, PNG from the top.
-    std::vector<unsigned char> rgb(pixels.size());
-    for (int y = 0; y < height; ++y)
-        std::memcpy(&rgb[static_cast<size_t>(y) * rowBytes], &pixels[static_cast<size_t>(height - 1 - y) * rowBytes],
-                    rowBytes);
-
     const std::string folder = PicturesDir() + "/Vortlane";
     if (!MakeDirs(folder)) {
         LogLine("Unable to create the screenshot folder %s", folder.c_str());
         return "";
+    }
+    static bool s_fCleaned = false;
+    if (!s_fCleaned) {
+        RemoveStaleTempFiles(folder, ".png");
+        s_fCleaned = true;
     }
     char stamp[32];
     const std::time_t now = std::time(nullptr);
@@ -115,7 +145,7 @@ std::string SaveScreenshot(int width, int height)
         if (i > 1)
             path += "-" + std::to_string(i);
         path += ".png";
-        const WriteResult result = WriteNewPng(path, width, height, rgb.data());
+        const WriteResult result = WriteNewPng(path, shot.width, shot.height, shot.rgb.data());
         if (result == WriteResult::kWritten) {
             LogLine("Screenshot saved: %s", path.c_str());
             return path;
@@ -126,3 +156,157 @@ std::string SaveScreenshot(int width, int height)
     LogLine("Unable to find a free name for the screenshot in %s", folder.c_str());
     return "";
 }
+
+// The one worker that encodes and writes shots, in the order taken.
+class ShotWorker {
+public:
+    ~ShotWorker() { Finish(); }
+
+    bool Take(ScreenshotPixels shot)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        if (m_queue.size() >= kMaxQueuedShots)
+            return false;
+        m_queue.push_back(std::move(shot));
+        ++m_cWaiting;
+        if (!m_thread.joinable())
+            m_thread = std::thread([this] { Work(); });
+        m_wake.notify_one();
+        return true;
+    }
+
+    void Wait()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_done.wait(lock, [this] { return m_cWaiting == 0; });
+    }
+
+    void Finish()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_fStop = true;
+        }
+        m_wake.notify_one();
+        if (m_thread.joinable())
+            m_thread.join();
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_fStop = false;
+    }
+
+    std::string LastPath()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_lastPath;
+    }
+
+private:
+    void Work()
+    {
+        // Quit signals go to the frame loop, whose sleep they must cut short.
+        sigset_t quitSignals;
+        sigemptyset(&quitSignals);
+        sigaddset(&quitSignals, SIGINT);
+        sigaddset(&quitSignals, SIGTERM);
+        pthread_sigmask(SIG_BLOCK, &quitSignals, nullptr);
+        std::unique_lock<std::mutex> lock(m_mutex);
+        for (;;) {
+            m_wake.wait(lock, [this] { return m_fStop || !m_queue.empty(); });
+            if (m_queue.empty())
+                return; // asked to stop, and nothing left
+            ScreenshotPixels shot = std::move(m_queue.front());
+            m_queue.pop_front();
+            lock.unlock();
+            const std::string path = SaveShot(shot);
+            lock.lock();
+            m_lastPath = path;
+            --m_cWaiting;
+            m_done.notify_all();
+        }
+    }
+
+    static constexpr size_t kMaxQueuedShots = 4;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::condition_variable m_done;
+    std::deque<ScreenshotPixels> m_queue;
+    int m_cWaiting = 0;
+    bool m_fStop = false;
+    std::string m_lastPath;
+    std::thread m_thread;
+};
+
+ShotWorker& Worker()
+{
+    static ShotWorker worker;
+    return worker;
+}
+
+} // namespace
+
+bool WritePngFile(const std::string& path, int width, int height, const unsigned char* rgb)
+{
+    return WriteNewPng(path, width, height, rgb) == WriteResult::kWritten;
+}
+
+bool ReadScreenshotPixels(int width, int height, ScreenshotPixels* pshot)
+{
+    if (width <= 0 || height <= 0)
+        return false;
+    const int factor = ShrinkFactor(width, height);
+    ScreenshotPixels shot;
+    shot.width = width / factor;
+    shot.height = height / factor;
+    const size_t rowBytes = size_t(shot.width) * 3;
+    shot.rgb.resize(rowBytes * size_t(shot.height));
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    if (factor == 1) {
+        std::vector<unsigned char> pixels(shot.rgb.size());
+        glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+        // GL counts rows from the bottom, PNG from the top.
+        for (int y = 0; y < height; ++y)
+            std::memcpy(&shot.rgb[size_t(y) * rowBytes], &pixels[size_t(height - 1 - y) * rowBytes], rowBytes);
+    } else {
+        LogLine("Screenshot: the window (%d x %d) is larger than 4K; the shot is saved at %d x %d", width, height,
+                shot.width, shot.height);
+        // A band of source rows at a time, so a huge window never needs
+        // its whole frame in memory.
+        std::vector<unsigned char> band(size_t(width) * 3 * size_t(factor));
+        std::vector<unsigned> sums(size_t(shot.width) * 3);
+        const unsigned area = unsigned(factor) * unsigned(factor);
+        for (int row = 0; row < shot.height; ++row) {
+            glReadPixels(0, height - (row + 1) * factor, width, factor, GL_RGB, GL_UNSIGNED_BYTE, band.data());
+            std::fill(sums.begin(), sums.end(), 0u);
+            for (int j = 0; j < factor; ++j)
+                for (int x = 0; x < shot.width * factor; ++x)
+                    for (int c = 0; c < 3; ++c)
+                        sums[size_t(x / factor) * 3 + size_t(c)] +=
+                            band[(size_t(j) * size_t(width) + size_t(x)) * 3 + size_t(c)];
+            for (size_t i = 0; i < sums.size(); ++i)
+                shot.rgb[size_t(row) * rowBytes + i] = (unsigned char)((sums[i] + area / 2) / area);
+        }
+    }
+    *pshot = std::move(shot);
+    return true;
+}
+
+bool SaveScreenshot(int width, int height)
+{
+    ScreenshotPixels shot;
+    if (!ReadScreenshotPixels(width, height, &shot))
+        return false;
+    if (!Worker().Take(std::move(shot))) {
+        LogLine("Screenshot: still saving the earlier shots; this one is dropped");
+        return false;
+    }
+    return true;
+}
+
+std::string WaitForScreenshots()
+{
+    Worker().Wait();
+    return Worker().LastPath();
+}
+
+void FinishScreenshots() { Worker().Finish(); }

@@ -28,6 +28,7 @@ struct RaceResult {
     bool fHadBest = false;                 // the field was raced before
     int64_t bestMs = 0;                    // the best before this race
     int64_t abestSplitMs[kRaceGateCount] = {};
-    bool fNewBest = false; // this race is now the field's record
-    bool fReplay = false;  // a recording played back: shown, not ranked
+    bool fNewBest = false;     // this race is now the field's record
+    bool fReplay = false;      // a recording played back: shown, not ranked
+    bool fReplayEnded = false; // the recording stopped before the finish
 };

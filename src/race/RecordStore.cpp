@@ -6,6 +6,7 @@
 #include "race/FieldCode.h"
 #include "race/JsonNumbers.h"
 #include "settings/SettingsFile.h"
+#include "settings/SettingsText.h"
 
 #include <nlohmann/json.hpp>
 
@@ -13,6 +14,9 @@
 #include <cmath>
 #include <cstring>
 #include <ctime>
+#include <dirent.h>
+#include <unistd.h>
+#include <vector>
 
 using Json = nlohmann::json;
 
@@ -32,6 +36,52 @@ bool IsKnownKey(const std::string& key)
         if (key == known)
             return true;
     return false;
+}
+
+std::string FolderAbove(std::string folder)
+{
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    const size_t slash = folder.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : folder.substr(0, slash);
+}
+
+// An offer that found the record's lock held by another copy of the game.
+struct PendingOffer {
+    std::string folder;
+    uint32_t seed;
+    FieldSettings settings;
+    FieldRecord run;
+    std::string bestReplayText;
+};
+
+std::vector<PendingOffer>& PendingOffers()
+{
+    static std::vector<PendingOffer> offers;
+    return offers;
+}
+
+// Old recordings of the field's best runs, other than keep.
+void RemoveOtherBestReplays(const std::string& replaysFolder, const std::string& prefix, const std::string& keep)
+{
+    DIR* pdir = ::opendir(replaysFolder.c_str());
+    if (pdir == nullptr)
+        return;
+    std::vector<std::string> names;
+    const std::string ending = ".vlreplay";
+    while (const dirent* pentry = ::readdir(pdir)) {
+        const std::string name = pentry->d_name;
+        const bool fOfField = name == prefix + ending ||
+                              (name.compare(0, prefix.size() + 1, prefix + "-") == 0 && name.size() > ending.size() &&
+                               name.compare(name.size() - ending.size(), ending.size(), ending) == 0);
+        if (fOfField && name != keep)
+            names.push_back(name);
+    }
+    ::closedir(pdir);
+    for (const std::string& name : names)
+        ::unlink((replaysFolder + "/").append(name).c_str());
 }
 
 } // namespace
@@ -58,6 +108,20 @@ std::string RecordStore::PathFor(uint32_t seed, const FieldSettings& settings) c
     return m_folder + "/" + FieldCodeFromSeed(seed) + "-" + FieldSettingsFingerprint(settings) + ".json";
 }
 
+std::string RecordStore::ReplaysFolder() const { return FolderAbove(m_folder) + "/replays"; }
+
+std::string RecordStore::BestReplayName(uint32_t seed, const FieldSettings& settings, int64_t bestMs)
+{
+    return "best-" + FieldCodeFromSeed(seed) + "-" + FieldSettingsFingerprint(settings) + "-" + std::to_string(bestMs) +
+           ".vlreplay";
+}
+
+void RecordStore::RemoveStaleTempFiles(const std::string& folder)
+{
+    ::RemoveStaleTempFiles(folder, ".json");
+    ::RemoveStaleTempFiles(FolderAbove(folder) + "/replays", ".vlreplay");
+}
+
 std::string RecordStore::ToText(uint32_t seed, const FieldSettings& settings, const FieldRecord& record)
 {
     Json json = Json::object();
@@ -80,11 +144,15 @@ std::string RecordStore::ToText(uint32_t seed, const FieldSettings& settings, co
 bool RecordStore::FromText(const std::string& text, uint32_t seed, const FieldSettings& settings, FieldRecord* precord,
                            std::string* preason)
 {
-    const Json json = Json::parse(text, nullptr, false);
     auto fail = [preason](const char* reason) {
         *preason = reason;
         return false;
     };
+    if (text.size() > kMaxFileBytes)
+        return fail("larger than any record");
+    if (NestsDeeperThan(text.data(), text.size(), kMaxDepth))
+        return fail("too deeply nested");
+    const Json json = Json::parse(text, nullptr, false);
     if (json.is_discarded() || !json.is_object())
         return fail("not JSON");
     if (JsonString(json, "format") != kFormat)
@@ -142,21 +210,21 @@ bool RecordStore::LoadPath(const std::string& path, uint32_t seed, const FieldSe
 {
     std::string text;
     std::string why;
-    FileStamp stamp;
-    switch (ReadSettingsFile(path, kMaxFileBytes, &text, &why, &stamp)) {
-    case kSettingsFileRead:
+    switch (ReadCappedFile(path, kMaxFileBytes, &text, &why)) {
+    case kFileRead:
         break;
-    case kSettingsFileMissing:
+    case kFileMissing:
         return false;
-    case kSettingsFileRefused:
-        if (why.find("too large") != std::string::npos)
+    case kFileTooLarge:
+    case kFileRefused:
+        if (why == "too large")
             why = "larger than any record";
         if (MoveToSalvage(path))
             LogLine("Records: %s is %s; moved it to %s", path.c_str(), why.c_str(), SalvageCopyName(path, 0).c_str());
         else
             LogLine("Records: %s is %s; ignoring it", path.c_str(), why.c_str());
         return false;
-    case kSettingsFileUnreadable:
+    case kFileUnreadable:
         LogLine("Records: cannot read %s (%s); ignoring it", path.c_str(), std::strerror(errno));
         return false;
     }
@@ -180,16 +248,50 @@ bool RecordStore::Load(uint32_t seed, const FieldSettings& settings, FieldRecord
 }
 
 bool RecordStore::Offer(uint32_t seed, const FieldSettings& settings, const FieldRecord& run, FieldRecord* pprevious,
-                        bool* pfHadPrevious)
+                        bool* pfHadPrevious, const std::string& bestReplayText)
 {
+    if (pfHadPrevious)
+        *pfHadPrevious = false;
+    // Older offers first, so the files end as they would have without the wait.
+    OfferPending();
+    bool fTaken = false;
+    if (OfferLocked(seed, settings, run, bestReplayText, pprevious, pfHadPrevious, &fTaken))
+        return fTaken;
+    LogLine("Records: another copy of the game holds %s.lock; this run is kept and offered again later",
+            PathFor(seed, settings).c_str());
+    PendingOffers().push_back(PendingOffer{m_folder, seed, settings, run, bestReplayText});
+    return true;
+}
+
+void RecordStore::OfferPending()
+{
+    std::vector<PendingOffer> offers;
+    offers.swap(PendingOffers());
+    for (PendingOffer& offer : offers) {
+        RecordStore store(offer.folder);
+        bool fTaken = false;
+        if (!store.OfferLocked(offer.seed, offer.settings, offer.run, offer.bestReplayText, nullptr, nullptr, &fTaken))
+            PendingOffers().push_back(std::move(offer));
+    }
+}
+
+bool RecordStore::HasPendingOffers() { return !PendingOffers().empty(); }
+
+bool RecordStore::OfferLocked(uint32_t seed, const FieldSettings& settings, const FieldRecord& run,
+                              const std::string& bestReplayText, FieldRecord* pprevious, bool* pfHadPrevious,
+                              bool* pfTaken)
+{
+    *pfTaken = false;
     if (!MakeFolders(m_folder)) {
         LogLine("Records: cannot make %s (%s); this run's time is not kept", m_folder.c_str(), std::strerror(errno));
-        return false;
+        return true;
     }
-    // The read and the write happen under one lock so that a copy of the
+    // The read and the writes happen under one lock so that a copy of the
     // game finishing at the same moment cannot slip its record in between.
     const std::string path = PathFor(seed, settings);
-    SettingsFileLock lock(path);
+    FileLock lock(path);
+    if (lock.TimedOut())
+        return false;
     FieldRecord previous;
     const bool fHadPrevious = LoadPath(path, seed, settings, &previous);
     if (pfHadPrevious)
@@ -197,10 +299,31 @@ bool RecordStore::Offer(uint32_t seed, const FieldSettings& settings, const Fiel
     if (pprevious && fHadPrevious)
         *pprevious = previous;
     if (fHadPrevious && previous.bestMs <= run.bestMs)
-        return false;
-    if (!ReplaceSettingsFile(m_folder, path, ToText(seed, settings, run))) {
+        return true;
+    const std::string text = ToText(seed, settings, run);
+    if (text.size() > kMaxFileBytes) {
+        LogLine("Records: the record of %s would be larger than any record; the old record stays", path.c_str());
+        return true;
+    }
+    // The recording first: a crash between the two leaves the old record
+    // naming its own, older recording.
+    FieldRecord written = run;
+    const std::string replaysFolder = ReplaysFolder();
+    if (!bestReplayText.empty() && !run.replayFile.empty() &&
+        !WriteFileAtomically(replaysFolder, replaysFolder + "/" + run.replayFile, bestReplayText)) {
+        LogLine("Replays: could not save %s/%s (%s)", replaysFolder.c_str(), run.replayFile.c_str(),
+                std::strerror(errno));
+        written.replayFile.clear();
+    }
+    if (!WriteFileAtomically(m_folder, path,
+                             written.replayFile == run.replayFile ? text : ToText(seed, settings, written))) {
         LogLine("Records: could not save %s (%s); the old record stays", path.c_str(), std::strerror(errno));
-        return false;
+        return true;
+    }
+    *pfTaken = true;
+    if (!written.replayFile.empty()) {
+        const std::string field = "best-" + FieldCodeFromSeed(seed) + "-" + FieldSettingsFingerprint(settings);
+        RemoveOtherBestReplays(replaysFolder, field, written.replayFile);
     }
     return true;
 }

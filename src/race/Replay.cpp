@@ -2,7 +2,7 @@
 #include "race/Replay.h"
 
 #include "race/FieldCode.h"
-#include "settings/SettingsFile.h"
+#include "platform/DurableFile.h"
 
 #include <cerrno>
 #include <charconv>
@@ -107,6 +107,7 @@ void ReplayRecorder::Begin(uint32_t seed, const FieldSettings& settings, bool fM
     m_replay.settings = settings;
     m_replay.fMouseInvert = fMouseInvert;
     m_replay.runs.reserve(4096);
+    m_usTotal = 0;
     m_fOverflow = false;
 }
 
@@ -157,12 +158,15 @@ bool ReplayFromText(const std::string& text, Replay* preplay, std::string* preas
     bool fGotBuild = false, fGotField = false, fGotTicks = false, fGotResult = false;
     int cSettings = 0;
     uint64_t cDeclared = 0;
+    uint64_t usRace = 0;
     ReplayTick current;
     while (pos < text.size() && !fEnd) {
         size_t eol = text.find('\n', pos);
         if (eol == std::string::npos)
             return fail("cut short (no end line)");
-        const std::string_view line(text.data() + pos, eol - pos);
+        // A file passed through another system may end its lines with CR LF.
+        const size_t lineEnd = eol > pos && text[eol - 1] == '\r' ? eol - 1 : eol;
+        const std::string_view line(text.data() + pos, lineEnd - pos);
         pos = eol + 1;
         ++iLine;
         const Words words = Split(line);
@@ -199,9 +203,9 @@ bool ReplayFromText(const std::string& text, Replay* preplay, std::string* preas
         } else if (key == "result" && words.count == 6) {
             ReplayResult& result = replay.result;
             if (!ParseInt64(words.aword[1], &result.ms) || result.ms < 0 ||
-                !ParseUnsigned(words.aword[2], &result.gates) || result.gates > 8 ||
-                !ParseFloat(words.aword[3], &result.x) || !ParseFloat(words.aword[4], &result.y) ||
-                !ParseFloat(words.aword[5], &result.z))
+                uint64_t(result.ms) > Replay::kMaxRaceUs / 1000 || !ParseUnsigned(words.aword[2], &result.gates) ||
+                result.gates < 0 || result.gates > 8 || !ParseFloat(words.aword[3], &result.x) ||
+                !ParseFloat(words.aword[4], &result.y) || !ParseFloat(words.aword[5], &result.z))
                 return fail("a result that is not time, gates and place" + where);
             fGotResult = true;
         } else if (key == "ticks" && words.count == 2) {
@@ -225,8 +229,13 @@ bool ReplayFromText(const std::string& text, Replay* preplay, std::string* preas
             if (!ParseUnsigned(key.substr(0, star), &current.dtUs) ||
                 (star != std::string_view::npos && (!ParseUnsigned(key.substr(star + 1), &count) || count == 0)))
                 return fail("a tick that is not a step in microseconds" + where);
+            if (current.dtUs > Replay::kMaxTickUs)
+                return fail("a step longer than any frame" + where);
             if (!fGotTicks || replay.cTicks + count > cDeclared)
                 return fail("more ticks than it declares" + where);
+            usRace += uint64_t(current.dtUs) * count;
+            if (usRace > Replay::kMaxRaceUs)
+                return fail("a race longer than an hour" + where);
             replay.cTicks += count;
             if (!replay.runs.empty() && replay.runs.back().tick.dtUs == current.dtUs &&
                 replay.runs.back().tick.SameInputs(current) && replay.runs.back().count <= UINT32_MAX - count)
@@ -252,18 +261,20 @@ bool ReplayFromText(const std::string& text, Replay* preplay, std::string* preas
 bool LoadReplayFile(const std::string& path, Replay* preplay, std::string* preason)
 {
     std::string text, why;
-    FileStamp stamp;
-    switch (ReadSettingsFile(path, Replay::kMaxFileBytes, &text, &why, &stamp)) {
-    case kSettingsFileRead:
+    switch (ReadCappedFile(path, Replay::kMaxFileBytes, &text, &why)) {
+    case kFileRead:
         return ReplayFromText(text, preplay, preason);
-    case kSettingsFileMissing:
+    case kFileMissing:
         *preason = "missing";
         return false;
-    case kSettingsFileUnreadable:
-        *preason = std::string("unreadable (") + std::strerror(errno) + ")";
+    case kFileUnreadable:
+        *preason = "unreadable (" + why + ")";
         return false;
-    case kSettingsFileRefused:
-        *preason = why.find("too large") != std::string::npos ? "larger than any recording" : why;
+    case kFileTooLarge:
+        *preason = "larger than any recording";
+        return false;
+    case kFileRefused:
+        *preason = why;
         return false;
     }
     return false;

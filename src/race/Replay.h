@@ -40,8 +40,13 @@ struct ReplayResult {
 
 struct Replay {
     // Bounds that no real race comes near; a file beyond them is refused.
+    // Together they keep checking any recording to about a second.
     static constexpr size_t kMaxFileBytes = 64u << 20;
-    static constexpr uint64_t kMaxTicks = 20000000; // over 5 hours at 1,000 frames a second
+    static constexpr uint64_t kMaxRaceUs = uint64_t(3600) * 1000000; // an hour of race time
+    static constexpr uint64_t kMaxTicks = 3600 * 600;                // that hour at 600 frames a second
+    // The longest step the frame cycle hands the world: a longer frame (a
+    // stall, a suspended machine) counts as this much race time.
+    static constexpr uint32_t kMaxTickUs = 250000;
 
     std::string build; // the version of the game that recorded it
     uint32_t seed = 0;
@@ -72,10 +77,12 @@ public:
     void Begin(uint32_t seed, const FieldSettings& settings, bool fMouseInvert);
     void Tick(uint64_t dtUs, float turnX, float turnY, float throttle, bool fPaused)
     {
-        if (dtUs > UINT32_MAX || m_replay.cTicks >= Replay::kMaxTicks) {
+        if (dtUs > Replay::kMaxTickUs || m_replay.cTicks >= Replay::kMaxTicks ||
+            m_usTotal + dtUs > Replay::kMaxRaceUs) {
             m_fOverflow = true;
             return;
         }
+        m_usTotal += dtUs;
         ReplayTick tick;
         tick.dtUs = uint32_t(dtUs);
         tick.turnX = turnX;
@@ -91,5 +98,6 @@ public:
 
 private:
     Replay m_replay;
+    uint64_t m_usTotal = 0;
     bool m_fOverflow = false;
 };

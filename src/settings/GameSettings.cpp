@@ -10,15 +10,19 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 using Json = nlohmann::json;
 
@@ -30,20 +34,36 @@ const char kFileName[] = "settings.json";
 // before every write and, at most this often, before a read, so that neither
 // copy drops the other's best times.
 constexpr std::chrono::milliseconds kDiskCheckInterval(250);
+// While another copy holds the lock, changes wait in memory and are tried
+// again this often (without waiting) as the game reads its settings.
+constexpr std::chrono::milliseconds kPendingRetryInterval(5000);
+
+// One change of this run, applied to the values as read from the file, so
+// it can be applied again to a newer file when its write has to wait.
+using Change = std::function<void(Json& values)>;
+struct PendingChange {
+    std::string setKey; // for a plain write of one key: a later write of it replaces this one
+    Change change;
+};
 
 struct Store {
     bool fLoaded = false;
     // False when the player's file exists but could not be read or moved
     // aside: writing would replace it with only this run's values.
     bool fDiskWritable = true;
+    // Only reads: nothing is locked, moved aside or written (--verify).
+    bool fReadOnly = false;
+    // The last write found the lock held by another copy.
+    bool fWaitingForLock = false;
     std::string folderOverride;
     std::string folder;
     std::string path;
-    Json values = Json::object();   // the player's values, as in the file
-    Json defaults = Json::object(); // registered for this run only
-    Json unsaved = Json::object();  // values whose write failed, kept for this run
-    FileStamp stamp;                // the file as last read or written
+    Json values = Json::object();       // the player's values, as in the file
+    Json defaults = Json::object();     // registered for this run only
+    std::vector<PendingChange> pending; // changes not yet on disk, oldest first
+    FileStamp stamp;                    // the file as last read or written
     std::chrono::steady_clock::time_point lastDiskCheck;
+    std::chrono::steady_clock::time_point lastPendingTry;
     // Out-of-range values already logged this run, so each is reported once
     // however often it is read or the file is re-read.
     std::map<std::string, double> loggedOutOfRange;
@@ -57,6 +77,10 @@ Store& TheStore()
 
 void MoveRefusedFileAside(Store& store, const char* why)
 {
+    if (store.fReadOnly) {
+        LogLine("Settings: %s is %s; using defaults and leaving it as it is", store.path.c_str(), why);
+        return;
+    }
     if (!MoveToSalvage(store.path)) {
         store.fDiskWritable = false;
         LogLine("Settings: %s is %s and could not be moved aside (%s); using defaults, "
@@ -69,35 +93,43 @@ void MoveRefusedFileAside(Store& store, const char* why)
             SalvageCopyName(store.path, 0).c_str());
 }
 
-// Reads the player's file into the store, with this run's unsaved values on
-// top; a missing file leaves the values as they are. A file that is refused
-// is looked at again under the lock before it is moved aside, so a copy that
-// has just replaced it keeps its new file.
+// Reads the player's file into the store, with this run's unsaved changes
+// on top; a missing file leaves the values as they are. A file that is
+// refused is looked at again under the lock before it is moved aside, so a
+// copy that has just replaced it keeps its new file.
 void ReadFromDisk(Store& store, bool fLockHeld)
 {
     store.lastDiskCheck = std::chrono::steady_clock::now();
     std::string text;
     std::string why;
-    SettingsFileStatus status = ReadSettingsFile(store.path, kSettingsTextMaxBytes, &text, &why, &store.stamp);
-    if (status == kSettingsFileMissing)
+    FileReadStatus status = ReadCappedFile(store.path, kSettingsTextMaxBytes, &text, &why, &store.stamp);
+    if (status == kFileMissing)
         return;
-    if (status == kSettingsFileUnreadable) {
+    if (status == kFileTooLarge) {
+        status = kFileRefused;
+        why = SettingsTextVerdictWords(kSettingsTextTooLarge);
+    }
+    if (status == kFileUnreadable) {
         store.fDiskWritable = false;
         LogLine("Settings: cannot read %s (%s); changes are kept for this run only", store.path.c_str(),
                 std::strerror(errno));
         return;
     }
     Json parsed;
-    if (status == kSettingsFileRead) {
+    if (status == kFileRead) {
         SettingsTextVerdict verdict = ParseSettingsText(text.data(), text.size(), &parsed);
         if (verdict != kSettingsTextOk) {
-            status = kSettingsFileRefused;
+            status = kFileRefused;
             why = SettingsTextVerdictWords(verdict);
         }
     }
-    if (status == kSettingsFileRefused) {
-        if (!fLockHeld) {
-            SettingsFileLock lock(store.path);
+    if (status == kFileRefused) {
+        if (!fLockHeld && !store.fReadOnly) {
+            FileLock lock(store.path);
+            // Another copy is busy with the file: it stays until we can look
+            // at it under the lock, and the values stay as they are.
+            if (lock.TimedOut())
+                return;
             ReadFromDisk(store, true);
             return;
         }
@@ -105,8 +137,8 @@ void ReadFromDisk(Store& store, bool fLockHeld)
         return;
     }
     store.values = std::move(parsed);
-    for (auto& entry : store.unsaved.items())
-        store.values[entry.key()] = entry.value();
+    for (const PendingChange& pending : store.pending)
+        pending.change(store.values);
 }
 
 // Adopts the file when someone else has replaced it since we last saw it.
@@ -125,22 +157,28 @@ void RefreshFromDisk(Store& store)
     ReadFromDisk(store, false);
 }
 
+void WritePending(Store& store);
+
 Store& Loaded()
 {
     Store& store = TheStore();
     if (store.fLoaded) {
         RefreshFromDisk(store);
+        if (store.fWaitingForLock && std::chrono::steady_clock::now() - store.lastPendingTry >= kPendingRetryInterval)
+            WritePending(store);
         return store;
     }
     store.fLoaded = true;
     store.fDiskWritable = true;
+    store.fWaitingForLock = false;
     store.values = Json::object();
-    store.unsaved = Json::object();
+    store.pending.clear();
     store.stamp = FileStamp();
     store.loggedOutOfRange.clear();
     store.folder = store.folderOverride.empty() ? ConfigDir() : store.folderOverride;
     store.path = store.folder + "/" + kFileName;
-    RemoveStaleTempFiles(store.path);
+    if (!store.fReadOnly)
+        RemoveStaleTempFiles(store.folder, kFileName);
     ReadFromDisk(store, false);
     return store;
 }
@@ -157,7 +195,7 @@ bool Save(Store& store)
                 kSettingsTextMaxBytes);
         return false;
     }
-    if (!ReplaceSettingsFile(store.folder, store.path, text)) {
+    if (!WriteFileAtomically(store.folder, store.path, text)) {
         LogLine("Settings: could not save %s (%s); the change is kept for this run only", store.path.c_str(),
                 std::strerror(errno));
         return false;
@@ -166,22 +204,52 @@ bool Save(Store& store)
     return true;
 }
 
-// One read-modify-write under the lock: the file as it is now, our change on
-// top, written back before another copy may read it.
+// One read-modify-write under the lock: the file as it is now, the pending
+// changes on top, written back before another copy may read it. When the
+// lock stays held by another copy, the changes wait for the next chance.
+void WritePending(Store& store)
+{
+    if (store.pending.empty() || !store.fDiskWritable || store.fReadOnly)
+        return;
+    store.lastPendingTry = std::chrono::steady_clock::now();
+    MakeFolders(store.folder); // for the lock file; a failure is reported by the write
+    FileLock lock(store.path);
+    if (lock.TimedOut()) {
+        if (!store.fWaitingForLock)
+            LogLine("Settings: another copy of the game holds %s.lock; changes are kept and written later",
+                    store.path.c_str());
+        store.fWaitingForLock = true;
+        return;
+    }
+    ReadFromDisk(store, true);
+    if (Save(store)) {
+        store.pending.clear();
+        if (store.fWaitingForLock)
+            LogLine("Settings: the changes kept while %s was locked are written", store.path.c_str());
+    }
+    store.fWaitingForLock = false;
+}
+
+// Applies the change now and has it written.
+void Apply(Store& store, Change change, const std::string& setKey = std::string())
+{
+    change(store.values);
+    // While writes wait, a key written again keeps only its newest value.
+    if (!setKey.empty())
+        store.pending.erase(
+            std::remove_if(store.pending.begin(), store.pending.end(),
+                           [&setKey](const PendingChange& pending) { return pending.setKey == setKey; }),
+            store.pending.end());
+    store.pending.push_back(PendingChange{setKey, std::move(change)});
+    WritePending(store);
+}
+
 void Put(const char* key, Json value)
 {
     if (!key)
         return;
-    Store& store = Loaded();
-    store.values[key] = value;
-    store.unsaved[key] = std::move(value);
-    if (!store.fDiskWritable)
-        return;
-    MakeFolders(store.folder); // for the lock file; a failure is reported by the write
-    SettingsFileLock lock(store.path);
-    ReadFromDisk(store, true);
-    if (Save(store))
-        store.unsaved = Json::object();
+    Apply(
+        Loaded(), [key = std::string(key), value = std::move(value)](Json& values) { values[key] = value; }, key);
 }
 
 // The player's value when the reader can take it, else the default, else none.
@@ -405,6 +473,46 @@ void GameSettings::SetIntArrayParam(const char* key, const int* values, int coun
     for (int i = 0; values && i < count; ++i)
         array.push_back(values[i]);
     Put(key, std::move(array));
+}
+
+int GameSettings::ChangeIntArrayParam(const char* key, int count, const std::function<int(int* values)>& change)
+{
+    if (!key || count <= 0)
+        return 0;
+    // The result of the latest application: under the lock when it was had.
+    // Shared, since a change that waits for the lock is applied again later.
+    auto presult = std::make_shared<int>(0);
+    Apply(Loaded(), [key = std::string(key), count, change, presult](Json& values) {
+        std::vector<int> array(size_t(count), 0);
+        const auto found = values.find(key);
+        for (int i = 0; found != values.end() && found->is_array() && i < count; ++i)
+            if (size_t(i) < found->size() && (*found)[size_t(i)].is_number())
+                array[size_t(i)] = NumberAsInt((*found)[size_t(i)]);
+        *presult = change(array.data());
+        values[key] = Json(array);
+    });
+    return *presult;
+}
+
+void GameSettings::WritePendingChanges()
+{
+    Store& store = TheStore();
+    if (!store.fLoaded || store.pending.empty())
+        return;
+    WritePending(store);
+    if (!store.pending.empty())
+        LogLine("Settings: %s stayed locked by another copy of the game; this run's changes since then are not "
+                "saved (%zu)",
+                store.path.c_str(), store.pending.size());
+}
+
+bool GameSettings::HasPendingChanges() { return !TheStore().pending.empty(); }
+
+void GameSettings::SetReadOnly(bool fReadOnly)
+{
+    Store& store = TheStore();
+    store.fReadOnly = fReadOnly;
+    store.fLoaded = false;
 }
 
 void GameSettings::SetStoreFolder(const char* folder)

@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <functional>
+
 // Every tunable value, the player's choices and the best race times, by key.
 // Reads give the player's value when there is one of a usable kind, else the
 // registered default, else 0 / 0.0 / empty. Every write is on disk in
 // ConfigDir()/settings.json before the setter returns. The store loads
 // itself on first use, so reads before Initialize() see the player's values.
-// Main thread only.
+// Main thread only. When another copy of the game holds the file's lock
+// past a short bound, changes stay in memory and are written at the next
+// chance, and at exit.
 class GameSettings {
 public:
     // Registers the defaults of every key. Call once per run before the game
@@ -37,6 +41,21 @@ public:
     // count <= 0.
     static void GetIntArrayParam(const char* key, int* values, int count);
     static void SetIntArrayParam(const char* key, const int* values, int count);
+
+    // Changes the stored array in one read-modify-write under the lock, so a
+    // copy of the game changing it at the same moment keeps its change too.
+    // change gets the count values (missing places read 0), may be applied
+    // again to a newer file, and returns what the caller wants to know of
+    // the application (as of the file under the lock when it was had).
+    static int ChangeIntArrayParam(const char* key, int count, const std::function<int(int* values)>& change);
+
+    // Writes the changes still waiting for the lock (at exit); one log line
+    // when they could not be written.
+    static void WritePendingChanges();
+    static bool HasPendingChanges();
+    // Only read the settings: never lock, move aside, clean up or write
+    // (checking a replay must leave the player's files as they are).
+    static void SetReadOnly(bool fReadOnly);
 
     // For tests and tools: use another settings folder (nullptr or "" goes
     // back to ConfigDir()); the player's values are read from it on next use.

@@ -40,4 +40,5 @@ inline constexpr char kRaceTimes[] = "RaceTimes";
 inline constexpr char kGhost[] = "Ghost";
 inline constexpr char kPauseOnFocusLoss[] = "PauseOnFocusLoss";
 inline constexpr char kShipLight[] = "ShipLight";
+inline constexpr char kKeyThrustByPosition[] = "KeyThrustByPosition";
 } // namespace SettingKey

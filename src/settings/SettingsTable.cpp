@@ -71,6 +71,10 @@ const SettingDefault kSettingDefaults[] = {
     Flag(SettingKey::kGhost, 1),            // graphics menu: the best run's ghost on this field is drawn (1) or not (0)
     Flag(SettingKey::kPauseOnFocusLoss, 1), // non-zero pauses a race when the window loses focus or is minimised
     Flag(SettingKey::kShipLight, 0),        // non-zero adds a light at the eye that shows the rock ahead
+    // Non-zero: the throttle keys are the physical keys that type them on a
+    // US layout, so the default w/s sit above each other on every layout.
+    // Binding a throttle key in the keyboard menu clears it.
+    Flag(SettingKey::kKeyThrustByPosition, 1),
 };
 
 const int kSettingDefaultCount = int(sizeof kSettingDefaults / sizeof kSettingDefaults[0]);

@@ -3,10 +3,6 @@
 
 using Json = nlohmann::json;
 
-namespace {
-
-// True when arrays and objects nest more than limit deep, counting only
-// brackets outside strings. Stops at the first bracket past the limit.
 bool NestsDeeperThan(const char* data, size_t size, int limit)
 {
     int depth = 0;
@@ -29,8 +25,6 @@ bool NestsDeeperThan(const char* data, size_t size, int limit)
     }
     return false;
 }
-
-} // namespace
 
 SettingsTextVerdict ParseSettingsText(const char* data, size_t size, Json* pvalues)
 {

@@ -23,6 +23,11 @@ enum SettingsTextVerdict {
     kSettingsTextInvalid, // not JSON, or not an object at the top
 };
 
+// True when arrays and objects nest more than limit deep, counting only
+// brackets outside strings. Stops at the first bracket past the limit, so
+// it is cheap on any text; run it before a JSON parser sees the text.
+bool NestsDeeperThan(const char* data, size_t size, int limit);
+
 // Parses the text of a settings file into *pvalues (an object) when the
 // verdict is kSettingsTextOk; *pvalues is untouched otherwise. Never throws.
 SettingsTextVerdict ParseSettingsText(const char* data, size_t size, nlohmann::json* pvalues);

@@ -203,6 +203,29 @@ TEST_F(GameStates, ThrottleKeysAndWheelStepByAFifth)
     EXPECT_FLOAT_EQ(TargetThrottle(), 0.6f) << "Shift+W is another key";
 }
 
+TEST_F(GameStates, DefaultThrottleKeysArePlacesOnTheKeyboardUntilThePlayerPicksKeys)
+{
+    // On AZERTY the key where US keyboards have w types z, and w sits lower down.
+    struct Case {
+        int byPosition;
+        unsigned short typed, usKey;
+        float throttle;
+    };
+    const Case cases[] = {
+        {1, 'z', 'w', 0.2f}, {1, 'w', 'z', 0.0f}, {1, 'w', 'w', 0.2f}, {1, 'Z', 'w', 0.0f},
+        {0, 'z', 'w', 0.0f}, {0, 'w', 'z', 0.2f}, {0, 'w', 'w', 0.2f},
+    };
+    for (const Case& c : cases) {
+        GameSettings::SetIntParam(SettingKey::kKeyThrustByPosition, c.byPosition);
+        StartRace();
+        Send(MakeKeyPressEvent(c.typed, c.usKey));
+        EXPECT_FLOAT_EQ(TargetThrottle(), c.throttle)
+            << "typed " << char(c.typed) << " on the US " << char(c.usKey) << " key, by position " << c.byPosition;
+        Game::pGame->SwitchToState(kGameStateMenu);
+    }
+    GameSettings::SetIntParam(SettingKey::kKeyThrustByPosition, 1);
+}
+
 TEST_F(GameStates, ThePauseKeyPausesAndResumesTheSameWorld)
 {
     StartRace();

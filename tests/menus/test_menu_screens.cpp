@@ -327,6 +327,7 @@ TEST_F(MenuScreens, KeyCaptureWaitMovesAndIsDiscardedOnLeaving)
     MenuKeyboard* pmenu = Show(new MenuKeyboard());
     PressKey('x'); // nothing waits: nothing changes
     EXPECT_EQ(GameSettings::GetUniCharParam(SettingKey::kKeyDefaultThrustUp), 'w');
+    EXPECT_EQ(GameSettings::GetIntParam(SettingKey::kKeyThrustByPosition), 1);
     EXPECT_EQ(ItemText(0), "Increase Throttle Key: w");
 
     Click(0);
@@ -340,6 +341,8 @@ TEST_F(MenuScreens, KeyCaptureWaitMovesAndIsDiscardedOnLeaving)
     EXPECT_EQ(GameSettings::GetUniCharParam(SettingKey::kKeyDefaultThrustUp), 'w');
     EXPECT_EQ(GameSettings::GetUniCharParam(SettingKey::kKeyDefaultThrustDown), 'x');
     EXPECT_EQ(ItemText(1), "Decrease Throttle Key: x");
+    EXPECT_EQ(GameSettings::GetIntParam(SettingKey::kKeyThrustByPosition), 0)
+        << "a throttle key the player picks is that character, not a key position";
 
     Click(2);
     Click(6); // back to the options without a key

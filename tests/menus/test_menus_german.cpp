@@ -9,7 +9,9 @@
 #include "menus/MenuKeyboard.h"
 #include "platform/Localization.h"
 
-#include <algorithm>
+#include "platform/KeyCodes.h"
+#include "settings/GameSettings.h"
+#include "settings/SettingKeys.h"
 
 #include <algorithm>
 
@@ -39,15 +41,18 @@ TEST_F(MenuGerman, ScreensShowTheGermanCatalogue)
     EXPECT_EQ(ItemText(6), "Bestzeiten löschen");
 
     Show(new MenuSound());
-    EXPECT_EQ(ItemText(0), "Soundeffekte:  AN");
+    EXPECT_EQ(ItemText(0), "Soundeffekte:  EIN");
     EXPECT_EQ(ItemText(3), "Zurück zu den Optionen");
 
     Show(new MenuKeyboard());
     EXPECT_EQ(ItemText(0), "Taste für mehr Schub: w");
     EXPECT_EQ(ItemText(2), "Taste für Pause: Esc");
+    GameSettings::SetUniCharParam(SettingKey::kKeyDefaultPause, KeyCode::kSpace);
+    Show(new MenuKeyboard());
+    EXPECT_EQ(ItemText(2), "Taste für Pause: Space");
 
     Show(new MenuCredits());
     EXPECT_EQ(ItemText(4), "Dank auch an:");
-    EXPECT_EQ(ItemText(10), "     'Ignition' vom Vortlane-Asset-Generator – siehe README");
+    EXPECT_EQ(ItemText(10), "     „Ignition“ vom Vortlane-Asset-Generator – siehe README");
     EXPECT_EQ(ItemText(15), "Zurück zum Hauptmenü");
 }

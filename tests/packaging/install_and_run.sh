@@ -3,12 +3,14 @@
 # Installs the build into a DESTDIR and runs the installed game from there,
 # then again after moving the whole prefix, and checks that the layout holds
 # what the desktop and a packager look for.
-#   install_and_run.sh BUILD_DIR VERSION APP_ID PREFIX
+#   install_and_run.sh BUILD_DIR VERSION APP_ID PREFIX [BINDIR]
+# BINDIR is the executable's folder below the prefix (bin; games for Debian).
 set -u
 build=$1
 version=$2
 app_id=$3
 prefix=$4
+bindir=${5:-bin}
 work=$(mktemp -d "${TMPDIR:-/tmp}/vortlane-install.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 unset VORTLANE_DATA_DIR
@@ -26,7 +28,7 @@ DESTDIR="$work/dest" cmake --install "$build" >"$work/install.log" 2>&1 || {
 root="$work/dest$prefix"
 
 for file in \
-  bin/vortlane \
+  "$bindir/vortlane" \
   share/vortlane/Images/roid-128.jpg \
   share/vortlane/Icons/vortlane-256.png \
   "share/applications/$app_id.desktop" \
@@ -47,9 +49,9 @@ done
 # Runs the installed game from wherever its prefix now lies.
 check_from() {
   where=$1
-  out=$("$where/bin/vortlane" --version 2>&1)
+  out=$("$where/$bindir/vortlane" --version 2>&1)
   [ "$out" = "vortlane $version" ] || fail "--version from $where says '$out'"
-  data=$("$where/bin/vortlane" --print-data-dir 2>&1)
+  data=$("$where/$bindir/vortlane" --print-data-dir 2>&1)
   [ "$(readlink -f "$data")" = "$(readlink -f "$where/share/vortlane")" ] ||
     fail "the game in $where uses the data folder '$data'"
 }
@@ -59,7 +61,7 @@ check_from "$work/moved"
 
 # Alone, without a data folder beside it, it falls back to the configured one.
 mkdir -p "$work/alone"
-cp "$work/moved/bin/vortlane" "$work/alone/"
+cp "$work/moved/$bindir/vortlane" "$work/alone/"
 data=$("$work/alone/vortlane" --print-data-dir)
 [ "$data" = "$prefix/share/vortlane" ] || fail "the game alone uses '$data', not $prefix/share/vortlane"
 

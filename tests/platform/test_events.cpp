@@ -197,6 +197,30 @@ TEST(KeyCharacters, OnlyKeyPressesWithACharacterAreForwarded)
     EXPECT_EQ(KeyStroke(forwarder, {KeyDown(SDLK_KP_1), Text("1")}), '1');
 }
 
+TEST(KeyCharacters, TypedTextKnowsTheKeyItCameFrom)
+{
+    // AZERTY: the key at the US w place types z. The text that follows its
+    // press is that key; text from no key press (an input method) is none.
+    EventForwarder forwarder;
+    SDL_Event press = KeyDown(SDLK_z);
+    press.key.keysym.scancode = SDL_SCANCODE_W;
+    ASSERT_EQ(Forwarded(forwarder, press), nullptr);
+    auto typed = Forwarded(forwarder, Text("z"));
+    ASSERT_NE(typed, nullptr);
+    EXPECT_TRUE(typed->IsKeyAtUsPosition('w'));
+    EXPECT_FALSE(typed->IsKeyAtUsPosition('z'));
+    EXPECT_TRUE(typed->IsKey(static_cast<unsigned short>('z')));
+    auto composed = Forwarded(forwarder, Text("z"));
+    ASSERT_NE(composed, nullptr);
+    EXPECT_FALSE(composed->IsKeyAtUsPosition('w'));
+    // Ctrl takes the character from the symbol; the key is still the place.
+    SDL_Event ctrl = KeyDown(SDLK_z, KMOD_LCTRL);
+    ctrl.key.keysym.scancode = SDL_SCANCODE_W;
+    auto withCtrl = Forwarded(forwarder, ctrl);
+    ASSERT_NE(withCtrl, nullptr);
+    EXPECT_TRUE(withCtrl->IsKeyAtUsPosition('w'));
+}
+
 TEST(KeyCharacters, KeyTestsCompareTheWholeTextOrItsBytes)
 {
     EventForwarder forwarder;

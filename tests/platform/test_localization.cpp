@@ -24,7 +24,9 @@ TEST(Localization, UsesTheCatalogueBesideTheDataFolder)
     {
         std::ofstream po(root + "/xx.po");
         po << "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
-              "msgid \"Start Race\"\nmsgstr \"Rennen starten\"\n";
+              "msgid \"Start Race\"\nmsgstr \"Rennen starten\"\n\n"
+              "msgctxt \"switch\"\nmsgid \"OFF\"\nmsgstr \"AUS\"\n\n"
+              "msgctxt \"music volume\"\nmsgid \"OFF\"\nmsgstr \"STUMM\"\n";
     }
     std::string compile = "msgfmt -o '" + messages + "/vortlane.mo' '" + root + "/xx.po' 2>/dev/null";
     if (std::system(compile.c_str()) != 0)
@@ -39,6 +41,13 @@ TEST(Localization, UsesTheCatalogueBesideTheDataFolder)
     EXPECT_STREQ(LocalizedString("Quit"), "Quit") << "no entry: the English text";
     EXPECT_STREQ(LocalizedString(""), "") << "not the catalogue header";
     EXPECT_STREQ(LocalizedString(nullptr), "");
+    // One English word, one translation per context; a word only known in a
+    // context is not found without it, nor in another context.
+    EXPECT_STREQ(LocalizedStringInContext("switch", "OFF"), "AUS");
+    EXPECT_STREQ(LocalizedStringInContext("music volume", "OFF"), "STUMM");
+    EXPECT_STREQ(LocalizedStringInContext("sound effects", "OFF"), "OFF");
+    EXPECT_STREQ(LocalizedString("OFF"), "OFF");
+    EXPECT_STREQ(LocalizedStringInContext(nullptr, "Start Race"), "Rennen starten");
 
     EXPECT_STREQ(setlocale(LC_NUMERIC, nullptr), "C");
     char number[16];

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
@@ -221,4 +222,66 @@ TEST(Screenshot, WritesANewPngAndNeverOverwrites)
     struct stat info;
     EXPECT_NE(lstat((dir + "/target").c_str(), &info), 0);
     EXPECT_FALSE(WritePngFile(dir + "/empty.png", 0, 2, rgb));
+}
+
+// F12: the frame is read at once and saved by a worker under its final name
+// only when complete; a dead writer's leftover is cleared, a live one's kept.
+TEST(Screenshot, SavedByTheWorkerUnderItsNameOnlyWhenComplete)
+{
+    // The pictures folder is this test run's own.
+    const std::string shots = PicturesDir() + "/Vortlane";
+    ASSERT_TRUE(MakeDirs(shots));
+    std::ofstream(shots + "/vortlane-old.png.tmp-AbCdEf") << "cut off"; // its writer died
+
+    OffscreenGL gl(64, 48);
+    ASSERT_TRUE(gl.IsValid());
+    glViewport(0, 0, 64, 48);
+    glClearColor(0.0f, 0.0f, 1.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    EXPECT_TRUE(SaveScreenshot(64, 48));
+    const std::string path = WaitForScreenshots();
+    ASSERT_FALSE(path.empty());
+    std::ifstream file(path, std::ios::binary);
+    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::unique_ptr<ImageDecoder> pdecoder(ImageDecoder::Open(bytes.data(), bytes.size()));
+    ASSERT_NE(pdecoder, nullptr);
+    EXPECT_EQ(pdecoder->Width(), 64);
+    EXPECT_EQ(pdecoder->Height(), 48);
+    std::vector<unsigned char> bgra(64 * 48 * 4);
+    ASSERT_TRUE(pdecoder->Draw(bgra.data(), 64, 48, false));
+    EXPECT_EQ(bgra[0], 255) << "blue";
+    EXPECT_EQ(bgra[2], 0);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(shots))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{path.substr(path.rfind('/') + 1)}) << "no temporary file is left";
+    FinishScreenshots();
+}
+
+// A window beyond 4K is shrunk by a whole factor as it is read, each pixel
+// the mean of its block.
+TEST(Screenshot, AFrameLargerThan4KIsShrunkAsItIsRead)
+{
+    const int width = 4000, height = 2200; // 8.8 million pixels: halved
+    OffscreenGL gl(width, height);
+    ASSERT_TRUE(gl.IsValid());
+    glViewport(0, 0, width, height);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    // The top half white, so a flipped or unaveraged read shows.
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, height / 2, width, height / 2);
+    glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+    ScreenshotPixels shot;
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(ReadScreenshotPixels(width, height, &shot));
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("2000 x 1100"), std::string::npos) << log;
+    ASSERT_EQ(shot.width, 2000);
+    ASSERT_EQ(shot.height, 1100);
+    EXPECT_LE(int64_t(shot.width) * shot.height, kMaxScreenshotPixels);
+    EXPECT_EQ(shot.rgb[0], 255) << "the top row is white";
+    EXPECT_EQ(shot.rgb[(size_t(1099) * 2000) * 3], 0) << "the bottom row is black";
 }

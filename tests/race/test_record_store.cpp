@@ -137,6 +137,9 @@ TEST_F(RecordStores, UnusableFilesAreMovedAsideAndNeverCrash)
         {"ghost point short", replace("[250,0.25,1.0,-2.0]", "[250,0.25]")},
         {"a replay outside the folder", replace("best-run.vlreplay", "../../settings.json")},
         {"binary junk", std::string("\x00\xff\xfe{\"", 5)},
+        // Used to be parsed whole: +0.7 s and +100 MB at every race start.
+        {"deep nesting under an unknown key",
+         replace("\"format\"", "\"future\":" + std::string(100000, '[') + std::string(100000, ']') + ",\"format\"")},
     };
     for (const auto& c : cases) {
         fs::create_directories(m_folder);

@@ -25,7 +25,7 @@ Replay SampleReplay()
     tick.turnY = -0.33333334f;
     replay.AddTick(tick);
     tick.throttle = 0.6f;
-    tick.dtUs = 1234567;
+    tick.dtUs = 234567; // a long frame, within the cap
     replay.AddTick(tick);
     tick.fPaused = true;
     tick.dtUs = 0;
@@ -98,6 +98,11 @@ TEST(Replay, RefusesWhatIsNotAUsableRecording)
         {"a tick count beyond any race", Replace(good, "ticks 9", "ticks 99999999999999")},
         {"gates beyond eight", Replace(good, "result 145370 8", "result 145370 9")},
         {"negative time", Replace(good, "result 145370", "result -145370")},
+        {"negative gates", Replace(good, "result 145370 8", "result 145370 -2147483648")},
+        {"a time beyond an hour", Replace(good, "result 145370", "result 3600001")},
+        {"a step longer than any frame", Replace(good, "16667*5", "250001*5")},
+        {"largest steps beyond an hour", Replace(Replace(good, "ticks 9", "ticks 14405"), "16667*5", "250000*14401")},
+        {"more ticks than an hour of frames", Replace(good, "ticks 9", "ticks 2160001")},
         {"result not numbers", Replace(good, "result 145370 8 ", "result 145370 8 x")},
         {"too many words", Replace(good, "invert 1", "invert 1 2 3 4 5 6 7 8 9")},
         {"pause neither 0 nor 1", Replace(good, "p 1", "p 2")},
@@ -116,4 +121,16 @@ TEST(Replay, RefusesWhatIsNotAUsableRecording)
     std::string reason;
     EXPECT_FALSE(LoadReplayFile("/nonexistent/none.vlreplay", &replay, &reason));
     EXPECT_EQ(reason, "missing");
+}
+
+TEST(Replay, LinesEndingInCarriageReturnReadAsTheSameFormat)
+{
+    const std::string good = ReplayToText(SampleReplay());
+    std::string crlf;
+    for (char c : good)
+        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    Replay replay;
+    std::string reason;
+    ASSERT_TRUE(ReplayFromText(crlf, &replay, &reason)) << reason;
+    EXPECT_EQ(ReplayToText(replay), good);
 }

@@ -9,6 +9,7 @@
 #include "core/ReplayDriver.h"
 #include "menus/Menu.h"
 #include "menus/MenuGame.h"
+#include "platform/Host.h"
 #include "platform/UserDirs.h"
 #include "race/FieldCode.h"
 #include "settings/GameSettings.h"
@@ -22,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -160,6 +162,60 @@ TEST_F(ReplayGame, AFinishedRaceIsRecordedAndItsReplayFliesTheSameRace)
     Game::pGame->SwitchToState(kGameStateMenu);
     EXPECT_FALSE(Game::pGame->IsReplaying());
     Menu::SetCurrent(new MenuMain());
+}
+
+// A recording that stops short of the finish ends on the end-of-race
+// screen instead of freezing on its last frame.
+TEST_F(ReplayGame, AReplayEndingBeforeTheFinishEndsOnTheEndScreen)
+{
+    UseField(0.01f, 0.5f);
+    Replay replay;
+    replay.build = RaceBuildVersion();
+    replay.seed = 0x00D3E301u;
+    replay.settings = FieldSettingsFromStore();
+    ReplayTick tick;
+    tick.dtUs = uint32_t(kStepUs);
+    for (int i = 0; i < 60; ++i)
+        replay.AddTick(tick);
+    Game::pGame->PlayReplay(std::make_unique<Replay>(replay));
+    Menu::ClearCurrent();
+    for (int i = 0; i < 30 * 10 && Game::pGame->GetState() == kGameStateRacing; ++i)
+        Frame();
+    EXPECT_EQ(Game::pGame->GetState(), kGameStateMenu);
+    ASSERT_NE(dynamic_cast<MenuEndGame*>(Menu::GetCurrent()), nullptr);
+    EXPECT_FALSE(Game::pGame->GetUniverse()->IsRaceFinished());
+    Game::pGame->SwitchToState(kGameStateMenu);
+    Menu::SetCurrent(new MenuMain());
+}
+
+// The costliest recordings the reader takes check in about a second, and a
+// check stops at once on SIGINT with the shell's status for it.
+TEST_F(ReplayGame, CheckingTheLongestRecordingIsBoundedAndStopsOnSigint)
+{
+    Replay replay;
+    replay.build = RaceBuildVersion();
+    replay.seed = 0x00D3E301u;
+    replay.settings = FieldSettingsFromStore();
+    replay.runs.push_back(ReplayRun{ReplayTick(), uint32_t(Replay::kMaxTicks)}); // zero steps
+    replay.cTicks = Replay::kMaxTicks;
+    Replay reread;
+    std::string reason;
+    ASSERT_TRUE(ReplayFromText(ReplayToText(replay), &reread, &reason)) << reason;
+    std::FILE* out = std::tmpfile();
+    EXPECT_EQ(VerifyReplay(reread, out), 1) << "checked to the end: it differs from its empty result";
+
+    // The largest step for as many ticks is beyond an hour: refused unread.
+    replay.runs[0].tick.dtUs = Replay::kMaxTickUs;
+    EXPECT_FALSE(ReplayFromText(ReplayToText(replay), &reread, &reason));
+
+    InstallQuitSignalHandlers();
+    std::raise(SIGINT);
+    replay.runs[0].tick.dtUs = 0;
+    EXPECT_EQ(VerifyReplay(replay, out), 128 + SIGINT);
+    ClearQuitRequest();
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
+    std::fclose(out);
 }
 
 // Not a check: writes the demo recordings when asked to.

@@ -463,10 +463,10 @@ TEST_F(Settings, StaleTemporaryFilesOfOurOwnAreRemovedAtStart)
     ASSERT_EQ(mkdir((m_folder + "/settings.json.tmp-folder").c_str(), 0700), 0);
     GameSettings::ReloadFromDisk();
     EXPECT_EQ(GameSettings::GetIntParam(SettingKey::kMouseInvert), 1);
-    EXPECT_EQ(
-        FolderEntries(m_folder),
-        (std::vector<std::string>{"other.json.tmp-a1B2c3", "settings.json", "settings.json.lock", "settings.json.tmp-",
-                                  "settings.json.tmp-1234567", "settings.json.tmp-folder"}));
+    EXPECT_EQ(FolderEntries(m_folder),
+              (std::vector<std::string>{"other.json.tmp-a1B2c3", "settings.json", "settings.json.tmp-",
+                                        "settings.json.tmp-1234567", "settings.json.tmp-folder"}))
+        << "removed without taking the settings lock";
 }
 
 } // namespace
@@ -511,6 +511,7 @@ pid_t RunAsAnotherCopy(const std::function<void()>& body)
     if (pid == 0) {
         GameSettings::ReloadFromDisk();
         body();
+        GameSettings::WritePendingChanges(); // as the game does at exit
         _exit(0);
     }
     return pid;

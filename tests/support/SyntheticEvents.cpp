@@ -22,10 +22,22 @@ SDL_Event Blank(Uint32 type)
     return event;
 }
 
-GameEventSDL* MakeKeyEvent(Uint32 type, unsigned short keyChar)
+SDL_Scancode UsScancode(unsigned short c)
+{
+    if (c >= 'A' && c <= 'Z')
+        c = static_cast<unsigned short>(c - 'A' + 'a');
+    if (c >= 'a' && c <= 'z')
+        return static_cast<SDL_Scancode>(SDL_SCANCODE_A + (c - 'a'));
+    if (c >= '1' && c <= '9')
+        return static_cast<SDL_Scancode>(SDL_SCANCODE_1 + (c - '1'));
+    return c == '0' ? SDL_SCANCODE_0 : SDL_SCANCODE_UNKNOWN;
+}
+
+GameEventSDL* MakeKeyEvent(Uint32 type, unsigned short keyChar, unsigned short usKeyChar)
 {
     SDL_Event event = Blank(type);
     event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.scancode = UsScancode(usKeyChar);
     return new GameEventSDL(event, keyChar, kSyntheticView);
 }
 
@@ -33,9 +45,14 @@ int WindowRowForViewRow(int y) { return kSyntheticView.windowHeight - 1 - y; }
 
 } // namespace
 
-GameEventSDL* MakeKeyPressEvent(unsigned short keyChar) { return MakeKeyEvent(SDL_KEYDOWN, keyChar); }
+GameEventSDL* MakeKeyPressEvent(unsigned short keyChar) { return MakeKeyEvent(SDL_KEYDOWN, keyChar, keyChar); }
 
-GameEventSDL* MakeKeyReleaseEvent(unsigned short keyChar) { return MakeKeyEvent(SDL_KEYUP, keyChar); }
+GameEventSDL* MakeKeyPressEvent(unsigned short keyChar, unsigned short usKeyChar)
+{
+    return MakeKeyEvent(SDL_KEYDOWN, keyChar, usKeyChar);
+}
+
+GameEventSDL* MakeKeyReleaseEvent(unsigned short keyChar) { return MakeKeyEvent(SDL_KEYUP, keyChar, keyChar); }
 
 GameEventSDL* MakePointerMoveEvent(int x, int y, int dx, int dy)
 {

@@ -7,7 +7,11 @@ class GameEventSDL;
 // header. Positions are view pixels (origin bottom-left); each answer of the
 // wrapping GameEvent gives back exactly what was passed. The caller owns the
 // result (hand it to a GameEvent).
+// A key press as a US layout gives it: the key that types keyChar there.
 GameEventSDL* MakeKeyPressEvent(unsigned short keyChar);
+// A key press on another layout: it types keyChar on the physical key that
+// types usKeyChar (a-z, 0-9) on a US layout, as 'z' on the US 'w' (AZERTY).
+GameEventSDL* MakeKeyPressEvent(unsigned short keyChar, unsigned short usKeyChar);
 GameEventSDL* MakeKeyReleaseEvent(unsigned short keyChar);
 // A pointer move with no button held, by (dx, dy).
 GameEventSDL* MakePointerMoveEvent(int x, int y, int dx = 0, int dy = 0);

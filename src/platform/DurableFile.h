@@ -1,0 +1,88 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+// The game's own files on disk (settings, records, replays): reading them
+// without trusting what sits at their names, replacing them in one durable
+// step, and the advisory locks that let several copies of the game share
+// them. No lock is ever waited on for long, so a stopped or hung copy can
+// never freeze another one.
+
+#include <chrono>
+#include <cstddef>
+#include <cstdio>
+#include <string>
+#include <sys/types.h>
+
+// What identifies one version of a file on disk (the name itself, not what
+// a symbolic link points to).
+struct FileStamp {
+    bool fExists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    long long mtimeNs = 0;
+    bool operator==(const FileStamp& other) const;
+};
+
+FileStamp StampOf(const std::string& path);
+
+enum FileReadStatus {
+    kFileRead,
+    kFileMissing,
+    kFileUnreadable, // errno is set
+    kFileRefused,    // not a regular file (or a link where none is followed): *pwhy says which
+    kFileTooLarge,   // a regular file longer than the cap
+};
+
+enum class FileLinks { kRefuse, kFollow };
+
+// Reads the file at path into *ptext: only a regular file, opened without
+// waiting (a FIFO must not block us), and at most maxBytes long; a file that
+// grows past the cap while being read is refused too. Our own files are
+// never read through a symbolic link. *pstamp (when given) is the version read.
+FileReadStatus ReadCappedFile(const std::string& path, size_t maxBytes, std::string* ptext, std::string* pwhy,
+                              FileStamp* pstamp = nullptr, FileLinks links = FileLinks::kRefuse);
+
+// Opens a regular file of at most maxBytes for streaming, as ReadCappedFile
+// checks it (links followed). Null, with *pstatus and *pwhy, otherwise.
+std::FILE* OpenCappedFile(const std::string& path, size_t maxBytes, FileReadStatus* pstatus, std::string* pwhy);
+
+// Creates the folder and its missing parents.
+bool MakeFolders(const std::string& folder);
+
+// Replaces path (in folder, which is created) with text in one step:
+// temporary file path.tmp-XXXXXX, fsync, rename, folder fsync, so a crash or
+// a full disk never leaves a half-written file under the name. The temporary
+// file is locked while it exists, which tells stale-file removal that it is
+// still being written. False with errno set, and no temporary file left.
+bool WriteFileAtomically(const std::string& folder, const std::string& path, const std::string& text);
+
+// For tests: called with the temporary file's path just before its fsync.
+void SetBeforeSyncHook(void (*hook)(const std::string& tempPath));
+
+// Removes the temporary files that writes killed midway left in folder:
+// names <something><nameEnding>.tmp-XXXXXX, owned by us, regular, and not
+// locked by a writer. Never waits.
+void RemoveStaleTempFiles(const std::string& folder, const std::string& nameEnding);
+
+// How long one lock is waited for before the caller carries on without it.
+constexpr std::chrono::milliseconds kFileLockWaitBound(1000);
+
+// An exclusive advisory lock on path.lock, held for the object's life. The
+// wait is bounded: after kFileLockWaitBound (at once after SIGINT or SIGTERM) the
+// object is not held and TimedOut() says so; a caller then keeps its change
+// for later. While a lock's last wait timed out, the next ones are brief. When the lock file cannot be used at all (an odd folder or file
+// system) the object is not held either, and callers go on unlocked.
+class FileLock {
+public:
+    explicit FileLock(const std::string& path);
+    ~FileLock();
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+    bool IsHeld() const { return m_fd >= 0; }
+    bool TimedOut() const { return m_fTimedOut; }
+
+private:
+    int m_fd;
+    bool m_fTimedOut;
+};

@@ -1,0 +1,49 @@
+#!/bin/sh
+# SPDX-License-Identifier: MIT
+# Makes the release tarball, checks what it holds, makes it again to see the
+# same bytes, then builds the unpacked tree with no .git anywhere above it
+# and runs a quick part of its tests there.
+#   release_tarball.sh SOURCE_DIR VERSION
+set -eu
+src=$1
+version=$2
+work=$(mktemp -d "${TMPDIR:-/tmp}/vortlane-release.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+status=0
+fail() { echo "FAIL: $*"; status=1; }
+
+mkdir "$work/a" "$work/b"
+tarball=$(sh "$src/scripts/make-release" "$work/a")
+sh "$src/scripts/make-release" "$work/b" >/dev/null
+[ "$(basename "$tarball")" = "vortlane-$version.tar.xz" ] || fail "the tarball is named $(basename "$tarball")"
+cmp -s "$tarball" "$work/b/vortlane-$version.tar.xz" || fail "two tarballs of one tree differ"
+tar -tJf "$tarball" >"$work/list"
+grep -v -q "^vortlane-$version/" "$work/list" && fail "files outside vortlane-$version/"
+grep -E "^vortlane-$version/(build[^/]*|obj-[^/]*)/|(^|/)\.git(/|ignore|\$)" "$work/list" &&
+  fail "build folders or version-control files in the tarball"
+for file in CMakeLists.txt NEWS.md LICENSE check debian/rules debian/control scripts/make-release \
+  dist/flatpak/io.github.vortlane.Vortlane.yml dist/rpm/vortlane.spec po/LINGUAS; do
+  grep -q -x "vortlane-$version/$file" "$work/list" || fail "the tarball lacks $file"
+done
+[ $status -eq 0 ] || exit $status
+
+tar -xJf "$tarball" -C "$work"
+tree="$work/vortlane-$version"
+export GIT_CEILING_DIRECTORIES="$work"
+if ! cmake -S "$tree" -B "$tree/build" -DVORTLANE_BENCH=OFF -DVORTLANE_WERROR=ON >"$work/configure.log" 2>&1; then
+  cat "$work/configure.log"
+  echo "FAIL: the unpacked tarball does not configure"
+  exit 1
+fi
+if ! cmake --build "$tree/build" -j"${VORTLANE_PACKAGE_JOBS:-4}" >"$work/build.log" 2>&1; then
+  tail -n 40 "$work/build.log"
+  echo "FAIL: the unpacked tarball does not build"
+  exit 1
+fi
+# The tests that read the tree itself: catalogues, desktop files, release
+# notes, the packaging recipes, and one suite of the game's own.
+(cd "$tree/build" && ctest --output-on-failure --no-tests=error \
+  -R '^(catalogues_complete|desktop_entry_valid|metainfo_valid|release_notes_agree|french_typography|flatpak_manifest|rpm_spec|test_settings)$') ||
+  fail "tests of the unpacked tarball"
+[ $status -eq 0 ] && echo "ok: vortlane-$version.tar.xz is reproducible, clean, and builds and tests without git"
+exit $status

@@ -1,0 +1,372 @@
+// SPDX-License-Identifier: MIT
+// The files several copies of the game share (settings, records, replays):
+// a copy stopped while it holds a lock, copies killed mid-write, and copies
+// ranking a time at the same moment.
+#include "menus/RaceTimes.h"
+#include "platform/DurableFile.h"
+#include "race/FieldCode.h"
+#include "race/RecordStore.h"
+#include "race/Replay.h"
+#include "settings/GameSettings.h"
+#include "settings/SettingKeys.h"
+
+#include "support/TestFolders.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const uint32_t kSeed = 0x00C0FFEEu;
+constexpr int kcTimes = 5;
+
+FieldSettings Field()
+{
+    FieldSettings settings;
+    const float values[FieldSettings::kCount] = {0.01f, 0.5f, 0.1f, 0.6f, 4.0f, 0.0f, 0.3f, 0.1f};
+    for (int i = 0; i < FieldSettings::kCount; ++i)
+        settings.Values()[i] = values[i];
+    return settings;
+}
+
+FieldRecord RunOf(int64_t ms)
+{
+    FieldRecord run;
+    run.bestMs = ms;
+    run.date = "2026-12-19";
+    for (int i = 0; i < kRaceGateCount; ++i)
+        run.splitsMs[i] = ms * (i + 1) / kRaceGateCount;
+    run.replayFile = RecordStore::BestReplayName(kSeed, Field(), ms);
+    return run;
+}
+
+// A recording whose result is the run's time, as the race would save it.
+std::string ReplayTextOf(int64_t ms)
+{
+    Replay replay;
+    replay.build = RaceBuildVersion();
+    replay.seed = kSeed;
+    replay.settings = Field();
+    ReplayTick tick;
+    tick.dtUs = 16667;
+    for (int i = 0; i < 3; ++i)
+        replay.AddTick(tick);
+    replay.result.ms = ms;
+    replay.result.gates = 8;
+    return ReplayToText(replay);
+}
+
+std::vector<int> StoredTimes()
+{
+    std::vector<int> times(kcTimes);
+    ReadRaceTimes(times.data(), kcTimes);
+    return times;
+}
+
+std::vector<std::string> TempFilesUnder(const std::string& folder)
+{
+    std::vector<std::string> found;
+    if (!fs::exists(folder))
+        return found;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        if (entry.path().filename().string().find(".tmp-") != std::string::npos)
+            found.push_back(entry.path().string());
+    return found;
+}
+
+double SecondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Another copy of the game that takes the lock of path, optionally makes its
+// temporary file, and is then stopped (as by a debugger or Ctrl+Z) until
+// this goes away.
+class StoppedHolder {
+public:
+    StoppedHolder(const std::string& path, bool fWithTempFile)
+    {
+        int ready[2];
+        if (pipe(ready) != 0)
+            return;
+        m_pid = fork();
+        if (m_pid == 0) {
+            close(ready[0]);
+            const int lock = open((path + ".lock").c_str(), O_RDWR | O_CREAT, 0644);
+            if (lock < 0 || flock(lock, LOCK_EX) != 0)
+                _exit(2);
+            if (fWithTempFile) {
+                const int temp = open((path + ".tmp-AAAAAA").c_str(), O_RDWR | O_CREAT, 0644);
+                if (temp < 0 || flock(temp, LOCK_EX) != 0 || write(temp, "{", 1) != 1)
+                    _exit(2);
+            }
+            char byte = 1;
+            if (write(ready[1], &byte, 1) != 1)
+                _exit(2);
+            raise(SIGSTOP);
+            _exit(0);
+        }
+        close(ready[1]);
+        char byte = 0;
+        m_fReady = m_pid > 0 && read(ready[0], &byte, 1) == 1;
+        close(ready[0]);
+    }
+    ~StoppedHolder() { Release(); }
+    StoppedHolder(const StoppedHolder&) = delete;
+    StoppedHolder& operator=(const StoppedHolder&) = delete;
+
+    bool IsReady() const { return m_fReady; }
+    // The holder dies; its locks go with it.
+    void Release()
+    {
+        if (m_pid <= 0)
+            return;
+        kill(m_pid, SIGKILL);
+        waitpid(m_pid, nullptr, 0);
+        m_pid = -1;
+    }
+
+private:
+    pid_t m_pid = -1;
+    bool m_fReady = false;
+};
+
+class SharedFiles : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        GameSettings::SetReadOnly(false);
+        GameSettings::ReloadFromDisk();
+    }
+    void TearDown() override
+    {
+        GameSettings::SetReadOnly(false);
+        SetBeforeSyncHook(nullptr);
+    }
+
+    PrivateSettingsStore m_settings;
+    TempFolder m_data{"shared-data"};
+    const std::string m_records = m_data / "records";
+    const std::string m_replays = m_data / "replays";
+};
+
+} // namespace
+
+// A copy stopped while it holds a lock, before or after making its temporary
+// file: every step of the other copy waits a short while at most, carries
+// on, and its change reaches the file once the lock is free again.
+TEST_F(SharedFiles, AStoppedLockHolderNeverFreezesAnotherCopy)
+{
+    const std::string settingsPath = m_settings.FilePath();
+    std::ofstream(settingsPath) << "{\"MouseInvert\": 1}\n";
+    RecordStore store(m_records);
+    fs::create_directories(m_records);
+    const std::string recordPath = store.PathFor(kSeed, Field());
+    int rankedTime = 80; // each ranking a new best
+
+    const struct {
+        const char* what;
+        std::string lockedPath;
+        std::function<void()> act;   // what the other copy does meanwhile
+        std::function<void()> check; // once the holder is gone and changes are flushed
+    } steps[] = {
+        {"game start", settingsPath,
+         [] {
+             GameSettings::ReloadFromDisk();
+             EXPECT_EQ(GameSettings::GetIntParam(SettingKey::kMouseInvert), 1);
+         },
+         [] {}},
+        {"Start Race", settingsPath,
+         [] {
+             GameSettings::SetIntParam(SettingKey::kMusicLastTrackIndex, 3);
+             EXPECT_EQ(GameSettings::GetIntParam(SettingKey::kMusicLastTrackIndex), 3) << "kept in memory";
+         },
+         [] {
+             GameSettings::ReloadFromDisk();
+             EXPECT_EQ(GameSettings::GetIntParam(SettingKey::kMusicLastTrackIndex), 3);
+         }},
+        {"option change", settingsPath, [] { GameSettings::SetFloatParam(SettingKey::kMusicVolume, 0.25f); },
+         [] {
+             GameSettings::ReloadFromDisk();
+             EXPECT_EQ(GameSettings::GetFloatParam(SettingKey::kMusicVolume), 0.25f);
+         }},
+        {"race finish: the five best", settingsPath,
+         [&rankedTime] { EXPECT_EQ(RankRaceTimeInStore(--rankedTime, kcTimes), 0); },
+         [&rankedTime] {
+             GameSettings::ReloadFromDisk();
+             EXPECT_EQ(StoredTimes()[0], rankedTime);
+         }},
+        {"race finish: the record", recordPath,
+         [&store] {
+             EXPECT_TRUE(store.Offer(kSeed, Field(), RunOf(90000), nullptr, nullptr, ReplayTextOf(90000)));
+             EXPECT_TRUE(RecordStore::HasPendingOffers());
+         },
+         [&store, this] {
+             FieldRecord loaded;
+             ASSERT_TRUE(store.Load(kSeed, Field(), &loaded));
+             EXPECT_EQ(loaded.bestMs, 90000);
+             EXPECT_TRUE(fs::exists(m_replays + "/" + loaded.replayFile));
+         }},
+        {"--verify", settingsPath,
+         [] {
+             GameSettings::SetReadOnly(true);
+             EXPECT_EQ(GameSettings::GetIntParam(SettingKey::kMouseInvert), 1);
+             GameSettings::SetReadOnly(false);
+         },
+         [] {}},
+    };
+    for (bool fWithTemp : {false, true}) {
+        for (const auto& step : steps) {
+            const std::string what = std::string(step.what) + (fWithTemp ? ", temp file made" : ", no temp file");
+            StoppedHolder holder(step.lockedPath, fWithTemp);
+            ASSERT_TRUE(holder.IsReady()) << what;
+            testing::internal::CaptureStderr();
+            const auto start = std::chrono::steady_clock::now();
+            step.act();
+            const double seconds = SecondsSince(start);
+            testing::internal::GetCapturedStderr();
+            // The bound is one second; far above it means a wait that is not bounded.
+            EXPECT_LT(seconds, 5.0) << what;
+            if (fWithTemp) {
+                EXPECT_TRUE(fs::exists(step.lockedPath + ".tmp-AAAAAA"))
+                    << what << ": a live writer's file was removed";
+            }
+
+            holder.Release();
+            testing::internal::CaptureStderr();
+            GameSettings::WritePendingChanges();
+            RecordStore::OfferPending();
+            testing::internal::GetCapturedStderr();
+            EXPECT_FALSE(GameSettings::HasPendingChanges()) << what;
+            EXPECT_FALSE(RecordStore::HasPendingOffers()) << what;
+            step.check();
+            // The next start clears what the dead holder left.
+            GameSettings::ReloadFromDisk();
+            GameSettings::GetIntParam(SettingKey::kMouseInvert);
+            RecordStore::RemoveStaleTempFiles(m_records);
+            EXPECT_FALSE(fs::exists(step.lockedPath + ".tmp-AAAAAA")) << what;
+        }
+    }
+}
+
+namespace {
+
+// What a kill at the fsync of a temporary file of this kind stops.
+const char* g_szKillAt = nullptr;
+
+void KillAtSync(const std::string& tempPath)
+{
+    if (g_szKillAt && fs::path(tempPath).filename().string().find(g_szKillAt) != std::string::npos)
+        raise(SIGKILL);
+}
+
+} // namespace
+
+// SIGKILL at the fsync of each file a race finish writes: the next start
+// leaves no temporary file, and the record names a recording of its own time.
+TEST_F(SharedFiles, AKillMidWriteLeavesNoTempFilesAndARecordThatAgreesWithItsReplay)
+{
+    const struct {
+        const char* what;
+        const char* killAt;
+    } points[] = {
+        {"the best replay", "best-"},
+        {"the record", ".json.tmp-"},
+        {"the race replay", "race-"},
+        {"the settings", "settings.json.tmp-"},
+    };
+    for (const auto& point : points) {
+        fs::remove_all(m_records);
+        fs::remove_all(m_replays);
+        RecordStore store(m_records);
+        // The record that stands before: its own recording beside it.
+        ASSERT_TRUE(store.Offer(kSeed, Field(), RunOf(60000), nullptr, nullptr, ReplayTextOf(60000))) << point.what;
+
+        const pid_t pid = fork();
+        if (pid == 0) {
+            g_szKillAt = point.killAt;
+            SetBeforeSyncHook(KillAtSync);
+            GameSettings::ReloadFromDisk();
+            // A race finish, in the game's order: record with best replay,
+            // the race's own recording, then the five best.
+            store.Offer(kSeed, Field(), RunOf(50000), nullptr, nullptr, ReplayTextOf(50000));
+            WriteFileAtomically(m_replays, m_replays + "/race-20261219-000000-X.vlreplay", ReplayTextOf(50000));
+            RankRaceTimeInStore(50, kcTimes);
+            _exit(3); // the kill point was never reached
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << point.what << ": not killed there";
+
+        // The next start.
+        RecordStore::RemoveStaleTempFiles(m_records);
+        GameSettings::ReloadFromDisk();
+        GameSettings::GetIntParam(SettingKey::kMouseInvert);
+        EXPECT_EQ(TempFilesUnder(m_data.Path()), std::vector<std::string>()) << point.what;
+        EXPECT_EQ(TempFilesUnder(m_settings.Folder()), std::vector<std::string>()) << point.what;
+        FieldRecord loaded;
+        ASSERT_TRUE(store.Load(kSeed, Field(), &loaded)) << point.what;
+        Replay best;
+        std::string reason;
+        ASSERT_TRUE(LoadReplayFile(m_replays + "/" + loaded.replayFile, &best, &reason))
+            << point.what << ": " << reason;
+        EXPECT_EQ(best.result.ms, loaded.bestMs) << point.what;
+    }
+}
+
+// Two copies finishing at almost the same moment: each ranks its time in
+// one read-insert-write under the lock, so neither time is lost.
+TEST_F(SharedFiles, TwoCopiesRankingAtOnceKeepBothTimes)
+{
+    for (int delayMs : {0, 5, 20}) {
+        for (int round = 0; round < 3; ++round) {
+            const int zeros[kcTimes] = {};
+            GameSettings::SetIntArrayParam(SettingKey::kRaceTimes, zeros, kcTimes);
+            int go[2];
+            ASSERT_EQ(pipe(go), 0);
+            std::vector<pid_t> copies;
+            for (int copy = 0; copy < 2; ++copy) {
+                const pid_t pid = fork();
+                if (pid == 0) {
+                    close(go[1]);
+                    GameSettings::ReloadFromDisk();
+                    GameSettings::GetIntParam(SettingKey::kRaceTimes); // loaded before the race ends
+                    char byte;
+                    if (read(go[0], &byte, 1) != 0)
+                        _exit(2);
+                    if (copy == 1)
+                        usleep(useconds_t(delayMs) * 1000);
+                    RankRaceTimeInStore(100 + copy, kcTimes);
+                    GameSettings::WritePendingChanges();
+                    _exit(0);
+                }
+                copies.push_back(pid);
+            }
+            close(go[0]);
+            close(go[1]); // both start now
+            for (pid_t pid : copies) {
+                int status = 0;
+                EXPECT_EQ(waitpid(pid, &status, 0), pid);
+                EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+            }
+            GameSettings::ReloadFromDisk();
+            EXPECT_EQ(StoredTimes(), (std::vector<int>{100, 101, 0, 0, 0})) << delayMs << " ms apart, round " << round;
+        }
+    }
+}
