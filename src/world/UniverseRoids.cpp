@@ -42,6 +42,13 @@ std::vector<float> s_depths;
 std::vector<int> s_order;
 std::vector<char> s_hidden;
 OcclusionGrid s_grid;
+// Where few asteroids hide others (a view of the field's surface) the
+// test costs more than it saves: after a test that left out fewer than one
+// in kWorthwhileShare, the next kFramesBetweenTries frames draw all, which
+// changes no pixel either.
+const int kWorthwhileShare = 8;
+const int kFramesBetweenTries = 7;
+int s_cFramesUntilTry = 0;
 
 } // namespace
 
@@ -53,7 +60,10 @@ int Universe::DrawRoidsInView(const Frustum& frustum, int width, int height, int
     const size_t count = s_candidates.size();
     s_hidden.assign(count, 0);
     m_cRoidsHidden = 0;
-    if (m_fSkipHiddenRoids && count > 1) {
+    const bool fTry = m_fSkipHiddenRoids && count > 1 && s_cFramesUntilTry == 0;
+    if (m_fSkipHiddenRoids && count > 1 && s_cFramesUntilTry > 0)
+        --s_cFramesUntilTry;
+    if (fTry) {
         s_grid.Start(m_pcamera->m_pos, m_pcamera->m_ptLookAt, m_pcamera->m_up, kFieldOfViewRadians, width, height,
                      kNearClipDistance, depthBits);
         s_depths.resize(count);
@@ -75,6 +85,7 @@ int Universe::DrawRoidsInView(const Frustum& frustum, int width, int height, int
             const int level = Roid::LevelOfDetail(DistSquared(eye, candidate.site));
             s_grid.AddConvexOccluder(candidate.site, Roid::GetMesh(size, level));
         }
+        s_cFramesUntilTry = m_cRoidsHidden * kWorthwhileShare < static_cast<int>(count) ? kFramesBetweenTries : 0;
     }
     int cDrawn = 0;
     for (size_t i = 0; i < count; ++i)
