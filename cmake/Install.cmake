@@ -4,6 +4,7 @@
 #   share/vortlane/                    its data (images, sounds, music, window icon)
 #   share/locale/<lang>/LC_MESSAGES/   the catalogues (Translations.cmake)
 #   share/applications/, share/metainfo/, share/icons/hicolor/   the desktop's view of it
+#   share/mime/packages/               the replay file type
 #   share/man/man6/vortlane.6          the manual page
 #   share/doc/vortlane/                README, licence and third-party notices
 # The texts that carry the version, the application id or an install path
@@ -54,6 +55,9 @@ install(DIRECTORY "${VORTLANE_BUILD_DATA_DIR}/" DESTINATION "${CMAKE_INSTALL_DAT
 install(DIRECTORY "${VORTLANE_BUILD_ICON_DIR}/" DESTINATION "${CMAKE_INSTALL_DATADIR}/icons")
 install(FILES "${VORTLANE_DESKTOP_FILE}" DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")
 install(FILES "${VORTLANE_METAINFO_FILE}" DESTINATION "${CMAKE_INSTALL_DATADIR}/metainfo")
+# The replays' file type, so that opening one from a file manager races it.
+set(VORTLANE_MIME_FILE "${PROJECT_SOURCE_DIR}/dist/vortlane.mime.xml")
+install(FILES "${VORTLANE_MIME_FILE}" DESTINATION "${CMAKE_INSTALL_DATADIR}/mime/packages" RENAME "${VORTLANE_APP_ID}.xml")
 install(FILES "${PROJECT_SOURCE_DIR}/README.md" "${PROJECT_SOURCE_DIR}/LICENSE"
               "${PROJECT_SOURCE_DIR}/THIRD-PARTY-NOTICES.md"
         DESTINATION "${CMAKE_INSTALL_DOCDIR}")

@@ -32,16 +32,22 @@ enum class ScreenChoice { Stored, Windowed, FullScreen };
 void PrintUsage(FILE* out, const char* program)
 {
     std::fprintf(out,
-                 "Usage: %s [OPTION]...\n"
+                 "Usage: %s [OPTION]... [REPLAY]\n"
                  "Fly through the asteroid field and touch eight gates in order, as fast as you can.\n"
                  "\n"
                  "  --windowed     play in a window this time (the stored choice is kept)\n"
                  "  --fullscreen   play full screen this time (the stored choice is kept)\n"
                  "  --data DIR     read images, sounds and music from DIR\n"
                  "  --field CODE   start straight into a race on the field of that code\n"
+                 "  --daily [YYYY-MM-DD]\n"
+                 "                 start straight into the Daily Field of that date (UTC; today\n"
+                 "                 without a date)\n"
+                 "  --race FILE    race against a recorded race: its field, its run as the ghost\n"
+                 "                 (a REPLAY file given alone does the same)\n"
                  "  --print-data-dir\n"
                  "                 show the data folder the game would use and exit\n"
-                 "  --replay FILE  play a recorded race back (\"Main Menu\" ends it)\n"
+                 "  --replay FILE  play a recorded race back (\"Main Menu\" ends it); Space pauses,\n"
+                 "                 - and + change the speed, R restarts\n"
                  "  --verify       with --replay: replay it without a window as fast as possible,\n"
                  "                 print the result and exit 0 when it matches the recording\n"
                  "  --help         show this help and exit\n"
@@ -57,6 +63,10 @@ void PrintUsage(FILE* out, const char* program)
 // --field CODE: the first race's field, raced straight away.
 bool g_fStartOnField = false;
 uint32_t g_seedStartField = 0;
+FieldSettings g_settingsStartField;
+
+// --race FILE: the verified run raced against; the game takes it.
+std::unique_ptr<ReplayFlight> g_prival;
 
 // --replay FILE: the recording played back at once; the game takes it.
 std::unique_ptr<Replay> g_preplayStart;
@@ -67,8 +77,11 @@ void StartGame(int width, int height)
     if (g_preplayStart != nullptr) {
         Game::pGame->PlayReplay(std::move(g_preplayStart));
         Menu::ClearCurrent();
+    } else if (g_prival != nullptr) {
+        Game::pGame->RaceAgainst(std::move(g_prival));
+        Menu::ClearCurrent();
     } else if (g_fStartOnField) {
-        Game::pGame->RaceField(g_seedStartField);
+        Game::pGame->RaceField(g_seedStartField, g_settingsStartField);
         Menu::ClearCurrent();
     }
 }
@@ -87,6 +100,52 @@ void DeliverEventToGame(GameEventSDL* pevent)
         Game::pGame->HandleEvent(&event);
 }
 
+// One line on stderr (where the log goes too) for a recording refused; exit
+// status 2.
+int RefuseRecording(const char* program, const char* verb, const char* path, const std::string& reason)
+{
+    std::fprintf(stderr, "%s: cannot %s %s: %s\n", program, verb, path, reason.c_str());
+    return 2;
+}
+
+// The recording at path, read and checked for this game's rules; null
+// (after the refusal's lines) when it cannot be flown faithfully.
+std::unique_ptr<Replay> LoadFaithfulReplay(const char* program, const char* verb, const char* path, int* pstatus)
+{
+    auto preplay = std::make_unique<Replay>();
+    std::string reason;
+    if (!LoadReplayFile(path, preplay.get(), &reason)) {
+        *pstatus = RefuseRecording(program, verb, path, "it is " + reason);
+        return nullptr;
+    }
+    const std::string mismatch = ReplayMismatch(*preplay);
+    if (!mismatch.empty()) {
+        *pstatus = RefuseRecording(program, verb, path, mismatch);
+        return nullptr;
+    }
+    return preplay;
+}
+
+// --race FILE: the recording flown first; only one that reaches its own
+// recorded result is raced against.
+std::unique_ptr<ReplayFlight> VerifiedRival(const char* program, const char* path, int* pstatus)
+{
+    const std::unique_ptr<Replay> preplay = LoadFaithfulReplay(program, "race against", path, pstatus);
+    if (!preplay)
+        return nullptr;
+    auto pflight = std::make_unique<ReplayFlight>();
+    FlyReplay(*preplay, pflight.get());
+    if (!ReplayResultsAgree(pflight->result, preplay->result)) {
+        *pstatus = RefuseRecording(program, "race against", path,
+                                   "it does not verify (replayed, it does not reach its recorded result)");
+        return nullptr;
+    }
+    return pflight;
+}
+
+// --daily [DATE]: the date that follows, when one does.
+bool IsDateArgument(const char* arg) { return arg != nullptr && arg[0] != '-'; }
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -97,6 +156,7 @@ int main(int argc, char** argv)
     std::string dataDir;
     bool fPrintDataDir = false;
     const char* replayPath = nullptr;
+    const char* racePath = nullptr;
     bool fVerify = false;
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
@@ -118,20 +178,48 @@ int main(int argc, char** argv)
             dataDir = arg + 7;
         } else if (std::strcmp(arg, "--field") == 0 || std::strncmp(arg, "--field=", 8) == 0) {
             const char* code = arg[7] == '=' ? arg + 8 : (i + 1 < argc ? argv[++i] : nullptr);
-            if (!code || !SeedFromFieldCode(code, &g_seedStartField)) {
+            FieldDensity density = FieldDensity::kNormal;
+            if (!code || !FieldFromCode(code, &g_seedStartField, &density)) {
                 std::fprintf(stderr,
-                             "%s: '%s' is not a field code; a code has 8 characters such as 0N1F-J9YR "
-                             "(as the pause and end-of-race screens show it)\n",
+                             "%s: '%s' is not a field code; a code has 8 characters such as 0N1F-J9YR, "
+                             "and -H for half density (as the pause and end-of-race screens show it)\n",
                              argv[0], code ? code : "");
                 return 2;
             }
+            if (density == FieldDensity::kCustom) {
+                std::fprintf(stderr,
+                             "%s: '%s' is a custom field: its settings are someone's own tuning values, "
+                             "which a code cannot carry; race it from their replay with --race FILE\n",
+                             argv[0], code);
+                return 2;
+            }
+            g_settingsStartField = StandardFieldSettings(density);
             g_fStartOnField = true;
+        } else if (std::strcmp(arg, "--daily") == 0 || std::strncmp(arg, "--daily=", 8) == 0) {
+            const char* date = arg[7] == '=' ? arg + 8 : (IsDateArgument(argv[i + 1]) ? argv[++i] : nullptr);
+            int year, month, day;
+            UtcDate(&year, &month, &day);
+            if (date && !ParseIsoDate(date, &year, &month, &day)) {
+                std::fprintf(stderr, "%s: '%s' is not a date; give it as YYYY-MM-DD, such as 2026-03-01\n", argv[0],
+                             date);
+                return 2;
+            }
+            g_seedStartField = DailySeed(year, month, day);
+            g_settingsStartField = StandardFieldSettings(FieldDensity::kNormal);
+            g_fStartOnField = true;
+        } else if (std::strcmp(arg, "--race") == 0 && i + 1 < argc) {
+            racePath = argv[++i];
+        } else if (std::strncmp(arg, "--race=", 7) == 0 && arg[7] != '\0') {
+            racePath = arg + 7;
         } else if (std::strcmp(arg, "--replay") == 0 && i + 1 < argc) {
             replayPath = argv[++i];
         } else if (std::strncmp(arg, "--replay=", 9) == 0 && arg[9] != '\0') {
             replayPath = arg + 9;
         } else if (std::strcmp(arg, "--verify") == 0) {
             fVerify = true;
+        } else if (arg[0] != '-' && arg[0] != '\0' && !racePath) {
+            // A replay opened from a file manager (the desktop entry's %f).
+            racePath = arg;
         } else {
             std::fprintf(stderr, "%s: unknown or incomplete option '%s'\n", argv[0], arg);
             PrintUsage(stderr, argv[0]);
@@ -148,21 +236,25 @@ int main(int argc, char** argv)
         std::printf("%s\n", DataDir().c_str());
         return 0;
     }
+    if (replayPath && racePath) {
+        std::fprintf(stderr, "%s: --replay and --race each take the window; give one of them\n", argv[0]);
+        return 2;
+    }
+    if (racePath) {
+        GameSettings::Initialize();
+        int status = 0;
+        g_prival = VerifiedRival(argv[0], racePath, &status);
+        if (!g_prival)
+            return status;
+    }
     if (replayPath) {
-        auto preplay = std::make_unique<Replay>();
-        std::string reason;
-        if (!LoadReplayFile(replayPath, preplay.get(), &reason)) {
-            std::fprintf(stderr, "%s: cannot replay %s: it is %s\n", argv[0], replayPath, reason.c_str());
-            return 2;
-        }
         // A check only reads the player's settings, whatever state they are in.
         GameSettings::SetReadOnly(fVerify);
         GameSettings::Initialize();
-        const char* mismatch = ReplayMismatch(*preplay);
-        if (mismatch[0] != '\0') {
-            std::fprintf(stderr, "%s: cannot replay %s faithfully: %s\n", argv[0], replayPath, mismatch);
-            return 2;
-        }
+        int status = 0;
+        std::unique_ptr<Replay> preplay = LoadFaithfulReplay(argv[0], "replay", replayPath, &status);
+        if (!preplay)
+            return status;
         if (fVerify) {
             // No window and no sound: the world alone, as fast as it goes.
             setenv("SDL_AUDIODRIVER", "dummy", 1);

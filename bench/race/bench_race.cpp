@@ -68,12 +68,10 @@ void BM_VerifyThreeMinuteRace(benchmark::State& state)
 {
     const Replay replay = ThreeMinuteRace(int(state.range(0)));
     for (auto _ : state) {
-        std::srand(replay.seed);
-        Universe universe;
-        ReplayDriver driver(&replay, &universe);
-        while (driver.Step()) {
-        }
-        benchmark::DoNotOptimize(driver.Result());
+        // As --verify and --race fly it: its own settings, its ghost sampled.
+        ReplayFlight flight;
+        FlyReplay(replay, &flight);
+        benchmark::DoNotOptimize(flight.result);
     }
     state.SetLabel("goal <= 2 s per race");
 }

@@ -68,7 +68,7 @@ struct Scene {
             std::fprintf(stderr, "no GL context\n");
             std::exit(1);
         }
-        std::srand(20240601);
+        FieldRandom random(20240601);
         Roid::ReadSettings();
         const float edge = GameSettings::GetFloatParam(SettingKey::kAsteroidsDensityEdge);
         const float centre = GameSettings::GetFloatParam(SettingKey::kAsteroidsDensityCenter);
@@ -77,7 +77,7 @@ struct Scene {
             for (int x = 0; x < kBlock; ++x)
                 for (int y = 0; y < kBlock; ++y)
                     for (int z = 0; z < kBlock; ++z)
-                        if (p >= Rand())
+                        if (p >= Rand(random))
                             field[x][y][z][d] = new Roid(nullptr);
         }
         GameSetFixedGLState();

@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "core/Game.h"
+#include "math/FieldRandom.h"
 #include "math/Plane.h"
 #include "math/util.h"
 #include "support/OffscreenGL.h"
@@ -75,6 +76,42 @@ Figures Summarise(std::vector<double> samples)
     std::sort(samples.begin(), samples.end());
     const size_t n = samples.size();
     return {samples[n / 2], samples[std::min(n - 1, (n * 9) / 10)]};
+}
+
+// A world's build, and the draws it makes from its own field generator
+// against as many from the C library's rand(), which built fields before.
+void ReportWorldBuild()
+{
+    std::vector<double> builds;
+    int cDraws = 0;
+    for (int i = 0; i < 15; ++i) {
+        const Clock::time_point start = Clock::now();
+        Universe universe(kSeed + unsigned(i));
+        builds.push_back(Millis(start, Clock::now()));
+        // Every slot draws once, every asteroid once more, the course eleven times.
+        cDraws = Universe::kBlockSize * Universe::kBlockSize * Universe::kBlockSize * Universe::kLayerCount +
+                 universe.CountRoids() + 11;
+    }
+    auto time = [cDraws](auto draw) {
+        std::vector<double> samples;
+        long long sum = 0;
+        for (int i = 0; i < 41; ++i) {
+            const Clock::time_point start = Clock::now();
+            for (int n = 0; n < cDraws; ++n)
+                sum += draw();
+            samples.push_back(Millis(start, Clock::now()) * 1000.0);
+        }
+        std::printf("%s", sum == 42 ? " " : ""); // keeps the draws
+        return Summarise(samples).median;
+    };
+    FieldRandom random(kSeed);
+    const double ownUs = time([&random]() { return random.Next(); });
+    std::srand(kSeed);
+    const double libcUs = time([]() { return std::rand(); });
+    const Figures build = Summarise(builds);
+    std::printf("World build (seed %u and the next 14): median %.2f ms, p90 %.2f ms\n", kSeed, build.median, build.p90);
+    std::printf("  its %d draws: field generator %.1f us, C library rand() %.1f us (goal: the generator <= rand())\n\n",
+                cDraws, ownUs, libcUs);
 }
 
 void AimShip(Universe* puniverse, const View& view) { rendertest::AimShip(puniverse, view.pos, view.target); }
@@ -286,8 +323,8 @@ int main(int argc, char** argv)
     }
     GameSettings::Initialize();
     GameSetFixedGLState();
-    std::srand(kSeed);
-    Universe universe;
+    ReportWorldBuild();
+    Universe universe(kSeed);
     universe.SetCockpitVisible(false);
 
     std::printf("World frame at %dx%d, LP_NUM_THREADS=%s, seed %u, %d asteroids, %d frames per variant\n", kWidth,

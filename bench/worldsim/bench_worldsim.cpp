@@ -37,10 +37,10 @@ struct Step {
 std::vector<Step> TypicalSteps()
 {
     std::vector<Step> steps;
-    srand(7);
+    FieldRandom random(7);
     for (int i = 0; i < 1024; ++i) {
-        TQ3Vector3D from = {40 + 60 * Rand(), 40 + 60 * Rand(), 40 + 60 * Rand()};
-        TQ3Vector3D dir = {Rand() - 0.5f, Rand() - 0.5f, Rand() - 0.5f};
+        TQ3Vector3D from = {40 + 60 * Rand(random), 40 + 60 * Rand(random), 40 + 60 * Rand(random)};
+        TQ3Vector3D dir = {Rand(random) - 0.5f, Rand(random) - 0.5f, Rand(random) - 0.5f};
         Vector3D_Normalize(&dir, &dir);
         TQ3Vector3D delta, to;
         Vector3D_Scale(&dir, 4.0f / 60.0f, &delta);
@@ -104,8 +104,7 @@ BENCHMARK(BM_WillPathCollide_HourStep)->Arg(0)->Arg(1)->Unit(benchmark::kMillise
 void BM_UniverseConstruction(benchmark::State& state)
 {
     for (auto _ : state) {
-        srand(11);
-        Universe world;
+        Universe world(11u);
         benchmark::DoNotOptimize(world.CountRoids());
         glFinish();
     }
@@ -132,7 +131,6 @@ void BM_FillField(benchmark::State& state)
     const float center = GameSettings::GetFloatParam(SettingKey::kAsteroidsDensityCenter);
     Universe world;
     for (auto _ : state) {
-        srand(11);
         world.FillField(edge, center);
         Roid::ReadSettings(); // the first asteroid deleted took the shared meshes with it
     }
@@ -151,8 +149,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "bench_worldsim: no GL context\n");
         return 1;
     }
-    srand(3);
-    g_pworld = new Universe();
+    g_pworld = new Universe(3u);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -11,6 +11,7 @@
 #include "menus/MenuGame.h"
 #include "platform/AssetFiles.h"
 #include "platform/Clock.h"
+#include "platform/KeyCodes.h"
 #include "platform/Log.h"
 #include "platform/Memory.h"
 #include "race/FieldCode.h"
@@ -102,8 +103,8 @@ Game::Game(int width, int height)
       m_usReplayClock(0)
 {
     Menu::SetCurrent(new MenuMain());
-    srand(static_cast<unsigned>(time(nullptr)));
     GameSetFixedGLState();
+    m_settingsRace = FieldSettingsFromStore();
 
     GLint alphaBits = 0, stencilBits = 0, depthBits = 0;
     glGetIntegerv(GL_ALPHA_BITS, &alphaBits);
@@ -115,7 +116,8 @@ Game::Game(int width, int height)
 
     m_psndFanfare = std::make_unique<GameSound>(Asset::kFanfareSound.szName);
     m_psndControls = std::make_unique<GameSound>(Asset::kControlsSound.szName);
-    m_puniverse = std::make_unique<Universe>();
+    // The menus' backdrop is a fresh field each run.
+    m_puniverse = std::make_unique<Universe>(NewRaceSeed());
     SwitchToState(kGameStateMenu);
     m_psndFanfare->Play();
 }
@@ -137,6 +139,8 @@ void Game::SwitchToState(GameState state)
         // Leaving a replay for the menus ends it (never from inside its tick:
         // the finish keeps it until the player moves on).
         DropReplay();
+        // A shared field's or a replay's settings held for that run only.
+        ClearFieldSettingsForRun();
         m_puniverse->PlayerWantsToGo(0.0f);
         m_puniverse->SetCockpitVisible(false);
         m_state = kGameStateMenu;
@@ -205,17 +209,31 @@ void Game::StartRace()
     m_psession.reset();
     // The seed alone (with the field settings) decides the asteroids and
     // the course, so a field can be raced again, or replayed.
-    if (m_preplay != nullptr)
+    // A replay, a shared code or the Daily Field bring their own field
+    // settings, for this race only; "Start Race" races the player's.
+    ClearFieldSettingsForRun();
+    if (m_preplay != nullptr) {
         m_seedRace = m_preplay->seed;
-    else
+        UseFieldSettingsForRun(m_preplay->settings);
+    } else {
         m_seedRace = m_fSeedNext ? m_seedNext : NewRaceSeed();
+        if (m_fSeedNext && m_fSettingsNext)
+            UseFieldSettingsForRun(m_settingsNext);
+    }
     m_fSeedNext = false;
-    srand(m_seedRace);
-    m_puniverse = std::make_unique<Universe>();
+    m_fSettingsNext = false;
+    m_settingsRace = FieldSettingsFromStore();
+    // The rival run stays only while its own field is raced.
+    if (m_prival && (m_preplay || m_prival->seed != m_seedRace || m_prival->settings != m_settingsRace))
+        m_prival.reset();
+    m_puniverse = std::make_unique<Universe>(m_seedRace);
     // The first race of a run shows how to play until the throttle moves.
     ++m_cRacesStarted;
     m_pcard.reset();
-    if (m_cRacesStarted == 1 && m_preplay == nullptr)
+    // A replay shows its viewer's keys instead, at every start.
+    if (m_preplay)
+        m_pcard = std::make_unique<ControlsCard>(ReplayControlsCardLines());
+    else if (m_cRacesStarted == 1)
         m_pcard = std::make_unique<ControlsCard>();
     // The old world and its asteroids' shared resources are gone by now.
     ReturnFreedMemoryToSystem();
@@ -224,8 +242,9 @@ void Game::StartRace()
     if (m_preplay != nullptr) {
         m_preplayDriver = std::make_unique<ReplayDriver>(m_preplay.get(), m_puniverse.get());
         m_usReplayClock = 0;
+        m_fReplayHeld = false;
     } else {
-        m_psession = std::make_unique<RaceSession>(m_seedRace, m_puniverse.get());
+        m_psession = std::make_unique<RaceSession>(m_seedRace, m_puniverse.get(), m_prival.get());
     }
 }
 
@@ -252,11 +271,55 @@ void Game::RaceField(uint32_t seed)
     SwitchToState(kGameStateRacing);
 }
 
+void Game::RaceField(uint32_t seed, const FieldSettings& settings)
+{
+    m_settingsNext = settings;
+    m_fSettingsNext = true;
+    RaceField(seed);
+}
+
+void Game::RaceAgainst(std::unique_ptr<ReplayFlight> prival)
+{
+    LeaveRaceForMenus();
+    m_prival = std::move(prival);
+    RaceField(m_prival->seed, m_prival->settings);
+}
+
 void Game::PlayReplay(std::unique_ptr<Replay> preplay)
 {
     LeaveRaceForMenus();
     m_preplay = std::move(preplay);
     SwitchToState(kGameStateRacing);
+}
+
+double Game::GetReplaySpeed() const
+{
+    static const double kaSpeed[kReplaySpeedCount] = {0.25, 0.5, 1.0, 2.0, 4.0};
+    return kaSpeed[m_iReplaySpeed];
+}
+
+bool Game::HandleReplayKey(const GameEvent* pevent)
+{
+    if (pevent->IsKey(KeyCode::kSpace)) {
+        m_fReplayHeld = !m_fReplayHeld;
+    } else if (pevent->IsKey('-')) {
+        m_iReplaySpeed = m_iReplaySpeed > 0 ? m_iReplaySpeed - 1 : 0;
+    } else if (pevent->IsKey('+') || pevent->IsKey('=')) {
+        m_iReplaySpeed = m_iReplaySpeed < kReplaySpeedCount - 1 ? m_iReplaySpeed + 1 : m_iReplaySpeed;
+    } else if (pevent->IsKey('r') || pevent->IsKey('R')) {
+        RestartReplay();
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void Game::RestartReplay()
+{
+    // The recording is kept; only its flight starts again, on a new world.
+    std::unique_ptr<Replay> preplay = std::move(m_preplay);
+    DropReplay();
+    PlayReplay(std::move(preplay));
 }
 
 void Game::Tick()
@@ -270,8 +333,12 @@ void Game::Tick()
     if (m_preplayDriver != nullptr) {
         // The recording's own steps, as many as the real time allows, so it
         // plays at the pace it was flown whatever this machine's frame rate.
+        if (m_pcard != nullptr && m_usReplayClock >= uint64_t(kControlsCardSeconds * 1e6)) {
+            m_pcard.reset();
+        }
         if (m_state == kGameStateRacing) {
-            m_usReplayClock += dtUs;
+            if (!m_fReplayHeld)
+                m_usReplayClock += uint64_t(double(dtUs) * GetReplaySpeed());
             // Bounded per frame, so a recording of countless empty steps
             // plays slowly instead of freezing the window.
             int cSteps = 0;
@@ -393,7 +460,8 @@ void Game::HandleEvent(const GameEvent* pevent)
         } else if (pevent->IsKey(m_keyPause)) {
             PauseRace();
         } else if (m_preplayDriver != nullptr) {
-            // A replay flies by its recording alone.
+            // A replay flies by its recording alone; the viewer's keys.
+            HandleReplayKey(pevent);
         } else if (m_fThrustKeysByPosition ? pevent->IsKeyAtUsPosition(m_keyThrustUp) : pevent->IsKey(m_keyThrustUp)) {
             ChangeThrottle(true);
         } else if (m_fThrustKeysByPosition ? pevent->IsKeyAtUsPosition(m_keyThrustDown)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/GameEventSDL.h"
+#include "race/FieldSettings.h"
 
 #include <cstdint>
 #include <memory>
@@ -13,6 +14,7 @@ class GameEvent;
 class RaceSession;
 class ReplayDriver;
 struct Replay;
+struct ReplayFlight;
 
 enum GameState {
     kGameStateRacing = 0,   // the pointer steers, keys and the wheel set the throttle
@@ -51,11 +53,25 @@ public:
     // Starts a race on the field of the given seed, from the menus or from a
     // paused race (which is abandoned). The menu that asks clears itself.
     void RaceField(uint32_t seed);
+    // The same with the field's own settings for this race, whatever the
+    // player's are (a shared code, the Daily Field, the field again).
+    void RaceField(uint32_t seed, const FieldSettings& settings);
+    // Races the field of a verified recording with that run as the rival:
+    // its ghost, and its splits and time for the cockpit and the end screen.
+    // It stays the rival while its field is raced again.
+    void RaceAgainst(std::unique_ptr<ReplayFlight> prival);
+    const ReplayFlight* GetRival() const { return m_prival.get(); }
     // Plays a recording back in the window, paced by the clock: a race on its
     // field flown by its ticks alone; the pointer and throttle keys do
     // nothing, the pause key pauses.
     void PlayReplay(std::unique_ptr<Replay> preplay);
     bool IsReplaying() const { return m_preplayDriver != nullptr; }
+    // The viewer's controls while a replay plays: Space holds and resumes
+    // it, - and + step the speed through x1/4, x1/2, x1, x2 and x4, R starts
+    // it again from the start.
+    static constexpr int kReplaySpeedCount = 5;
+    double GetReplaySpeed() const;
+    bool IsReplayHeld() const { return m_fReplayHeld; }
 
     // Where the game's ticks take their time from: a monotonic reading in
     // microseconds. Replaceable so that a caller can drive the game by
@@ -65,6 +81,8 @@ public:
 
     // The seed the current world was built from.
     uint32_t GetRaceSeed() const { return m_seedRace; }
+    // The field settings the current world was built with.
+    const FieldSettings& GetRaceSettings() const { return m_settingsRace; }
 
     GameState GetState() const { return m_state; }
     // The controls card over the first race of a run, until the throttle is
@@ -100,6 +118,10 @@ private:
     uint32_t m_seedRace; // the current world's field
     uint32_t m_seedNext; // the field of the next race when m_fSeedNext
     bool m_fSeedNext;
+    FieldSettings m_settingsRace;
+    FieldSettings m_settingsNext; // the next race's field settings when m_fSettingsNext
+    bool m_fSettingsNext = false;
+    std::unique_ptr<ReplayFlight> m_prival;  // the run raced against, or null
     std::unique_ptr<RaceSession> m_psession; // the time attack of the last race started, or null
     bool m_fPauseOnFocusLoss = true;         // copy of "PauseOnFocusLoss"
     int m_cRacesStarted = 0;
@@ -113,12 +135,17 @@ private:
     float m_yTurn;
     std::unique_ptr<Replay> m_preplay;             // the recording being played back, or null
     std::unique_ptr<ReplayDriver> m_preplayDriver; // flies m_puniverse by m_preplay
-    uint64_t m_usReplayClock;                      // real time the playback has run (not while paused)
+    uint64_t m_usReplayClock;                      // recorded time the playback has reached (not while paused)
+    int m_iReplaySpeed = 2;                        // index into the speeds, x1
+    bool m_fReplayHeld = false;                    // the viewer holds the playback
 
     static MicrosecondClock s_pclock;
 
     void StartRace();
     void DropReplay();
+    // A viewer key during a replay; false when it is none.
+    bool HandleReplayKey(const GameEvent* pevent);
+    void RestartReplay();
     // From a race or its pause screen back to the menus state, music stopped.
     void LeaveRaceForMenus();
 };

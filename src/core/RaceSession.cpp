@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "core/RaceSession.h"
 
+#include "core/ReplayDriver.h"
 #include "platform/Log.h"
 #include "platform/UserDirs.h"
 #include "race/FieldCode.h"
@@ -18,19 +19,28 @@
 #include <unistd.h>
 #include <vector>
 
-RaceSession::RaceSession(uint32_t seed, Universe* puniverse)
+RaceSession::RaceSession(uint32_t seed, Universe* puniverse, const ReplayFlight* prival)
     : m_seed(seed),
       m_puniverse(puniverse),
+      m_prival(prival),
       m_settings(FieldSettingsFromStore()),
       m_fHasBest(false),
       m_fFinished(false)
 {
     m_recorder.Begin(m_seed, m_settings, GameSettings::GetIntParam(SettingKey::kMouseInvert) != 0);
     m_fHasBest = m_store.Load(m_seed, m_settings, &m_best);
+    const bool fGhost = GameSettings::GetIntParam(SettingKey::kGhost) != 0;
+    if (m_prival != nullptr) {
+        // A run that stopped short has no time at the later gates to compare.
+        m_puniverse->SetBestSplits(RivalFinished() ? m_prival->asplitMs : nullptr);
+        if (fGhost && !m_prival->ghost.IsEmpty())
+            m_puniverse->SetGhost(new GhostPath(m_prival->ghost));
+        return;
+    }
     if (!m_fHasBest)
         return;
     m_puniverse->SetBestSplits(m_best.splitsMs);
-    if (GameSettings::GetIntParam(SettingKey::kGhost) != 0 && !m_best.ghost.IsEmpty())
+    if (fGhost && !m_best.ghost.IsEmpty())
         m_puniverse->SetGhost(new GhostPath(m_best.ghost));
 }
 
@@ -102,6 +112,14 @@ RaceResult RaceSession::Finish()
         for (int i = 0; i < kRaceGateCount; ++i)
             result.abestSplitMs[i] = m_best.splitsMs[i];
     }
+    if (RivalFinished()) {
+        // The end screen compares with the run raced against.
+        result.fVsReplay = true;
+        result.fHadBest = true;
+        result.bestMs = m_prival->result.ms;
+        for (int i = 0; i < kRaceGateCount; ++i)
+            result.abestSplitMs[i] = m_prival->asplitMs[i];
+    }
     return result;
 }
 
@@ -140,6 +158,8 @@ void PruneRaceReplays(size_t keep)
 }
 
 } // namespace
+
+bool RaceSession::RivalFinished() const { return m_prival != nullptr && m_prival->result.gates == kRaceGateCount; }
 
 std::string RaceSession::SaveRaceReplay(const std::string& text)
 {

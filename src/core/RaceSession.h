@@ -12,14 +12,17 @@
 #include <cstdint>
 
 class Universe;
+struct ReplayFlight;
 
 // One race's time attack: the best run on its field (splits and ghost for
 // the world), this run's path, and at the finish the record on disk.
 class RaceSession {
 public:
     // Reads the field's record and hands its splits (and, when the "Ghost"
-    // setting is on, its path) to the world.
-    RaceSession(uint32_t seed, Universe* puniverse);
+    // setting is on, its path) to the world. With a rival run (a replay
+    // raced against), the world and the end screen compare with that run
+    // instead; the field's record is kept all the same.
+    RaceSession(uint32_t seed, Universe* puniverse, const ReplayFlight* prival = nullptr);
     RaceSession(const RaceSession&) = delete;
     RaceSession& operator=(const RaceSession&) = delete;
 
@@ -47,7 +50,8 @@ public:
 
 private:
     uint32_t m_seed;
-    Universe* m_puniverse; // not owned: the game's world of this race
+    Universe* m_puniverse;        // not owned: the game's world of this race
+    const ReplayFlight* m_prival; // not owned: the run raced against, or null
     FieldSettings m_settings;
     RecordStore m_store;
     bool m_fHasBest;
@@ -60,4 +64,5 @@ private:
     // Saves the finished race's recording (text) among the recent races;
     // its path, or "".
     std::string SaveRaceReplay(const std::string& text);
+    bool RivalFinished() const;
 };

@@ -3,6 +3,7 @@
 
 #include "platform/Host.h"
 #include "race/FieldCode.h"
+#include "race/RaceRules.h"
 #include "race/RaceTime.h"
 #include "world/Camera.h"
 #include "world/Universe.h"
@@ -73,12 +74,14 @@ bool ReplayResultsAgree(const ReplayResult& a, const ReplayResult& b)
            std::fabs(a.y - b.y) <= tolerance && std::fabs(a.z - b.z) <= tolerance;
 }
 
-const char* ReplayMismatch(const Replay& replay)
+std::string ReplayMismatch(const Replay& replay)
 {
-    if (replay.build != RaceBuildVersion())
-        return "it was recorded by another version of the game";
-    if (replay.settings != FieldSettingsFromStore())
-        return "it was recorded with other field settings (asteroid density, sizes or ship limits)";
+    // The release number does not matter: the rules say how it flies.
+    if (replay.rules != kRaceRulesVersion)
+        return "it was recorded under race rules version " + std::to_string(replay.rules) +
+               ", this game flies rules version " + std::to_string(kRaceRulesVersion);
+    if (!FieldSettingsInRange(replay.settings))
+        return "its field settings lie beyond what the game allows";
     return "";
 }
 
@@ -92,30 +95,59 @@ void PrintResult(FILE* out, const char* label, const ReplayResult& result)
 
 } // namespace
 
-int VerifyReplay(const Replay& replay, FILE* out)
+bool FlyReplay(const Replay& replay, ReplayFlight* pflight)
 {
-    const char* mismatch = ReplayMismatch(replay);
-    if (mismatch[0] != '\0') {
-        std::fprintf(out, "cannot replay field %s faithfully: %s (recorded by %s, this is %s)\n",
-                     FieldCodeForDisplay(replay.seed).c_str(), mismatch, replay.build.c_str(), RaceBuildVersion());
+    pflight->seed = replay.seed;
+    pflight->settings = replay.settings;
+    pflight->ghost = GhostPath();
+    UseFieldSettingsForRun(replay.settings);
+    // The flight's world is built beside the game's, which stays the live one.
+    Universe* const plive = Body::m_puniverse;
+    bool fStopped = false;
+    {
+        Universe universe(replay.seed);
+        ReplayDriver driver(&replay, &universe);
+        // The path is sampled as a live race samples it, for a ghost that
+        // flies the same line. Every few thousand steps, Ctrl+C or a
+        // SIGTERM ends the flight at once, as it would any command.
+        constexpr unsigned kStepsBetweenChecks = 4096;
+        const TQ3Vector3D& pos = universe.GetCamera()->m_pos;
+        for (unsigned cSteps = 1; !fStopped && driver.Step(); ++cSteps) {
+            if (!universe.IsRaceFinished())
+                pflight->ghost.Sample(RaceMilliseconds(universe.GetTimeElapsed()), pos.x, pos.y, pos.z);
+            fStopped = cSteps % kStepsBetweenChecks == 0 && QuitSignalReceived() != 0;
+        }
+        pflight->result = driver.Result();
+        if (universe.IsRaceFinished())
+            pflight->ghost.Append(GhostPoint{pflight->result.ms, pos.x, pos.y, pos.z});
+        for (int i = 0; i < kRaceGateCount; ++i)
+            pflight->asplitMs[i] = i < universe.CountGatesTouched() ? RaceMilliseconds(universe.GetGateTime(i)) : 0;
+    }
+    Body::m_puniverse = plive;
+    ClearFieldSettingsForRun();
+    return !fStopped;
+}
+
+int VerifyReplay(const Replay& replay, FILE* out, ReplayFlight* pflight)
+{
+    const std::string mismatch = ReplayMismatch(replay);
+    if (!mismatch.empty()) {
+        std::fprintf(out, "cannot replay field %s faithfully: %s (recorded by release %s, this is %s)\n",
+                     FieldCodeForDisplay(replay.seed).c_str(), mismatch.c_str(), replay.build.c_str(),
+                     RaceBuildVersion());
         return 2;
     }
-    std::srand(replay.seed);
-    Universe universe;
-    ReplayDriver driver(&replay, &universe);
-    // Checked every few thousand steps: Ctrl+C or a SIGTERM ends the check
-    // at once, as it would any command.
-    constexpr unsigned kStepsBetweenChecks = 4096;
-    for (unsigned cSteps = 1; driver.Step(); ++cSteps) {
-        if (cSteps % kStepsBetweenChecks == 0 && QuitSignalReceived() != 0) {
-            std::fprintf(out, "stopped before the end of the recording\n");
-            return 128 + QuitSignalReceived();
-        }
+    ReplayFlight flight;
+    if (!FlyReplay(replay, &flight)) {
+        std::fprintf(out, "stopped before the end of the recording\n");
+        return 128 + QuitSignalReceived();
     }
-    const ReplayResult result = driver.Result();
+    const ReplayResult& result = flight.result;
     PrintResult(out, "replayed:", result);
     PrintResult(out, "recorded:", replay.result);
     const bool fAgree = ReplayResultsAgree(result, replay.result);
     std::fprintf(out, "%s\n", fAgree ? "the replay matches the recording" : "the replay DIFFERS from the recording");
+    if (pflight)
+        *pflight = std::move(flight);
     return fAgree ? 0 : 1;
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "race/GhostPath.h"
+#include "race/RaceTime.h"
 #include "race/Replay.h"
 
 #include <cstdint>
@@ -41,16 +43,33 @@ private:
     uint64_t m_usElapsed = 0;
 };
 
-// Builds the recording's world (no drawing, no window) and flies it to the
-// end. The text it prints says where the result differs from the one
-// recorded. Returns 0 when they agree, 1 when not, 2 when the recording
-// does not fit this build or these settings (*out says why), 128 + the
-// signal's number when SIGINT or SIGTERM stopped it.
-int VerifyReplay(const Replay& replay, FILE* out);
+// What flying a recording gave: the race as it ended, the clock at each
+// gate touched (0 for the others) and the ship's path for a ghost, with
+// the field it was flown on.
+struct ReplayFlight {
+    uint32_t seed = 0;
+    FieldSettings settings;
+    ReplayResult result;
+    int64_t asplitMs[kRaceGateCount] = {};
+    GhostPath ghost;
+};
+
+// Builds the recording's world with the recording's own field settings
+// (for this flight only: the player's stay as they are), with no drawing
+// and no window, and flies it to the end. False when SIGINT or SIGTERM
+// stopped it first.
+bool FlyReplay(const Replay& replay, ReplayFlight* pflight);
+
+// Flies the recording (FlyReplay) and compares. The text it prints says
+// where the result differs from the one recorded. Returns 0 when they
+// agree, 1 when not, 2 when the recording does not fit this build (*out
+// says why), 128 + the signal's number when SIGINT or SIGTERM stopped it.
+// *pflight, when given, gets the flight.
+int VerifyReplay(const Replay& replay, FILE* out, ReplayFlight* pflight = nullptr);
 
 // Why this build cannot replay the recording faithfully, or "" when it can:
-// another version, or other field settings than the current ones.
-const char* ReplayMismatch(const Replay& replay);
+// other race rules, or field settings beyond what the game allows.
+std::string ReplayMismatch(const Replay& replay);
 
 // Whether two results agree: time and gates exactly, the position within
 // a thousandth of a unit.

@@ -2,7 +2,6 @@
 #include "math/util.h"
 
 #include <cmath>
-#include <cstdlib>
 
 float FltClamp(float x, float lo, float hi)
 {
@@ -40,9 +39,9 @@ int RandRangeFromRaw(int raw, int lo, int hi)
     return result > hi ? hi : result;
 }
 
-float Rand() { return RandFromRaw(std::rand()); }
+float Rand(FieldRandom& random) { return RandFromRaw(random.Next()); }
 
-int RandRange(int lo, int hi) { return RandRangeFromRaw(std::rand(), lo, hi); }
+int RandRange(FieldRandom& random, int lo, int hi) { return RandRangeFromRaw(random.Next(), lo, hi); }
 
 float DistSquared(const TQ3Vector3D& a, const TQ3Vector3D& b)
 {

@@ -2,6 +2,7 @@
 // Scalar helpers, random numbers and distances.
 #pragma once
 
+#include "math/FieldRandom.h"
 #include "math/qmath.h"
 
 // lo when x is below it, else hi when x is above it, else x; lo wins when
@@ -11,12 +12,12 @@ void IntSwap(int& a, int& b);
 // True when the two are less than 0.01 apart.
 bool FltIsCloseTo(float a, float b);
 
-// Uniform in [0, 1] from rand(); the generator is seeded once by the game.
-float Rand();
+// Uniform in [0, 1] from the next draw of the world's generator.
+float Rand(FieldRandom& random);
 // Uniform integer in lo .. hi, both ends included.
-int RandRange(int lo, int hi);
+int RandRange(FieldRandom& random, int lo, int hi);
 
-// The mappings behind Rand() and RandRange() for one given value of rand()
+// The mappings behind Rand() and RandRange() for one given draw
 // (0 .. 2^31 - 1), so the rare top values can be checked directly.
 float RandFromRaw(int raw);
 int RandRangeFromRaw(int raw, int lo, int hi);

@@ -34,9 +34,24 @@ std::vector<std::string> ControlsCardLines()
     };
 }
 
-ControlsCard::ControlsCard()
+std::vector<std::string> ReplayControlsCardLines()
 {
-    for (const std::string& line : ControlsCardLines()) {
+    const std::string pause = KeyName(GameSettings::GetUniCharParam(SettingKey::kKeyDefaultPause));
+    return {
+        MenuString("Replay: Space holds and resumes it, R starts it again"),
+        MenuString("Speed: - slower, + faster (x1/4 to x4)"),
+        // TRANSLATORS: %s is the key that pauses the race.
+        Filled(MenuString("Menu: %s (Main Menu ends the replay)"), pause),
+    };
+}
+
+ControlsCard::ControlsCard()
+    : ControlsCard(ControlsCardLines())
+{}
+
+ControlsCard::ControlsCard(const std::vector<std::string>& lines)
+{
+    for (const std::string& line : lines) {
         Overlay* poverlay = new Overlay(0, 0, knMenuFontSize, kszMenuFont);
         poverlay->SetString(MenuItemText(line.c_str()).c_str());
         poverlay->SetBorderColor(0, 0, 0, 0);

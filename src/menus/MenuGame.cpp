@@ -28,14 +28,28 @@ static void RaceAndClearMenu()
 }
 
 // Also the last step of its action: a new race on the given field.
-static void RaceFieldAndClearMenu(uint32_t seed)
+static void RaceFieldAndClearMenu(uint32_t seed, const FieldSettings& settings)
 {
-    Game::pGame->RaceField(seed);
+    Game::pGame->RaceField(seed, settings);
     Menu::ClearCurrent();
 }
 
-// The field's code as a line the player can read out.
-static std::string FieldLine(uint32_t seed) { return MenuString("Field: ") + FieldCodeForDisplay(seed); }
+// The field's code as a line the player can read out: the seed and, when
+// the race's settings are not the default, its density or "custom" mark.
+static std::string FieldLine(uint32_t seed)
+{
+    const FieldDensity density = Game::pGame ? FieldDensityOf(Game::pGame->GetRaceSettings()) : FieldDensity::kNormal;
+    return MenuString("Field: ") + FieldCodeForDisplay(seed, density);
+}
+
+// The Daily Field's date: the UTC calendar, so it is the same race for
+// everyone at the same moment.
+static std::string DailyDateText()
+{
+    int year, month, day;
+    UtcDate(&year, &month, &day);
+    return IsoDateText(year, month, day);
+}
 
 // The end-of-race screen's list of splits is set a little smaller than the
 // items, so that eight lines fit beside them.
@@ -78,7 +92,7 @@ MenuMain::MenuMain()
     SetItemText(1, MenuString("View Best Times").c_str());
     SetItemText(2, MenuString("Options").c_str());
     SetItemText(3, MenuString("Credits").c_str());
-    SetItemText(4, MenuString("Daily Field").c_str());
+    SetItemText(4, (MenuString("Daily Field") + "  " + DailyDateText()).c_str());
     SetItemText(5, MenuString("Quit").c_str());
     m_iBackItem = kNoBackItem; // the first screen: Esc leads nowhere, least of all to Quit
 }
@@ -107,9 +121,10 @@ bool MenuMain::MouseUp(int iItem)
         Menu::SetCurrent(new MenuCredits());
         return true;
     case 4: {
+        // The default field settings, whatever the player's own density.
         int year, month, day;
-        LocalDate(&year, &month, &day);
-        RaceFieldAndClearMenu(DailySeed(year, month, day));
+        UtcDate(&year, &month, &day);
+        RaceFieldAndClearMenu(DailySeed(year, month, day), StandardFieldSettings(FieldDensity::kNormal));
         return true;
     }
     case 5:
@@ -161,7 +176,8 @@ MenuPaused::MenuPaused()
     SetItemText(1, MenuString("Main Menu").c_str());
     SetItemText(2, MenuString("Race This Field Again").c_str());
     SetItemText(4, FieldLine(Game::pGame ? Game::pGame->GetRaceSeed() : 0).c_str());
-    const std::vector<std::string> card = ControlsCardLines();
+    const std::vector<std::string> card =
+        Game::pGame && Game::pGame->IsReplaying() ? ReplayControlsCardLines() : ControlsCardLines();
     for (int i = 0; i < kcPausedCardLines && i < int(card.size()); ++i)
         SetItemText(kiPausedFirstCardLine + i, card[size_t(i)].c_str());
     m_iBackItem = 0; // Esc resumes, as the pause key does
@@ -190,7 +206,7 @@ bool MenuPaused::MouseUp(int iItem)
         BackToMainMenu();
         return true;
     case 2:
-        RaceFieldAndClearMenu(Game::pGame->GetRaceSeed());
+        RaceFieldAndClearMenu(Game::pGame->GetRaceSeed(), Game::pGame->GetRaceSettings());
         return true;
     default:
         return false;
@@ -231,10 +247,18 @@ MenuEndGame::MenuEndGame(int secondsRace, const RaceResult& result)
     std::string exact = MenuString("Exact Time: ") + FormatRaceTime(result.ms);
     if (result.fHadBest)
         exact += "   " + FormatRaceDelta(result.ms, result.bestMs);
+    if (result.fVsReplay) {
+        char szVs[kcchMenuItemMax + 1];
+        std::snprintf(szVs, sizeof szVs, MenuString("vs. replay %s").c_str(), FormatRaceTime(result.bestMs).c_str());
+        exact += std::string(" ") + szVs;
+    }
+    // Against a replay the exact line is long already: a new best of the
+    // player's own goes on the field line.
+    std::string field = FieldLine(result.seed);
     if (result.fNewBest && result.fHadBest)
-        exact += "   " + MenuString("New best on this field!");
+        (result.fVsReplay ? field : exact) += "   " + MenuString("New best on this field!");
     SetItemText(6, exact.c_str());
-    SetItemText(7, FieldLine(result.seed).c_str());
+    SetItemText(7, field.c_str());
 
     // A race run through the gates has its splits: the list beside the items.
     if (result.asplitMs[kRaceGateCount - 1] <= 0)
@@ -324,7 +348,7 @@ bool MenuEndGame::MouseUp(int iItem)
         BackToMainMenu();
         return true;
     case 5:
-        RaceFieldAndClearMenu(m_seed);
+        RaceFieldAndClearMenu(m_seed, Game::pGame->GetRaceSettings());
         return true;
     default:
         return false;

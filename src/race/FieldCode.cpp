@@ -2,6 +2,7 @@
 #include "race/FieldCode.h"
 
 #include <chrono>
+#include <cstdio>
 #include <ctime>
 #include <random>
 
@@ -89,6 +90,54 @@ bool SeedFromFieldCode(const std::string& text, uint32_t* pseed)
     return true;
 }
 
+std::string FieldCodeForDisplay(uint32_t seed, FieldDensity density)
+{
+    switch (density) {
+    case FieldDensity::kNormal:
+        break;
+    case FieldDensity::kHalf:
+        return FieldCodeForDisplay(seed) + "-H";
+    case FieldDensity::kCustom:
+        return FieldCodeForDisplay(seed) + "-X";
+    }
+    return FieldCodeForDisplay(seed);
+}
+
+bool FieldFromCode(const std::string& text, uint32_t* pseed, FieldDensity* pdensity)
+{
+    // The density is the ninth character that is no hyphen or blank.
+    std::string seedPart;
+    FieldDensity density = FieldDensity::kNormal;
+    int count = 0;
+    for (char c : text) {
+        if (c == '-' || c == ' ') {
+            seedPart += c;
+            continue;
+        }
+        if (++count <= kFieldCodeLength) {
+            seedPart += c;
+            continue;
+        }
+        if (count > kFieldCodeLength + 1)
+            return false;
+        const char upper = c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
+        if (upper == 'N')
+            density = FieldDensity::kNormal;
+        else if (upper == 'H')
+            density = FieldDensity::kHalf;
+        else if (upper == 'X')
+            density = FieldDensity::kCustom;
+        else
+            return false;
+    }
+    uint32_t seed = 0;
+    if (!SeedFromFieldCode(seedPart, &seed))
+        return false;
+    *pseed = seed;
+    *pdensity = density;
+    return true;
+}
+
 uint32_t NewRaceSeed()
 {
     const uint64_t clock = uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
@@ -105,6 +154,56 @@ uint32_t NewRaceSeed()
 uint32_t DailySeed(int year, int month, int day)
 {
     return Mix((uint64_t(uint32_t(year)) << 16) ^ (uint64_t(month) << 8) ^ uint64_t(day) ^ 0xDA11F1E1D0000000ull);
+}
+
+void UtcDate(int* pyear, int* pmonth, int* pday) { UtcDateOf(int64_t(std::time(nullptr)), pyear, pmonth, pday); }
+
+void UtcDateOf(int64_t now, int* pyear, int* pmonth, int* pday)
+{
+    // Days since 1970-01-01 to the calendar, in plain arithmetic (the
+    // proleptic Gregorian calendar counted in 400-year eras): UTC needs no
+    // time zone data.
+    const int64_t days = (now >= 0 ? now : now - 86399) / 86400 + 719468;
+    const int64_t era = (days >= 0 ? days : days - 146096) / 146097;
+    const int64_t dayOfEra = days - era * 146097;
+    const int64_t yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    const int64_t shiftedMonth = (5 * dayOfYear + 2) / 153; // March is 0
+    *pday = int(dayOfYear - (153 * shiftedMonth + 2) / 5 + 1);
+    *pmonth = int(shiftedMonth < 10 ? shiftedMonth + 3 : shiftedMonth - 9);
+    *pyear = int(yearOfEra + era * 400 + (*pmonth <= 2 ? 1 : 0));
+}
+
+bool ParseIsoDate(const std::string& text, int* pyear, int* pmonth, int* pday)
+{
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-')
+        return false;
+    int afield[3] = {0, 0, 0};
+    const size_t astart[3] = {0, 5, 8}, alength[3] = {4, 2, 2};
+    for (int i = 0; i < 3; ++i)
+        for (size_t k = astart[i]; k < astart[i] + alength[i]; ++k) {
+            if (text[k] < '0' || text[k] > '9')
+                return false;
+            afield[i] = afield[i] * 10 + (text[k] - '0');
+        }
+    const int year = afield[0], month = afield[1], day = afield[2];
+    if (year < 1 || month < 1 || month > 12 || day < 1)
+        return false;
+    const bool fLeap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    const int adays[12] = {31, fLeap ? 29 : 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (day > adays[month - 1])
+        return false;
+    *pyear = year;
+    *pmonth = month;
+    *pday = day;
+    return true;
+}
+
+std::string IsoDateText(int year, int month, int day)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", year, month, day);
+    return text;
 }
 
 void LocalDate(int* pyear, int* pmonth, int* pday)

@@ -55,3 +55,43 @@ std::string FieldSettingsFingerprint(const FieldSettings& settings)
     std::snprintf(text, sizeof text, "%08x", hash);
     return text;
 }
+
+FieldSettings StandardFieldSettings(FieldDensity density)
+{
+    FieldSettings settings;
+    float* values = settings.Values();
+    for (int i = 0; i < FieldSettings::kCount; ++i) {
+        const SettingDefault* entry = FindSettingDefault(FieldSettings::kaszKeys[i]);
+        values[i] = entry ? entry->flValue : 0.0f;
+    }
+    if (density == FieldDensity::kHalf)
+        settings.densityCenter = kHalfDensityCenter;
+    return settings;
+}
+
+FieldDensity FieldDensityOf(const FieldSettings& settings)
+{
+    for (FieldDensity density : {FieldDensity::kNormal, FieldDensity::kHalf})
+        if (settings == StandardFieldSettings(density))
+            return density;
+    return FieldDensity::kCustom;
+}
+
+bool FieldSettingsInRange(const FieldSettings& settings)
+{
+    for (int i = 0; i < FieldSettings::kCount; ++i) {
+        const SettingDefault* entry = FindSettingDefault(FieldSettings::kaszKeys[i]);
+        const float value = settings.Values()[i];
+        if (!entry || !(value >= entry->minValue && value <= entry->maxValue))
+            return false;
+    }
+    return true;
+}
+
+void UseFieldSettingsForRun(const FieldSettings& settings)
+{
+    for (int i = 0; i < FieldSettings::kCount; ++i)
+        GameSettings::OverrideFloatForRun(FieldSettings::kaszKeys[i], settings.Values()[i]);
+}
+
+void ClearFieldSettingsForRun() { GameSettings::ClearRunOverrides(); }

@@ -34,3 +34,25 @@ FieldSettings DefaultFieldSettings();
 
 // Eight hex digits that change with any of the values' bits.
 std::string FieldSettingsFingerprint(const FieldSettings& settings);
+
+// Which field settings a race used: one of the two the menus offer (the
+// defaults, or the defaults with the centre density halved), or a
+// hand-edited set of tuning values, a "custom" field.
+enum class FieldDensity { kNormal, kHalf, kCustom };
+
+// The centre density of the menus' HALF choice (NORMAL is the default).
+constexpr float kHalfDensityCenter = 0.25f;
+
+// The settings of kNormal or kHalf: the registered defaults, the centre
+// density halved for kHalf. (kCustom gives the defaults too.)
+FieldSettings StandardFieldSettings(FieldDensity density);
+// kNormal or kHalf when the settings are exactly one of those, else kCustom.
+FieldDensity FieldDensityOf(const FieldSettings& settings);
+
+// Whether every value lies within what the settings store lets it take.
+bool FieldSettingsInRange(const FieldSettings& settings);
+
+// The settings hold for the next races and replays alone, whatever the
+// player's own are, until ClearFieldSettingsForRun(). Nothing is written.
+void UseFieldSettingsForRun(const FieldSettings& settings);
+void ClearFieldSettingsForRun();

@@ -31,4 +31,5 @@ struct RaceResult {
     bool fNewBest = false;     // this race is now the field's record
     bool fReplay = false;      // a recording played back: shown, not ranked
     bool fReplayEnded = false; // the recording stopped before the finish
+    bool fVsReplay = false;    // bestMs and its splits are a replay's raced against
 };

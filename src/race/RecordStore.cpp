@@ -5,6 +5,7 @@
 #include "platform/UserDirs.h"
 #include "race/FieldCode.h"
 #include "race/JsonNumbers.h"
+#include "race/RaceRules.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsText.h"
 
@@ -28,7 +29,7 @@ constexpr int kVersion = 1;
 constexpr int64_t kMaxRaceMs = int64_t(1) << 33;
 
 const char* const kaszKnownKeys[] = {"format", "version",   "field",  "settings", "best_ms",
-                                     "date",   "splits_ms", "replay", "ghost"};
+                                     "date",   "splits_ms", "replay", "ghost",    "rules"};
 
 bool IsKnownKey(const std::string& key)
 {
@@ -90,9 +91,7 @@ std::string TodayText()
 {
     int year, month, day;
     LocalDate(&year, &month, &day);
-    char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d", year, month, day);
-    return text;
+    return IsoDateText(year, month, day);
 }
 
 RecordStore::RecordStore()
@@ -127,6 +126,7 @@ std::string RecordStore::ToText(uint32_t seed, const FieldSettings& settings, co
     Json json = Json::object();
     json["format"] = kFormat;
     json["version"] = kVersion;
+    json["rules"] = kRaceRulesVersion;
     json["field"] = FieldCodeFromSeed(seed);
     json["settings"] = FieldSettingsToJson(settings);
     json["best_ms"] = record.bestMs;
@@ -160,6 +160,12 @@ bool RecordStore::FromText(const std::string& text, uint32_t seed, const FieldSe
     int64_t version = 0;
     if (!JsonInteger(json, "version", 0, 1000000, &version) || version != kVersion)
         return fail("a record of another version");
+    // A record of other rules timed another field or another flight.
+    int64_t rules = kRaceRulesUnnamed;
+    if (json.contains("rules") && !JsonInteger(json, "rules", 1, 1000000, &rules))
+        return fail("a record without a usable rules version");
+    if (rules != kRaceRulesVersion)
+        return fail(rules < kRaceRulesVersion ? "a record of older race rules" : "a record of newer race rules");
     if (JsonString(json, "field") != FieldCodeFromSeed(seed))
         return fail("a record of another field");
     FieldSettings stored;

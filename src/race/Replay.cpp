@@ -117,6 +117,7 @@ std::string ReplayToText(const Replay& replay)
     text.reserve(64 + replay.runs.size() * 16);
     text += std::string(kMagic) + " " + std::to_string(kVersion) + "\n";
     text += "build " + replay.build + "\n";
+    text += "rules " + std::to_string(replay.rules) + "\n";
     text += "field " + FieldCodeFromSeed(replay.seed) + "\n";
     for (int i = 0; i < FieldSettings::kCount; ++i)
         text += std::string("set ") + FieldSettings::kaszKeys[i] + " " + FloatText(replay.settings.Values()[i]) + "\n";
@@ -148,6 +149,7 @@ std::string ReplayToText(const Replay& replay)
 bool ReplayFromText(const std::string& text, Replay* preplay, std::string* preason)
 {
     Replay replay;
+    replay.rules = kRaceRulesUnnamed;
     auto fail = [preason](const std::string& reason) {
         *preason = reason;
         return false;
@@ -185,6 +187,9 @@ bool ReplayFromText(const std::string& text, Replay* preplay, std::string* preas
         if (key == "build" && words.count == 2) {
             replay.build = std::string(words.aword[1]).substr(0, 64);
             fGotBuild = true;
+        } else if (key == "rules" && words.count == 2) {
+            if (!ParseUnsigned(words.aword[1], &replay.rules) || replay.rules < 1)
+                return fail("a rules version that is not a number" + where);
         } else if (key == "field" && words.count == 2) {
             if (!SeedFromFieldCode(std::string(words.aword[1]), &replay.seed))
                 return fail("not a field code" + where);

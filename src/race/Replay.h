@@ -2,6 +2,7 @@
 #pragma once
 
 #include "race/FieldSettings.h"
+#include "race/RaceRules.h"
 
 #include <cstdint>
 #include <string>
@@ -48,7 +49,8 @@ struct Replay {
     // stall, a suspended machine) counts as this much race time.
     static constexpr uint32_t kMaxTickUs = 250000;
 
-    std::string build; // the version of the game that recorded it
+    std::string build;             // the release that recorded it, for information only
+    int rules = kRaceRulesVersion; // the race rules it was flown under
     uint32_t seed = 0;
     FieldSettings settings;
     bool fMouseInvert = false;

@@ -4,9 +4,10 @@
 #include "roids/Roid.h"
 
 #include <cmath>
-#include <cstdlib>
 
+#include "math/FieldRandom.h"
 #include "math/util.h"
+#include "world/Universe.h"
 
 GLuint Roid::m_texture = 0;
 float Roid::m_lodDistFar = 0.0f;
@@ -25,7 +26,14 @@ Roid::Roid(Universe* puniverse)
     ++m_cLive;
     if (!m_fGotSettings)
         ReadSettings();
-    m_iSize = m_minRadius >= m_maxRadius ? 0 : std::rand() % kSizeCount;
+    if (m_minRadius >= m_maxRadius) {
+        m_iSize = 0;
+    } else {
+        // Loose asteroids (tests, benchmarks) never shift a world's sequence.
+        static FieldRandom s_randomLoose(0);
+        FieldRandom& random = puniverse != nullptr ? puniverse->GetFieldRandom() : s_randomLoose;
+        m_iSize = random.Next() % kSizeCount;
+    }
     SetSize(RadiusOfSize(m_iSize));
 }
 

@@ -18,7 +18,8 @@ public:
     enum { kSizeCount = 4, kLevelCount = 3 };
 
     // Reads the shared settings and builds the meshes if they are absent,
-    // and picks a random size class. Needs no GL context.
+    // and picks a random size class, drawn from the world's field generator
+    // (an asteroid of no world draws from one of its own). Needs no GL context.
     explicit Roid(Universe* puniverse);
     // Releases the shared resources if they exist: asteroids die together
     // with their world, and the next world builds them again.

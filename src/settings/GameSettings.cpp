@@ -417,8 +417,28 @@ int GameSettings::GetIntParam(const char* key)
 
 void GameSettings::SetIntParam(const char* key, int value) { Put(key, value); }
 
+namespace {
+
+// Values that hold for one race or replay only, never written.
+std::map<std::string, float>& RunOverrides()
+{
+    static std::map<std::string, float> s_overrides;
+    return s_overrides;
+}
+
+} // namespace
+
+void GameSettings::OverrideFloatForRun(const char* key, float value) { RunOverrides()[key] = value; }
+
+void GameSettings::ClearRunOverrides() { RunOverrides().clear(); }
+
 float GameSettings::GetFloatParam(const char* key)
 {
+    if (key && !RunOverrides().empty()) {
+        auto found = RunOverrides().find(key);
+        if (found != RunOverrides().end())
+            return found->second;
+    }
     const Json* value = Lookup(key, IsNumber);
     if (!value)
         return 0.0f;

@@ -57,6 +57,12 @@ public:
     // (checking a replay must leave the player's files as they are).
     static void SetReadOnly(bool fReadOnly);
 
+    // A float that reads as the given value, whatever is stored, until
+    // ClearRunOverrides(): a replay's or a shared field's own settings for
+    // that run alone. Never written, and the player's value stays.
+    static void OverrideFloatForRun(const char* key, float value);
+    static void ClearRunOverrides();
+
     // For tests and tools: use another settings folder (nullptr or "" goes
     // back to ConfigDir()); the player's values are read from it on next use.
     static void SetStoreFolder(const char* folder);

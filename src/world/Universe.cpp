@@ -51,8 +51,9 @@ Overlay* NewCockpitOverlay(int fontSize, const char* fontName)
 
 } // namespace
 
-Universe::Universe()
-    : m_pcamera(nullptr),
+Universe::Universe(uint32_t seed)
+    : m_random(seed),
+      m_pcamera(nullptr),
       m_fMouseInvert(false),
       m_collideMargin(0.0f),
       m_aproid{},
@@ -187,7 +188,7 @@ void Universe::FillField(float densityEdge, float densityCenter)
                     // A number is drawn for every slot, but each asteroid
                     // placed draws its size from the same sequence, so what
                     // follows (sizes, the course) depends on the densities.
-                    const float r = Rand();
+                    const float r = Rand(m_random);
                     if (p >= r && p > 0.0f)
                         SetFieldSlot(x, y, z, layer, new Roid(this));
                 }
@@ -380,9 +381,9 @@ void Universe::RandomizeWaypoints()
 
     // Each intermediate waypoint is pulled halfway toward a different
     // coordinate plane than the one before.
-    int s = RandRange(0, 2);
+    int s = RandRange(m_random, 0, 2);
     for (int k = 1; k <= 5; ++k) {
-        s = (s + RandRange(1, 2)) % 3;
+        s = (s + RandRange(m_random, 1, 2)) % 3;
         const float e = 18.0f * k + 0.5f;
         const float h = 9.0f * k + 0.5f;
         if (s == 0)

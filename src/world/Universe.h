@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "math/FieldRandom.h"
 #include "math/qmath.h"
 
 #include <cstdint>
@@ -31,9 +32,12 @@ public:
     static constexpr int kLayerCount = 8;
     static constexpr int kWaypointCount = 8;
 
-    // Needs no GL context: the starfield, the asteroids' texture and lists
-    // and the read-outs' textures are made by the first Render.
-    Universe();
+    // The field, the asteroids' sizes and the course are drawn from a
+    // generator of the world's own seeded with the field's seed, so the same
+    // seed and settings build the same field. Needs no GL context: the
+    // starfield, the asteroids' texture and lists and the read-outs'
+    // textures are made by the first Render.
+    explicit Universe(uint32_t seed = 0);
     ~Universe();
     Universe(const Universe&) = delete;
     Universe& operator=(const Universe&) = delete;
@@ -42,6 +46,8 @@ public:
     static int CoordToDensity(int c);
 
     Camera* GetCamera() const { return m_pcamera; }
+    // The generator the field and course are drawn from.
+    FieldRandom& GetFieldRandom() { return m_random; }
 
     // --- Simulation (Universe.cpp) ---
     void Tick(double dt);
@@ -135,6 +141,7 @@ private:
     void RenderSky();
     void LoadViewRotation() const;
 
+    FieldRandom m_random; // first, so it is seeded before anything draws
     Camera* m_pcamera;
     bool m_fMouseInvert;
     float m_collideMargin;

@@ -63,14 +63,14 @@ TEST(Util, RandRangeStaysWithinBothEnds)
     for (const Case& c : cases)
         EXPECT_EQ(RandRangeFromRaw(c.raw, c.lo, c.hi), c.expected) << c.raw << " " << c.lo << " " << c.hi;
 
-    std::srand(12345);
+    FieldRandom random(12345);
     int seen[3] = {0, 0, 0};
     for (int i = 0; i < 3000; ++i) {
-        const int r = RandRange(0, 2);
+        const int r = RandRange(random, 0, 2);
         ASSERT_GE(r, 0);
         ASSERT_LE(r, 2);
         ++seen[r];
-        const float u = Rand();
+        const float u = Rand(random);
         ASSERT_GE(u, 0.0f);
         ASSERT_LE(u, 1.0f);
     }

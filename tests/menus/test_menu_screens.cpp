@@ -12,6 +12,7 @@
 #include "menus/MenuGame.h"
 #include "menus/MenuKeyboard.h"
 #include "platform/KeyCodes.h"
+#include "race/FieldCode.h"
 #include "settings/GameSettings.h"
 #include "settings/SettingKeys.h"
 #include "world/Universe.h"
@@ -417,8 +418,11 @@ TEST_F(MenuScreens, MainMenuBoxesSitWhereTheLayoutPutsThem)
         int w, h;
     };
     MenuMain* pmenu = Show(new MenuMain());
-    EXPECT_EQ(ItemTexts(),
-              (std::vector<std::string>{"Start Race", "View Best Times", "Options", "Credits", "Daily Field", "Quit"}));
+    // "Daily Field" names the UTC date it races.
+    int year, month, day;
+    UtcDate(&year, &month, &day);
+    EXPECT_EQ(ItemTexts(), (std::vector<std::string>{"Start Race", "View Best Times", "Options", "Credits",
+                                                     "Daily Field  " + IsoDateText(year, month, day), "Quit"}));
     EXPECT_EQ(std::string(pmenu->GetTitleOverlay()->GetString()), "Vortlane");
     EXPECT_EQ(pmenu->GetTitleOverlay()->GetTexture()->string().attributes.fontSize, 40.0f);
     EXPECT_EQ(pmenu->GetBylineOverlay()->GetTexture()->string().attributes.fontSize, 12.0f);
@@ -635,6 +639,16 @@ Rect BoxOf(const Overlay* poverlay)
 // Every screen's boxes and the cockpit's read-outs inside the view at every
 // window size the game allows, from its 640 x 480 minimum to 3840 x 2160,
 // also at shapes far from 4:3; the items of a column do not overlap.
+TEST_F(MenuScreens, TheEndScreenComparesWithTheReplayRacedAgainst)
+{
+    RaceResult result;
+    result.ms = 131800;
+    result.fHadBest = result.fVsReplay = true;
+    result.bestMs = 131290;
+    Show(new MenuEndGame(131, result));
+    EXPECT_EQ(ItemText(6), "Exact Time: 2:11.80   +0.51 vs. replay 2:11.29");
+}
+
 TEST_F(MenuScreens, EveryScreenFitsEveryWindowSize)
 {
     const int sizes[][2] = {{640, 480},   {800, 600},   {1024, 768}, {1280, 720}, {1366, 768}, {1920, 1080},
@@ -644,6 +658,12 @@ TEST_F(MenuScreens, EveryScreenFitsEveryWindowSize)
     result.ms = 95123;
     for (int i = 0; i < kRaceGateCount; ++i)
         result.asplitMs[i] = 10000 * (i + 1);
+    // Raced against a replay and a new best as well: the longest exact line.
+    RaceResult rival = result;
+    rival.fHadBest = rival.fVsReplay = rival.fNewBest = true;
+    rival.bestMs = 131290;
+    for (int i = 0; i < kRaceGateCount; ++i)
+        rival.abestSplitMs[i] = 11000 * (i + 1);
     StoreRaceTimes({95, 120, 130, 140, 150});
     struct Screen {
         const char* name;
@@ -653,6 +673,7 @@ TEST_F(MenuScreens, EveryScreenFitsEveryWindowSize)
         {"main", [] { return new MenuMain(); }},
         {"pause", [] { return new MenuPaused(); }},
         {"end of race", [&result] { return new MenuEndGame(95, result); }},
+        {"end of race against a replay", [&rival] { return new MenuEndGame(95, rival); }},
         {"fastest times", [] { return new MenuFastestTimes(); }},
         {"options", [] { return new MenuOptions(); }},
         {"graphics", [] { return new MenuGraphics(); }},

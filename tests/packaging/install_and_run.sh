@@ -33,6 +33,7 @@ for file in \
   share/vortlane/Icons/vortlane-256.png \
   "share/applications/$app_id.desktop" \
   "share/metainfo/$app_id.metainfo.xml" \
+  "share/mime/packages/$app_id.xml" \
   share/man/man6/vortlane.6 \
   share/doc/vortlane/README.md \
   share/doc/vortlane/LICENSE \

@@ -94,6 +94,91 @@ TEST(FieldCode, DailySeedsFollowTheDateAndNewSeedsDiffer)
     EXPECT_GT(fresh.size(), 14u);
 }
 
+TEST(FieldCode, ACodeNamesTheDensityToo)
+{
+    const uint32_t seed = 0x00D3E301u;
+    const std::string code = FieldCodeForDisplay(seed);
+    const struct {
+        std::string text;
+        bool fRead;
+        FieldDensity density;
+    } cases[] = {
+        {code, true, FieldDensity::kNormal}, // today's codes: the default density
+        {code + "-N", true, FieldDensity::kNormal},
+        {code + "-H", true, FieldDensity::kHalf},
+        {code + "h", true, FieldDensity::kHalf},
+        {code + "-X", true, FieldDensity::kCustom},
+        {code + "-Q", false, FieldDensity::kNormal},
+        {code + "-HH", false, FieldDensity::kNormal},
+        {code.substr(0, 8) + "-H", false, FieldDensity::kNormal}, // a character short
+    };
+    for (const auto& c : cases) {
+        uint32_t read = 0;
+        FieldDensity density = FieldDensity::kNormal;
+        EXPECT_EQ(FieldFromCode(c.text, &read, &density), c.fRead) << c.text;
+        if (c.fRead) {
+            EXPECT_EQ(read, seed) << c.text;
+            EXPECT_EQ(density, c.density) << c.text;
+        }
+    }
+    EXPECT_EQ(FieldCodeForDisplay(seed, FieldDensity::kNormal), code);
+    EXPECT_EQ(FieldCodeForDisplay(seed, FieldDensity::kHalf), code + "-H");
+    EXPECT_EQ(FieldCodeForDisplay(seed, FieldDensity::kCustom), code + "-X");
+
+    // Which settings a code stands for: the menus' two choices, or custom.
+    FieldSettings half = StandardFieldSettings(FieldDensity::kHalf);
+    EXPECT_EQ(FieldDensityOf(StandardFieldSettings(FieldDensity::kNormal)), FieldDensity::kNormal);
+    EXPECT_EQ(FieldDensityOf(half), FieldDensity::kHalf);
+    EXPECT_EQ(half.densityCenter, 0.25f);
+    half.maxSpeed = 5.0f; // a hand-edited tuning value
+    EXPECT_EQ(FieldDensityOf(half), FieldDensity::kCustom);
+    EXPECT_NE(FieldSettingsFingerprint(half), FieldSettingsFingerprint(StandardFieldSettings(FieldDensity::kHalf)));
+}
+
+TEST(FieldCode, DatesAreReadOnlyAsRealCalendarDays)
+{
+    const struct {
+        const char* text;
+        bool fRead;
+        int year, month, day;
+    } cases[] = {
+        {"2026-12-18", true, 2026, 12, 18}, {"2024-02-29", true, 2024, 2, 29},
+        {"2000-02-29", true, 2000, 2, 29},  {"0001-01-01", true, 1, 1, 1},
+        {"2023-02-29", false, 0, 0, 0},     {"1900-02-29", false, 0, 0, 0},
+        {"2026-13-01", false, 0, 0, 0},     {"2026-00-10", false, 0, 0, 0},
+        {"2026-04-31", false, 0, 0, 0},     {"2026-4-1", false, 0, 0, 0},
+        {"2026/04/01", false, 0, 0, 0},     {"20260401", false, 0, 0, 0},
+        {"2026-04-01x", false, 0, 0, 0},    {"", false, 0, 0, 0},
+        {"-026-04-01", false, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        int year = -1, month = -1, day = -1;
+        EXPECT_EQ(ParseIsoDate(c.text, &year, &month, &day), c.fRead) << c.text;
+        if (c.fRead) {
+            EXPECT_EQ(IsoDateText(year, month, day), c.text);
+            EXPECT_EQ(month, c.month);
+        } else {
+            EXPECT_EQ(year, -1) << c.text << ": left alone";
+        }
+    }
+}
+
+TEST(FieldCode, TheUtcDateOfAMoment)
+{
+    const struct {
+        int64_t seconds;
+        const char* date;
+    } cases[] = {
+        {0, "1970-01-01"},         {86399, "1970-01-01"},     {86400, "1970-01-02"},      {-1, "1969-12-31"},
+        {951782400, "2000-02-29"}, {951868799, "2000-02-29"}, {1798675200, "2026-12-31"}, {253402300799, "9999-12-31"},
+    };
+    for (const auto& c : cases) {
+        int year, month, day;
+        UtcDateOf(c.seconds, &year, &month, &day);
+        EXPECT_EQ(IsoDateText(year, month, day), c.date) << c.seconds;
+    }
+}
+
 TEST(FieldSettings, FingerprintChangesWithEveryValue)
 {
     FieldSettings base;

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "race/FieldCode.h"
+#include "race/RaceRules.h"
 #include "race/RecordStore.h"
 
 #include "support/TestFolders.h"
@@ -124,6 +125,9 @@ TEST_F(RecordStores, UnusableFilesAreMovedAsideAndNeverCrash)
         {"not an object", "[1, 2, 3]"},
         {"wrong format", replace("vortlane-record", "something-else")},
         {"newer version", replace("\"version\":1", "\"version\":2")},
+        // A record of the C library's generator timed another field.
+        {"older race rules", replace("\"rules\":" + std::to_string(kRaceRulesVersion) + ",", "")},
+        {"other race rules", replace("\"rules\":" + std::to_string(kRaceRulesVersion), "\"rules\":99")},
         {"other field", replace(FieldCodeFromSeed(kSeed), FieldCodeFromSeed(kSeed + 1))},
         {"other settings", replace("\"_AsteroidsDensityCenter\":0.5", "\"_AsteroidsDensityCenter\":0.25")},
         {"negative time", replace("\"best_ms\":90000", "\"best_ms\":-5")},

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -54,6 +56,7 @@ TEST(Replay, TextRoundTripsEveryTickExactly)
     std::string reason;
     ASSERT_TRUE(ReplayFromText(text, &back, &reason)) << reason << "\n" << text;
     EXPECT_EQ(back.build, replay.build);
+    EXPECT_EQ(back.rules, kRaceRulesVersion);
     EXPECT_EQ(back.seed, replay.seed);
     EXPECT_EQ(back.settings, replay.settings);
     EXPECT_TRUE(back.fMouseInvert);
@@ -69,6 +72,37 @@ TEST(Replay, TextRoundTripsEveryTickExactly)
     EXPECT_EQ(back.result.x, 14.836368f);
     EXPECT_EQ(back.result.z, 1e-7f);
     EXPECT_EQ(ReplayToText(back), text);
+}
+
+TEST(Replay, ARecordingWithoutRulesIsOfTheFirstRules)
+{
+    const std::string text = ReplayToText(SampleReplay());
+    Replay back;
+    std::string reason;
+    ASSERT_TRUE(ReplayFromText(Replace(text, "rules " + std::to_string(kRaceRulesVersion) + "\n", ""), &back, &reason))
+        << reason;
+    EXPECT_EQ(back.rules, kRaceRulesUnnamed);
+    EXPECT_FALSE(
+        ReplayFromText(Replace(text, "rules " + std::to_string(kRaceRulesVersion), "rules x"), &back, &reason));
+}
+
+// The demos' results pin the flight (their CTest runs verify them); a change
+// of the flight must come with a new rules version and new demos.
+TEST(Replay, TheCommittedDemosAreOfThisBuildsRules)
+{
+    const char* dir = std::getenv("VL_DEMO_DIR");
+    ASSERT_NE(dir, nullptr);
+    int cDemos = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        if (entry.path().extension() != ".vlreplay")
+            continue;
+        Replay demo;
+        std::string reason;
+        ASSERT_TRUE(LoadReplayFile(entry.path().string(), &demo, &reason)) << entry.path() << ": " << reason;
+        EXPECT_EQ(demo.rules, kRaceRulesVersion) << entry.path() << " was recorded under other rules: record it again";
+        ++cDemos;
+    }
+    EXPECT_GE(cDemos, 2);
 }
 
 TEST(Replay, RefusesWhatIsNotAUsableRecording)

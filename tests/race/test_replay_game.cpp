@@ -7,6 +7,7 @@
 #include "core/GameEvent.h"
 #include "core/RaceSession.h"
 #include "core/ReplayDriver.h"
+#include "gfx/Overlay.h"
 #include "menus/Menu.h"
 #include "menus/MenuGame.h"
 #include "platform/Host.h"
@@ -118,7 +119,7 @@ TEST_F(ReplayGame, AFinishedRaceIsRecordedAndItsReplayFliesTheSameRace)
     EXPECT_EQ(replay.seed, seed);
     EXPECT_EQ(replay.result.gates, 8);
     EXPECT_EQ(replay.result.ms, RaceMilliseconds(Game::pGame->GetUniverse()->GetGateTime(7)));
-    EXPECT_STREQ(ReplayMismatch(replay), "");
+    EXPECT_EQ(ReplayMismatch(replay), "");
     std::FILE* out = std::tmpfile();
     EXPECT_EQ(VerifyReplay(replay, out), 0);
     std::fclose(out);
@@ -135,16 +136,26 @@ TEST_F(ReplayGame, AFinishedRaceIsRecordedAndItsReplayFliesTheSameRace)
     out = std::tmpfile();
     EXPECT_EQ(VerifyReplay(changed, out), 1);
     std::fclose(out);
-    // Other field settings: refused, not replayed wrongly.
+    // The player's own field settings do not matter: the recording's hold
+    // for its flight alone, and the player's stay as they were.
     UseField(0.01f, 0.5f);
-    EXPECT_STRNE(ReplayMismatch(replay), "");
+    EXPECT_EQ(ReplayMismatch(replay), "");
     out = std::tmpfile();
-    EXPECT_EQ(VerifyReplay(replay, out), 2);
+    EXPECT_EQ(VerifyReplay(replay, out), 0);
+    std::fclose(out);
+    EXPECT_EQ(GameSettings::GetFloatParam(SettingKey::kAsteroidsDensityCenter), 0.5f);
+    // Other race rules: refused with both versions named, not replayed wrongly.
+    Replay older = replay;
+    older.rules = kRaceRulesVersion - 1;
+    const std::string mismatch = ReplayMismatch(older);
+    EXPECT_NE(mismatch.find("rules version " + std::to_string(kRaceRulesVersion - 1)), std::string::npos) << mismatch;
+    EXPECT_NE(mismatch.find("rules version " + std::to_string(kRaceRulesVersion)), std::string::npos) << mismatch;
+    out = std::tmpfile();
+    EXPECT_EQ(VerifyReplay(older, out), 2);
     std::fclose(out);
 
-    // Played back in the game, the replay reaches the same finish, and
-    // ranks nothing.
-    UseField(0.0f, 0.0f);
+    // Played back in the game with the player's own settings other than
+    // the recording's, the replay reaches the same finish, and ranks nothing.
     int times[5];
     GameSettings::GetIntArrayParam(SettingKey::kRaceTimes, times, 5);
     Game::pGame->PlayReplay(std::make_unique<Replay>(replay));
@@ -159,6 +170,122 @@ TEST_F(ReplayGame, AFinishedRaceIsRecordedAndItsReplayFliesTheSameRace)
     int after[5];
     GameSettings::GetIntArrayParam(SettingKey::kRaceTimes, after, 5);
     EXPECT_EQ(std::vector<int>(after, after + 5), std::vector<int>(times, times + 5));
+    Game::pGame->SwitchToState(kGameStateMenu);
+    EXPECT_FALSE(Game::pGame->IsReplaying());
+    EXPECT_EQ(GameSettings::GetFloatParam(SettingKey::kAsteroidsDensityCenter), 0.5f);
+    Menu::SetCurrent(new MenuMain());
+}
+
+// --race FILE: a committed demo raced against. The race is on the demo's
+// field with the demo's settings (not the player's), its run flies as the
+// ghost, and the player's own settings stay as they were.
+TEST_F(ReplayGame, RacingAgainstADemoUsesItsFieldSettingsAndItsRunAsTheGhost)
+{
+    Replay demo;
+    std::string reason;
+    ASSERT_TRUE(LoadReplayFile(std::string(std::getenv("VL_DEMO_DIR")) + "/into-the-field.vlreplay", &demo, &reason))
+        << reason;
+    UseField(0.01f, 0.25f); // the player's own density differs from the demo's
+    GameSettings::SetIntParam(SettingKey::kGhost, 1);
+    auto pflight = std::make_unique<ReplayFlight>();
+    FlyReplay(demo, pflight.get());
+    ASSERT_TRUE(ReplayResultsAgree(pflight->result, demo.result));
+    const GhostPath expected = pflight->ghost;
+    const ReplayFlight* prival = pflight.get();
+    Game::pGame->RaceAgainst(std::move(pflight));
+    Menu::ClearCurrent();
+    EXPECT_EQ(Game::pGame->GetRaceSeed(), demo.seed);
+    EXPECT_EQ(Game::pGame->GetRaceSettings(), demo.settings);
+    EXPECT_EQ(Game::pGame->GetRival(), prival);
+    // The demo's field at its default density (the player's half density
+    // would give about half as many); docs/field-generator.md rebuilds it.
+    EXPECT_EQ(Game::pGame->GetUniverse()->CountRoids(), 8345);
+    for (int i = 0; i < 30 * 20; ++i)
+        Frame();
+    TQ3Vector3D ghost;
+    ASSERT_TRUE(Game::pGame->GetUniverse()->GetGhostPosition(&ghost));
+    float x, y, z;
+    ASSERT_TRUE(expected.PositionAt(Game::pGame->GetUniverse()->GetTimeElapsed(), &x, &y, &z));
+    EXPECT_EQ(ghost.x, x);
+    EXPECT_EQ(ghost.y, y);
+    EXPECT_EQ(ghost.z, z);
+    // Back in the menus the player's own settings hold again, untouched;
+    // a race of the player's own leaves the rival behind.
+    Game::pGame->SwitchToState(kGameStateMenu);
+    EXPECT_EQ(GameSettings::GetFloatParam(SettingKey::kAsteroidsDensityCenter), 0.25f);
+    GameSettings::ReloadFromDisk();
+    EXPECT_EQ(GameSettings::GetFloatParam(SettingKey::kAsteroidsDensityCenter), 0.25f);
+    Game::pGame->SwitchToState(kGameStateRacing);
+    EXPECT_EQ(Game::pGame->GetRival(), nullptr);
+    EXPECT_EQ(Game::pGame->GetRaceSettings().densityCenter, 0.25f);
+    Game::pGame->SwitchToState(kGameStateMenu);
+    Menu::SetCurrent(new MenuMain());
+}
+
+// Against a finished run, the end screen and the splits compare with that
+// run, not the player's own best: the same line flown again is +0.00.
+TEST_F(ReplayGame, AFinishedRivalIsWhatTheEndScreenComparesWith)
+{
+    UseField(0.0f, 0.0f); // nothing in the way of the autopilot
+    const uint32_t seed = 0x0000C0DEu;
+    ASSERT_TRUE(Fly(seed, 30 * 60 * 6));
+    Replay replay;
+    std::string reason;
+    ASSERT_TRUE(LoadReplayFile(Game::pGame->GetRaceSession()->GetSavedReplayPath(), &replay, &reason)) << reason;
+    ASSERT_EQ(replay.result.gates, 8);
+    auto pflight = std::make_unique<ReplayFlight>();
+    ASSERT_TRUE(FlyReplay(replay, pflight.get()));
+    Game::pGame->RaceAgainst(std::move(pflight));
+    Menu::ClearCurrent();
+    for (int i = 0; i < 30 * 60 * 6 && Game::pGame->GetState() == kGameStateRacing; ++i) {
+        Autopilot(*s_pharness);
+        Frame();
+    }
+    ASSERT_NE(dynamic_cast<MenuEndGame*>(Menu::GetCurrent()), nullptr);
+    const std::string exact = Menu::GetCurrent()->GetItemOverlay(6)->GetString();
+    EXPECT_NE(exact.find("+0.00 vs. replay " + FormatRaceTime(replay.result.ms)), std::string::npos) << exact;
+    Game::pGame->SwitchToState(kGameStateMenu);
+    Menu::SetCurrent(new MenuMain());
+}
+
+// The viewer's keys while a replay plays: speed, hold and restart.
+TEST_F(ReplayGame, TheReplayViewerHoldsChangesSpeedAndRestarts)
+{
+    auto pdemo = std::make_unique<Replay>();
+    std::string reason;
+    ASSERT_TRUE(LoadReplayFile(std::string(std::getenv("VL_DEMO_DIR")) + "/first-gates.vlreplay", pdemo.get(), &reason))
+        << reason;
+    Game::pGame->PlayReplay(std::move(pdemo));
+    Menu::ClearCurrent();
+    ASSERT_TRUE(Game::pGame->IsReplaying());
+    auto clock = []() { return Game::pGame->GetUniverse()->GetTimeElapsed(); };
+    const struct {
+        char key;
+        double speed;
+    } steps[] = {{'+', 2.0}, {'+', 4.0}, {'+', 4.0}, {'-', 2.0}, {'-', 1.0}, {'-', 0.5}, {'-', 0.25}, {'-', 0.25}};
+    for (const auto& step : steps) {
+        Send(MakeKeyPressEvent(step.key));
+        EXPECT_EQ(Game::pGame->GetReplaySpeed(), step.speed) << step.key;
+        const double before = clock();
+        for (int i = 0; i < 30; ++i)
+            Frame();
+        // One second of frames plays the speed's seconds of the race, to a step.
+        EXPECT_NEAR(clock() - before, step.speed, 0.04) << step.key;
+    }
+    Send(MakeKeyPressEvent(' '));
+    EXPECT_TRUE(Game::pGame->IsReplayHeld());
+    const double held = clock();
+    for (int i = 0; i < 30; ++i)
+        Frame();
+    EXPECT_EQ(clock(), held);
+    Send(MakeKeyPressEvent(' '));
+    Frame();
+    Frame();
+    EXPECT_GT(clock(), held);
+    // R starts it again on a new world, from the start.
+    Send(MakeKeyPressEvent('r'));
+    EXPECT_TRUE(Game::pGame->IsReplaying());
+    EXPECT_EQ(clock(), 0.0);
     Game::pGame->SwitchToState(kGameStateMenu);
     EXPECT_FALSE(Game::pGame->IsReplaying());
     Menu::SetCurrent(new MenuMain());
@@ -229,7 +356,7 @@ TEST_F(ReplayGame, WritesTheDemoRecordingsWhenAsked)
         const char* name;
         uint32_t seed;
         int cFrames;
-    } demos[] = {{"first-gates", 0x00D3E301u, 30 * 40}, {"into-the-field", 0x00D3E302u, 30 * 75}};
+    } demos[] = {{"first-gates", 0x00D3E303u, 30 * 40}, {"into-the-field", 0x00D3E302u, 30 * 75}};
     for (const auto& demo : demos) {
         Fly(demo.seed, demo.cFrames);
         Universe* puniverse = Game::pGame->GetUniverse();

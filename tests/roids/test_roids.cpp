@@ -65,7 +65,6 @@ TEST_F(Roids, PathIntersectionCases)
 TEST_F(Roids, SizeClassesAndRadii)
 {
     Roid::ReadSettings();
-    std::srand(7);
     const float expected[4] = {0.1f, 0.26666667f, 0.43333333f, 0.6f};
     bool seen[4] = {};
     std::vector<Roid*> roids;

@@ -107,11 +107,7 @@ TEST_F(Flight, UnusableFrameTimesMoveNothing)
 // at every tick that the ship's sphere never overlaps an asteroid's sphere.
 class DefaultFieldFlight : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        srand(1234);
-        m_puniverse = std::make_unique<Universe>();
-    }
+    void SetUp() override { m_puniverse = std::make_unique<Universe>(1234u); }
 
     // Smallest gap between the ship's sphere and any asteroid's sphere.
     float ClosestGap() const

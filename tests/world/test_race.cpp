@@ -153,8 +153,8 @@ TEST_F(Race, TheGateTurnsOnceEveryFourSeconds)
 
 TEST_F(Race, CourseLayoutAlternatesThePulledAxis)
 {
-    for (unsigned seed = 1; seed <= 300; ++seed) {
-        srand(seed);
+    // Each call draws the next course from the world's generator.
+    for (int i = 0; i < 300; ++i) {
         World().RandomizeWaypoints();
         EXPECT_VEC_EQ(World().GetWaypointPos(0), V(-3.5f, -3.5f, -5.5f));
         EXPECT_VEC_EQ(World().GetWaypointPos(6), V(108.5f, 108.5f, 108.5f));
@@ -170,9 +170,9 @@ TEST_F(Race, CourseLayoutAlternatesThePulledAxis)
                     axis = a;
                 cE += c[a] == e;
             }
-            ASSERT_NE(axis, -1) << "seed " << seed << " k " << k;
+            ASSERT_NE(axis, -1) << "course " << i << " k " << k;
             EXPECT_EQ(cE, 2);
-            EXPECT_NE(axis, previousAxis) << "seed " << seed << " k " << k;
+            EXPECT_NE(axis, previousAxis) << "course " << i << " k " << k;
             previousAxis = axis;
         }
     }

@@ -173,8 +173,7 @@ protected:
             fSettings = true;
         }
         GameSetFixedGLState();
-        std::srand(1234);
-        m_puniverse = std::make_unique<Universe>();
+        m_puniverse = std::make_unique<Universe>(1234u);
     }
 
     void TearDown() override
@@ -467,11 +466,13 @@ TEST_F(WorldRender, ClippedWalkDrawsExactlyTheSitesOfTheWholeBoundingBox)
         {{20, 3, 7}, {20, 30, 7}, 0.5f},
         {{-3, -3, -3}, {-10, -10, -10}, 1.5f}, // looking away
     };
-    std::srand(99);
+    FieldRandom random(99);
     for (int i = 0; i < 40; ++i) {
-        const TQ3Vector3D pos = {-20.0f + 160.0f * Rand(), -20.0f + 160.0f * Rand(), -20.0f + 160.0f * Rand()};
-        const TQ3Vector3D target = {pos.x + Rand() - 0.5f, pos.y + Rand() - 0.5f, pos.z + Rand() - 0.5f};
-        views.push_back(View{pos, target, 0.4f + 3.0f * Rand()});
+        const TQ3Vector3D pos = {-20.0f + 160.0f * Rand(random), -20.0f + 160.0f * Rand(random),
+                                 -20.0f + 160.0f * Rand(random)};
+        const TQ3Vector3D target = {pos.x + Rand(random) - 0.5f, pos.y + Rand(random) - 0.5f,
+                                    pos.z + Rand(random) - 0.5f};
+        views.push_back(View{pos, target, 0.4f + 3.0f * Rand(random)});
     }
 
     // A full field makes every site count; the default one is the game's.
@@ -814,8 +815,7 @@ TEST_F(WorldRender, RacingFramePicture)
     OffscreenGL gl(width, height);
     ASSERT_TRUE(gl.IsValid());
     GameSetFixedGLState();
-    std::srand(2024);
-    Universe universe;
+    Universe universe(2024u);
     AimShip(&universe, {-6.0f, -8.0f, -9.0f}, {10.0f, 5.0f, 8.0f});
     universe.Tick(75.4); // at rest; the clock reads " 1:15 "
     universe.GetCamera()->SetTargetVPct(0.6f);
