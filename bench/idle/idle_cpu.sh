@@ -1,8 +1,10 @@
 #!/bin/bash
 # SPDX-License-Identifier: MIT
-# CPU the game takes while it idles in the main menu: a 1280 x 720 window on
-# a private Xvfb, measured from /proc over a few seconds once it has settled.
-# Prints the share of one core (goal: at most 0.5).
+# CPU the game takes while it idles in the main menu: a window on a private
+# Xvfb, measured from /proc over a few seconds once it has settled, and its
+# resident memory there. Prints the share of one core (goals: at most 0.25
+# at 1280 x 720, 0.4 at 1920 x 1080) and the resident set (goal: at most
+# 130 MiB). LP_NUM_THREADS passes through to the renderer.
 #   bench/idle/idle_cpu.sh PATH_TO_VORTLANE [SECONDS] [WIDTHxHEIGHT]
 set -eu
 
@@ -49,4 +51,10 @@ sleep "$seconds"
 t1=$(ticks)
 end=$(date +%s.%N)
 kill -0 "$game_pid" 2>/dev/null || { echo "the game ended early" >&2; exit 1; }
-echo "main menu idle at $size: $(echo "($t1 - $t0) / $hz / ($end - $start)" | bc -l | xargs printf '%.2f') core (goal <= 0.5)"
+rss=$(awk '/^VmRSS:/ {printf "%.1f", $2 / 1024}' "/proc/$game_pid/status")
+goal=0.25
+[ "${size%x*}" -gt 1280 ] && goal=0.4
+threads=${LP_NUM_THREADS:-default}
+echo "main menu idle at $size, LP_NUM_THREADS=$threads:" \
+    "$(echo "($t1 - $t0) / $hz / ($end - $start)" | bc -l | xargs printf '%.2f') core (goal <= $goal)," \
+    "resident $rss MiB (goal <= 130)"

@@ -6,6 +6,7 @@
 // Run under Xvfb or with SDL_VIDEODRIVER=offscreen; LP_NUM_THREADS defaults
 // to 2 as in the tests.
 #include "core/Game.h"
+#include "platform/Memory.h"
 #include "platform/Resources.h"
 #include "support/GameHarness.h"
 
@@ -46,6 +47,7 @@ void Frames(GameHarness* pharness, int count)
 int main()
 {
     setenv("LP_NUM_THREADS", "2", 0);
+    KeepFreedMemoryBetweenFrames(); // as the game does at start
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     if (std::getenv("VORTLANE_DATA_DIR") == nullptr)
         SetDataDirOverride(VORTLANE_BENCH_DATA_DIR);

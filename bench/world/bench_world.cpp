@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 // Frame cost of the world's drawing at 1280 x 720 from three fixed views of a
 // field built with a fixed seed, through the game's own Universe::Render,
-// against a reference frame that is the same in every step but draws exactly
-// the same spheres from one pre-built vertex buffer with a single draw call,
-// and against the one-display-list-per-asteroid sequence; once with the
+// against a reference frame that is the same in every step but draws every
+// sphere in view from one pre-built vertex buffer with a single draw call,
+// against the floor (the same picture drawn with only the spheres that put a
+// pixel on screen, found once by occlusion queries, from one buffer) and
+// against the one-display-list-per-asteroid sequence; once with the
 // asteroids in static vertex buffers, once copied into client arrays (the
 // path for a context without buffer objects). The variants take
 // turns frame by frame so a busy machine slows them alike. Also: levels of
@@ -32,6 +34,7 @@
 #include "math/Plane.h"
 #include "math/util.h"
 #include "support/OffscreenGL.h"
+#include "platform/Memory.h"
 #include "platform/Resources.h"
 #include "roids/Roid.h"
 #include "roids/RoidMesh.h"
@@ -151,6 +154,7 @@ struct ReferenceBuffer {
     GLuint vertexBuffer = 0, indexBuffer = 0;
     GLsizei cIndices = 0;
     int cTriangles = 0;
+    std::vector<std::pair<size_t, GLsizei>> ranges; // each sphere's indices
 
     explicit ReferenceBuffer(const std::vector<Drawn>& drawn)
     {
@@ -159,6 +163,7 @@ struct ReferenceBuffer {
         for (const Drawn& d : drawn) {
             const RoidMesh& mesh = Roid::GetMesh(d.size, d.level);
             const unsigned int base = (unsigned int)vertices.size();
+            ranges.emplace_back(indices.size(), (GLsizei)mesh.indices.size());
             for (RoidVertex v : mesh.vertices) {
                 v.x += d.pos.x;
                 v.y += d.pos.y;
@@ -198,6 +203,49 @@ struct ReferenceBuffer {
         glPopClientAttrib();
     }
 };
+
+// The spheres of the reference that put a pixel on screen: a depth pass of
+// all, then one occlusion query per sphere against it.
+std::vector<Drawn> ShowingSpheres(Universe* puniverse, const std::vector<Drawn>& drawn,
+                                  const ReferenceBuffer& reference)
+{
+    FrameWithAsteroids(puniverse, [&]() { reference.Draw(); });
+    std::vector<GLuint> queries(drawn.size());
+    if (queries.empty())
+        return {};
+    glGenQueries((GLsizei)queries.size(), queries.data());
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glDepthMask(GL_FALSE);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_FOG);
+    glPushMatrix();
+    puniverse->GetCamera()->LookAt();
+    glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+    glBindBuffer(GL_ARRAY_BUFFER, reference.vertexBuffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, reference.indexBuffer);
+    glInterleavedArrays(GL_T2F_N3F_V3F, 0, nullptr);
+    for (size_t i = 0; i < drawn.size(); ++i) {
+        glBeginQuery(GL_SAMPLES_PASSED, queries[i]);
+        glDrawElements(GL_TRIANGLES, reference.ranges[i].second, GL_UNSIGNED_INT,
+                       reinterpret_cast<const GLvoid*>(reference.ranges[i].first * sizeof(GLuint)));
+        glEndQuery(GL_SAMPLES_PASSED);
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    glPopClientAttrib();
+    glPopMatrix();
+    glPopAttrib();
+    std::vector<Drawn> showing;
+    for (size_t i = 0; i < drawn.size(); ++i) {
+        GLuint samples = 0;
+        glGetQueryObjectuiv(queries[i], GL_QUERY_RESULT, &samples);
+        if (samples > 0)
+            showing.push_back(drawn[i]);
+    }
+    glDeleteQueries((GLsizei)queries.size(), queries.data());
+    return showing;
+}
 
 // Share of pixels that differ visibly between two frames.
 double DifferingShare(const rendertest::Frame& a, const rendertest::Frame& b)
@@ -261,6 +309,10 @@ WalkFigures TimeWalk(const std::function<void()>& walk)
 int main(int argc, char** argv)
 {
     setenv("LP_NUM_THREADS", "2", 0);
+    // As the game does at start; BENCH_WORLD_MOVING_THRESHOLDS=1 keeps the C
+    // library's own, for comparison.
+    if (std::getenv("BENCH_WORLD_MOVING_THRESHOLDS") == nullptr)
+        KeepFreedMemoryBetweenFrames();
     const int cFrames = argc > 1 ? std::max(10, std::atoi(argv[1])) : 120;
     if (!std::getenv("VORTLANE_DATA_DIR"))
         SetDataDirOverride(VORTLANE_BENCH_DATA_DIR);
@@ -284,17 +336,21 @@ int main(int argc, char** argv)
         Roid::ReadSettings();
         std::printf("%s:\n", fBuffers ? "Asteroids from static vertex buffers"
                                       : "Asteroids copied into client arrays (no buffer objects)");
-        std::printf("%-20s %8s %8s %9s | %-14s %-14s %-14s | %6s %6s | %s\n", "view", "sites", "drawn", "triangles",
-                    "game ms", "reference ms", "lists ms", "ratio", "lists", "pixels off");
+        std::printf("%-20s %7s %7s %7s %7s %9s | %-14s %-14s %-14s %-14s | %6s %6s %6s | %s\n", "view", "sites",
+                    "in view", "drawn", "showing", "triangles", "game ms", "reference ms", "floor ms", "lists ms",
+                    "ratio", "floor", "lists", "pixels off");
         for (const View& view : kViews) {
             AimShip(&universe, view);
             const Frustum frustum = ViewFrustum(universe);
             Collect collect{&frustum, {}};
             universe.VisitSitesInView(frustum, &Collect::Visit, &collect);
             const ReferenceBuffer reference(collect.drawn);
+            const std::vector<Drawn> showing = ShowingSpheres(&universe, collect.drawn, reference);
+            const ReferenceBuffer floorBuffer(showing);
 
             auto game = [&]() { universe.Render(kWidth, kHeight); };
             auto oneBuffer = [&]() { FrameWithAsteroids(&universe, [&]() { reference.Draw(); }); };
+            auto floor = [&]() { FrameWithAsteroids(&universe, [&]() { floorBuffer.Draw(); }); };
             auto lists = [&]() {
                 FrameWithAsteroids(&universe, [&]() {
                     for (const Drawn& d : collect.drawn) {
@@ -308,6 +364,7 @@ int main(int argc, char** argv)
             for (int warm = 0; warm < 5; ++warm) {
                 TimeFrame(game);
                 TimeFrame(oneBuffer);
+                TimeFrame(floor);
                 TimeFrame(lists);
             }
             game();
@@ -317,6 +374,14 @@ int main(int argc, char** argv)
             glFinish();
             const rendertest::Frame referenceFrame = rendertest::ReadFrame(kWidth, kHeight);
             const double pixelsOff = DifferingShare(gameFrame, referenceFrame);
+            universe.SetHiddenRoidsSkipped(false);
+            game();
+            glFinish();
+            const double skipPixelsOff = DifferingShare(gameFrame, rendertest::ReadFrame(kWidth, kHeight));
+            universe.SetHiddenRoidsSkipped(true);
+            floor();
+            glFinish();
+            const double floorPixelsOff = DifferingShare(rendertest::ReadFrame(kWidth, kHeight), referenceFrame);
             if (std::getenv("BENCH_WORLD_PICTURES")) {
                 const std::string stem =
                     std::string(std::getenv("BENCH_WORLD_PICTURES")) + "/" + std::to_string(&view - kViews);
@@ -324,24 +389,35 @@ int main(int argc, char** argv)
                 rendertest::WritePng(referenceFrame, stem + "-reference.png");
             }
 
-            std::vector<double> tGame, tReference, tLists;
+            std::vector<double> tGame, tReference, tFloor, tLists;
             for (int i = 0; i < cFrames; ++i) {
                 tGame.push_back(TimeFrame(game));
                 tReference.push_back(TimeFrame(oneBuffer));
+                tFloor.push_back(TimeFrame(floor));
                 tLists.push_back(TimeFrame(lists));
             }
-            const Figures g = Summarise(tGame), r = Summarise(tReference), l = Summarise(tLists);
-            std::printf("%-20s %8d %8d %9d | %6.2f p90 %6.2f %6.2f p90 %6.2f %6.2f p90 %6.2f | %6.3f %6.3f | %.4f%%\n",
-                        view.name, universe.GetSitesVisitedLastFrame(), universe.GetRoidsDrawnLastFrame(),
-                        reference.cTriangles, g.median, g.p90, r.median, r.p90, l.median, l.p90, g.median / r.median,
-                        l.median / r.median, 100.0 * pixelsOff);
+            game();
+            const Figures g = Summarise(tGame), r = Summarise(tReference), f = Summarise(tFloor);
+            const Figures l = Summarise(tLists);
+            std::printf("%-20s %7d %7zu %7d %7zu %9d | %6.2f p90 %6.2f %6.2f p90 %6.2f %6.2f p90 %6.2f %6.2f p90 "
+                        "%6.2f | %6.3f %6.3f %6.3f | %.4f%% (all drawn %.4f%%, floor %.4f%%)\n",
+                        view.name, universe.GetSitesVisitedLastFrame(), collect.drawn.size(),
+                        universe.GetRoidsDrawnLastFrame(), showing.size(), reference.cTriangles, g.median, g.p90,
+                        r.median, r.p90, f.median, f.p90, l.median, l.p90, g.median / r.median, g.median / f.median,
+                        l.median / r.median, 100.0 * pixelsOff, 100.0 * skipPixelsOff, 100.0 * floorPixelsOff);
         }
     }
     Roid::AllowBufferObjects(true);
     Roid::ReadSettings();
-    std::printf("ratio = game / reference (goal <= 1.05 at 2 and at 16 render threads);\n"
+    std::printf("in view = asteroids whose centres the frustum holds; drawn = those the game draws; showing = those\n"
+                "  that put a pixel on screen (occlusion queries);\n"
+                "ratio = game / reference, every asteroid in view from one buffer (goal <= 1.05 at the start view,\n"
+                "  <= 0.75 at depth 60, <= 0.5 at depth 110, at 2 and at 8 render threads);\n"
+                "floor = game / floor, only the showing asteroids from one buffer (goal <= 1.25 in every view);\n"
                 "lists = one display list per asteroid / reference;\n"
-                "pixels off = share of pixels differing between the game's and the reference frame\n\n");
+                "pixels off = share of pixels differing between the game's and the reference frame; all drawn:\n"
+                "  against the game drawing every asteroid in view (goal 0.0000%%); floor: the floor's frame\n"
+                "  against the reference\n\n");
 
     // Levels of detail that follow the fog: the thresholds scaled by the fog
     // end over the fog end at the field's surface, against today's fixed
@@ -410,10 +486,12 @@ int main(int argc, char** argv)
                     ++cBoxDrawn;
             });
         });
+        const WalkFigures tSkipping = TimeWalk([&]() { universe.DrawRoidsInView(frustum, kWidth, kHeight, 24); });
         std::printf("  %-20s rows clipped to the frustum %7.4f ms (best %7.4f; %6d sites, %4d drawn); "
-                    "whole bounding box %7.4f ms (best %7.4f; %6ld sites, %4d drawn)\n",
+                    "whole bounding box %7.4f ms (best %7.4f; %6ld sites, %4d drawn); "
+                    "clipped rows leaving out hidden asteroids %7.4f ms (best %7.4f; %4d drawn)\n",
                     view.name, tClipped.median, tClipped.best, cRowSites, clipped.cDrawn, tBox.median, tBox.best,
-                    cBoxSites, cBoxDrawn);
+                    cBoxSites, cBoxDrawn, tSkipping.median, tSkipping.best, universe.GetRoidsDrawnLastFrame());
     }
     std::printf("  goal: <= 0.25 ms at the start view\n\n");
 

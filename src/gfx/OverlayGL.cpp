@@ -11,6 +11,8 @@ void Overlay::Render(int width, int height)
 {
     FitToView(width, height);
     const GLboolean depthTest = glIsEnabled(GL_DEPTH_TEST);
+    // Put back as found, so that whatever comes next draws as it expects.
+    const GLboolean blend = glIsEnabled(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
     // The texture's colours are premultiplied by alpha.
     glEnable(GL_BLEND);
@@ -28,7 +30,8 @@ void Overlay::Render(int width, int height)
 
     glEnable(GL_LIGHTING);
     glDisable(GL_TEXTURE_RECTANGLE_ARB);
-    glDisable(GL_BLEND);
+    if (!blend)
+        glDisable(GL_BLEND);
     if (depthTest)
         glEnable(GL_DEPTH_TEST);
     glReportError();

@@ -10,6 +10,7 @@
 #include "platform/Host.h"
 #include "platform/ImageDecoder.h"
 #include "platform/Log.h"
+#include "platform/Memory.h"
 #include "platform/Resources.h"
 #include "platform/Screenshot.h"
 
@@ -31,17 +32,23 @@ constexpr int kWindowedHeight = 768;
 // Smaller windows would crowd the menus' text boxes into each other.
 constexpr int kMinimumWidth = 640;
 constexpr int kMinimumHeight = 480;
-// Frames are paced to the display's refresh rate, or this where the display
-// does not tell; without it a refused or non-blocking vsync would spin.
-constexpr int kUnknownRefreshRate = 240;
+// Frames are paced to the display's refresh rate, or these where the display
+// does not tell; without them a refused or non-blocking vsync would spin. A
+// race at 120 a second steers as smoothly as at 240 for half the work (a
+// software renderer spends 1.6 to 3 cores at 240); menus and a paused race
+// need no more than 60.
+constexpr int kUnknownRefreshRateRacing = 120;
+constexpr int kUnknownRefreshRateMenus = 60;
 // With vsync on, the buffer swap itself waits for the display; the sleep then
 // stops a little short of the refresh period so it never costs a refresh.
 constexpr double kVsyncPacingShare = 0.9;
 // A menu nobody has touched for a while changes little (the backdrop's gate
-// turns): it is drawn at this rate until the next input, which ends the wait
-// at once. Under a software renderer a frame costs tens of milliseconds.
+// turns): it is drawn at 15 frames a second at most, fewer where frames are
+// dear (IdleFramePeriod), until the next input, which ends the wait at once.
+// Under a software renderer a frame costs tens of milliseconds.
 constexpr std::chrono::milliseconds kIdleAfter(1000);
 constexpr std::chrono::microseconds kIdleFramePeriod(1000000 / 15);
+constexpr std::chrono::microseconds kSlowestIdleFramePeriod(1000000 / 4);
 // While minimised the world still ticks, slowly and without drawing.
 constexpr int kMinimisedWaitMs = 100;
 
@@ -169,6 +176,7 @@ GLView::~GLView()
 
 bool GLView::Create()
 {
+    KeepFreedMemoryBetweenFrames();
     // Without a display SDL would fall back to its offscreen driver and the
     // game would run unseen for as long as nobody stops it. A driver the
     // user names (SDL_VIDEODRIVER) is taken as asked.
@@ -255,7 +263,10 @@ void GLView::Run()
             HandleEvent(event);
         if (m_fQuit || IsQuitRequested())
             break;
+        const auto cpuBefore = ProcessCpuTime();
         DrawFrame();
+        // Smoothed, so that one slow frame does not stall the menu.
+        m_frameCpu = (3 * m_frameCpu + (ProcessCpuTime() - cpuBefore)) / 4;
         UpdatePointerCapture();
         if (m_fStarted && IsMinimised())
             SDL_WaitEventTimeout(nullptr, kMinimisedWaitMs);
@@ -271,13 +282,16 @@ void GLView::WaitForNextFrame(std::chrono::steady_clock::time_point frameStart)
 {
     const auto now = std::chrono::steady_clock::now();
     const bool fRacing = m_hooks.racing && m_hooks.racing();
+    std::chrono::microseconds period = m_framePeriod;
+    if (!m_fRefreshRateKnown)
+        period = std::chrono::microseconds(1000000 / (fRacing ? kUnknownRefreshRateRacing : kUnknownRefreshRateMenus));
     if (fRacing || now - m_lastInput < kIdleAfter) {
-        SleepUnlessSignalled(FrameWaitTime(frameStart, now, m_framePeriod));
+        SleepUnlessSignalled(FrameWaitTime(frameStart, now, period));
         return;
     }
     // Idle in the menus: few frames, but the wait ends as soon as input comes.
-    const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(
-        FrameWaitTime(frameStart, now, std::max(m_framePeriod, kIdleFramePeriod)));
+    const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(FrameWaitTime(
+        frameStart, now, std::max(period, IdleFramePeriod(m_frameCpu, kIdleFramePeriod, kSlowestIdleFramePeriod))));
     if (wait.count() > 0)
         SDL_WaitEventTimeout(nullptr, static_cast<int>(wait.count()));
 }
@@ -285,8 +299,9 @@ void GLView::WaitForNextFrame(std::chrono::steady_clock::time_point frameStart)
 void GLView::UpdateFramePeriod()
 {
     SDL_DisplayMode mode;
-    int rate = kUnknownRefreshRate;
-    if (SDL_GetWindowDisplayMode(Window(m_pwindow), &mode) == 0 && mode.refresh_rate > 0)
+    int rate = kUnknownRefreshRateRacing;
+    m_fRefreshRateKnown = SDL_GetWindowDisplayMode(Window(m_pwindow), &mode) == 0 && mode.refresh_rate > 0;
+    if (m_fRefreshRateKnown)
         rate = mode.refresh_rate;
     double period = 1.0e6 / rate;
     if (m_fVsync)

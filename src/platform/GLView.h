@@ -77,6 +77,8 @@ private:
     bool m_fPointerCaptured = false;
     bool m_fScreenshotPending = false;
     bool m_fVsync = false;
-    std::chrono::microseconds m_framePeriod{4166};
+    std::chrono::microseconds m_framePeriod{8333};
+    bool m_fRefreshRateKnown = false;                  // else the period follows the game's state
+    std::chrono::microseconds m_frameCpu{0};           // processor time a frame takes, smoothed
     std::chrono::steady_clock::time_point m_lastInput; // of any SDL event
 };

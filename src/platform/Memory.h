@@ -6,3 +6,11 @@
 // library keeps what was freed in scattered pieces, so without this the
 // resident size climbs race after race although nothing is lost.
 void ReturnFreedMemoryToSystem();
+
+// Sets the C library's thresholds once, before the first frame: the GL
+// driver frees and takes back some megabytes every frame, and with the
+// library's moving thresholds that memory went back to the system at each
+// frame's end, only to be faulted in again by the next. Blocks from 32 MiB
+// up still get their own mappings, and ReturnFreedMemoryToSystem still hands
+// everything back when a world is replaced.
+void KeepFreedMemoryBetweenFrames();

@@ -13,6 +13,9 @@
 // asteroid drawn anywhere else (a position off its lattice site) is drawn on
 // its own from the shared spheres in the same buffers. Without buffer
 // objects the batch is copied into client arrays and drawn in one call.
+// Room for the copies is made for the asteroids that have shown so far, not
+// for the whole field: when a frame runs out of it, the next frame makes the
+// buffers anew with more room, and the copies again as their asteroids show.
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -40,6 +43,9 @@ const float kBlock = static_cast<float>(Universe::kBlockSize);
 // 77 MB at the finest the menu offers): the menu's densest field has some
 // 8,400 asteroids. Any beyond are drawn one by one from the shared spheres.
 const int kMostHomes = 9216;
+// Room made at first: more than a view of the field's surface shows, and
+// about 3 MB at the default detail.
+const int kFirstHomes = 512;
 
 struct Placed {
     int size, level;
@@ -79,6 +85,7 @@ struct StaticBuffers {
     size_t levelFirstIndex[Roid::kLevelCount] = {}; // where each level's copies start
     GLsizei levelIndices[Roid::kLevelCount] = {};   // a copy's indices at each level
     int cHomes = 0, cHomesMade = 0;
+    int cHomesWanted = 0; // what the last frame would have needed, when more than cHomes
 };
 
 RoidMesh s_amesh[Roid::kSizeCount][Roid::kLevelCount];
@@ -130,6 +137,16 @@ void AppendMesh(const RoidMesh& mesh, const TQ3Vector3D& offset, size_t base, st
     AppendIndices(mesh, base, pindices);
 }
 
+void DeleteBuffers()
+{
+    if (!s_buffers.fExist)
+        return;
+    glDeleteBuffers(1, &s_buffers.vertexBuffer);
+    glDeleteBuffers(1, &s_buffers.indexBuffer);
+    s_buffers.vertexBuffer = s_buffers.indexBuffer = 0;
+    s_buffers.fExist = false;
+}
+
 } // namespace
 
 void Roid::ReleaseShared()
@@ -142,12 +159,7 @@ void Roid::ReleaseShared()
                 list = 0;
             }
         m_texture = 0;
-        if (s_buffers.fExist) {
-            glDeleteBuffers(1, &s_buffers.vertexBuffer);
-            glDeleteBuffers(1, &s_buffers.indexBuffer);
-            s_buffers.vertexBuffer = s_buffers.indexBuffer = 0;
-            s_buffers.fExist = false;
-        }
+        DeleteBuffers();
         m_fGotGLResources = false;
     }
     m_fGotSettings = false;
@@ -200,7 +212,11 @@ void Roid::CreateBuffers()
             b.shared[size][level] = {indices.size(), static_cast<GLsizei>(mesh.indices.size())};
             AppendMesh(mesh, origin, vertices.size(), &vertices, &indices);
         }
-    b.cHomes = std::min(std::max(0, m_cLive), kMostHomes);
+    const int most = std::min(std::max(0, m_cLive), kMostHomes);
+    // Half as much again as the last frame wanted, so that a few growths
+    // reach what the ship's whole run shows.
+    b.cHomes = std::min(most, std::max(kFirstHomes, b.cHomesWanted + b.cHomesWanted / 2));
+    b.cHomesWanted = 0;
     b.firstHomeVertex = vertices.size();
     b.homeVertices = 0;
     size_t cIndices = indices.size();
@@ -272,6 +288,10 @@ const RoidMesh& Roid::GetMesh(int size, int level) { return s_amesh[size][level]
 void Roid::RenderStart()
 {
     CreateGLResources();
+    if (s_buffers.fExist && s_buffers.cHomesWanted > s_buffers.cHomes) {
+        DeleteBuffers();
+        CreateBuffers();
+    }
     const GLfloat specular[] = {0.8f, 0.6f, 0.6f, 1.0f};
     const GLfloat diffuse[] = {0.8f, 0.8f, 0.8f, 1.0f};
     const GLfloat ambient[] = {0.0f, 0.0f, 0.0f, 1.0f};
@@ -316,8 +336,10 @@ bool Roid::RecordHomeDraw(const TQ3Vector3D& pos, int level)
     draw.proid = this;
     draw.level = level;
     if (m_homeGeneration != b.generation) {
-        if (b.cHomesMade + static_cast<int>(s_newHomes.size()) >= b.cHomes)
+        if (b.cHomesMade + static_cast<int>(s_newHomes.size()) >= b.cHomes) {
+            b.cHomesWanted = std::max(b.cHomesWanted, b.cHomes) + 1;
             return false;
+        }
         m_homeGeneration = b.generation;
         m_iHome = -1;
         m_homeSize = m_iSize;

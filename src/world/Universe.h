@@ -119,11 +119,14 @@ public:
     // --- Drawing (UniverseRender.cpp) ---
     // Makes the GL resources the world's drawing needs on the first call.
     void Render(int width, int height);
+    // Draws the starfield box where nothing solid has been drawn yet; it
+    // leaves the fog and blending off.
     void RenderEnvironmentBox();
     // The frame around the asteroids, in two halves, so that a benchmark can
     // draw the asteroids its own way between them. The first sets the
-    // projection, the camera, the sky, the light and the fog and returns the
-    // fog's end; the second draws the gate in its clearer fog and ends the fog.
+    // projection, the camera, the light and the fog and returns the fog's
+    // end; the second draws the gate in its clearer fog, the sky behind
+    // everything solid, then the ghost, and ends the fog.
     float RenderSceneStart(float aspect);
     void RenderSceneEnd(const Frustum& frustum, float fogEnd);
     void InitCubeTexture();
@@ -144,6 +147,10 @@ private:
     // Frees what the drawing made (UniverseRender.cpp); needs the context
     // only if the world was ever drawn.
     void ReleaseGLResources();
+    // The sky box under the view's rotation alone, and that rotation loaded
+    // as the model-view matrix.
+    void RenderSky();
+    void LoadViewRotation() const;
 
     FieldRandom m_random; // first, so it is seeded before anything draws
     Camera* m_pcamera;
@@ -194,9 +201,21 @@ public:
     static void CockpitBearing(const TQ3Vector3D& shipPos, const TQ3Vector3D& facing, const TQ3Vector3D& up,
                                const TQ3Vector3D& target, float* pelevationBar, float* pheadingDegrees);
 
+    // Draws the asteroids whose centres the frustum holds, leaving out those
+    // that nearer ones surely hide (UniverseRoids.cpp); between
+    // Roid::RenderStart and RenderEnd. Returns the sites looked at.
+    int DrawRoidsInView(const Frustum& frustum, int width, int height, int depthBits);
+    // Whether hidden asteroids are left out (on by default); off, every
+    // asteroid in view is drawn, for comparing frames.
+    void SetHiddenRoidsSkipped(bool fSkip) { m_fSkipHiddenRoids = fSkip; }
+    // Asteroids in view that the last Render left out as hidden.
+    int GetRoidsHiddenLastFrame() const { return m_cRoidsHidden; }
+
 private:
     int m_cSitesVisited = 0;
     int m_cRoidsDrawn = 0;
+    int m_cRoidsHidden = 0;
+    bool m_fSkipHiddenRoids = true;
 
     // ---- Time attack (UniverseRace.cpp): splits against a best run, its ghost ----
 public:

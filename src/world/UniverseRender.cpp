@@ -22,16 +22,16 @@
 
 namespace {
 
-struct DrawContext {
-    const Frustum* pfrustum;
-    int cDrawn;
-};
-
-void DrawRoidAtSite(Roid* proid, const TQ3Vector3D& site, void* pcontext)
+int DepthBufferBits()
 {
-    DrawContext* pdraw = static_cast<DrawContext*>(pcontext);
-    if (proid->Render(site, *pdraw->pfrustum))
-        ++pdraw->cDrawn;
+    static int s_bits = 0;
+    if (s_bits == 0) {
+        GLint bits = 0;
+        glGetIntegerv(GL_DEPTH_BITS, &bits);
+        // Unknown: assume the coarsest buffer the view asks for.
+        s_bits = bits > 0 ? bits : 16;
+    }
+    return s_bits;
 }
 
 } // namespace
@@ -73,10 +73,17 @@ void Universe::RenderEnvironmentBox()
     static const GLfloat kTexCoords[4][2] = {{-1, 1}, {-1, -1}, {1, -1}, {1, 1}};
     static const GLfloat kWhite[4] = {1.0f, 1.0f, 1.0f, 1.0f};
 
+    // Drawn after the solid scene and only where it left the cleared depth:
+    // every sky fragment lands on the far plane, and the one full-screen
+    // texture is sampled once per pixel that shows it, not under everything.
     glDisable(GL_LIGHTING);
+    glDisable(GL_FOG);
+    glDisable(GL_BLEND);
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, m_textureCube);
     glDepthMask(GL_FALSE);
+    glDepthRange(1.0, 1.0);
+    glDepthFunc(GL_LEQUAL);
     glReportError();
 
     glPushMatrix();
@@ -91,10 +98,30 @@ void Universe::RenderEnvironmentBox()
     }
     glEnd();
     glPopMatrix();
+    glDepthFunc(GL_LESS);
+    glDepthRange(0.0, 1.0);
     glDepthMask(GL_TRUE);
     glDisable(GL_TEXTURE_2D);
     glEnable(GL_LIGHTING);
     glReportError();
+}
+
+void Universe::RenderSky()
+{
+    // The sky turns with the view but does not move with the ship.
+    glPushMatrix();
+    LoadViewRotation();
+    RenderEnvironmentBox();
+    glPopMatrix();
+}
+
+void Universe::LoadViewRotation() const
+{
+    TQ3Quaternion viewRotation;
+    Q3Quaternion_Invert(&m_pcamera->m_rotation, &viewRotation);
+    TQ3Matrix4x4 matrix;
+    Q3Matrix4x4_SetQuaternion(&matrix, &viewRotation);
+    glLoadMatrixf(&matrix.value[0][0]);
 }
 
 void Universe::Render(int width, int height)
@@ -118,6 +145,8 @@ void Universe::Render(int width, int height)
     const float aspect = (float)width / (float)height;
     glViewport(0, 0, width, height);
     glRenderMode(GL_RENDER);
+    // The scene turns blending off; the caller's state is put back.
+    const GLboolean fBlend = glIsEnabled(GL_BLEND);
     const float fogEnd = RenderSceneStart(aspect);
 
     Roid::RenderStart();
@@ -127,11 +156,11 @@ void Universe::Render(int width, int height)
     TQ3Vector3D apex;
     Vector3D_Subtract(&shipPos, &facing, &apex);
     const Frustum frustum(kFieldOfViewRadians, aspect, &apex, &facing, &m_pcamera->m_up, fogEnd + 1.0f);
-    DrawContext draw = {&frustum, 0};
-    m_cSitesVisited = VisitSitesInView(frustum, DrawRoidAtSite, &draw);
-    m_cRoidsDrawn = draw.cDrawn;
+    m_cSitesVisited = DrawRoidsInView(frustum, width, height, DepthBufferBits());
     Roid::RenderEnd();
     RenderSceneEnd(frustum, fogEnd);
+    if (fBlend)
+        glEnable(GL_BLEND);
 
     if (m_poverlayFPS != nullptr) {
         m_poverlayFPS->SetString(m_fps);
@@ -156,6 +185,11 @@ void Universe::RenderRefusalFlash(int width, int height) const
 
 float Universe::RenderSceneStart(float aspect)
 {
+    // The scene is solid but for the ghost, which blends itself, as do the
+    // overlays drawn over it. The sky, drawn last, relies on the depth test
+    // to stay behind what is already there.
+    glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     gluPerspective(kFieldOfViewDegrees, aspect, kNearClipDistance, kFarClipDistance);
@@ -163,15 +197,10 @@ float Universe::RenderSceneStart(float aspect)
     glMatrixMode(GL_MODELVIEW);
     m_pcamera->LookAt();
 
-    // The sky and the light turn with the view but do not move with the ship.
+    // The light turns with the view but does not move with the ship; the
+    // sky, which does the same, is drawn last (RenderSceneEnd).
     glPushMatrix();
-    glLoadIdentity();
-    TQ3Quaternion viewRotation;
-    Q3Quaternion_Invert(&m_pcamera->m_rotation, &viewRotation);
-    TQ3Matrix4x4 matrix;
-    Q3Matrix4x4_SetQuaternion(&matrix, &viewRotation);
-    glLoadMatrixf(&matrix.value[0][0]);
-    RenderEnvironmentBox();
+    LoadViewRotation();
     static const GLfloat kLightPosition[4] = {10.0f, 10.0f, -10.0f, 0.5f};
     glLightfv(GL_LIGHT0, GL_POSITION, kLightPosition);
     // The ship's own light sits at the eye (identity: eye space), so the
@@ -212,6 +241,9 @@ void Universe::RenderSceneEnd(const Frustum& frustum, float fogEnd)
     // asteroid at the same distance.
     glFogf(GL_FOG_START, m_fogStart + (fogEnd - m_fogStart) * 0.5f);
     m_pwaypoint->Render(frustum);
+    // After everything solid, before the one thing seen through.
+    RenderSky();
+    glEnable(GL_FOG);
     RenderGhost(frustum);
     glDisable(GL_FOG);
 }

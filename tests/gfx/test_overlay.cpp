@@ -110,7 +110,7 @@ TEST_F(OverlayGL, MoveToMovesTheBoxWithoutRebuildingIt)
     EXPECT_GT(width, 8);
 }
 
-TEST_F(OverlayGL, RenderLeavesLightingOnBlendingOffAndDepthTestAsItWas)
+TEST_F(OverlayGL, RenderLeavesLightingOnAndBlendingAndDepthTestAsTheyWere)
 {
     struct Case {
         bool lighting, blend, depth;
@@ -137,7 +137,7 @@ TEST_F(OverlayGL, RenderLeavesLightingOnBlendingOffAndDepthTestAsItWas)
         overlay.Render(320, 240);
 
         EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
-        EXPECT_FALSE(glIsEnabled(GL_BLEND));
+        EXPECT_EQ(bool(glIsEnabled(GL_BLEND)), c.blend);
         EXPECT_FALSE(glIsEnabled(GL_TEXTURE_RECTANGLE_ARB));
         EXPECT_EQ(bool(glIsEnabled(GL_DEPTH_TEST)), c.depth);
         GLint mode = 0;

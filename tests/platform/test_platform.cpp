@@ -95,6 +95,23 @@ TEST(FrameWait, StaysWithinOneFrameAndEndsOnASignal)
     sigaction(SIGALRM, &saved, nullptr);
 }
 
+TEST(FrameWait, IdleMenuFramesAreSpacedByWhatTheyCost)
+{
+    using std::chrono::microseconds;
+    const microseconds fastest(66666), slowest(250000);
+    const struct {
+        microseconds cpu, period;
+    } cases[] = {
+        {microseconds(0), fastest},                  // nothing measured yet
+        {microseconds(5000), fastest},               // cheap frames keep the top rate
+        {microseconds(22000), microseconds(110000)}, // a fifth of a core
+        {microseconds(59000), microseconds(250000)}, // dearer still: the slowest rate
+        {microseconds(-1000), fastest},              // a clock that went back
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IdleFramePeriod(c.cpu, fastest, slowest).count(), c.period.count()) << c.cpu.count();
+}
+
 TEST(UserDirs, IgnoresEmptyOrRelativeXdgConfigHome)
 {
     const char* saved = std::getenv("XDG_CONFIG_HOME");

@@ -343,6 +343,8 @@ TEST_F(WorldRender, SkySurroundsTheViewBehindEverything)
 TEST_F(WorldRender, AsteroidsAppearAtTheirSitesAndNowhereElse)
 {
     m_puniverse->SetCockpitVisible(false);
+    // Copies hidden behind nearer ones would be left out.
+    m_puniverse->SetHiddenRoidsSkipped(false);
     AimShip(m_puniverse.get(), kStart, kOrigin);
     m_puniverse->GetWaypoint()->SetPos(-40.0f, -40.0f, -40.0f); // out of the way
     m_puniverse->ClearField();
@@ -672,7 +674,7 @@ TEST_F(WorldRender, HiddenCockpitDrawsNothingAndLeavesTheGLStateAlone)
     m_puniverse->SetCockpitVisible(true);
     GameSetFixedGLState();
     const Frame shown = RenderFrame();
-    EXPECT_FALSE(glIsEnabled(GL_BLEND)); // the read-outs were drawn
+    EXPECT_TRUE(glIsEnabled(GL_BLEND)); // the read-outs put it back
 
     m_puniverse->SetCockpitVisible(false);
     GameSetFixedGLState();
@@ -952,6 +954,77 @@ TEST_F(WorldRender, RefusedStepFlashIsStrongAndWide)
     const Rgb inside = frame.At(kHeight / 12, kHeight / 2);
     EXPECT_GT(inside.r, 100);
     EXPECT_GT(inside.r, inside.g + 60);
+}
+
+TEST_F(WorldRender, LeavingOutHiddenAsteroidsChangesNoPixel)
+{
+    // From outside the field, a little way in, and deep in, where most of the
+    // asteroids in view lie behind nearer ones.
+    const struct {
+        TQ3Vector3D pos, target;
+    } views[] = {
+        {kStart, kOrigin},
+        {{20, 22, 21}, {30, 25, 40}},
+        {{60, 60, 60}, {61, 61, 61}},
+        {{110, 110, 110}, {111, 112, 110}},
+    };
+    m_puniverse->SetCockpitVisible(false);
+    int cHidden = 0;
+    for (const auto& view : views) {
+        SCOPED_TRACE(testing::Message() << "view from " << view.pos.x << "," << view.pos.y << "," << view.pos.z);
+        AimShip(m_puniverse.get(), view.pos, view.target);
+        m_puniverse->SetHiddenRoidsSkipped(false);
+        // The first frame of a view may make room for more asteroids' own
+        // copies; until then the newcomers draw from the shared spheres,
+        // placed with other rounding.
+        RenderFrame();
+        const Frame all = RenderFrame();
+        const std::vector<float> allDepth = rendertest::ReadDepth(kWidth, kHeight);
+        const int cAll = m_puniverse->GetRoidsDrawnLastFrame();
+        m_puniverse->SetHiddenRoidsSkipped(true);
+        const Frame skipped = RenderFrame();
+        const int cKept = m_puniverse->GetRoidsDrawnLastFrame();
+        EXPECT_EQ(cKept + m_puniverse->GetRoidsHiddenLastFrame(), cAll);
+        cHidden += m_puniverse->GetRoidsHiddenLastFrame();
+        EXPECT_EQ(Differences(all, skipped, 0).count, 0);
+        EXPECT_TRUE(rendertest::ReadDepth(kWidth, kHeight) == allDepth);
+    }
+    EXPECT_GT(cHidden, 500); // deep in the field most are hidden
+}
+
+TEST_F(WorldRender, TheGhostBlendsEvenAfterATextBoxWasDrawn)
+{
+    // The overlays once left blending off, so the ghost drew opaque.
+    Overlay text(10, 10, 14, "Helvetica");
+    text.SetString("12:34");
+    const TQ3Vector3D ghost = {0.0f, 0.0f, -3.0f};
+    std::vector<Frame> frames;
+    const float backgrounds[2] = {0.0f, 1.0f};
+    for (int i = 0; i < 2; ++i) {
+        glClearColor(backgrounds[i], backgrounds[i], backgrounds[i], 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glViewport(0, 0, kWidth, kHeight);
+        text.Render(kWidth, kHeight);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        gluPerspective(45.0, (double)kWidth / kHeight, 0.1, 100.0);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        DrawGhost(ghost, 10.0f);
+        glFinish();
+        frames.push_back(ReadFrame(kWidth, kHeight));
+    }
+    // The ring's brightest point on the middle row over black; its middle is
+    // a hole.
+    auto sum = [](const Rgb& p) { return p.r + p.g + p.b; };
+    int xRing = 0;
+    for (int x = 0; x < kWidth; ++x)
+        if (sum(frames[0].At(x, kHeight / 2)) > sum(frames[0].At(xRing, kHeight / 2)))
+            xRing = x;
+    const Rgb centre[2] = {frames[0].At(xRing, kHeight / 2), frames[1].At(xRing, kHeight / 2)};
+    // Seen through, it takes on some of what lies behind it.
+    EXPECT_GT(centre[1].r + centre[1].g + centre[1].b, centre[0].r + centre[0].g + centre[0].b + 150);
+    EXPECT_GT(centre[0].r + centre[0].g + centre[0].b, 30); // and it is there
 }
 
 TEST_F(WorldRender, RacingFramePicture)

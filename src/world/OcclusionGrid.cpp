@@ -1,0 +1,333 @@
+// SPDX-License-Identifier: MIT
+#include "world/OcclusionGrid.h"
+
+#include "roids/RoidMesh.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+
+namespace {
+
+// Our projection and the driver's differ by float rounding, and the
+// rasteriser snaps vertices to a 256th of a pixel: occluders shrink and the
+// spheres tested grow by about this many pixels, well beyond both.
+const double kOccluderSlackPixels = 0.125;
+const double kTestedSlackPixels = 0.25;
+
+void Normalise(double v[3])
+{
+    const double length = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+    if (length > 0.0)
+        for (int i = 0; i < 3; ++i)
+            v[i] /= length;
+}
+
+void Cross(const double a[3], const double b[3], double out[3])
+{
+    out[0] = a[1] * b[2] - a[2] * b[1];
+    out[1] = a[2] * b[0] - a[0] * b[2];
+    out[2] = a[0] * b[1] - a[1] * b[0];
+}
+
+// Whole pixel indices from pixel coordinates, kept to [lo, hi]; cheaper
+// than the library's rounding, which is a call here.
+int CeilWithin(double v, int lo, int hi)
+{
+    if (!(v > lo))
+        return lo;
+    if (v > hi)
+        return hi;
+    const int t = static_cast<int>(v);
+    return t < v ? t + 1 : t;
+}
+
+int FloorWithin(double v, int lo, int hi)
+{
+    if (!(v < hi))
+        return hi;
+    if (v < lo)
+        return lo;
+    const int t = static_cast<int>(v);
+    return t > v ? t - 1 : t;
+}
+
+} // namespace
+
+void OcclusionGrid::Start(const TQ3Vector3D& eye, const TQ3Vector3D& lookAt, const TQ3Vector3D& up, float fovYRadians,
+                          int width, int height, float nearDistance, int depthBits)
+{
+    // The basis gluLookAt makes.
+    m_aeye[0] = eye.x;
+    m_aeye[1] = eye.y;
+    m_aeye[2] = eye.z;
+    m_aforward[0] = (double)lookAt.x - eye.x;
+    m_aforward[1] = (double)lookAt.y - eye.y;
+    m_aforward[2] = (double)lookAt.z - eye.z;
+    Normalise(m_aforward);
+    const double aup[3] = {up.x, up.y, up.z};
+    Cross(m_aforward, aup, m_aright);
+    Normalise(m_aright);
+    Cross(m_aright, m_aforward, m_aup);
+
+    m_focal = 0.5 * height / std::tan(0.5 * fovYRadians);
+    m_near = nearDistance;
+    // A depth buffer of n bits tells apart depths about z^2 / (near 2^n) apart;
+    // four such steps leave room for the rasteriser's own rounding.
+    m_depthStep = 4.0 / (nearDistance * std::ldexp(1.0, std::max(8, std::min(depthBits, 32))));
+
+    const size_t cPixels = static_cast<size_t>(std::max(width, 0)) * std::max(height, 0);
+    if (width != m_width || height != m_height || m_adepth.size() != cPixels) {
+        m_width = std::max(width, 0);
+        m_height = std::max(height, 0);
+        m_adepth.assign(cPixels, FLT_MAX);
+        m_arowLo.assign(m_height, m_width);
+        m_arowHi.assign(m_height, -1);
+        m_asolid.assign(m_height, SolidSpan());
+        return;
+    }
+    for (int y = 0; y < m_height; ++y) {
+        if (m_arowLo[y] <= m_arowHi[y])
+            std::fill(m_adepth.begin() + (static_cast<size_t>(y) * m_width + m_arowLo[y]),
+                      m_adepth.begin() + (static_cast<size_t>(y) * m_width + m_arowHi[y] + 1), FLT_MAX);
+        m_arowLo[y] = m_width;
+        m_arowHi[y] = -1;
+        m_asolid[y] = SolidSpan();
+    }
+}
+
+OcclusionGrid::EyePoint OcclusionGrid::ToEye(const TQ3Vector3D& point) const
+{
+    const double d[3] = {point.x - m_aeye[0], point.y - m_aeye[1], point.z - m_aeye[2]};
+    return {d[0] * m_aright[0] + d[1] * m_aright[1] + d[2] * m_aright[2],
+            d[0] * m_aup[0] + d[1] * m_aup[1] + d[2] * m_aup[2],
+            d[0] * m_aforward[0] + d[1] * m_aforward[1] + d[2] * m_aforward[2]};
+}
+
+float OcclusionGrid::DepthOf(const TQ3Vector3D& point) const { return static_cast<float>(ToEye(point).depth); }
+
+double OcclusionGrid::DepthMargin(double depth) const { return 1.0e-3 + m_depthStep * depth * depth; }
+
+// The pixel centres on a row whose rays meet a sphere (c, r): with the ray
+// v = (X, Y, F) through the centre offset (X, Y) from the view's middle, those
+// where (v.c)^2 >= (|c|^2 - r^2) |v|^2, an interval of X for a sphere wholly
+// in front of the eye.
+OcclusionGrid::SphereRows::SphereRows(const OcclusionGrid& grid, const EyePoint& c, double r)
+    : m_cx(c.x),
+      m_cy(c.y),
+      m_focalDepth(grid.m_focal * c.depth),
+      m_focal2(grid.m_focal * grid.m_focal),
+      m_k(c.x * c.x + c.y * c.y + c.depth * c.depth - r * r),
+      m_a(r * r - c.y * c.y - c.depth * c.depth),
+      m_halfW(0.5 * grid.m_width),
+      m_halfH(0.5 * grid.m_height),
+      m_width(grid.m_width)
+{
+    m_inv2a = m_a < 0.0 ? 0.5 / m_a : 0.0;
+    // The pixels the bounding box of the sphere reaches: its corners'
+    // projections hold it.
+    double x0 = HUGE_VAL, x1 = -HUGE_VAL, y0 = HUGE_VAL, y1 = -HUGE_VAL;
+    for (const double depth : {c.depth - r, c.depth + r})
+        for (const double d : {-r, r}) {
+            const double x = (c.x + d) * grid.m_focal / depth;
+            x0 = std::min(x0, x);
+            x1 = std::max(x1, x);
+            const double y = (c.y + d) * grid.m_focal / depth;
+            y0 = std::min(y0, y);
+            y1 = std::max(y1, y);
+        }
+    m_x0 = CeilWithin(m_halfW + x0 - 0.5, 0, grid.m_width);
+    m_x1 = FloorWithin(m_halfW + x1 - 0.5, -1, grid.m_width - 1);
+    m_y0 = CeilWithin(m_halfH + y0 - 0.5, 0, grid.m_height);
+    m_y1 = FloorWithin(m_halfH + y1 - 0.5, -1, grid.m_height - 1);
+}
+
+bool OcclusionGrid::SphereRows::Span(int y, int* px0, int* px1) const
+{
+    const double yy = y + 0.5 - m_halfH;
+    const double q = yy * m_cy + m_focalDepth;
+    const double b = 2.0 * m_cx * q;
+    const double cc = q * q - m_k * (yy * yy + m_focal2);
+    const double discriminant = b * b - 4.0 * m_a * cc;
+    if (!(m_a < 0.0) || !(discriminant >= 0.0))
+        return false;
+    const double root = std::sqrt(discriminant);
+    *px0 = CeilWithin(m_halfW + (-b + root) * m_inv2a - 0.5, 0, m_width);
+    *px1 = FloorWithin(m_halfW + (-b - root) * m_inv2a - 0.5, -1, m_width - 1);
+    return *px0 <= *px1;
+}
+
+bool OcclusionGrid::IsHidden(const TQ3Vector3D& centre, float radius) const
+{
+    const EyePoint c = ToEye(centre);
+    const double nearest = c.depth - radius;
+    // Cut by the near plane, its pixels would not follow the cone below.
+    if (nearest <= m_near * 1.01 + 1.0e-3)
+        return false;
+    // Grown by a pixel's width at its depth against rounding.
+    const double r = radius * (1.0 + 1.0e-4) + kTestedSlackPixels * (c.depth + radius) / m_focal;
+    const float limit = static_cast<float>(nearest - DepthMargin(nearest));
+    const SphereRows rows(*this, c, r);
+    // Deep in the field most spheres lie wholly within rows already solid.
+    bool fWithinSolid = true;
+    for (int y = rows.m_y0; y <= rows.m_y1 && fWithinSolid; ++y) {
+        const SolidSpan& solid = m_asolid[y];
+        fWithinSolid = solid.depth < limit && solid.lo <= rows.m_x0 && rows.m_x1 <= solid.hi;
+    }
+    if (fWithinSolid)
+        return true;
+    for (int y = rows.m_y0; y <= rows.m_y1; ++y) {
+        int px0 = 0, px1 = -1;
+        if (!rows.Span(y, &px0, &px1))
+            continue;
+        const float* prow = &m_adepth[static_cast<size_t>(y) * m_width];
+        const SolidSpan& solid = m_asolid[y];
+        if (solid.depth < limit && solid.lo <= px1 && px0 <= solid.hi) {
+            // Only the ends outside the solid stretch need a look.
+            for (int x = px0; x < solid.lo; ++x)
+                if (!(prow[x] < limit))
+                    return false;
+            for (int x = solid.hi + 1; x <= px1; ++x)
+                if (!(prow[x] < limit))
+                    return false;
+            continue;
+        }
+        for (int x = px0; x <= px1; ++x)
+            if (!(prow[x] < limit))
+                return false;
+    }
+    return true; // also when no pixel centre is reached at all
+}
+
+void OcclusionGrid::CoverRow(int y, int x0, int x1, float depth)
+{
+    float* prow = &m_adepth[static_cast<size_t>(y) * m_width];
+    SolidSpan& solid = m_asolid[y];
+    if (solid.depth <= depth && solid.lo <= x1 + 1 && x0 <= solid.hi + 1) {
+        // Inside the solid stretch every pixel is already as near.
+        for (int x = x0; x < solid.lo; ++x)
+            prow[x] = std::min(prow[x], depth);
+        for (int x = std::max(x0, solid.hi + 1); x <= x1; ++x)
+            prow[x] = std::min(prow[x], depth);
+        solid = {std::min(solid.lo, x0), std::max(solid.hi, x1), depth};
+    } else {
+        for (int x = x0; x <= x1; ++x)
+            prow[x] = std::min(prow[x], depth);
+        if (x1 - x0 > solid.hi - solid.lo)
+            solid = {x0, x1, depth};
+    }
+    m_arowLo[y] = std::min(m_arowLo[y], x0);
+    m_arowHi[y] = std::max(m_arowHi[y], x1);
+}
+
+void OcclusionGrid::AddConvexOccluder(const TQ3Vector3D& centre, const RoidMesh& mesh)
+{
+    const size_t cVertices = mesh.vertices.size();
+    if (mesh.indices.empty() || cVertices < 4)
+        return;
+    m_aeyeVertices.resize(cVertices);
+    m_ahull.clear();
+    for (size_t i = 0; i < cVertices; ++i) {
+        const RoidVertex& v = mesh.vertices[i];
+        const EyePoint e = ToEye({centre.x + v.x, centre.y + v.y, centre.z + v.z});
+        // Cut by the near plane, the mesh would be open there.
+        if (e.depth <= m_near * 1.01 + 1.0e-3)
+            return;
+        m_aeyeVertices[i] = e;
+        m_ahull.push_back({e.x * m_focal / e.depth, e.y * m_focal / e.depth});
+    }
+    // The ray through a pixel meets the front faces first, so no fragment
+    // lies deeper than their deepest corner.
+    double deepest = 0.0;
+    for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+        const EyePoint& a = m_aeyeVertices[mesh.indices[i]];
+        const EyePoint& b = m_aeyeVertices[mesh.indices[i + 1]];
+        const EyePoint& c = m_aeyeVertices[mesh.indices[i + 2]];
+        const double ux = b.x - a.x, uy = b.y - a.y, uz = b.depth - a.depth;
+        const double vx = c.x - a.x, vy = c.y - a.y, vz = c.depth - a.depth;
+        // Eye space here is left-handed (depth ahead), so outward normals of
+        // counter-clockwise faces come out reversed: (u x v) . a > 0 faces us.
+        const double nx = uy * vz - uz * vy, ny = uz * vx - ux * vz, nz = ux * vy - uy * vx;
+        if (nx * a.x + ny * a.y + nz * a.depth >= 0.0)
+            deepest = std::max(deepest, std::max(a.depth, std::max(b.depth, c.depth)));
+    }
+    if (deepest <= 0.0)
+        return;
+    // The mesh is convex (its quads are flat, its corners on a sphere), so
+    // its outline is the hull of its corners on screen.
+    std::sort(m_ahull.begin(), m_ahull.end(),
+              [](const ScreenPoint& p, const ScreenPoint& q) { return p.x < q.x || (p.x == q.x && p.y < q.y); });
+    std::vector<ScreenPoint>& hull = m_aoutline;
+    hull.clear();
+    auto turn = [](const ScreenPoint& o, const ScreenPoint& a, const ScreenPoint& b) {
+        return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+    };
+    for (int pass = 0; pass < 2; ++pass) {
+        const size_t start = hull.size();
+        for (size_t k = 0; k < m_ahull.size(); ++k) {
+            const ScreenPoint& p = pass == 0 ? m_ahull[k] : m_ahull[m_ahull.size() - 1 - k];
+            while (hull.size() >= start + 2 && turn(hull[hull.size() - 2], hull.back(), p) <= 0.0)
+                hull.pop_back();
+            hull.push_back(p);
+        }
+        hull.pop_back(); // the last point starts the other chain
+    }
+    if (hull.size() < 3)
+        return;
+    double yLo = HUGE_VAL, yHi = -HUGE_VAL;
+    for (const ScreenPoint& p : hull) {
+        yLo = std::min(yLo, p.y);
+        yHi = std::max(yHi, p.y);
+    }
+    const double halfW = 0.5 * m_width, halfH = 0.5 * m_height;
+    const int y0 = CeilWithin(halfH + yLo - 0.5, 0, m_height);
+    const int y1 = FloorWithin(halfH + yHi - 0.5, -1, m_height - 1);
+    const float depth = static_cast<float>(deepest);
+    if (y0 > y1)
+        return;
+    // Each row's stretch lies inside every edge (counter-clockwise: on its
+    // left) by the slack. Only edges within the slack of a row, in height,
+    // can bring a point of that row nearer to them than the slack, so each
+    // edge narrows only its own rows.
+    m_aspanLo.assign(y1 - y0 + 1, -HUGE_VAL);
+    m_aspanHi.assign(y1 - y0 + 1, HUGE_VAL);
+    const size_t cEdges = hull.size();
+    for (size_t i = 0; i < cEdges; ++i) {
+        const ScreenPoint& p = hull[i];
+        const ScreenPoint& q = hull[(i + 1) % cEdges];
+        const double ex = q.x - p.x, ey = q.y - p.y;
+        const double need = kOccluderSlackPixels * std::sqrt(ex * ex + ey * ey);
+        // The bound moves by ex / ey a row.
+        const double step = ey != 0.0 ? ex / ey : 0.0;
+        const int first =
+            std::max(y0, CeilWithin(halfH + std::min(p.y, q.y) - kOccluderSlackPixels - 0.5, 0, m_height));
+        const int last =
+            std::min(y1, FloorWithin(halfH + std::max(p.y, q.y) + kOccluderSlackPixels - 0.5, -1, m_height - 1));
+        if (first > last)
+            continue;
+        // ex (yy - p.y) - ey (X - p.x) >= need, that is X beyond
+        // p.x + (ex (yy - p.y) - need) / ey.
+        if (ey == 0.0) {
+            for (int y = first; y <= last; ++y)
+                if (ex * (y + 0.5 - halfH - p.y) < need)
+                    m_aspanHi[y - y0] = -HUGE_VAL;
+            continue;
+        }
+        double bound = p.x + (ex * (first + 0.5 - halfH - p.y) - need) / ey;
+        if (ey > 0.0)
+            for (int y = first; y <= last; ++y, bound += step)
+                m_aspanHi[y - y0] = std::min(m_aspanHi[y - y0], bound);
+        else
+            for (int y = first; y <= last; ++y, bound += step)
+                m_aspanLo[y - y0] = std::max(m_aspanLo[y - y0], bound);
+    }
+    for (int y = y0; y <= y1; ++y) {
+        const double lo = m_aspanLo[y - y0], hi = m_aspanHi[y - y0];
+        if (!(lo <= hi) || lo == -HUGE_VAL || hi == HUGE_VAL)
+            continue;
+        const int x0 = CeilWithin(halfW + lo - 0.5, 0, m_width);
+        const int x1 = FloorWithin(halfW + hi - 0.5, -1, m_width - 1);
+        if (x0 <= x1)
+            CoverRow(y, x0, x1, depth);
+    }
+}

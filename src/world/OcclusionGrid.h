@@ -1,0 +1,80 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <vector>
+
+#include "math/qmath.h"
+
+struct RoidMesh;
+
+// What the spheres drawn so far hide, kept for each pixel centre of the view,
+// so that a field drawn front to back can leave out asteroids that could not
+// change a single pixel. It only ever errs on the side of drawing:
+// - an occluder, a convex mesh, covers the pixels whose centres lie inside
+//   its outline on screen by a margin, at the depth of its deepest front
+//   face, the farthest its nearest surface can be;
+// - a sphere is hidden only when every pixel centre its bounding box can
+//   reach is covered by something nearer than its nearest point by more than
+//   the depth buffer can tell apart.
+// No GL: the view is given as gluLookAt and gluPerspective take it.
+class OcclusionGrid {
+public:
+    // Starts a frame: the eye at eye looking at lookAt with up as gluLookAt
+    // takes them, the vertical field of view, the view's size in pixels, the
+    // near plane and the depth buffer's bits. Forgets the last frame's
+    // occluders.
+    void Start(const TQ3Vector3D& eye, const TQ3Vector3D& lookAt, const TQ3Vector3D& up, float fovYRadians, int width,
+               int height, float nearDistance, int depthBits);
+    // Distance of a point in front of the eye along the view's axis.
+    float DepthOf(const TQ3Vector3D& point) const;
+    // Whether no pixel of a mesh within radius of centre could show in front
+    // of the occluders added so far.
+    bool IsHidden(const TQ3Vector3D& centre, float radius) const;
+    // A convex closed mesh drawn solid, moved to centre: it covers its
+    // outline on screen, no deeper than its deepest front face.
+    void AddConvexOccluder(const TQ3Vector3D& centre, const RoidMesh& mesh);
+
+private:
+    struct ScreenPoint {
+        double x, y; // pixels from the view's middle, y up
+    };
+    void CoverRow(int y, int x0, int x1, float depth);
+    struct EyePoint {
+        double x, y, depth; // right, up and ahead of the eye
+    };
+    EyePoint ToEye(const TQ3Vector3D& point) const;
+    // The pixels of each row whose centres' rays meet a sphere.
+    struct SphereRows {
+        SphereRows(const OcclusionGrid& grid, const EyePoint& c, double r);
+        // False when row y misses the sphere.
+        bool Span(int y, int* px0, int* px1) const;
+        double m_cx, m_cy, m_focalDepth, m_focal2, m_k, m_a, m_inv2a, m_halfW, m_halfH;
+        int m_width;
+        int m_x0, m_x1, m_y0, m_y1; // the pixels its bounding box reaches
+    };
+    // Smallest difference in depth the depth buffer surely resolves at depth.
+    double DepthMargin(double depth) const;
+
+    double m_aeye[3] = {0, 0, 0};
+    double m_aright[3] = {1, 0, 0}, m_aup[3] = {0, 1, 0}, m_aforward[3] = {0, 0, -1};
+    double m_focal = 1.0; // pixels per unit at depth 1
+    double m_near = 0.1;
+    double m_depthStep = 0.0; // the depth buffer's resolution over depth squared
+    int m_width = 0, m_height = 0;
+    // Nearest covering depth at each pixel, bottom row first, and per row the
+    // columns written since the last Start (lo > hi: none).
+    std::vector<float> m_adepth;
+    std::vector<int> m_arowLo, m_arowHi;
+    // Per row the longest stretch known to be covered, with a depth no pixel
+    // in it exceeds: most of a deep view is soon solid, and neither adding
+    // nor testing needs to look at each pixel there again.
+    struct SolidSpan {
+        int lo = 0, hi = -1;
+        float depth = 0.0f;
+    };
+    std::vector<SolidSpan> m_asolid;
+    // Room for a convex occluder's corners and outline, kept between calls.
+    std::vector<EyePoint> m_aeyeVertices;
+    std::vector<ScreenPoint> m_ahull, m_aoutline;
+    std::vector<double> m_aspanLo, m_aspanHi;
+};
