@@ -240,18 +240,22 @@ std::vector<TQ3Vector3D> PlanLeg(const PilotField& field, const TQ3Vector3D& a, 
 } // namespace
 
 // The grid point near p that the ship can reach straight from p and that
-// has the most room; p itself when none does.
+// has the most room; p itself when none does. The way there is judged by the
+// world's own test with no margin: a ship wedged against a rock has none to
+// spare, and in a dense pocket the nearest roomy point may be a step and a
+// half away.
 TQ3Vector3D EscapePoint(const PilotField& field, const TQ3Vector3D& p)
 {
+    const int kReach = 3; // grid steps each way
     const GridPoint centre = ToGrid(p);
     TQ3Vector3D best = p;
     float bestRoom = kMinClearance;
-    for (int dx = -2; dx <= 2; ++dx)
-        for (int dy = -2; dy <= 2; ++dy)
-            for (int dz = -2; dz <= 2; ++dz) {
+    for (int dx = -kReach; dx <= kReach; ++dx)
+        for (int dy = -kReach; dy <= kReach; ++dy)
+            for (int dz = -kReach; dz <= kReach; ++dz) {
                 const TQ3Vector3D candidate = ToWorld(GridPoint{centre.x + dx, centre.y + dy, centre.z + dz});
                 const float room = field.Clearance(candidate, kComfortClearance);
-                if (room > bestRoom && field.IsSegmentClear(p, candidate, 0.02f)) {
+                if (room > bestRoom && field.IsSegmentClear(p, candidate, 0.0f)) {
                     bestRoom = room;
                     best = candidate;
                 }

@@ -46,11 +46,13 @@ void ExpectPlayerInputs(const Replay& replay)
 
 TEST_F(ParPilotTest, FinishesFieldsAndItsRecordingsVerify)
 {
-    // Fields at the default density, and one where the dense middle is thinned.
+    // Fields at the default density (on 0000-00S5 the ship wedges between rocks
+    // near the last gate and must find its way out), and one where the dense
+    // middle is thinned.
     const struct {
         const char* code;
         float densityCenter;
-    } cases[] = {{"0000-002T", 0.5f}, {"0000-009N", 0.5f}, {"0000-00A2", 0.25f}};
+    } cases[] = {{"0000-002T", 0.5f}, {"0000-009N", 0.5f}, {"0000-00S5", 0.5f}, {"0000-00A2", 0.25f}};
     for (const auto& c : cases) {
         GameSettings::SetFloatParam(SettingKey::kAsteroidsDensityCenter, c.densityCenter);
         uint32_t seed = 0;
