@@ -7,6 +7,7 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -61,9 +62,12 @@ BENCHMARK(BM_DangerForesight)->Unit(benchmark::kMicrosecond);
 
 OffscreenGL* g_pgl = nullptr;
 
-// A cleared 1280x720 frame with (1) and without (0) the guides: the gate
-// marker with its distance, the warning's amber edge at its strongest and
-// the ghost close ahead; the pipeline drained each time.
+// The guides' cost on a cleared 1280x720 frame: the gate marker with its
+// distance, the warning's amber edge at its strongest and the ghost close
+// ahead, each in the state the game draws it in. Every iteration times a
+// frame without the guides and one with them back to back, the pipeline
+// drained after each, so the machine's drift falls on both alike; the
+// benchmark's time is the frame with them, "added_us" the difference.
 void BM_FrameWithGuides(benchmark::State& state)
 {
     const int w = 1280, h = 720;
@@ -91,31 +95,53 @@ void BM_FrameWithGuides(benchmark::State& state)
     gluPerspective(kFieldOfViewDegrees, double(w) / h, kNearClipDistance, kFarClipDistance);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
+    const int64_t parts = state.range(0);
     float degrees = 0.0f;
-    for (auto _ : state) {
+    auto frame = [&](bool fGuides) {
+        const auto start = std::chrono::steady_clock::now();
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        const int64_t parts = state.range(0);
-        if (parts & 1)
+        if (fGuides && (parts & 1)) {
+            // Last in the scene: fogged, over solid drawing.
+            glDisable(GL_BLEND);
+            glEnable(GL_FOG);
             DrawGhost({0.0f, 0.0f, -3.0f}, degrees += 1.0f, GhostFade(3.0f));
-        if (parts & 2)
+            glDisable(GL_FOG);
+            glEnable(GL_BLEND);
+        }
+        if (fGuides && (parts & 2))
             warning.Render(w, h);
-        if (parts & 4)
+        if (fGuides && (parts & 4))
             marker.Render(place, w, h);
         glFinish();
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    double without = 0.0, with = 0.0;
+    for (auto _ : state) {
+        without += frame(false);
+        const double t = frame(true);
+        with += t;
+        state.SetIterationTime(t);
     }
+    const double n = double(state.iterations());
+    state.counters["without_us"] = 1e6 * without / n;
+    state.counters["added_us"] = 1e6 * (with - without) / n;
     state.counters["warning_level"] = warning.GetLevel();
-    static const char* const kaszParts[8] = {"without (goal: all three add <= 0.3 ms)",
-                                             "ghost",
-                                             "warning",
-                                             "ghost, warning",
-                                             "marker",
-                                             "ghost, marker",
-                                             "warning, marker",
-                                             "all three"};
-    state.SetLabel(kaszParts[state.range(0) & 7]);
+    static const char* const kaszParts[8] = {
+        "",       "ghost",         "warning",         "ghost, warning",
+        "marker", "ghost, marker", "warning, marker", "all three (goal: added_us <= 300)"};
+    state.SetLabel(kaszParts[parts & 7]);
 }
-// 1 the ghost, 2 the warning, 4 the marker; 7 all three.
-BENCHMARK(BM_FrameWithGuides)->Arg(0)->Arg(1)->Arg(2)->Arg(4)->Arg(7)->Unit(benchmark::kMicrosecond)->UseRealTime();
+// 1 the ghost, 2 the warning, 4 the marker; 7 all three. Medians of several
+// runs: a single run on a shared machine can be off by a millisecond.
+BENCHMARK(BM_FrameWithGuides)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Arg(7)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseManualTime()
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true);
 
 } // namespace
 
