@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 # The release named in one place agrees everywhere it is repeated: NEWS.md's
 # newest entry, the metainfo's newest <release> (its note is the entry's
-# first paragraph), the Debian changelog and the RPM spec; and the two
+# first paragraph), the Debian changelog and the RPM recipe; and the two
 # recipes name the homepage of cmake/ProjectInfo.cmake.
 #   release_notes_agree.sh SOURCE_DIR METAINFO VERSION DATE HOMEPAGE
 set -eu
@@ -40,9 +40,9 @@ case $changelog in
   "vortlane ($version-"*) ;;
   *) fail "debian/changelog starts with '$changelog', not version $version" ;;
 esac
-spec_version=$(sed -n 's/^Version: *//p' "$src/dist/rpm/vortlane.spec")
-[ "$spec_version" = "$version" ] || fail "the RPM spec's version is '$spec_version', not $version"
+rpm_version=$(sed -n 's/^Version: *//p' "$src/dist/rpm/vortlane.rpm-recipe")
+[ "$rpm_version" = "$version" ] || fail "the RPM recipe's version is '$rpm_version', not $version"
 grep -q -x "Homepage: $homepage" "$src/debian/control" || fail "debian/control does not name the homepage $homepage"
-grep -q -x "URL: *$homepage" "$src/dist/rpm/vortlane.spec" || fail "the RPM spec does not name the homepage $homepage"
-[ $status -eq 0 ] && echo "ok: release $version of $date agrees in NEWS.md, the metainfo, debian/changelog and the RPM spec"
+grep -q -x "URL: *$homepage" "$src/dist/rpm/vortlane.rpm-recipe" || fail "the RPM recipe does not name the homepage $homepage"
+[ $status -eq 0 ] && echo "ok: release $version of $date agrees in NEWS.md, the metainfo, debian/changelog and the RPM recipe"
 exit $status

@@ -22,7 +22,7 @@ grep -v -q "^vortlane-$version/" "$work/list" && fail "files outside vortlane-$v
 grep -E "^vortlane-$version/(build[^/]*|obj-[^/]*)/|(^|/)\.git(/|ignore|\$)" "$work/list" &&
   fail "build folders or version-control files in the tarball"
 for file in CMakeLists.txt NEWS.md LICENSE check debian/rules debian/control scripts/make-release \
-  dist/flatpak/io.github.vortlane.Vortlane.yml dist/rpm/vortlane.spec po/LINGUAS; do
+  dist/flatpak/io.github.vortlane.Vortlane.yml dist/rpm/vortlane.rpm-recipe po/LINGUAS; do
   grep -q -x "vortlane-$version/$file" "$work/list" || fail "the tarball lacks $file"
 done
 [ $status -eq 0 ] || exit $status
@@ -43,7 +43,7 @@ fi
 # The tests that read the tree itself: catalogues, desktop files, release
 # notes, the packaging recipes, and one suite of the game's own.
 (cd "$tree/build" && ctest --output-on-failure --no-tests=error \
-  -R '^(catalogues_complete|desktop_entry_valid|metainfo_valid|release_notes_agree|french_typography|flatpak_manifest|rpm_spec|test_settings)$') ||
+  -R '^(catalogues_complete|desktop_entry_valid|metainfo_valid|release_notes_agree|french_typography|flatpak_manifest|rpm_recipe|test_settings)$') ||
   fail "tests of the unpacked tarball"
 [ $status -eq 0 ] && echo "ok: vortlane-$version.tar.xz is reproducible, clean, and builds and tests without git"
 exit $status
