@@ -10,64 +10,15 @@ set -u
 
 game=$1
 data=${2:-}
-work=$(mktemp -d "${TMPDIR:-/tmp}/vortlane-e2e.XXXXXX")
-shots=${E2E_SHOTS:-$work/shots}
-mkdir -p "$shots" "$work/config"
+. "$(dirname "$0")/play_common.sh"
+play_begin e2e
 settings="$work/config/vortlane/settings.json"
-
-xvfb_pid=""
-game_pid=""
-cleanup() {
-    [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    [ -z "${E2E_SHOTS:-}" ] && [ "${E2E_KEEP:-0}" = 0 ] && rm -rf "$work"
-}
-trap cleanup EXIT
-
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-pass() { echo "ok: $*"; }
-die() { echo "FAIL: $*"; exit 1; }
-
-# A private server, so that no other window covers ours or takes the clicks.
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || die "Xvfb did not start"
-export DISPLAY=":$(head -n1 "$work/display")"
-
-# Every user folder the game could reach is the run's own: settings, records
-# and replays, screenshots ($HOME/Pictures), the GL driver's caches.
-export HOME="$work/home"
-export XDG_CONFIG_HOME="$work/config"
-export XDG_DATA_HOME="$work/data"
-export XDG_CACHE_HOME="$work/cache"
-export XDG_STATE_HOME="$work/state"
-mkdir -p "$HOME"
-export SDL_AUDIODRIVER=dummy
-export LP_NUM_THREADS=${LP_NUM_THREADS:-2}
+start_private_x
 args=(--windowed)
 [ -n "$data" ] && args+=(--data "$data")
 "$game" "${args[@]}" >"$work/game.log" 2>&1 &
 game_pid=$!
-
-# The window's place on the screen.
-wx=""
-for _ in $(seq 200); do
-    line=$(xwininfo -root -tree 2>/dev/null | grep '"Vortlane"' | head -n1)
-    if [ -n "$line" ]; then
-        window_id=$(echo "$line" | awk '{print $1}')
-        geometry=$(echo "$line" | grep -o '[0-9]*x[0-9]*+[0-9]*+[0-9]*' | head -n1)
-        size=${geometry%%+*}
-        pos=${geometry#*+}
-        wx=${pos%%+*}
-        wy=${pos#*+}
-        break
-    fi
-    sleep 0.1
-done
-[ -n "$wx" ] || die "no game window appeared"
+find_game_window
 [ "$size" = "1024x768" ] || die "window is $size, not 1024x768"
 # Task bars and window switchers show the game's own icon. It is set once
 # the GL context is up, a moment after the window appears.
@@ -83,13 +34,6 @@ xprop -id "$window_id" WM_CLASS 2>/dev/null | grep -q '"io.github.vortlane.Vortl
 W=1024
 H=768
 
-shot() { import -window root "$shots/$1.png"; }
-# Bright pixels (text) in a region of the last screenshot named $1, given in
-# window pixels: x y width height.
-bright() {
-    convert "$shots/$1.png" -crop "$4x$5+$((wx + $2))+$((wy + $3))" +repage -colorspace Gray \
-        -threshold 50% -format '%[fx:round(mean*w*h)]' info:
-}
 # Pixels of the guides' amber (the goal card, the gate marker) in a region of
 # screenshot $1, in window pixels: x y width height.
 amber() {
@@ -114,17 +58,6 @@ click_item() {
 }
 # Retries a check, taking a fresh screenshot named $2 each time, for up to
 # $1 seconds (frames may come slowly on a busy machine).
-wait_until() {
-    local seconds=$1 name=$2
-    shift 2
-    local end=$((SECONDS + seconds))
-    while :; do
-        shot "$name"
-        "$@" && return 0
-        [ $SECONDS -ge $end ] && return 1
-        sleep 0.3
-    done
-}
 more_than() { [ "$(bright "$1" $3 $4 $5 $6)" -gt "$2" ]; }
 less_than() { [ "$(bright "$1" $3 $4 $5 $6)" -lt "$2" ]; }
 # (The first race's card stands where the title would, so the title's

@@ -13,28 +13,8 @@ set -u
 game=$1
 data=${2:-}
 code=0000-002T
-work=$(mktemp -d "${TMPDIR:-/tmp}/vortlane-pilot.XXXXXX")
-shots=${E2E_SHOTS:-$work/shots}
-mkdir -p "$shots" "$work/config" "$work/data"
-
-xvfb_pid=""
-game_pid=""
-cleanup() {
-    [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    [ -z "${E2E_SHOTS:-}" ] && [ "${E2E_KEEP:-0}" = 0 ] && rm -rf "$work"
-}
-trap cleanup EXIT
-
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-pass() { echo "ok: $*"; }
-die() { echo "FAIL: $*"; [ -f "$work/game.log" ] && cat "$work/game.log"; exit 1; }
-
-export XDG_CONFIG_HOME="$work/config"
-export XDG_DATA_HOME="$work/data"
-export SDL_AUDIODRIVER=dummy
-export LP_NUM_THREADS=${LP_NUM_THREADS:-2}
+. "$(dirname "$0")/play_common.sh"
+play_begin pilot
 args=()
 [ -n "$data" ] && args+=(--data "$data")
 record="$work/data/vortlane/records/$(echo $code | tr -d -)-"
@@ -51,48 +31,14 @@ par_ms=$(field 'r["par"]["ms"]')
 "$game" "${args[@]}" --replay "$work/par.vlreplay" --verify >"$work/verify.txt" 2>&1 &&
     pass "the pilot's recording verifies" || fail "the pilot's recording does not verify: $(cat "$work/verify.txt")"
 
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || die "Xvfb did not start"
-export DISPLAY=":$(head -n1 "$work/display")"
+start_private_x
 
 "$game" "${args[@]}" --windowed --field $code --autopilot "$work/par.vlreplay" --autopilot-speed 2 \
     >"$work/game.log" 2>&1 &
 game_pid=$!
-wx=""
-for _ in $(seq 200); do
-    line=$(xwininfo -root -tree 2>/dev/null | grep '"Vortlane"' | head -n1)
-    if [ -n "$line" ]; then
-        pos=$(echo "$line" | grep -o '[0-9]*x[0-9]*+[0-9]*+[0-9]*' | head -n1)
-        pos=${pos#*+}
-        wx=${pos%%+*}
-        wy=${pos#*+}
-        break
-    fi
-    sleep 0.1
-done
-[ -n "$wx" ] || die "no game window appeared"
+find_game_window
 W=1024
 H=768
-shot() { import -window root "$shots/$1.png"; }
-# Bright pixels (text) in a region of the screenshot named $1, in window pixels: x y width height.
-bright() {
-    convert "$shots/$1.png" -crop "$4x$5+$((wx + $2))+$((wy + $3))" +repage -colorspace Gray \
-        -threshold 50% -format '%[fx:round(mean*w*h)]' info:
-}
-wait_until() {
-    local seconds=$1 name=$2
-    shift 2
-    local end=$((SECONDS + seconds))
-    while :; do
-        shot "$name"
-        "$@" && return 0
-        [ $SECONDS -ge $end ] && return 1
-        sleep 0.3
-    done
-}
 # The start card stands from 60 % of the height, centred; the end screen's
 # items from mid-height at the centre line.
 card_region="$((W / 4)) $((H * 6 / 10)) $((W / 2)) 110"

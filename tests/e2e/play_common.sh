@@ -1,0 +1,86 @@
+# SPDX-License-Identifier: MIT
+# What the play-throughs share, sourced by each: a private work folder that
+# holds every user folder the game could reach, the pass/fail tally, a
+# private X server, the game's window on it and screenshots of it.
+#   play_begin NAME   the work folder ($work, $shots) and the user folders
+#   start_private_x   an X server of the run's own, as $DISPLAY
+#   find_game_window  $window_id, $size and the window's place $wx, $wy
+
+xvfb_pid=""
+game_pid=""
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+pass() { echo "ok: $*"; }
+die() { echo "FAIL: $*"; [ -f "$work/game.log" ] && cat "$work/game.log"; exit 1; }
+
+cleanup() {
+    [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    [ -z "${E2E_SHOTS:-}" ] && [ "${E2E_KEEP:-0}" = 0 ] && rm -rf "$work"
+}
+
+play_begin() {
+    work=$(mktemp -d "${TMPDIR:-/tmp}/vortlane-$1.XXXXXX")
+    shots=${E2E_SHOTS:-$work/shots}
+    trap cleanup EXIT
+    # Settings, records and replays, screenshots ($HOME/Pictures) and the GL
+    # driver's caches all stay in the run's folder.
+    export HOME="$work/home"
+    export XDG_CONFIG_HOME="$work/config"
+    export XDG_DATA_HOME="$work/data"
+    export XDG_CACHE_HOME="$work/cache"
+    export XDG_STATE_HOME="$work/state"
+    mkdir -p "$shots" "$HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME"
+    export SDL_AUDIODRIVER=dummy
+    export LP_NUM_THREADS=${LP_NUM_THREADS:-2}
+}
+
+# A private server, so that no other window covers ours or takes the clicks.
+start_private_x() {
+    exec 3>"$work/display"
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+    [ -s "$work/display" ] || die "Xvfb did not start"
+    export DISPLAY=":$(head -n1 "$work/display")"
+}
+
+find_game_window() {
+    wx=""
+    for _ in $(seq 200); do
+        local line
+        line=$(xwininfo -root -tree 2>/dev/null | grep '"Vortlane"' | head -n1)
+        if [ -n "$line" ]; then
+            window_id=$(echo "$line" | awk '{print $1}')
+            local geometry pos
+            geometry=$(echo "$line" | grep -o '[0-9]*x[0-9]*+[0-9]*+[0-9]*' | head -n1)
+            size=${geometry%%+*}
+            pos=${geometry#*+}
+            wx=${pos%%+*}
+            wy=${pos#*+}
+            return 0
+        fi
+        sleep 0.1
+    done
+    die "no game window appeared"
+}
+
+shot() { import -window root "$shots/$1.png"; }
+# Bright pixels (text) in a region of the screenshot named $1, given in
+# window pixels: x y width height.
+bright() {
+    convert "$shots/$1.png" -crop "$4x$5+$((wx + $2))+$((wy + $3))" +repage -colorspace Gray \
+        -threshold 50% -format '%[fx:round(mean*w*h)]' info:
+}
+# Takes screenshot $2 until the check that follows passes, for $1 seconds.
+wait_until() {
+    local seconds=$1 name=$2
+    shift 2
+    local end=$((SECONDS + seconds))
+    while :; do
+        shot "$name"
+        "$@" && return 0
+        [ $SECONDS -ge $end ] && return 1
+        sleep 0.3
+    done
+}
