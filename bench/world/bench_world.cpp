@@ -40,6 +40,7 @@
 #include "roids/RoidMesh.h"
 #include "settings/GameSettings.h"
 #include "world/Camera.h"
+#include "world/Cockpit.h"
 #include "world/Universe.h"
 #include "world/Waypoint.h"
 #include "support/RenderTestSupport.h"
@@ -510,7 +511,7 @@ int main(int argc, char** argv)
         universe.SetCockpitVisible(false);
         const double hidden = TimeFrame([&]() { universe.Render(kWidth, kHeight); });
         glFinish();
-        const double alone = TimeFrame([&]() { universe.RenderCockpit(kWidth, kHeight); });
+        const double alone = TimeFrame([&]() { universe.GetCockpit().Render(kWidth, kHeight); });
         // What any drawing finished on its own costs: a one-pixel point.
         const double flush = TimeFrame([&]() {
             glBegin(GL_POINTS);
