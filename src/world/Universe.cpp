@@ -62,7 +62,8 @@ Universe::Universe(uint32_t seed)
     m_fMouseInvert = GameSettings::GetIntParam(SettingKey::kMouseInvert) != 0;
     m_fShipLight = GameSettings::GetIntParam(SettingKey::kShipLight) != 0;
 
-    Roid::ReadSettings();
+    m_proidResources = std::make_unique<RoidResources>();
+    Roid::ReadSettings(*m_proidResources);
     FillField(densityEdge, densityCenter);
 
     m_fogStart = GameSettings::GetFloatParam(SettingKey::kFogStart);
@@ -79,13 +80,7 @@ Universe::Universe(uint32_t seed)
     m_pcockpit = std::make_unique<Cockpit>(*this);
 }
 
-Universe::~Universe()
-{
-    // The asteroids go first, so that their shared drawing resources are
-    // released while the world is still whole.
-    ClearField();
-    ReleaseGLResources();
-}
+Universe::~Universe() { ReleaseGLResources(); }
 
 int Universe::CoordToDensity(int c) { return std::min(c / kBlockSize, kLayerCount - 1); }
 

@@ -10,6 +10,7 @@
 class Camera;
 class Cockpit;
 class Roid;
+class RoidResources;
 class Waypoint;
 class GameSound;
 class Frustum;
@@ -54,6 +55,8 @@ public:
     Camera* GetCamera() const { return m_pcamera.get(); }
     // The generator the field and course are drawn from.
     FieldRandom& GetFieldRandom() { return m_random; }
+    // What the world's asteroids share, their drawing state included.
+    RoidResources& GetRoidResources() { return *m_proidResources; }
     Cockpit& GetCockpit() { return *m_pcockpit; }
     const Cockpit& GetCockpit() const { return *m_pcockpit; }
 
@@ -196,6 +199,7 @@ private:
     std::unique_ptr<Camera> m_pcamera;
     bool m_fMouseInvert = false;
     float m_collideMargin = 0.0f;
+    std::unique_ptr<RoidResources> m_proidResources; // before the asteroids, which use it to the end
     std::unique_ptr<Roid> m_aproid[kBlockSize][kBlockSize][kBlockSize][kLayerCount];
     int m_cRoids = 0; // asteroids in the grid
     std::unique_ptr<Waypoint> m_pwaypoint;

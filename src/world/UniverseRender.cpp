@@ -146,7 +146,7 @@ void Universe::Render(int width, int height)
     const GLboolean fBlend = glIsEnabled(GL_BLEND);
     const float fogEnd = RenderSceneStart(aspect);
 
-    Roid::RenderStart();
+    Roid::RenderStart(*m_proidResources);
     const TQ3Vector3D& shipPos = m_pcamera->m_pos;
     TQ3Vector3D facing;
     m_pcamera->GetFacingNormal(&facing);
@@ -154,7 +154,7 @@ void Universe::Render(int width, int height)
     Vector3D_Subtract(&shipPos, &facing, &apex);
     const Frustum frustum(kFieldOfViewRadians, aspect, &apex, &facing, &m_pcamera->m_up, fogEnd + 1.0f);
     m_cSitesVisited = DrawRoidsInView(frustum, width, height, DepthBufferBits());
-    Roid::RenderEnd();
+    Roid::RenderEnd(*m_proidResources);
     RenderSceneEnd(frustum, fogEnd);
     if (fBlend)
         glEnable(GL_BLEND);

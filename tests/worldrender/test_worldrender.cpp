@@ -252,17 +252,17 @@ TEST_F(WorldRender, AWorldMakesItsGLResourcesWithItsFirstFrame)
     // Built and ticked: nothing of GL exists yet, which is what lets the
     // simulation run with no context at all.
     m_puniverse->Tick(1.5);
-    EXPECT_FALSE(Roid::m_fGotGLResources);
-    EXPECT_EQ(Roid::m_texture, 0u);
-    EXPECT_EQ(Roid::m_ahroid[0][0], 0u);
+    EXPECT_FALSE(m_puniverse->GetRoidResources().m_fGotGLResources);
+    EXPECT_EQ(m_puniverse->GetRoidResources().m_texture, 0u);
+    EXPECT_EQ(m_puniverse->GetRoidResources().m_ahroid[0][0], 0u);
     EXPECT_EQ(m_puniverse->GetStarfieldTexture(), 0u);
     EXPECT_EQ(m_puniverse->GetCockpit().GetTimerOverlay()->GetTexture()->texName(), 0u);
     EXPECT_EQ(m_puniverse->GetCockpit().GetDistanceOverlay()->GetTexture()->texName(), 0u);
 
     RenderFrame();
     EXPECT_TRUE(glIsTexture(m_puniverse->GetStarfieldTexture()));
-    EXPECT_TRUE(glIsTexture(Roid::m_texture));
-    EXPECT_TRUE(glIsList(Roid::m_ahroid[0][0]));
+    EXPECT_TRUE(glIsTexture(m_puniverse->GetRoidResources().m_texture));
+    EXPECT_TRUE(glIsList(m_puniverse->GetRoidResources().m_ahroid[0][0]));
     EXPECT_TRUE(glIsTexture(m_puniverse->GetCockpit().GetDistanceOverlay()->GetTexture()->texName()));
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
@@ -387,7 +387,8 @@ TEST_F(WorldRender, AsteroidsAppearAtTheirSitesAndNowhereElse)
                     ClearCircle(&depth, kWidth, kHeight, sx, sy, 1.5 * pixelRadius + 2.0);
                     // Far copies are coarse polyhedra; copies at the frame's
                     // edge are cut: only their place is accounted for.
-                    const bool fFine = DistSquared(frustum.m_apt[Frustum::kEye], site) < Roid::m_lodDistMedium;
+                    const bool fFine = DistSquared(frustum.m_apt[Frustum::kEye], site) <
+                                       m_puniverse->GetRoidResources().m_lodDistMedium;
                     if (!fFine || sx < pixelRadius || sy < pixelRadius || sx > kWidth - pixelRadius ||
                         sy > kHeight - pixelRadius)
                         continue;
