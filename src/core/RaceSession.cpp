@@ -7,6 +7,7 @@
 #include "settings/GameSettings.h"
 #include "settings/SettingKeys.h"
 #include "world/Camera.h"
+#include "world/Cockpit.h"
 #include "world/Universe.h"
 
 RaceSession::RaceSession(uint32_t seed, Universe* puniverse, const ReplayFlight* prival)
@@ -38,21 +39,21 @@ RaceSession::RaceSession(uint32_t seed, Universe* puniverse, const ReplayFlight*
     ApplyPar();
     if (m_prival != nullptr) {
         // A run that stopped short has no time at the later gates to compare.
-        m_puniverse->SetBestSplits(RivalFinished() ? m_prival->asplitMs : nullptr);
+        m_puniverse->GetCockpit().SetBestSplits(RivalFinished() ? m_prival->asplitMs : nullptr);
         if (m_ghostChoice != kGhostOff && !m_prival->ghost.IsEmpty())
             m_puniverse->SetGhost(new GhostPath(m_prival->ghost));
         return;
     }
     if (!m_fHasBest)
         return;
-    m_puniverse->SetBestSplits(m_best.splitsMs);
+    m_puniverse->GetCockpit().SetBestSplits(m_best.splitsMs);
     if (m_ghostChoice == kGhostBest && !m_best.ghost.IsEmpty())
         m_puniverse->SetGhost(new GhostPath(m_best.ghost));
 }
 
 void RaceSession::ApplyPar()
 {
-    m_puniverse->SetParSplits(m_par.IsKnown() ? m_par.splitsMs : nullptr);
+    m_puniverse->GetCockpit().SetParSplits(m_par.IsKnown() ? m_par.splitsMs : nullptr);
     if (m_ghostChoice == kGhostPar && m_prival == nullptr && m_par.IsKnown() && !m_par.ghost.IsEmpty())
         m_puniverse->SetGhost(new GhostPath(m_par.ghost));
 }
