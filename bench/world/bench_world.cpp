@@ -15,6 +15,7 @@
 //
 // Run under Xvfb or with SDL_VIDEODRIVER=offscreen; LP_NUM_THREADS defaults
 // to 2 here. Optional argument: frames per variant and view (default 120).
+// BENCH_WORLD_TABLE_ONLY=1 stops after the static buffers' table.
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -331,7 +332,10 @@ int main(int argc, char** argv)
                 kHeight, std::getenv("LP_NUM_THREADS"), kSeed, universe.CountRoids(), cFrames);
     // The asteroids from static vertex buffers, as the game draws them, then
     // from client arrays, the path for a context without buffer objects.
+    const bool fTableOnly = std::getenv("BENCH_WORLD_TABLE_ONLY") != nullptr;
     for (bool fBuffers : {true, false}) {
+        if (!fBuffers && fTableOnly)
+            break;
         Roid::AllowBufferObjects(fBuffers);
         Roid::ReadSettings();
         std::printf("%s:\n", fBuffers ? "Asteroids from static vertex buffers"
@@ -418,6 +422,8 @@ int main(int argc, char** argv)
                 "pixels off = share of pixels differing between the game's and the reference frame; all drawn:\n"
                 "  against the game drawing every asteroid in view (goal 0.0000%%); floor: the floor's frame\n"
                 "  against the reference\n\n");
+    if (fTableOnly)
+        return 0;
 
     // Levels of detail that follow the fog: the thresholds scaled by the fog
     // end over the fog end at the field's surface, against today's fixed

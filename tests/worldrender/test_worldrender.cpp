@@ -982,7 +982,11 @@ TEST_F(WorldRender, LeavingOutHiddenAsteroidsChangesNoPixel)
         const std::vector<float> allDepth = rendertest::ReadDepth(kWidth, kHeight);
         const int cAll = m_puniverse->GetRoidsDrawnLastFrame();
         m_puniverse->SetHiddenRoidsSkipped(true);
-        const Frame skipped = RenderFrame();
+        // Where the last test left out few, the next frames draw all
+        // without one; the first frame that tests is the one to compare.
+        Frame skipped = RenderFrame();
+        for (int i = 0; i < 8 && m_puniverse->GetRoidsHiddenLastFrame() == 0; ++i)
+            skipped = RenderFrame();
         const int cKept = m_puniverse->GetRoidsDrawnLastFrame();
         EXPECT_EQ(cKept + m_puniverse->GetRoidsHiddenLastFrame(), cAll);
         cHidden += m_puniverse->GetRoidsHiddenLastFrame();
