@@ -169,6 +169,16 @@ bool OcclusionGrid::IsHidden(const TQ3Vector3D& centre, float radius) const
     const SphereRows rows(*this, c, r);
     if (rows.m_y0 > rows.m_y1 || rows.m_x0 > rows.m_x1)
         return true; // not one pixel centre reached
+    // Deep in the field most spheres lie behind cells covered whole, all
+    // over their bounding box.
+    bool fBoxCovered = true;
+    for (int cellRow = rows.m_y0 / kCellPixels; cellRow <= rows.m_y1 / kCellPixels && fBoxCovered; ++cellRow) {
+        const Cell* prow = &m_acell[static_cast<size_t>(cellRow) * m_cellColumns];
+        for (int cell = rows.m_x0 / kCellPixels; cell <= rows.m_x1 / kCellPixels && fBoxCovered; ++cell)
+            fBoxCovered = prow[cell].full < limit;
+    }
+    if (fBoxCovered)
+        return true;
     for (int cellRow = rows.m_y0 / kCellPixels; cellRow <= rows.m_y1 / kCellPixels; ++cellRow) {
         // The pixel centres the sphere reaches on the cell row's rows.
         int alo[kCellPixels], ahi[kCellPixels];
@@ -248,7 +258,7 @@ void OcclusionGrid::AddConvexOccluder(const TQ3Vector3D& centre, const RoidMesh&
     if (mesh.indices.empty() || cVertices < 4)
         return;
     m_aeyeVertices.resize(cVertices);
-    m_ahull.clear();
+    m_afrontVertex.assign(cVertices, 0);
     for (size_t i = 0; i < cVertices; ++i) {
         const RoidVertex& v = mesh.vertices[i];
         const EyePoint e = ToEye({centre.x + v.x, centre.y + v.y, centre.z + v.z});
@@ -256,10 +266,10 @@ void OcclusionGrid::AddConvexOccluder(const TQ3Vector3D& centre, const RoidMesh&
         if (e.depth <= m_near * 1.01 + 1.0e-3)
             return;
         m_aeyeVertices[i] = e;
-        m_ahull.push_back({e.x * m_focal / e.depth, e.y * m_focal / e.depth});
     }
     // The ray through a pixel meets the front faces first, so no fragment
-    // lies deeper than their deepest corner.
+    // lies deeper than their deepest corner, and their corners alone make
+    // the outline.
     double deepest = 0.0;
     for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
         const EyePoint& a = m_aeyeVertices[mesh.indices[i]];
@@ -270,11 +280,20 @@ void OcclusionGrid::AddConvexOccluder(const TQ3Vector3D& centre, const RoidMesh&
         // Eye space here is left-handed (depth ahead), so outward normals of
         // counter-clockwise faces come out reversed: (u x v) . a > 0 faces us.
         const double nx = uy * vz - uz * vy, ny = uz * vx - ux * vz, nz = ux * vy - uy * vx;
-        if (nx * a.x + ny * a.y + nz * a.depth >= 0.0)
+        if (nx * a.x + ny * a.y + nz * a.depth >= 0.0) {
             deepest = std::max(deepest, std::max(a.depth, std::max(b.depth, c.depth)));
+            for (size_t k = i; k < i + 3; ++k)
+                m_afrontVertex[mesh.indices[k]] = 1;
+        }
     }
     if (deepest <= 0.0)
         return;
+    m_ahull.clear();
+    for (size_t i = 0; i < cVertices; ++i)
+        if (m_afrontVertex[i]) {
+            const EyePoint& e = m_aeyeVertices[i];
+            m_ahull.push_back({e.x * m_focal / e.depth, e.y * m_focal / e.depth});
+        }
     // The mesh is convex (its quads are flat, its corners on a sphere), so
     // its outline is the hull of its corners on screen.
     std::sort(m_ahull.begin(), m_ahull.end(),

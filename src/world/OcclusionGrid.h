@@ -78,6 +78,7 @@ private:
     int m_cellColumns = 0, m_cellRows = 0;
     // Room for a convex occluder's corners and outline, kept between calls.
     std::vector<EyePoint> m_aeyeVertices;
+    std::vector<char> m_afrontVertex;
     std::vector<ScreenPoint> m_ahull, m_aoutline;
     std::vector<double> m_aspanLo, m_aspanHi;
 };
