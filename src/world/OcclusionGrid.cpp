@@ -93,6 +93,7 @@ void OcclusionGrid::Start(const TQ3Vector3D& eye, const TQ3Vector3D& lookAt, con
     m_cellColumns = (m_width + kCellPixels - 1) / kCellPixels;
     m_cellRows = (m_height + kCellPixels - 1) / kCellPixels;
     m_acell.assign(static_cast<size_t>(m_cellColumns) * m_cellRows, Cell{FLT_MAX, FLT_MAX, 0u});
+    m_asolid.assign(m_cellRows, SolidSpan());
 }
 
 OcclusionGrid::EyePoint OcclusionGrid::ToEye(const TQ3Vector3D& point) const
@@ -173,6 +174,13 @@ bool OcclusionGrid::IsHidden(const TQ3Vector3D& centre, float radius) const
     // over their bounding box.
     bool fBoxCovered = true;
     for (int cellRow = rows.m_y0 / kCellPixels; cellRow <= rows.m_y1 / kCellPixels && fBoxCovered; ++cellRow) {
+        const SolidSpan& solid = m_asolid[cellRow];
+        fBoxCovered = solid.depth < limit && solid.lo <= rows.m_x0 / kCellPixels && rows.m_x1 / kCellPixels <= solid.hi;
+    }
+    if (fBoxCovered)
+        return true;
+    fBoxCovered = true;
+    for (int cellRow = rows.m_y0 / kCellPixels; cellRow <= rows.m_y1 / kCellPixels && fBoxCovered; ++cellRow) {
         const Cell* prow = &m_acell[static_cast<size_t>(cellRow) * m_cellColumns];
         for (int cell = rows.m_x0 / kCellPixels; cell <= rows.m_x1 / kCellPixels && fBoxCovered; ++cell)
             fBoxCovered = prow[cell].full < limit;
@@ -212,6 +220,8 @@ bool OcclusionGrid::IsHidden(const TQ3Vector3D& centre, float radius) const
 
 unsigned OcclusionGrid::OutsideBits(int cellRow, int cell) const
 {
+    if ((cell + 1) * kCellPixels <= m_width && (cellRow + 1) * kCellPixels <= m_height)
+        return 0u;
     unsigned bits = 0;
     for (int row = 0; row < kCellPixels; ++row)
         bits |= cellRow * kCellPixels + row < m_height
@@ -391,9 +401,22 @@ void OcclusionGrid::AddConvexOccluder(const TQ3Vector3D& centre, const RoidMesh&
         // Cells every row covers from side to side, then the ragged ends.
         const int firstInner = (innerLo + kCellPixels - 1) / kCellPixels;
         const int lastInner = innerLo <= innerHi ? (innerHi + 1) / kCellPixels - 1 : firstInner - 1;
+        // Cells of the row's solid stretch are already nearer than this.
+        SolidSpan& solid = m_asolid[cellRow];
+        const bool fBehindSolid = !(depth < solid.depth);
+        Cell* prow = &m_acell[static_cast<size_t>(cellRow) * m_cellColumns];
         for (int cell = lo / kCellPixels; cell <= hi / kCellPixels; ++cell) {
+            if (fBehindSolid && cell >= solid.lo && cell <= solid.hi) {
+                cell = solid.hi;
+                continue;
+            }
             if (cell >= firstInner && cell <= lastInner) {
-                Cover(cellRow, cell, kAllBits, depth);
+                Cell& c = prow[cell];
+                if (depth < c.full) {
+                    c.full = depth;
+                    if (!(c.partDepth < depth))
+                        c.partMask = 0;
+                }
                 continue;
             }
             unsigned mask = OutsideBits(cellRow, cell);
@@ -401,5 +424,11 @@ void OcclusionGrid::AddConvexOccluder(const TQ3Vector3D& centre, const RoidMesh&
                 mask |= RowBits(alo[row], ahi[row], cell * kCellPixels, row);
             Cover(cellRow, cell, mask, depth);
         }
+        if (firstInner > lastInner)
+            continue;
+        if (solid.lo <= lastInner + 1 && firstInner <= solid.hi + 1)
+            solid = {std::min(solid.lo, firstInner), std::max(solid.hi, lastInner), std::max(solid.depth, depth)};
+        else if (lastInner - firstInner > solid.hi - solid.lo)
+            solid = {firstInner, lastInner, depth};
     }
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <cfloat>
 #include <vector>
 
 #include "math/qmath.h"
@@ -75,6 +76,14 @@ private:
     // Bits of the cell's pixels outside the view, which count as covered.
     unsigned OutsideBits(int cellRow, int cell) const;
     std::vector<Cell> m_acell; // bottom row first
+    // Per row of cells the longest stretch known to be covered whole, with a
+    // depth none of its cells exceeds: most of a deep view is soon solid,
+    // and neither adding nor testing needs to look at each cell there again.
+    struct SolidSpan {
+        int lo = 0, hi = -1;
+        float depth = FLT_MAX;
+    };
+    std::vector<SolidSpan> m_asolid;
     int m_cellColumns = 0, m_cellRows = 0;
     // Room for a convex occluder's corners and outline, kept between calls.
     std::vector<EyePoint> m_aeyeVertices;
