@@ -10,7 +10,7 @@
 #include "gfx/StringTexture.h"
 #include "menus/MenuGame.h"
 #include "menus/MenuRecords.h"
-#include "platform/GameEventSDL.h"
+#include "platform/InputEvent.h"
 #include "platform/Host.h"
 #include "race/FieldCode.h"
 #include "race/FieldSettings.h"
@@ -307,7 +307,7 @@ TEST_F(RaceCycle, RetryRestartsTheSameFieldAtOnceAndCountsTheAttempt)
         if (c.fPauseFirst)
             PressKey(0x1B);
         if (c.fPad)
-            Send(GameEventSDL::NewPadButton(PadButton::kBack));
+            Send(InputEvent::PadButtonPress(PadButton::kBack));
         else
             PressKey('r');
         Frame();
