@@ -426,7 +426,7 @@ void OcclusionGrid::AddConvexOccluder(const TQ3Vector3D& centre, const RoidMesh&
         }
         if (firstInner > lastInner)
             continue;
-        if (solid.lo <= lastInner + 1 && firstInner <= solid.hi + 1)
+        if (solid.lo <= solid.hi && solid.lo <= lastInner + 1 && firstInner <= solid.hi + 1)
             solid = {std::min(solid.lo, firstInner), std::max(solid.hi, lastInner), std::max(solid.depth, depth)};
         else if (lastInner - firstInner > solid.hi - solid.lo)
             solid = {firstInner, lastInner, depth};
