@@ -3,7 +3,7 @@
 
 #include "menus/MenuGame.h"
 #include "menus/MenuText.h"
-#include "platform/GameEventSDL.h"
+#include "platform/Keyboard.h"
 #include "platform/KeyCodes.h"
 #include "settings/GameSettings.h"
 #include "settings/SettingKeys.h"
