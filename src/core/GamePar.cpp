@@ -23,8 +23,9 @@ void Game::StartParCard()
     m_pstartCard.reset();
     if (m_psession == nullptr)
         return;
-    // Below the controls card, so the two never cover each other.
-    m_pstartCard = std::make_unique<ControlsCard>(StartCardLines(m_seedRace, m_psession->GetPar()), 0, 0.6f);
+    // Near the top, above the controls card, so the two never cover each
+    // other and the view's centre, where the first gate stands, stays clear.
+    m_pstartCard = std::make_unique<ControlsCard>(StartCardLines(m_seedRace, m_psession->GetPar()), 0, 0.08f);
     m_fStartCardHasPar = m_psession->GetPar().IsKnown();
 }
 
