@@ -107,7 +107,7 @@ bool MenuRecords::MouseUp(int iItem)
     if (!DoesItemReactToMouse(iItem))
         return false;
     if (iItem == kiBack) {
-        Menu::SetCurrent(new MenuMain());
+        Menu::SetCurrent(std::make_unique<MenuMain>());
     } else if (iItem == kiPreviousPage) {
         ShowPage(m_iPage - 1);
     } else if (iItem == kiNextPage) {

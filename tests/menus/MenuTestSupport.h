@@ -37,11 +37,12 @@ protected:
     // One frame of the current menu at the given view size.
     void Frame(int width = kWidth, int height = kHeight);
     // Makes the menu current and draws a frame, so its boxes have sizes.
-    template <class T> T* Show(T* pmenu)
+    template <class T> T* Show(std::unique_ptr<T> pmenu)
     {
-        Menu::SetCurrent(pmenu);
+        T* pshown = pmenu.get();
+        Menu::SetCurrent(std::move(pmenu));
         Frame(m_width, m_height);
-        return pmenu;
+        return pshown;
     }
 
     // Centre of the item's box, in event coordinates.

@@ -65,7 +65,7 @@ TEST_F(MenuScreens, EndOfRaceRanksTheTimeAndStoresTheTableAtOnce)
     };
     for (const Case& c : cases) {
         StoreRaceTimes(c.stored);
-        Show(new MenuEndGame(c.seconds));
+        Show(std::make_unique<MenuEndGame>(c.seconds));
         EXPECT_EQ(RaceTimesOnDisk(), c.after) << c.seconds;
         EXPECT_EQ(ItemTexts().size(), 10u);
         EXPECT_EQ(ItemTexts(5), (std::vector<std::string>{c.totalLine, c.rankLine, "", "Restart Race", "Main Menu"}))
@@ -76,7 +76,7 @@ TEST_F(MenuScreens, EndOfRaceRanksTheTimeAndStoresTheTableAtOnce)
 TEST_F(MenuScreens, FastestTimesListsStoredTimesAndClears)
 {
     StoreRaceTimes({95, 120, 0, 0, 0});
-    Show(new MenuFastestTimes());
+    Show(std::make_unique<MenuFastestTimes>());
     EXPECT_EQ(ItemTexts(),
               (std::vector<std::string>{"#1:  1:35", "#2:  2:00", "", "", "", "", "Clear Fastest Times", "Main Menu"}));
 
@@ -92,7 +92,7 @@ TEST_F(MenuScreens, FastestTimesListsStoredTimesAndClears)
     };
     for (const auto& c : damaged) {
         StoreRaceTimes(c.stored);
-        Show(new MenuFastestTimes());
+        Show(std::make_unique<MenuFastestTimes>());
         std::vector<std::string> expected = c.lines;
         expected.insert(expected.end(), {"", "Clear Fastest Times", "Main Menu"});
         EXPECT_EQ(ItemTexts(), expected);
@@ -104,7 +104,7 @@ TEST_F(MenuScreens, FastestTimesListsStoredTimesAndClears)
     Click(6);
     EXPECT_EQ(ItemText(6), "Press again to clear");
     EXPECT_EQ(RaceTimesOnDisk(), (std::vector<int>{-3, 360000, 0, 0, 0})) << "one press clears nothing";
-    Show(new MenuFastestTimes());
+    Show(std::make_unique<MenuFastestTimes>());
     EXPECT_EQ(ItemText(6), "Clear Fastest Times") << "leaving the screen forgets the question";
     Click(6);
     Click(6);
@@ -120,7 +120,7 @@ TEST_F(MenuScreens, FastestTimesListsStoredTimesAndClears)
         EXPECT_EQ(Menu::CountClickSounds() - cClickCleared, 0) << i;
     }
 
-    Show(new MenuEndGame(200));
+    Show(std::make_unique<MenuEndGame>(200));
     EXPECT_EQ(ItemText(1), "Your time is ranked: FIRST");
 }
 
@@ -128,19 +128,19 @@ TEST_F(MenuScreens, OnlyTheActionsLightUp)
 {
     struct Case {
         const char* screen;
-        std::function<Menu*()> make;
+        std::function<std::unique_ptr<Menu>()> make;
         std::set<int> reacting;
     };
     const Case cases[] = {
-        {"main", [] { return new MenuMain(); }, {0, 1, 2, 3, 4, 5, 6}},
-        {"pause", [] { return new MenuPaused(); }, {0, 1, 2}},
-        {"end of race", [] { return new MenuEndGame(80); }, {3, 4, 5}},
-        {"fastest times", [] { return new MenuFastestTimes(); }, {6, 7}},
-        {"options", [] { return new MenuOptions(); }, {0, 1, 2, 3}},
-        {"graphics", [] { return new MenuGraphics(); }, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
-        {"sound", [] { return new MenuSound(); }, {0, 1, 2, 3}},
-        {"keyboard", [] { return new MenuKeyboard(); }, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}},
-        {"credits", [] { return new MenuCredits(); }, {15}},
+        {"main", [] { return std::make_unique<MenuMain>(); }, {0, 1, 2, 3, 4, 5, 6}},
+        {"pause", [] { return std::make_unique<MenuPaused>(); }, {0, 1, 2}},
+        {"end of race", [] { return std::make_unique<MenuEndGame>(80); }, {3, 4, 5}},
+        {"fastest times", [] { return std::make_unique<MenuFastestTimes>(); }, {6, 7}},
+        {"options", [] { return std::make_unique<MenuOptions>(); }, {0, 1, 2, 3}},
+        {"graphics", [] { return std::make_unique<MenuGraphics>(); }, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
+        {"sound", [] { return std::make_unique<MenuSound>(); }, {0, 1, 2, 3}},
+        {"keyboard", [] { return std::make_unique<MenuKeyboard>(); }, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}},
+        {"credits", [] { return std::make_unique<MenuCredits>(); }, {15}},
     };
     for (const Case& c : cases) {
         Menu* pmenu = Show(c.make());
@@ -210,9 +210,9 @@ TEST_F(MenuScreens, SettingsCyclesStoreAndShowEachLevel)
                 GameSettings::SetFloatParam(c.key, c.start);
         }
         if (c.fSound)
-            Show(new MenuSound());
+            Show(std::make_unique<MenuSound>());
         else
-            Show(new MenuGraphics());
+            Show(std::make_unique<MenuGraphics>());
         const char* label = c.fSound       ? music
                             : c.iItem == 0 ? view
                             : c.iItem == 1 ? detail
@@ -238,7 +238,7 @@ TEST_F(MenuScreens, SettingsCyclesStoreAndShowEachLevel)
 
 TEST_F(MenuScreens, DensityTogglesTogetherWithTheNearFog)
 {
-    Show(new MenuGraphics());
+    Show(std::make_unique<MenuGraphics>());
     EXPECT_EQ(ItemTexts(), (std::vector<std::string>{"View Distance:  NORMAL", "Asteroid Detail:  NORMAL",
                                                      "Asteroid Density:  NORMAL", "", "Ghost:  BEST",
                                                      "Ship Light:  OFF", "Gate Marker:  ON", "Danger Warning:  ON",
@@ -257,7 +257,7 @@ TEST_F(MenuScreens, DensityTogglesTogetherWithTheNearFog)
 
 TEST_F(MenuScreens, SoundSwitchTakesEffectAtOnce)
 {
-    Show(new MenuSound());
+    Show(std::make_unique<MenuSound>());
     EXPECT_EQ(ItemTexts(),
               (std::vector<std::string>{"Sound Volume:  ON", "Music Volume:  MEDIUM", "", "Back to Options"}));
     GameSound::SetVolume(true);
@@ -272,7 +272,7 @@ TEST_F(MenuScreens, SoundSwitchTakesEffectAtOnce)
 
     // Any value other than exactly 0 reads ON and switches off.
     GameSettings::SetFloatParam(SettingKey::kSoundVolume, 0.01f);
-    Show(new MenuSound());
+    Show(std::make_unique<MenuSound>());
     EXPECT_EQ(ItemText(0), "Sound Volume:  ON");
     Click(0);
     EXPECT_FLOAT_EQ(GameSettings::GetFloatParam(SettingKey::kSoundVolume), 0.0f);
@@ -282,13 +282,13 @@ TEST_F(MenuScreens, SoundSwitchTakesEffectAtOnce)
 TEST_F(MenuScreens, SpacerLinesAndEmptySpaceTakeNoClick)
 {
     const struct {
-        std::function<Menu*()> make;
+        std::function<std::unique_ptr<Menu>()> make;
         int iSpacer;
     } cases[] = {
-        {[] { return new MenuGraphics(); }, 3},
-        {[] { return new MenuSound(); }, 2},
-        {[] { return new MenuKeyboard(); }, 4},
-        {[] { return new MenuEndGame(70); }, 2},
+        {[] { return std::make_unique<MenuGraphics>(); }, 3},
+        {[] { return std::make_unique<MenuSound>(); }, 2},
+        {[] { return std::make_unique<MenuKeyboard>(); }, 4},
+        {[] { return std::make_unique<MenuEndGame>(70); }, 2},
     };
     for (const auto& c : cases) {
         Menu* pmenu = Show(c.make());
@@ -304,7 +304,7 @@ TEST_F(MenuScreens, SpacerLinesAndEmptySpaceTakeNoClick)
 
 TEST_F(MenuScreens, KeyboardMenuShowsBindingsByName)
 {
-    Show(new MenuKeyboard());
+    Show(std::make_unique<MenuKeyboard>());
     EXPECT_EQ(ItemTexts(), (std::vector<std::string>{"Increase Throttle Key: w", "Decrease Throttle Key: s",
                                                      "Pause Game key: Esc", "Invert Mouse Up/Down:  NO", "",
                                                      "Pause When Inactive:  YES", "Steer Left Key: Left Arrow",
@@ -327,7 +327,7 @@ TEST_F(MenuScreens, KeyCaptureStoresEveryKeyAndNamesIt)
         {0, 0xF700, "Up Arrow"}, {2, ' ', "Space"},     {1, 'q', "q"},       {1, 0xF70E, "F11"}, {0, 'E', "E"},
         {2, 0x0D, "Return"},     {0, 0xE9, "\xC3\xA9"}, {2, 0xF746, "Help"}, {1, 0xF713, ""},    {0, 'w', "w"},
     };
-    Show(new MenuKeyboard());
+    Show(std::make_unique<MenuKeyboard>());
     for (const Case& c : cases) {
         Click(c.iItem);
         EXPECT_EQ(ItemText(c.iItem), std::string(labels[c.iItem]) + "[Type a key]");
@@ -344,7 +344,7 @@ TEST_F(MenuScreens, KeyCaptureStoresEveryKeyAndNamesIt)
     EXPECT_EQ(ItemText(12), "Retry Key: t");
     // The bindings survive a restart, and a new screen shows them.
     GameSettings::ReloadFromDisk();
-    Show(new MenuKeyboard());
+    Show(std::make_unique<MenuKeyboard>());
     EXPECT_EQ(ItemText(0), "Increase Throttle Key: w");
     EXPECT_EQ(ItemText(1), "Decrease Throttle Key: ");
     EXPECT_EQ(ItemText(2), "Pause Game key: Help");
@@ -352,7 +352,7 @@ TEST_F(MenuScreens, KeyCaptureStoresEveryKeyAndNamesIt)
 
 TEST_F(MenuScreens, KeyCaptureWaitMovesAndIsDiscardedOnLeaving)
 {
-    MenuKeyboard* pmenu = Show(new MenuKeyboard());
+    MenuKeyboard* pmenu = Show(std::make_unique<MenuKeyboard>());
     PressKey('x'); // nothing waits: nothing changes
     EXPECT_EQ(GameSettings::GetUniCharParam(SettingKey::kKeyDefaultThrustUp), 'w');
     EXPECT_EQ(GameSettings::GetIntParam(SettingKey::kKeyThrustByPosition), 1);
@@ -391,7 +391,7 @@ TEST_F(MenuScreens, YesNoItemsToggle)
         {5, SettingKey::kPauseOnFocusLoss, "Pause When Inactive:  ", 1},
     };
     for (const Case& c : cases) {
-        Show(new MenuKeyboard());
+        Show(std::make_unique<MenuKeyboard>());
         EXPECT_EQ(GameSettings::GetIntParam(c.key), c.initial) << c.label;
         for (int i = 0; i < 3; ++i) {
             Click(c.iItem);
@@ -400,7 +400,7 @@ TEST_F(MenuScreens, YesNoItemsToggle)
             EXPECT_EQ(ItemText(c.iItem), std::string(c.label) + (expected ? "YES" : "NO"));
         }
         GameSettings::SetIntParam(c.key, -3);
-        Show(new MenuKeyboard());
+        Show(std::make_unique<MenuKeyboard>());
         EXPECT_EQ(ItemText(c.iItem), std::string(c.label) + "YES");
         Click(c.iItem);
         EXPECT_EQ(GameSettings::GetIntParam(c.key), 0);
@@ -420,7 +420,7 @@ TEST_F(MenuScreens, ScreenChangesLeadWhereTheySay)
         using T = std::remove_pointer_t<decltype(probe)>;
         return std::function<bool(Menu*)>([](Menu* p) { return dynamic_cast<T*>(p) != nullptr; });
     };
-    Show(new MenuMain());
+    Show(std::make_unique<MenuMain>());
     const Step walk[] = {
         {2, is((MenuOptions*)nullptr)},      {0, is((MenuGraphics*)nullptr)},     {9, is((MenuOptions*)nullptr)},
         {1, is((MenuKeyboard*)nullptr)},     {13, is((MenuOptions*)nullptr)},     {2, is((MenuSound*)nullptr)},
@@ -439,7 +439,7 @@ TEST_F(MenuScreens, ScreenChangesLeadWhereTheySay)
             EXPECT_EQ(Menu::GetCurrent()->GetHoverIndex(), -1);
         }
     }
-    Show(new MenuOptions());
+    Show(std::make_unique<MenuOptions>());
     EXPECT_EQ(ItemTexts(), options);
 }
 
@@ -448,7 +448,7 @@ TEST_F(MenuScreens, MainMenuBoxesSitWhereTheLayoutPutsThem)
     struct Case {
         int w, h;
     };
-    MenuMain* pmenu = Show(new MenuMain());
+    MenuMain* pmenu = Show(std::make_unique<MenuMain>());
     // "Daily Field" names the UTC date it races.
     int year, month, day;
     UtcDate(&year, &month, &day);
@@ -493,7 +493,7 @@ TEST_F(MenuScreens, MainMenuBoxesSitWhereTheLayoutPutsThem)
 
 TEST_F(MenuScreens, CreditsSitInTheUpperLeftAndFollowResizes)
 {
-    Menu* pmenu = Show(new MenuCredits());
+    Menu* pmenu = Show(std::make_unique<MenuCredits>());
     ASSERT_EQ(pmenu->GetItemCount(), 16);
     EXPECT_EQ(pmenu->GetFontSize(), 13);
     EXPECT_EQ(ItemText(4), "Thanks also to:");
@@ -547,21 +547,21 @@ TEST_F(MenuScreens, KeysAndControllerWalkEveryScreen)
     };
     struct Case {
         const char* screen;
-        std::function<Menu*()> make;
+        std::function<std::unique_ptr<Menu>()> make;
         int iBack;                          // the item Esc runs, -1 none
         std::function<bool(Menu*)> isAfter; // the screen Esc leads to; null: not run here (it needs a game)
     };
     StoreRaceTimes({95, 0, 0, 0, 0});
     const Case cases[] = {
-        {"main", [] { return new MenuMain(); }, -1, is((MenuMain*)nullptr)},
-        {"pause", [] { return new MenuPaused(); }, 0, nullptr},
-        {"end of race", [] { return new MenuEndGame(80); }, 4, nullptr},
-        {"fastest times", [] { return new MenuFastestTimes(); }, 7, nullptr},
-        {"options", [] { return new MenuOptions(); }, 3, is((MenuMain*)nullptr)},
-        {"graphics", [] { return new MenuGraphics(); }, -2, is((MenuOptions*)nullptr)},
-        {"sound", [] { return new MenuSound(); }, -2, is((MenuOptions*)nullptr)},
-        {"keyboard", [] { return new MenuKeyboard(); }, -2, is((MenuOptions*)nullptr)},
-        {"credits", [] { return new MenuCredits(); }, 15, is((MenuMain*)nullptr)},
+        {"main", [] { return std::make_unique<MenuMain>(); }, -1, is((MenuMain*)nullptr)},
+        {"pause", [] { return std::make_unique<MenuPaused>(); }, 0, nullptr},
+        {"end of race", [] { return std::make_unique<MenuEndGame>(80); }, 4, nullptr},
+        {"fastest times", [] { return std::make_unique<MenuFastestTimes>(); }, 7, nullptr},
+        {"options", [] { return std::make_unique<MenuOptions>(); }, 3, is((MenuMain*)nullptr)},
+        {"graphics", [] { return std::make_unique<MenuGraphics>(); }, -2, is((MenuOptions*)nullptr)},
+        {"sound", [] { return std::make_unique<MenuSound>(); }, -2, is((MenuOptions*)nullptr)},
+        {"keyboard", [] { return std::make_unique<MenuKeyboard>(); }, -2, is((MenuOptions*)nullptr)},
+        {"credits", [] { return std::make_unique<MenuCredits>(); }, 15, is((MenuMain*)nullptr)},
     };
     for (const Input& input : inputs) {
         for (const Case& c : cases) {
@@ -616,7 +616,7 @@ TEST_F(MenuScreens, ReturnSpaceEnterAndARunTheLitItemAsAClick)
     };
     for (const auto& r : runs) {
         Menu::SetKeysLead(false); // entered by the pointer
-        Menu* pmenu = Show(new MenuOptions());
+        Menu* pmenu = Show(std::make_unique<MenuOptions>());
         const int cClick = Menu::CountClickSounds();
         r.run();
         EXPECT_EQ(Menu::GetCurrent(), pmenu) << r.what << ": nothing lit, nothing runs";
@@ -631,7 +631,7 @@ TEST_F(MenuScreens, ReturnSpaceEnterAndARunTheLitItemAsAClick)
 
 TEST_F(MenuScreens, PointerAndKeysTakeTheHighlightFromEachOther)
 {
-    Menu* pmenu = Show(new MenuOptions());
+    Menu* pmenu = Show(std::make_unique<MenuOptions>());
     PressKey(KeyCode::kDownArrow);
     EXPECT_EQ(pmenu->GetHoverIndex(), 0);
     MoveOnto(2);
@@ -648,7 +648,7 @@ TEST_F(MenuScreens, PointerAndKeysTakeTheHighlightFromEachOther)
 
 TEST_F(MenuScreens, KeyCaptureTakesTheArrowsEscCancelsAndATakenKeyIsSwapped)
 {
-    MenuKeyboard* pmenu = Show(new MenuKeyboard());
+    MenuKeyboard* pmenu = Show(std::make_unique<MenuKeyboard>());
     PressKey(KeyCode::kDownArrow);
     PressKey(KeyCode::kReturn); // waits for the throttle-up key
     ASSERT_EQ(pmenu->GetItemAwaitingKey(), 0);
@@ -704,7 +704,7 @@ TEST_F(MenuScreens, KeyCaptureTakesTheArrowsEscCancelsAndATakenKeyIsSwapped)
 // so Return acts at once; Left and Right step a lit settings row.
 TEST_F(MenuScreens, KeysLightTheFirstItemAndStepRows)
 {
-    Show(new MenuMain());
+    Show(std::make_unique<MenuMain>());
     PressKey(KeyCode::kDownArrow);
     PressKey(KeyCode::kDownArrow);
     PressKey(KeyCode::kDownArrow);
@@ -727,7 +727,7 @@ TEST_F(MenuScreens, KeysLightTheFirstItemAndStepRows)
     EXPECT_EQ(GameSettings::GetIntParam(SettingKey::kGhost), 0);
     EXPECT_EQ(Menu::GetCurrent()->GetItemCount(), 10);
 
-    Show(new MenuSound());
+    Show(std::make_unique<MenuSound>());
     MoveOnto(1);
     PressKey(KeyCode::kLeftArrow);
     EXPECT_FLOAT_EQ(GameSettings::GetFloatParam(SettingKey::kMusicVolume), 0.2f);
@@ -735,7 +735,7 @@ TEST_F(MenuScreens, KeysLightTheFirstItemAndStepRows)
     PressKey(KeyCode::kRightArrow);
     EXPECT_FLOAT_EQ(GameSettings::GetFloatParam(SettingKey::kMusicVolume), 1.0f);
 
-    Show(new MenuKeyboard());
+    Show(std::make_unique<MenuKeyboard>());
     MoveOnto(10);
     EXPECT_EQ(ItemText(10), "Pointer Sensitivity:  1.00");
     PressKey(KeyCode::kRightArrow);
@@ -779,7 +779,7 @@ TEST_F(MenuScreens, TheEndScreenComparesWithTheReplayRacedAgainst)
     result.ms = 131800;
     result.fHadBest = result.fVsReplay = true;
     result.bestMs = 131290;
-    Show(new MenuEndGame(131, result));
+    Show(std::make_unique<MenuEndGame>(131, result));
     EXPECT_EQ(ItemText(6), "Exact Time: 2:11.80   +0.51 vs. replay 2:11.29");
 }
 
@@ -817,20 +817,20 @@ TEST_F(MenuScreens, EveryScreenFitsEveryWindowSize)
     ASSERT_TRUE(store.Offer(DailySeed(2026, 12, 18), FieldSettingsFromStore(), run));
     struct Screen {
         const char* name;
-        std::function<Menu*()> make;
+        std::function<std::unique_ptr<Menu>()> make;
     };
     const Screen screens[] = {
-        {"main", [] { return new MenuMain(); }},
-        {"pause", [] { return new MenuPaused(); }},
-        {"end of race", [&result] { return new MenuEndGame(95, result); }},
-        {"end of race against a replay", [&rival] { return new MenuEndGame(95, rival); }},
-        {"fastest times", [] { return new MenuFastestTimes(); }},
-        {"options", [] { return new MenuOptions(); }},
-        {"graphics", [] { return new MenuGraphics(); }},
-        {"sound", [] { return new MenuSound(); }},
-        {"keyboard", [] { return new MenuKeyboard(); }},
-        {"credits", [] { return new MenuCredits(); }},
-        {"records", [] { return new MenuRecords(); }},
+        {"main", [] { return std::make_unique<MenuMain>(); }},
+        {"pause", [] { return std::make_unique<MenuPaused>(); }},
+        {"end of race", [&result] { return std::make_unique<MenuEndGame>(95, result); }},
+        {"end of race against a replay", [&rival] { return std::make_unique<MenuEndGame>(95, rival); }},
+        {"fastest times", [] { return std::make_unique<MenuFastestTimes>(); }},
+        {"options", [] { return std::make_unique<MenuOptions>(); }},
+        {"graphics", [] { return std::make_unique<MenuGraphics>(); }},
+        {"sound", [] { return std::make_unique<MenuSound>(); }},
+        {"keyboard", [] { return std::make_unique<MenuKeyboard>(); }},
+        {"credits", [] { return std::make_unique<MenuCredits>(); }},
+        {"records", [] { return std::make_unique<MenuRecords>(); }},
     };
     for (const Screen& screen : screens) {
         Menu* pmenu = Show(screen.make());
@@ -892,7 +892,7 @@ TEST_F(MenuScreens, EveryScreenFitsEveryWindowSize)
 TEST_F(MenuScreens, PauseScreenLeavesTheCockpitClear)
 {
     Universe universe;
-    Menu* pmenu = Show(new MenuPaused());
+    Menu* pmenu = Show(std::make_unique<MenuPaused>());
     const int sizes[][2] = {{640, 480}, {800, 600}, {1024, 768}, {1280, 720}, {1920, 1080}, {3840, 2160}};
     for (const auto& size : sizes) {
         const int W = size[0], H = size[1];
@@ -961,7 +961,7 @@ TEST_F(MenuScreens, PauseScreenStandsOverANearGate)
     universe.ClearField();
     const TQ3Vector3D gate = universe.GetWaypointPos(0);
     const TQ3Vector3D eye = {gate.x, gate.y, gate.z + 0.9f};
-    Menu* pmenu = Show(new MenuPaused());
+    Menu* pmenu = Show(std::make_unique<MenuPaused>());
     universe.Pause();
     auto frameFacing = [&](const TQ3Vector3D& target) {
         rendertest::AimShip(&universe, eye, target);
@@ -1005,7 +1005,7 @@ TEST_F(MenuScreens, PauseScreenStandsOverANearGate)
 // large, rasterised at that size (the texture is the box, not stretched).
 TEST_F(MenuScreens, TextScalesWithTheViewHeightAndStaysCrisp)
 {
-    Menu* pmenu = Show(new MenuOptions());
+    Menu* pmenu = Show(std::make_unique<MenuOptions>());
     Universe universe;
     struct Case {
         int w, h;
