@@ -28,10 +28,36 @@
 
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <set>
 #include <type_traits>
 
 using MenuScreens = MenuTest;
+
+namespace {
+
+// The screens the game opens by itself, the end of a race once per screen
+// given; the walk finds every other screen from these.
+std::vector<ScreenRoot> GameScreens(const std::vector<ScreenRoot>& endScreens = {
+                                        {"end of race", [] { return std::make_unique<MenuEndGame>(80); }}})
+{
+    std::vector<ScreenRoot> roots = {
+        {"main", [] { return std::make_unique<MenuMain>(); }},
+        {"pause", [] { return std::make_unique<MenuPaused>(); }},
+    };
+    roots.insert(roots.end(), endScreens.begin(), endScreens.end());
+    return roots;
+}
+
+std::set<int> AllItems(int cItems)
+{
+    std::set<int> items;
+    for (int i = 0; i < cItems; ++i)
+        items.insert(i);
+    return items;
+}
+
+} // namespace
 
 TEST_F(MenuScreens, EndOfRaceRanksTheTimeAndStoresTheTableAtOnce)
 {
@@ -126,33 +152,42 @@ TEST_F(MenuScreens, FastestTimesListsStoredTimesAndClears)
 
 TEST_F(MenuScreens, OnlyTheActionsLightUp)
 {
-    struct Case {
-        const char* screen;
-        std::function<std::unique_ptr<Menu>()> make;
-        std::set<int> reacting;
+    // Each screen the walk finds needs its line here.
+    const std::map<std::string, std::set<int>> reacting = {
+        {"MenuMain", AllItems(MenuMain::kcItems)},
+        {"MenuPaused", {MenuPaused::kContinueRace, MenuPaused::kMainMenu, MenuPaused::kRaceFieldAgain}},
+        {"MenuEndGame", {MenuEndGame::kRestartRace, MenuEndGame::kMainMenu, MenuEndGame::kRaceFieldAgain}},
+        {"MenuFastestTimes", {MenuFastestTimes::kClearTimes, MenuFastestTimes::kMainMenu}},
+        {"MenuOptions", AllItems(MenuOptions::kcItems)},
+        {"MenuGraphics", AllItems(MenuGraphics::kcItems)},
+        {"MenuSound", AllItems(MenuSound::kcItems)},
+        {"MenuKeyboard", AllItems(MenuKeyboard::kcItems)},
+        {"MenuCredits", {MenuCredits::kBack}},
+        {"MenuRecords", {MenuRecords::kiBack}}, // and a row per field the walk raced, below
     };
-    const Case cases[] = {
-        {"main", [] { return std::make_unique<MenuMain>(); }, {0, 1, 2, 3, 4, 5, 6}},
-        {"pause", [] { return std::make_unique<MenuPaused>(); }, {0, 1, 2}},
-        {"end of race", [] { return std::make_unique<MenuEndGame>(80); }, {3, 4, 5}},
-        {"fastest times", [] { return std::make_unique<MenuFastestTimes>(); }, {6, 7}},
-        {"options", [] { return std::make_unique<MenuOptions>(); }, {0, 1, 2, 3}},
-        {"graphics", [] { return std::make_unique<MenuGraphics>(); }, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
-        {"sound", [] { return std::make_unique<MenuSound>(); }, {0, 1, 2, 3}},
-        {"keyboard", [] { return std::make_unique<MenuKeyboard>(); }, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}},
-        {"credits", [] { return std::make_unique<MenuCredits>(); }, {15}},
-    };
-    for (const Case& c : cases) {
-        Menu* pmenu = Show(c.make());
+    const std::vector<ScreenRoot> roots = GameScreens();
+    for (const WalkedScreen& screen : WalkScreens(roots)) {
+        const auto it = reacting.find(screen.klass);
+        if (it == reacting.end()) {
+            ADD_FAILURE() << "no line for " << screen.klass;
+            continue;
+        }
+        Menu* pmenu = Reach(screen, roots);
+        std::set<int> expected = it->second;
+        if (const MenuRecords* precords = dynamic_cast<MenuRecords*>(pmenu)) {
+            ASSERT_LE(precords->GetRecordCount(), MenuRecords::kRowsPerPage);
+            for (int iRow = 0; iRow < precords->GetRecordCount(); ++iRow)
+                expected.insert(MenuRecords::kiFirstRow + iRow);
+        }
         for (int i = 0; i < pmenu->GetItemCount(); ++i) {
             const int cHover = Menu::CountHoverSounds();
             MoveOnto(i);
-            const bool fReacts = c.reacting.count(i) == 1;
-            EXPECT_EQ(pmenu->DoesItemReactToMouse(i), fReacts) << c.screen << " item " << i;
-            EXPECT_EQ(Menu::CountHoverSounds() - cHover, fReacts ? 1 : 0) << c.screen << " item " << i;
+            const bool fReacts = expected.count(i) == 1;
+            EXPECT_EQ(pmenu->DoesItemReactToMouse(i), fReacts) << screen.what << " item " << i;
+            EXPECT_EQ(Menu::CountHoverSounds() - cHover, fReacts ? 1 : 0) << screen.what << " item " << i;
             Frame();
             const RGBAColor text = pmenu->GetItemOverlay(i)->GetTexture()->textColor();
-            EXPECT_EQ(text.r == 1.0f, fReacts) << c.screen << " item " << i;
+            EXPECT_EQ(text.r == 1.0f, fReacts) << screen.what << " item " << i;
         }
     }
 }
@@ -422,11 +457,19 @@ TEST_F(MenuScreens, ScreenChangesLeadWhereTheySay)
     };
     Show(std::make_unique<MenuMain>());
     const Step walk[] = {
-        {2, is((MenuOptions*)nullptr)},      {0, is((MenuGraphics*)nullptr)},     {9, is((MenuOptions*)nullptr)},
-        {1, is((MenuKeyboard*)nullptr)},     {13, is((MenuOptions*)nullptr)},     {2, is((MenuSound*)nullptr)},
-        {3, is((MenuOptions*)nullptr)},      {3, is((MenuMain*)nullptr)},         {3, is((MenuCredits*)nullptr)},
-        {15, is((MenuMain*)nullptr)},        {1, is((MenuFastestTimes*)nullptr)}, {6, is((MenuFastestTimes*)nullptr)},
-        {6, is((MenuFastestTimes*)nullptr)}, // the first press only asked
+        {MenuMain::kOptions, is((MenuOptions*)nullptr)},
+        {MenuOptions::kGraphics, is((MenuGraphics*)nullptr)},
+        {MenuGraphics::kBack, is((MenuOptions*)nullptr)},
+        {MenuOptions::kMouseKeyboard, is((MenuKeyboard*)nullptr)},
+        {MenuKeyboard::kBack, is((MenuOptions*)nullptr)},
+        {MenuOptions::kSound, is((MenuSound*)nullptr)},
+        {MenuSound::kBack, is((MenuOptions*)nullptr)},
+        {MenuOptions::kBackToMainMenu, is((MenuMain*)nullptr)},
+        {MenuMain::kCredits, is((MenuCredits*)nullptr)},
+        {MenuCredits::kBack, is((MenuMain*)nullptr)},
+        {MenuMain::kViewBestTimes, is((MenuFastestTimes*)nullptr)},
+        {MenuFastestTimes::kClearTimes, is((MenuFastestTimes*)nullptr)},
+        {MenuFastestTimes::kClearTimes, is((MenuFastestTimes*)nullptr)}, // the first press only asked
     };
     for (const Step& step : walk) {
         MoveOnto(step.iItem);
@@ -524,6 +567,31 @@ TEST_F(MenuScreens, CreditsSitInTheUpperLeftAndFollowResizes)
     EXPECT_EQ(std::make_pair(x, y), std::make_pair(80, 490));
 }
 
+// The checks that take every screen from the walk cannot miss a new one:
+// the walk reaches each screen from those the game opens, by the way it
+// records, and knows where every item leads.
+TEST_F(MenuScreens, TheWalkFindsEveryScreen)
+{
+    const std::vector<ScreenRoot> roots = GameScreens();
+    const std::vector<WalkedScreen> screens = WalkScreens(roots);
+    std::set<std::string> found;
+    for (const WalkedScreen& screen : screens) {
+        EXPECT_TRUE(found.insert(screen.klass).second) << screen.klass << " found twice";
+        EXPECT_EQ(ScreenClass(Reach(screen, roots)), screen.klass) << screen.what << ": its way leads elsewhere";
+    }
+    EXPECT_EQ(found, (std::set<std::string>{"MenuMain", "MenuPaused", "MenuEndGame", "MenuFastestTimes", "MenuOptions",
+                                            "MenuGraphics", "MenuKeyboard", "MenuSound", "MenuCredits",
+                                            "MenuRecords"}));
+    // Races leave the menus; Quit asks the host and stays.
+    EXPECT_EQ(screens.front().leadsTo, (std::map<int, std::string>{{MenuMain::kStartRace, ""},
+                                                                   {MenuMain::kViewBestTimes, "MenuFastestTimes"},
+                                                                   {MenuMain::kOptions, "MenuOptions"},
+                                                                   {MenuMain::kCredits, "MenuCredits"},
+                                                                   {MenuMain::kDailyField, ""},
+                                                                   {MenuMain::kRecords, "MenuRecords"},
+                                                                   {MenuMain::kQuit, "MenuMain"}}));
+}
+
 // Every screen walked without the pointer, by keys and by a controller: from
 // nothing lit, down starts at the top and up at the bottom; only lines that
 // react and show text light up; the walk wraps; Esc (or B) goes back.
@@ -541,40 +609,28 @@ TEST_F(MenuScreens, KeysAndControllerWalkEveryScreen)
         {"controller", [this] { PressPad(PadButton::kDown); }, [this] { PressPad(PadButton::kUp); },
          [this] { PressPad(PadButton::kB); }},
     };
-    auto is = [](auto* probe) {
-        using T = std::remove_pointer_t<decltype(probe)>;
-        return std::function<bool(Menu*)>([](Menu* p) { return dynamic_cast<T*>(p) != nullptr; });
-    };
-    struct Case {
-        const char* screen;
-        std::function<std::unique_ptr<Menu>()> make;
-        int iBack;                          // the item Esc runs, -1 none
-        std::function<bool(Menu*)> isAfter; // the screen Esc leads to; null: not run here (it needs a game)
+    // Esc runs the screen's last item that reacts, its way back, except on these.
+    const std::map<std::string, int> backItems = {
+        {"MenuMain", -1},
+        {"MenuPaused", MenuPaused::kContinueRace},
+        {"MenuEndGame", MenuEndGame::kMainMenu},
     };
     StoreRaceTimes({95, 0, 0, 0, 0});
-    const Case cases[] = {
-        {"main", [] { return std::make_unique<MenuMain>(); }, -1, is((MenuMain*)nullptr)},
-        {"pause", [] { return std::make_unique<MenuPaused>(); }, 0, nullptr},
-        {"end of race", [] { return std::make_unique<MenuEndGame>(80); }, 4, nullptr},
-        {"fastest times", [] { return std::make_unique<MenuFastestTimes>(); }, 7, nullptr},
-        {"options", [] { return std::make_unique<MenuOptions>(); }, 3, is((MenuMain*)nullptr)},
-        {"graphics", [] { return std::make_unique<MenuGraphics>(); }, -2, is((MenuOptions*)nullptr)},
-        {"sound", [] { return std::make_unique<MenuSound>(); }, -2, is((MenuOptions*)nullptr)},
-        {"keyboard", [] { return std::make_unique<MenuKeyboard>(); }, -2, is((MenuOptions*)nullptr)},
-        {"credits", [] { return std::make_unique<MenuCredits>(); }, 15, is((MenuMain*)nullptr)},
-    };
+    const std::vector<ScreenRoot> roots = GameScreens();
+    const std::vector<WalkedScreen> screens = WalkScreens(roots);
     for (const Input& input : inputs) {
-        for (const Case& c : cases) {
-            const std::string where = std::string(input.what) + ", " + c.screen;
+        for (const WalkedScreen& screen : screens) {
+            const std::string where = std::string(input.what) + ", " + screen.what;
             Menu::SetKeysLead(false); // nothing lit at first, as from the pointer
-            Menu* pmenu = Show(c.make());
+            Menu* pmenu = Reach(screen, roots);
             std::vector<int> navigable;
             for (int i = 0; i < pmenu->GetItemCount(); ++i)
                 if (pmenu->DoesItemReactToMouse(i) && !ItemText(i).empty())
                     navigable.push_back(i);
             ASSERT_FALSE(navigable.empty()) << where;
-            // -2: the screen's last item that reacts, its way back.
-            EXPECT_EQ(pmenu->GetBackItem(), c.iBack == -2 ? navigable.back() : c.iBack) << where;
+            const auto it = backItems.find(screen.klass);
+            const int iBack = it != backItems.end() ? it->second : navigable.back();
+            EXPECT_EQ(pmenu->GetBackItem(), iBack) << where;
 
             const int cHover = Menu::CountHoverSounds();
             for (size_t k = 0; k <= navigable.size(); ++k) {
@@ -590,15 +646,14 @@ TEST_F(MenuScreens, KeysAndControllerWalkEveryScreen)
 
             // A fresh screen: up from nothing lit starts at the bottom.
             Menu::SetKeysLead(false);
-            pmenu = Show(c.make());
+            pmenu = Reach(screen, roots);
             input.up();
             EXPECT_EQ(pmenu->GetHoverIndex(), navigable.back()) << where;
-            if (!c.isAfter)
-                continue;
+            // Esc does what a click on the way back does.
             const int cClick = Menu::CountClickSounds();
             input.back();
-            EXPECT_TRUE(c.isAfter(Menu::GetCurrent())) << where;
-            EXPECT_EQ(Menu::CountClickSounds() - cClick, c.iBack == -1 ? 0 : 1) << where;
+            EXPECT_EQ(ScreenClass(Menu::GetCurrent()), iBack < 0 ? screen.klass : screen.leadsTo.at(iBack)) << where;
+            EXPECT_EQ(Menu::CountClickSounds() - cClick, iBack < 0 ? 0 : 1) << where;
         }
     }
 }
@@ -714,21 +769,29 @@ TEST_F(MenuScreens, KeysLightTheFirstItemAndStepRows)
     PressKey(KeyCode::kReturn); // Graphics, at once
     ASSERT_NE(dynamic_cast<MenuGraphics*>(Menu::GetCurrent()), nullptr);
     EXPECT_EQ(Menu::GetCurrent()->GetHoverIndex(), 0);
-    EXPECT_EQ(Menu::GetCurrent()->GetItemOverlay(0)->GetTexture()->textColor().r, 1.0f) << "drawn lit";
+    EXPECT_EQ(Menu::GetCurrent()->GetItemOverlay(MenuGraphics::kViewDistance)->GetTexture()->textColor().r, 1.0f)
+        << "drawn lit";
+    const int cClick = Menu::CountClickSounds();
     PressKey(KeyCode::kRightArrow);
     EXPECT_FLOAT_EQ(GameSettings::GetFloatParam(SettingKey::kFogEndHigh), 65.0f);
     PressKey(KeyCode::kLeftArrow);
     PressKey(KeyCode::kLeftArrow);
     EXPECT_FLOAT_EQ(GameSettings::GetFloatParam(SettingKey::kFogEndHigh), 40.0f);
-    EXPECT_EQ(ItemText(0), "View Distance:  LOW");
+    EXPECT_EQ(ItemText(MenuGraphics::kViewDistance), "View Distance:  LOW");
+    EXPECT_EQ(Menu::CountClickSounds() - cClick, 3) << "each step sounds as a click does";
     for (int i = 0; i < 3; ++i)
         PressKey(KeyCode::kDownArrow); // past the spacer to the ghost
     PressKey(KeyCode::kLeftArrow);
     EXPECT_EQ(GameSettings::GetIntParam(SettingKey::kGhost), 0);
     EXPECT_EQ(Menu::GetCurrent()->GetItemCount(), 10);
+    MoveOnto(MenuGraphics::kBack);
+    const int cClickBack = Menu::CountClickSounds();
+    PressKey(KeyCode::kRightArrow);
+    EXPECT_EQ(Menu::CountClickSounds(), cClickBack) << "Right on a line that is no settings row does nothing";
+    EXPECT_NE(dynamic_cast<MenuGraphics*>(Menu::GetCurrent()), nullptr);
 
     Show(std::make_unique<MenuSound>());
-    MoveOnto(1);
+    MoveOnto(MenuSound::kMusicVolume);
     PressKey(KeyCode::kLeftArrow);
     EXPECT_FLOAT_EQ(GameSettings::GetFloatParam(SettingKey::kMusicVolume), 0.2f);
     PressKey(KeyCode::kRightArrow);
@@ -815,25 +878,12 @@ TEST_F(MenuScreens, EveryScreenFitsEveryWindowSize)
     for (uint32_t seed = 1; seed <= 12; ++seed)
         ASSERT_TRUE(store.Offer(seed, FieldSettingsFromStore(), run));
     ASSERT_TRUE(store.Offer(DailySeed(2026, 12, 18), FieldSettingsFromStore(), run));
-    struct Screen {
-        const char* name;
-        std::function<std::unique_ptr<Menu>()> make;
-    };
-    const Screen screens[] = {
-        {"main", [] { return std::make_unique<MenuMain>(); }},
-        {"pause", [] { return std::make_unique<MenuPaused>(); }},
+    const std::vector<ScreenRoot> roots = GameScreens({
         {"end of race", [&result] { return std::make_unique<MenuEndGame>(95, result); }},
         {"end of race against a replay", [&rival] { return std::make_unique<MenuEndGame>(95, rival); }},
-        {"fastest times", [] { return std::make_unique<MenuFastestTimes>(); }},
-        {"options", [] { return std::make_unique<MenuOptions>(); }},
-        {"graphics", [] { return std::make_unique<MenuGraphics>(); }},
-        {"sound", [] { return std::make_unique<MenuSound>(); }},
-        {"keyboard", [] { return std::make_unique<MenuKeyboard>(); }},
-        {"credits", [] { return std::make_unique<MenuCredits>(); }},
-        {"records", [] { return std::make_unique<MenuRecords>(); }},
-    };
-    for (const Screen& screen : screens) {
-        Menu* pmenu = Show(screen.make());
+    });
+    for (const WalkedScreen& screen : WalkScreens(roots)) {
+        Menu* pmenu = Reach(screen, roots);
         for (const auto& size : sizes) {
             const int W = size[0], H = size[1];
             Frame(W, H);
@@ -852,7 +902,7 @@ TEST_F(MenuScreens, EveryScreenFitsEveryWindowSize)
                     boxes.push_back({"split " + std::to_string(i), BoxOf(pend->GetSplitOverlay(i))});
             for (const auto& [what, r] : boxes) {
                 const std::string where =
-                    std::string(screen.name) + " " + what + " at " + std::to_string(W) + "x" + std::to_string(H);
+                    screen.what + " " + what + " at " + std::to_string(W) + "x" + std::to_string(H);
                 EXPECT_GT(r.w, 0) << where;
                 EXPECT_GE(r.x, 0) << where;
                 EXPECT_GE(r.y, 0) << where;
@@ -862,7 +912,7 @@ TEST_F(MenuScreens, EveryScreenFitsEveryWindowSize)
             for (int i = 0; i + 1 < pmenu->GetItemCount(); ++i) {
                 const Rect a = BoxOf(pmenu->GetItemOverlay(i)), b = BoxOf(pmenu->GetItemOverlay(i + 1));
                 EXPECT_LE(a.y + a.h, b.y + 1)
-                    << screen.name << " items " << i << " and " << i + 1 << " at " << W << "x" << H;
+                    << screen.what << " items " << i << " and " << i + 1 << " at " << W << "x" << H;
             }
         }
     }
