@@ -127,13 +127,13 @@ TEST_F(MenuScreens, FastestTimesListsStoredTimesAndClears)
 
     // Clearing asks first; the second press clears.
     const int cClick = Menu::CountClickSounds();
-    Click(6);
-    EXPECT_EQ(ItemText(6), "Press again to clear");
+    Click(MenuFastestTimes::kClearTimes);
+    EXPECT_EQ(ItemText(MenuFastestTimes::kClearTimes), "Press again to clear");
     EXPECT_EQ(RaceTimesOnDisk(), (std::vector<int>{-3, 360000, 0, 0, 0})) << "one press clears nothing";
     Show(std::make_unique<MenuFastestTimes>());
-    EXPECT_EQ(ItemText(6), "Clear Fastest Times") << "leaving the screen forgets the question";
-    Click(6);
-    Click(6);
+    EXPECT_EQ(ItemText(MenuFastestTimes::kClearTimes), "Clear Fastest Times") << "leaving the screen forgets the question";
+    Click(MenuFastestTimes::kClearTimes);
+    Click(MenuFastestTimes::kClearTimes);
     EXPECT_EQ(Menu::CountClickSounds() - cClick, 3);
     ASSERT_NE(dynamic_cast<MenuFastestTimes*>(Menu::GetCurrent()), nullptr);
     EXPECT_EQ(RaceTimesOnDisk(), (std::vector<int>{0, 0, 0, 0, 0}));
@@ -147,7 +147,7 @@ TEST_F(MenuScreens, FastestTimesListsStoredTimesAndClears)
     }
 
     Show(std::make_unique<MenuEndGame>(200));
-    EXPECT_EQ(ItemText(1), "Your time is ranked: FIRST");
+    EXPECT_EQ(ItemText(MenuEndGame::kRank), "Your time is ranked: FIRST");
 }
 
 TEST_F(MenuScreens, OnlyTheActionsLightUp)
@@ -213,29 +213,29 @@ TEST_F(MenuScreens, SettingsCyclesStoreAndShowEachLevel)
     const char* const detail = "Asteroid Detail:  ";
     const char* const music = "Music Volume:  ";
     const Case cases[] = {
-        {false, 0, SettingKey::kFogEndHigh, false, -1000, "NORMAL", {{65, "HIGH"}, {40, "LOW"}, {50, "NORMAL"}}},
-        {false, 0, SettingKey::kFogEndHigh, false, 57.5f, "NORMAL", {{65, "HIGH"}}},
-        {false, 0, SettingKey::kFogEndHigh, false, 49.9f, "LOW", {{50, "NORMAL"}}},
-        {false, 0, SettingKey::kFogEndHigh, false, 300, "HIGH", {{40, "LOW"}}},
-        {false, 1, SettingKey::kAsteroidsSmoothness, true, -1000, "NORMAL", {{9, "HIGH"}, {5, "LOW"}, {7, "NORMAL"}}},
-        {false, 1, SettingKey::kAsteroidsSmoothness, true, 8, "NORMAL", {{9, "HIGH"}}},
-        {false, 1, SettingKey::kAsteroidsSmoothness, true, 3, "LOW", {{7, "NORMAL"}}},
-        {false, 1, SettingKey::kAsteroidsSmoothness, true, 6, "LOW", {{7, "NORMAL"}}},
+        {false, MenuGraphics::kViewDistance, SettingKey::kFogEndHigh, false, -1000, "NORMAL", {{65, "HIGH"}, {40, "LOW"}, {50, "NORMAL"}}},
+        {false, MenuGraphics::kViewDistance, SettingKey::kFogEndHigh, false, 57.5f, "NORMAL", {{65, "HIGH"}}},
+        {false, MenuGraphics::kViewDistance, SettingKey::kFogEndHigh, false, 49.9f, "LOW", {{50, "NORMAL"}}},
+        {false, MenuGraphics::kViewDistance, SettingKey::kFogEndHigh, false, 300, "HIGH", {{40, "LOW"}}},
+        {false, MenuGraphics::kAsteroidDetail, SettingKey::kAsteroidsSmoothness, true, -1000, "NORMAL", {{9, "HIGH"}, {5, "LOW"}, {7, "NORMAL"}}},
+        {false, MenuGraphics::kAsteroidDetail, SettingKey::kAsteroidsSmoothness, true, 8, "NORMAL", {{9, "HIGH"}}},
+        {false, MenuGraphics::kAsteroidDetail, SettingKey::kAsteroidsSmoothness, true, 3, "LOW", {{7, "NORMAL"}}},
+        {false, MenuGraphics::kAsteroidDetail, SettingKey::kAsteroidsSmoothness, true, 6, "LOW", {{7, "NORMAL"}}},
         // The ghost of the best run, of the par run, or none.
-        {false, 4, SettingKey::kGhost, true, -1000, "BEST", {{2, "PAR"}, {0, "OFF"}, {1, "BEST"}}},
-        {false, 4, SettingKey::kGhost, true, 7, "PAR", {{0, "OFF"}}},
-        {false, 5, SettingKey::kShipLight, true, -1000, "OFF", {{1, "ON"}, {0, "OFF"}}},
-        {false, 5, SettingKey::kShipLight, true, 3, "ON", {{0, "OFF"}}},
+        {false, MenuGraphics::kGhost, SettingKey::kGhost, true, -1000, "BEST", {{2, "PAR"}, {0, "OFF"}, {1, "BEST"}}},
+        {false, MenuGraphics::kGhost, SettingKey::kGhost, true, 7, "PAR", {{0, "OFF"}}},
+        {false, MenuGraphics::kShipLight, SettingKey::kShipLight, true, -1000, "OFF", {{1, "ON"}, {0, "OFF"}}},
+        {false, MenuGraphics::kShipLight, SettingKey::kShipLight, true, 3, "ON", {{0, "OFF"}}},
         {true,
-         1,
+         MenuSound::kMusicVolume,
          SettingKey::kMusicVolume,
          false,
          -1000,
          "MEDIUM",
          {{1.0f, "LOUD"}, {0, "OFF"}, {0.2f, "SOFT"}, {0.5f, "MEDIUM"}}},
-        {true, 1, SettingKey::kMusicVolume, false, 0.3f, "SOFT", {{0.5f, "MEDIUM"}}},
-        {true, 1, SettingKey::kMusicVolume, false, 0.99f, "MEDIUM", {{1.0f, "LOUD"}}},
-        {true, 1, SettingKey::kMusicVolume, false, 2.0f, "LOUD", {{0, "OFF"}}},
+        {true, MenuSound::kMusicVolume, SettingKey::kMusicVolume, false, 0.3f, "SOFT", {{0.5f, "MEDIUM"}}},
+        {true, MenuSound::kMusicVolume, SettingKey::kMusicVolume, false, 0.99f, "MEDIUM", {{1.0f, "LOUD"}}},
+        {true, MenuSound::kMusicVolume, SettingKey::kMusicVolume, false, 2.0f, "LOUD", {{0, "OFF"}}},
     };
     for (const Case& c : cases) {
         if (c.start > -100) {
@@ -249,9 +249,9 @@ TEST_F(MenuScreens, SettingsCyclesStoreAndShowEachLevel)
         else
             Show(std::make_unique<MenuGraphics>());
         const char* label = c.fSound       ? music
-                            : c.iItem == 0 ? view
-                            : c.iItem == 1 ? detail
-                            : c.iItem == 4 ? "Ghost:  "
+                            : c.iItem == MenuGraphics::kViewDistance ? view
+                            : c.iItem == MenuGraphics::kAsteroidDetail ? detail
+                            : c.iItem == MenuGraphics::kGhost ? "Ghost:  "
                                            : "Ship Light:  ";
         EXPECT_EQ(ItemText(c.iItem), std::string(label) + c.shownFirst) << c.key << " from " << c.start;
         MoveOnto(c.iItem);
@@ -283,10 +283,10 @@ TEST_F(MenuScreens, DensityTogglesTogetherWithTheNearFog)
         const char* shown;
     } expected[] = {{0.25f, 30, "HALF"}, {0.5f, 20, "NORMAL"}, {0.25f, 30, "HALF"}};
     for (const auto& e : expected) {
-        Click(2);
+        Click(MenuGraphics::kAsteroidDensity);
         EXPECT_FLOAT_EQ(GameSettings::GetFloatParam(SettingKey::kAsteroidsDensityCenter), e.density);
         EXPECT_FLOAT_EQ(GameSettings::GetFloatParam(SettingKey::kFogEndLow), e.fogLow);
-        EXPECT_EQ(ItemText(2), std::string("Asteroid Density:  ") + e.shown);
+        EXPECT_EQ(ItemText(MenuGraphics::kAsteroidDensity), std::string("Asteroid Density:  ") + e.shown);
     }
 }
 
@@ -296,20 +296,20 @@ TEST_F(MenuScreens, SoundSwitchTakesEffectAtOnce)
     EXPECT_EQ(ItemTexts(),
               (std::vector<std::string>{"Sound Volume:  ON", "Music Volume:  MEDIUM", "", "Back to Options"}));
     GameSound::SetVolume(true);
-    Click(0);
+    Click(MenuSound::kSoundVolume);
     EXPECT_FALSE(GameSound::fSoundOn);
     EXPECT_FLOAT_EQ(GameSettings::GetFloatParam(SettingKey::kSoundVolume), 0.0f);
-    EXPECT_EQ(ItemText(0), "Sound Volume:  OFF");
-    Click(0);
+    EXPECT_EQ(ItemText(MenuSound::kSoundVolume), "Sound Volume:  OFF");
+    Click(MenuSound::kSoundVolume);
     EXPECT_TRUE(GameSound::fSoundOn);
     EXPECT_FLOAT_EQ(GameSettings::GetFloatParam(SettingKey::kSoundVolume), 1.0f);
-    EXPECT_EQ(ItemText(0), "Sound Volume:  ON");
+    EXPECT_EQ(ItemText(MenuSound::kSoundVolume), "Sound Volume:  ON");
 
     // Any value other than exactly 0 reads ON and switches off.
     GameSettings::SetFloatParam(SettingKey::kSoundVolume, 0.01f);
     Show(std::make_unique<MenuSound>());
-    EXPECT_EQ(ItemText(0), "Sound Volume:  ON");
-    Click(0);
+    EXPECT_EQ(ItemText(MenuSound::kSoundVolume), "Sound Volume:  ON");
+    Click(MenuSound::kSoundVolume);
     EXPECT_FLOAT_EQ(GameSettings::GetFloatParam(SettingKey::kSoundVolume), 0.0f);
     GameSound::SetVolume(true);
 }
@@ -320,10 +320,10 @@ TEST_F(MenuScreens, SpacerLinesAndEmptySpaceTakeNoClick)
         std::function<std::unique_ptr<Menu>()> make;
         int iSpacer;
     } cases[] = {
-        {[] { return std::make_unique<MenuGraphics>(); }, 3},
-        {[] { return std::make_unique<MenuSound>(); }, 2},
-        {[] { return std::make_unique<MenuKeyboard>(); }, 4},
-        {[] { return std::make_unique<MenuEndGame>(70); }, 2},
+        {[] { return std::make_unique<MenuGraphics>(); }, MenuGraphics::kAsteroidDensity + 1},
+        {[] { return std::make_unique<MenuSound>(); }, MenuSound::kMusicVolume + 1},
+        {[] { return std::make_unique<MenuKeyboard>(); }, MenuKeyboard::kInvertMouse + 1},
+        {[] { return std::make_unique<MenuEndGame>(70); }, MenuEndGame::kRank + 1},
     };
     for (const auto& c : cases) {
         Menu* pmenu = Show(c.make());
@@ -372,17 +372,17 @@ TEST_F(MenuScreens, KeyCaptureStoresEveryKeyAndNamesIt)
         EXPECT_EQ(static_cast<MenuKeyboard*>(Menu::GetCurrent())->GetItemAwaitingKey(), -1);
     }
     // The retry key, after the classic items, binds the same way.
-    Click(12);
-    EXPECT_EQ(ItemText(12), "Retry Key: [Type a key]");
+    Click(MenuKeyboard::kRetryKey);
+    EXPECT_EQ(ItemText(MenuKeyboard::kRetryKey), "Retry Key: [Type a key]");
     PressKey('t');
     EXPECT_EQ(GameSettings::GetUniCharParam(SettingKey::kKeyRetry), 't');
-    EXPECT_EQ(ItemText(12), "Retry Key: t");
+    EXPECT_EQ(ItemText(MenuKeyboard::kRetryKey), "Retry Key: t");
     // The bindings survive a restart, and a new screen shows them.
     GameSettings::ReloadFromDisk();
     Show(std::make_unique<MenuKeyboard>());
-    EXPECT_EQ(ItemText(0), "Increase Throttle Key: w");
-    EXPECT_EQ(ItemText(1), "Decrease Throttle Key: ");
-    EXPECT_EQ(ItemText(2), "Pause Game key: Help");
+    EXPECT_EQ(ItemText(MenuKeyboard::kThrottleUpKey), "Increase Throttle Key: w");
+    EXPECT_EQ(ItemText(MenuKeyboard::kThrottleDownKey), "Decrease Throttle Key: ");
+    EXPECT_EQ(ItemText(MenuKeyboard::kPauseKey), "Pause Game key: Help");
 }
 
 TEST_F(MenuScreens, KeyCaptureWaitMovesAndIsDiscardedOnLeaving)
@@ -391,24 +391,24 @@ TEST_F(MenuScreens, KeyCaptureWaitMovesAndIsDiscardedOnLeaving)
     PressKey('x'); // nothing waits: nothing changes
     EXPECT_EQ(GameSettings::GetUniCharParam(SettingKey::kKeyDefaultThrustUp), 'w');
     EXPECT_EQ(GameSettings::GetIntParam(SettingKey::kKeyThrustByPosition), 1);
-    EXPECT_EQ(ItemText(0), "Increase Throttle Key: w");
+    EXPECT_EQ(ItemText(MenuKeyboard::kThrottleUpKey), "Increase Throttle Key: w");
 
-    Click(0);
-    Click(1); // the wait moves; item 0 shows its key again at once
-    EXPECT_EQ(pmenu->GetItemAwaitingKey(), 1);
-    EXPECT_EQ(ItemText(0), "Increase Throttle Key: w");
-    EXPECT_EQ(ItemText(1), "Decrease Throttle Key: [Type a key]");
-    Click(3); // the inversion item leaves the wait in place
-    EXPECT_EQ(pmenu->GetItemAwaitingKey(), 1);
+    Click(MenuKeyboard::kThrottleUpKey);
+    Click(MenuKeyboard::kThrottleDownKey); // the wait moves; item 0 shows its key again at once
+    EXPECT_EQ(pmenu->GetItemAwaitingKey(), MenuKeyboard::kThrottleDownKey);
+    EXPECT_EQ(ItemText(MenuKeyboard::kThrottleUpKey), "Increase Throttle Key: w");
+    EXPECT_EQ(ItemText(MenuKeyboard::kThrottleDownKey), "Decrease Throttle Key: [Type a key]");
+    Click(MenuKeyboard::kInvertMouse); // the inversion item leaves the wait in place
+    EXPECT_EQ(pmenu->GetItemAwaitingKey(), MenuKeyboard::kThrottleDownKey);
     PressKey('x');
     EXPECT_EQ(GameSettings::GetUniCharParam(SettingKey::kKeyDefaultThrustUp), 'w');
     EXPECT_EQ(GameSettings::GetUniCharParam(SettingKey::kKeyDefaultThrustDown), 'x');
-    EXPECT_EQ(ItemText(1), "Decrease Throttle Key: x");
+    EXPECT_EQ(ItemText(MenuKeyboard::kThrottleDownKey), "Decrease Throttle Key: x");
     EXPECT_EQ(GameSettings::GetIntParam(SettingKey::kKeyThrustByPosition), 0)
         << "a throttle key the player picks is that character, not a key position";
 
-    Click(2);
-    Click(13); // back to the options without a key
+    Click(MenuKeyboard::kPauseKey);
+    Click(MenuKeyboard::kBack); // back to the options without a key
     EXPECT_NE(dynamic_cast<MenuOptions*>(Menu::GetCurrent()), nullptr);
     EXPECT_EQ(GameSettings::GetUniCharParam(SettingKey::kKeyDefaultPause), 0x1B);
 }
@@ -422,8 +422,8 @@ TEST_F(MenuScreens, YesNoItemsToggle)
         int initial;
     };
     const Case cases[] = {
-        {3, SettingKey::kMouseInvert, "Invert Mouse Up/Down:  ", 0},
-        {5, SettingKey::kPauseOnFocusLoss, "Pause When Inactive:  ", 1},
+        {MenuKeyboard::kInvertMouse, SettingKey::kMouseInvert, "Invert Mouse Up/Down:  ", 0},
+        {MenuKeyboard::kPauseWhenInactive, SettingKey::kPauseOnFocusLoss, "Pause When Inactive:  ", 1},
     };
     for (const Case& c : cases) {
         Show(std::make_unique<MenuKeyboard>());
@@ -540,15 +540,15 @@ TEST_F(MenuScreens, CreditsSitInTheUpperLeftAndFollowResizes)
     ASSERT_EQ(pmenu->GetItemCount(), 16);
     EXPECT_EQ(pmenu->GetFontSize(), 13);
     EXPECT_EQ(ItemText(4), "Thanks also to:");
-    EXPECT_EQ(ItemText(14), "And special thanks to my wife and children, for their love and support.");
-    EXPECT_EQ(ItemText(15), "Back to Main Menu");
+    EXPECT_EQ(ItemText(MenuCredits::kClosingThanks), "And special thanks to my wife and children, for their love and support.");
+    EXPECT_EQ(ItemText(MenuCredits::kBack), "Back to Main Menu");
     EXPECT_EQ(ItemText(1).rfind(" * ", 0), 0u);
     for (int i : {5, 6, 7, 8, 10, 11, 12, 13})
         EXPECT_EQ(ItemText(i).rfind("     ", 0), 0u) << i;
     EXPECT_EQ(ItemText(9).back(), ':');
     const char* const titles[] = {"'Ignition'", "'Drift Field'", "'Perihelion'", "'Last Gate'"};
     for (int i = 0; i < 4; ++i)
-        EXPECT_NE(ItemText(10 + i).find(titles[i]), std::string::npos) << titles[i];
+        EXPECT_NE(ItemText(MenuCredits::kFirstTrackLine + i).find(titles[i]), std::string::npos) << titles[i];
 
     struct Case {
         int w, h;
@@ -563,7 +563,7 @@ TEST_F(MenuScreens, CreditsSitInTheUpperLeftAndFollowResizes)
         }
     }
     int x, y, w, h;
-    pmenu->GetItemOverlay(15)->GetDimensions(&x, &y, &w, &h);
+    pmenu->GetItemOverlay(MenuCredits::kBack)->GetDimensions(&x, &y, &w, &h);
     EXPECT_EQ(std::make_pair(x, y), std::make_pair(80, 490));
 }
 
@@ -688,13 +688,13 @@ TEST_F(MenuScreens, PointerAndKeysTakeTheHighlightFromEachOther)
 {
     Menu* pmenu = Show(std::make_unique<MenuOptions>());
     PressKey(KeyCode::kDownArrow);
-    EXPECT_EQ(pmenu->GetHoverIndex(), 0);
-    MoveOnto(2);
-    EXPECT_EQ(pmenu->GetHoverIndex(), 2);
-    EXPECT_EQ(pmenu->GetItemOverlay(0)->GetTexture()->textColor().r, 0.7f) << "the key's item goes grey";
+    EXPECT_EQ(pmenu->GetHoverIndex(), MenuOptions::kGraphics);
+    MoveOnto(MenuOptions::kSound);
+    EXPECT_EQ(pmenu->GetHoverIndex(), MenuOptions::kSound);
+    EXPECT_EQ(pmenu->GetItemOverlay(MenuOptions::kGraphics)->GetTexture()->textColor().r, 0.7f) << "the key's item goes grey";
     PressKey(KeyCode::kDownArrow);
-    EXPECT_EQ(pmenu->GetHoverIndex(), 3) << "keys go on from the pointer's item";
-    EXPECT_EQ(pmenu->GetItemOverlay(2)->GetTexture()->textColor().r, 0.7f);
+    EXPECT_EQ(pmenu->GetHoverIndex(), MenuOptions::kBackToMainMenu) << "keys go on from the pointer's item";
+    EXPECT_EQ(pmenu->GetItemOverlay(MenuOptions::kSound)->GetTexture()->textColor().r, 0.7f);
     MoveTo({2, 2});
     EXPECT_EQ(pmenu->GetHoverIndex(), -1);
     PressKey(KeyCode::kEscape);
@@ -706,32 +706,32 @@ TEST_F(MenuScreens, KeyCaptureTakesTheArrowsEscCancelsAndATakenKeyIsSwapped)
     MenuKeyboard* pmenu = Show(std::make_unique<MenuKeyboard>());
     PressKey(KeyCode::kDownArrow);
     PressKey(KeyCode::kReturn); // waits for the throttle-up key
-    ASSERT_EQ(pmenu->GetItemAwaitingKey(), 0);
+    ASSERT_EQ(pmenu->GetItemAwaitingKey(), MenuKeyboard::kThrottleUpKey);
     PressKey(KeyCode::kEscape);
     EXPECT_EQ(Menu::GetCurrent(), pmenu) << "Esc cancels, it does not leave";
     EXPECT_EQ(pmenu->GetItemAwaitingKey(), -1);
     EXPECT_EQ(GameSettings::GetUniCharParam(SettingKey::kKeyDefaultThrustUp), 'w');
-    EXPECT_EQ(ItemText(0), "Increase Throttle Key: w");
+    EXPECT_EQ(ItemText(MenuKeyboard::kThrottleUpKey), "Increase Throttle Key: w");
 
     // The pause key onto the throttle-up key: the two trade places, so the
     // keyboard keeps a throttle-up (the fault this mends).
-    MoveOnto(2);
+    MoveOnto(MenuKeyboard::kPauseKey);
     PressKey(KeyCode::kReturn);
     PressKey('w');
     EXPECT_EQ(GameSettings::GetUniCharParam(SettingKey::kKeyDefaultPause), 'w');
     EXPECT_EQ(GameSettings::GetUniCharParam(SettingKey::kKeyDefaultThrustUp), KeyCode::kEscape);
-    EXPECT_EQ(ItemText(0), "Increase Throttle Key: Esc");
-    EXPECT_EQ(ItemText(2), "Pause Game key: w");
+    EXPECT_EQ(ItemText(MenuKeyboard::kThrottleUpKey), "Increase Throttle Key: Esc");
+    EXPECT_EQ(ItemText(MenuKeyboard::kPauseKey), "Pause Game key: w");
 
     // The arrows are keys to bind while it waits; Up is the steer-up key's.
-    MoveOnto(1);
+    MoveOnto(MenuKeyboard::kThrottleDownKey);
     PressKey(KeyCode::kSpace);
     PressKey(KeyCode::kUpArrow);
     EXPECT_EQ(GameSettings::GetUniCharParam(SettingKey::kKeyDefaultThrustDown), KeyCode::kUpArrow);
     EXPECT_EQ(GameSettings::GetUniCharParam(SettingKey::kKeySteerUp), 's');
-    EXPECT_EQ(pmenu->GetHoverIndex(), 1);
+    EXPECT_EQ(pmenu->GetHoverIndex(), MenuKeyboard::kThrottleDownKey);
     PressKey(KeyCode::kDownArrow); // walks again once the key is taken
-    EXPECT_EQ(pmenu->GetHoverIndex(), 2);
+    EXPECT_EQ(pmenu->GetHoverIndex(), MenuKeyboard::kPauseKey);
 
     // Every action still has a key of its own.
     const char* const keys[] = {SettingKey::kKeyDefaultThrustUp, SettingKey::kKeyDefaultThrustDown,
@@ -745,12 +745,12 @@ TEST_F(MenuScreens, KeyCaptureTakesTheArrowsEscCancelsAndATakenKeyIsSwapped)
 
     // Esc on the pause key binds it, so the default pause key can always be
     // had back; the throttle-up key takes its old key again by the swap.
-    MoveOnto(2);
+    MoveOnto(MenuKeyboard::kPauseKey);
     PressKey(KeyCode::kReturn);
     PressKey(KeyCode::kEscape);
     EXPECT_EQ(GameSettings::GetUniCharParam(SettingKey::kKeyDefaultPause), KeyCode::kEscape);
     EXPECT_EQ(GameSettings::GetUniCharParam(SettingKey::kKeyDefaultThrustUp), 'w');
-    EXPECT_EQ(ItemText(2), "Pause Game key: Esc");
+    EXPECT_EQ(ItemText(MenuKeyboard::kPauseKey), "Pause Game key: Esc");
     PressKey(KeyCode::kEscape);
     EXPECT_NE(dynamic_cast<MenuOptions*>(Menu::GetCurrent()), nullptr);
 }
@@ -783,7 +783,7 @@ TEST_F(MenuScreens, KeysLightTheFirstItemAndStepRows)
         PressKey(KeyCode::kDownArrow); // past the spacer to the ghost
     PressKey(KeyCode::kLeftArrow);
     EXPECT_EQ(GameSettings::GetIntParam(SettingKey::kGhost), 0);
-    EXPECT_EQ(Menu::GetCurrent()->GetItemCount(), 10);
+    EXPECT_EQ(Menu::GetCurrent()->GetItemCount(), MenuGraphics::kcItems);
     MoveOnto(MenuGraphics::kBack);
     const int cClickBack = Menu::CountClickSounds();
     PressKey(KeyCode::kRightArrow);
@@ -799,22 +799,22 @@ TEST_F(MenuScreens, KeysLightTheFirstItemAndStepRows)
     EXPECT_FLOAT_EQ(GameSettings::GetFloatParam(SettingKey::kMusicVolume), 1.0f);
 
     Show(std::make_unique<MenuKeyboard>());
-    MoveOnto(10);
-    EXPECT_EQ(ItemText(10), "Pointer Sensitivity:  1.00");
+    MoveOnto(MenuKeyboard::kPointerSensitivity);
+    EXPECT_EQ(ItemText(MenuKeyboard::kPointerSensitivity), "Pointer Sensitivity:  1.00");
     PressKey(KeyCode::kRightArrow);
     EXPECT_FLOAT_EQ(GameSettings::GetFloatParam(SettingKey::kMouseSensitivity), 1.5f);
-    Click(10);
-    Click(10);
+    Click(MenuKeyboard::kPointerSensitivity);
+    Click(MenuKeyboard::kPointerSensitivity);
     EXPECT_FLOAT_EQ(GameSettings::GetFloatParam(SettingKey::kMouseSensitivity), 0.5f) << "it wraps";
-    MoveOnto(11);
-    EXPECT_EQ(ItemText(11), "Pointer Dead Zone:  5%");
+    MoveOnto(MenuKeyboard::kPointerDeadZone);
+    EXPECT_EQ(ItemText(MenuKeyboard::kPointerDeadZone), "Pointer Dead Zone:  5%");
     PressKey(KeyCode::kLeftArrow);
     EXPECT_FLOAT_EQ(GameSettings::GetFloatParam(SettingKey::kMouseDeadCenterPct), 0.0f);
-    EXPECT_EQ(ItemText(11), "Pointer Dead Zone:  0%");
+    EXPECT_EQ(ItemText(MenuKeyboard::kPointerDeadZone), "Pointer Dead Zone:  0%");
 
     // Entered by the pointer, nothing is lit.
-    MoveOnto(13);
-    Click(13);
+    MoveOnto(MenuKeyboard::kBack);
+    Click(MenuKeyboard::kBack);
     EXPECT_EQ(Menu::GetCurrent()->GetHoverIndex(), -1);
 }
 
@@ -843,7 +843,7 @@ TEST_F(MenuScreens, TheEndScreenComparesWithTheReplayRacedAgainst)
     result.fHadBest = result.fVsReplay = true;
     result.bestMs = 131290;
     Show(std::make_unique<MenuEndGame>(131, result));
-    EXPECT_EQ(ItemText(6), "Exact Time: 2:11.80   +0.51 vs. replay 2:11.29");
+    EXPECT_EQ(ItemText(MenuEndGame::kExactTime), "Exact Time: 2:11.80   +0.51 vs. replay 2:11.29");
 }
 
 TEST_F(MenuScreens, EveryScreenFitsEveryWindowSize)
