@@ -8,7 +8,7 @@
 class MenuFastestTimes : public Menu {
 public:
     enum Item {
-        kFirstTime,                  // then one line per place
+        kFirstTime,                    // then one line per place
         kNoTimesLine = kFirstTime + 2, // shown when no time is stored
         kClearTimes = kFirstTime + 6,  // under a spacer
         kMainMenu,

@@ -11,11 +11,11 @@
 
 // Each word carries what it describes, so that a language can make it agree
 // (msgctxt).
-static const SettingLevel kaViewDistanceLevels[] = {
-    {NC_("view distance", "LOW"), 40.0f}, {NC_("view distance", "NORMAL"), 50.0f}, {NC_("view distance", "HIGH"), 65.0f}};
-static const SettingLevel kaAsteroidDetailLevels[] = {{NC_("asteroid detail", "LOW"), 5},
-                                                      {NC_("asteroid detail", "NORMAL"), 7},
-                                                      {NC_("asteroid detail", "HIGH"), 9}};
+static const SettingLevel kaViewDistanceLevels[] = {{NC_("view distance", "LOW"), 40.0f},
+                                                    {NC_("view distance", "NORMAL"), 50.0f},
+                                                    {NC_("view distance", "HIGH"), 65.0f}};
+static const SettingLevel kaAsteroidDetailLevels[] = {
+    {NC_("asteroid detail", "LOW"), 5}, {NC_("asteroid detail", "NORMAL"), 7}, {NC_("asteroid detail", "HIGH"), 9}};
 static const SettingLevel kaAsteroidDensityLevels[] = {{NC_("asteroid density", "HALF"), 0.25f},
                                                        {NC_("asteroid density", "NORMAL"), 0.5f}};
 // Round the best run, the par run and none.

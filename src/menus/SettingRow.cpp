@@ -9,7 +9,8 @@
 
 static float StoredValue(const SettingRow& row)
 {
-    return row.type == StoredAs::kFloat ? GameSettings::GetFloatParam(row.szKey) : float(GameSettings::GetIntParam(row.szKey));
+    return row.type == StoredAs::kFloat ? GameSettings::GetFloatParam(row.szKey)
+                                        : float(GameSettings::GetIntParam(row.szKey));
 }
 
 int SettingRowLevel(const SettingRow& row)

@@ -131,7 +131,8 @@ TEST_F(MenuScreens, FastestTimesListsStoredTimesAndClears)
     EXPECT_EQ(ItemText(MenuFastestTimes::kClearTimes), "Press again to clear");
     EXPECT_EQ(RaceTimesOnDisk(), (std::vector<int>{-3, 360000, 0, 0, 0})) << "one press clears nothing";
     Show(std::make_unique<MenuFastestTimes>());
-    EXPECT_EQ(ItemText(MenuFastestTimes::kClearTimes), "Clear Fastest Times") << "leaving the screen forgets the question";
+    EXPECT_EQ(ItemText(MenuFastestTimes::kClearTimes), "Clear Fastest Times")
+        << "leaving the screen forgets the question";
     Click(MenuFastestTimes::kClearTimes);
     Click(MenuFastestTimes::kClearTimes);
     EXPECT_EQ(Menu::CountClickSounds() - cClick, 3);
@@ -213,11 +214,23 @@ TEST_F(MenuScreens, SettingsCyclesStoreAndShowEachLevel)
     const char* const detail = "Asteroid Detail:  ";
     const char* const music = "Music Volume:  ";
     const Case cases[] = {
-        {false, MenuGraphics::kViewDistance, SettingKey::kFogEndHigh, false, -1000, "NORMAL", {{65, "HIGH"}, {40, "LOW"}, {50, "NORMAL"}}},
+        {false,
+         MenuGraphics::kViewDistance,
+         SettingKey::kFogEndHigh,
+         false,
+         -1000,
+         "NORMAL",
+         {{65, "HIGH"}, {40, "LOW"}, {50, "NORMAL"}}},
         {false, MenuGraphics::kViewDistance, SettingKey::kFogEndHigh, false, 57.5f, "NORMAL", {{65, "HIGH"}}},
         {false, MenuGraphics::kViewDistance, SettingKey::kFogEndHigh, false, 49.9f, "LOW", {{50, "NORMAL"}}},
         {false, MenuGraphics::kViewDistance, SettingKey::kFogEndHigh, false, 300, "HIGH", {{40, "LOW"}}},
-        {false, MenuGraphics::kAsteroidDetail, SettingKey::kAsteroidsSmoothness, true, -1000, "NORMAL", {{9, "HIGH"}, {5, "LOW"}, {7, "NORMAL"}}},
+        {false,
+         MenuGraphics::kAsteroidDetail,
+         SettingKey::kAsteroidsSmoothness,
+         true,
+         -1000,
+         "NORMAL",
+         {{9, "HIGH"}, {5, "LOW"}, {7, "NORMAL"}}},
         {false, MenuGraphics::kAsteroidDetail, SettingKey::kAsteroidsSmoothness, true, 8, "NORMAL", {{9, "HIGH"}}},
         {false, MenuGraphics::kAsteroidDetail, SettingKey::kAsteroidsSmoothness, true, 3, "LOW", {{7, "NORMAL"}}},
         {false, MenuGraphics::kAsteroidDetail, SettingKey::kAsteroidsSmoothness, true, 6, "LOW", {{7, "NORMAL"}}},
@@ -248,11 +261,11 @@ TEST_F(MenuScreens, SettingsCyclesStoreAndShowEachLevel)
             Show(std::make_unique<MenuSound>());
         else
             Show(std::make_unique<MenuGraphics>());
-        const char* label = c.fSound       ? music
-                            : c.iItem == MenuGraphics::kViewDistance ? view
+        const char* label = c.fSound                                   ? music
+                            : c.iItem == MenuGraphics::kViewDistance   ? view
                             : c.iItem == MenuGraphics::kAsteroidDetail ? detail
-                            : c.iItem == MenuGraphics::kGhost ? "Ghost:  "
-                                           : "Ship Light:  ";
+                            : c.iItem == MenuGraphics::kGhost          ? "Ghost:  "
+                                                                       : "Ship Light:  ";
         EXPECT_EQ(ItemText(c.iItem), std::string(label) + c.shownFirst) << c.key << " from " << c.start;
         MoveOnto(c.iItem);
         for (const Level& click : c.clicks) {
@@ -540,7 +553,8 @@ TEST_F(MenuScreens, CreditsSitInTheUpperLeftAndFollowResizes)
     ASSERT_EQ(pmenu->GetItemCount(), 16);
     EXPECT_EQ(pmenu->GetFontSize(), 13);
     EXPECT_EQ(ItemText(4), "Thanks also to:");
-    EXPECT_EQ(ItemText(MenuCredits::kClosingThanks), "And special thanks to my wife and children, for their love and support.");
+    EXPECT_EQ(ItemText(MenuCredits::kClosingThanks),
+              "And special thanks to my wife and children, for their love and support.");
     EXPECT_EQ(ItemText(MenuCredits::kBack), "Back to Main Menu");
     EXPECT_EQ(ItemText(1).rfind(" * ", 0), 0u);
     for (int i : {5, 6, 7, 8, 10, 11, 12, 13})
@@ -579,9 +593,9 @@ TEST_F(MenuScreens, TheWalkFindsEveryScreen)
         EXPECT_TRUE(found.insert(screen.klass).second) << screen.klass << " found twice";
         EXPECT_EQ(ScreenClass(Reach(screen, roots)), screen.klass) << screen.what << ": its way leads elsewhere";
     }
-    EXPECT_EQ(found, (std::set<std::string>{"MenuMain", "MenuPaused", "MenuEndGame", "MenuFastestTimes", "MenuOptions",
-                                            "MenuGraphics", "MenuKeyboard", "MenuSound", "MenuCredits",
-                                            "MenuRecords"}));
+    EXPECT_EQ(found,
+              (std::set<std::string>{"MenuMain", "MenuPaused", "MenuEndGame", "MenuFastestTimes", "MenuOptions",
+                                     "MenuGraphics", "MenuKeyboard", "MenuSound", "MenuCredits", "MenuRecords"}));
     // Races leave the menus; Quit asks the host and stays.
     EXPECT_EQ(screens.front().leadsTo, (std::map<int, std::string>{{MenuMain::kStartRace, ""},
                                                                    {MenuMain::kViewBestTimes, "MenuFastestTimes"},
@@ -691,7 +705,8 @@ TEST_F(MenuScreens, PointerAndKeysTakeTheHighlightFromEachOther)
     EXPECT_EQ(pmenu->GetHoverIndex(), MenuOptions::kGraphics);
     MoveOnto(MenuOptions::kSound);
     EXPECT_EQ(pmenu->GetHoverIndex(), MenuOptions::kSound);
-    EXPECT_EQ(pmenu->GetItemOverlay(MenuOptions::kGraphics)->GetTexture()->textColor().r, 0.7f) << "the key's item goes grey";
+    EXPECT_EQ(pmenu->GetItemOverlay(MenuOptions::kGraphics)->GetTexture()->textColor().r, 0.7f)
+        << "the key's item goes grey";
     PressKey(KeyCode::kDownArrow);
     EXPECT_EQ(pmenu->GetHoverIndex(), MenuOptions::kBackToMainMenu) << "keys go on from the pointer's item";
     EXPECT_EQ(pmenu->GetItemOverlay(MenuOptions::kSound)->GetTexture()->textColor().r, 0.7f);
