@@ -104,6 +104,18 @@ protected:
     // Steps the item's setting (+1 up, -1 down) and shows it; false when it
     // is no settings row.
     bool StepSettingRow(int iItem, int direction);
+    // A click on a screen of settings rows: a row steps up, and the item
+    // iBack opens a new Back screen as the action's last step; false for
+    // any other item.
+    template <class Back> bool ClickSettingsRowOrBack(int iItem, int iBack)
+    {
+        if (StepSettingRow(iItem, 1))
+            return true;
+        if (iItem != iBack)
+            return false;
+        SetCurrent(std::make_unique<Back>());
+        return true;
+    }
 
     // The item Esc runs: by default the last navigable item (the screen's
     // "Back..." or "Main Menu"); a screen sets another, or kNoBackItem.

@@ -58,13 +58,4 @@ void MenuGraphics::SetStringForItem(int iItem) { ShowSettingRow(iItem); }
 
 void MenuGraphics::RotateSetting(int iItem, int direction) { StepSettingRow(iItem, direction); }
 
-bool MenuGraphics::MouseUp(int iItem)
-{
-    if (StepSettingRow(iItem, 1))
-        return true;
-    if (iItem == kBack) {
-        Menu::SetCurrent(std::make_unique<MenuOptions>());
-        return true;
-    }
-    return false;
-}
+bool MenuGraphics::MouseUp(int iItem) { return ClickSettingsRowOrBack<MenuOptions>(iItem, kBack); }

@@ -171,13 +171,7 @@ bool MenuKeyboard::MouseUp(int iItem)
         SetStringForItem(iItem);
         return true;
     }
-    if (StepSettingRow(iItem, 1))
-        return true;
-    if (iItem == kBack) {
-        Menu::SetCurrent(std::make_unique<MenuOptions>());
-        return true;
-    }
-    return false;
+    return ClickSettingsRowOrBack<MenuOptions>(iItem, kBack);
 }
 
 bool MenuKeyboard::KeyDown(unsigned short ch)

@@ -40,13 +40,4 @@ void MenuSound::SetStringForItem(int iItem) { ShowSettingRow(iItem); }
 
 void MenuSound::RotateSetting(int iItem, int direction) { StepSettingRow(iItem, direction); }
 
-bool MenuSound::MouseUp(int iItem)
-{
-    if (StepSettingRow(iItem, 1))
-        return true;
-    if (iItem == kBack) {
-        Menu::SetCurrent(std::make_unique<MenuOptions>());
-        return true;
-    }
-    return false;
-}
+bool MenuSound::MouseUp(int iItem) { return ClickSettingsRowOrBack<MenuOptions>(iItem, kBack); }
