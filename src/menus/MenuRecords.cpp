@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "menus/MenuRecords.h"
 
-#include "menus/MenuGame.h"
+#include "menus/MenuCommon.h"
+#include "menus/MenuMain.h"
 #include "menus/MenuText.h"
 #include "platform/KeyCodes.h"
 #include "race/FieldCode.h"
