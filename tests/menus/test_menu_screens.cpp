@@ -798,7 +798,7 @@ TEST_F(MenuScreens, KeysLightTheFirstItemAndStepRows)
         PressKey(KeyCode::kDownArrow); // past the spacer to the ghost
     PressKey(KeyCode::kLeftArrow);
     EXPECT_EQ(GameSettings::GetIntParam(SettingKey::kGhost), 0);
-    EXPECT_EQ(Menu::GetCurrent()->GetItemCount(), MenuGraphics::kcItems);
+    EXPECT_EQ(Menu::GetCurrent()->GetItemCount(), 10);
     MoveOnto(MenuGraphics::kBack);
     const int cClickBack = Menu::CountClickSounds();
     PressKey(KeyCode::kRightArrow);
