@@ -1,17 +1,16 @@
 // SPDX-License-Identifier: MIT
 // SDL events as the platform hands them over, with any field values, through
-// the forwarder that decides what reaches the game and the adapter that the
-// game's GameEvent questions. Input: one byte choosing the event kind, four
-// 16-bit view sizes, then the event's bytes after its type.
+// the forwarder that decides what reaches the game and fills in the input
+// event it is handed (key text, view pixels, wheel). Input: one byte choosing
+// the event kind, four 16-bit view sizes, then the event's bytes after its
+// type.
 #include "platform/EventForwarder.h"
-#include "platform/GameEventSDL.h"
 
 #include <SDL.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <memory>
 
 namespace {
 
@@ -57,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const Uint32 type = kEventTypes[data[0] % (sizeof kEventTypes / sizeof kEventTypes[0])];
         data++;
         size--;
-        GameEventView view;
+        InputView view;
         view.windowWidth = TakeSize(data, size);
         view.windowHeight = TakeSize(data, size);
         view.drawableWidth = TakeSize(data, size);
@@ -73,20 +72,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (type == SDL_TEXTEDITING)
             event.edit.text[sizeof event.edit.text - 1] = '\0';
 
-        std::unique_ptr<GameEventSDL> forwarded(forwarder.Forward(event, view));
-        if (!forwarded)
-            continue;
-        int dx = 0, dy = 0, x = 0, y = 0, button = 0;
-        bool up = false;
-        forwarded->IsKey();
-        forwarded->IsKeyDown();
-        forwarded->IsKeyUp();
-        forwarded->IsKey('q');
-        forwarded->IsKey(static_cast<unsigned short>(0x1B));
-        forwarded->GetUniChar();
-        forwarded->IsMouseMove(dx, dy, x, y);
-        forwarded->IsMouseUp(x, y, button);
-        forwarded->IsScrollWheel(up);
+        InputEvent input;
+        for (bool fInput = forwarder.Forward(event, view, &input); fInput; fInput = forwarder.TakePending(&input))
+            if (input.textLength < 0 || input.textLength > InputEvent::kMaxText)
+                __builtin_trap(); // more text than the value holds
     }
     return 0;
 }

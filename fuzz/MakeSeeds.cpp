@@ -43,9 +43,9 @@ bool ImageSeeds(const std::string& dir)
 {
     bool fOk = WriteJpeg(dir + "/gradient-16x8.jpg", Gradient(16, 8, 3), 90);
     fOk = fOk && WriteJpeg(dir + "/gradient-3x5.jpg", Gradient(3, 5, 3), 50);
-    fOk = fOk && WriteBytes(dir + "/gradient-16x8.png", EncodePng(Gradient(16, 8, 3), false));
-    fOk = fOk && WriteBytes(dir + "/gradient-5x3-interlaced.png", EncodePng(Gradient(5, 3, 3), true));
-    fOk = fOk && WriteBytes(dir + "/alpha-4x4.png", EncodePng(Gradient(4, 4, 4), false));
+    fOk = fOk && WriteBytes(dir + "/gradient-16x8.png", EncodePng(PixelsOf(Gradient(16, 8, 3)), false));
+    fOk = fOk && WriteBytes(dir + "/gradient-5x3-interlaced.png", EncodePng(PixelsOf(Gradient(5, 3, 3)), true));
+    fOk = fOk && WriteBytes(dir + "/alpha-4x4.png", EncodePng(PixelsOf(Gradient(4, 4, 4)), false));
     return fOk;
 }
 

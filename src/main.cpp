@@ -105,12 +105,12 @@ void RenderGame(int width, int height) { Game::pGame->Render(width, height); }
 
 // An input event on its way to the game: SDL_PollEvent in GLView::Run, then
 // GLView::HandleEvent (host keys such as F11 and Ctrl+Q stop there), then
-// EventForwarder::Forward (which SDL events reach the game, with their key
-// characters), then here, then Game::HandleEvent, which steers, throttles
-// or passes it to the current menu.
-void DeliverEventToGame(GameEventSDL* pevent)
+// EventForwarder::Forward (which SDL events reach the game, filled in as
+// plain InputEvent values with their key characters), then here, then
+// Game::HandleEvent, which steers, throttles or passes it to the current menu.
+void DeliverEventToGame(const InputEvent& input)
 {
-    GameEvent event(pevent); // owns the adapter from here on
+    const GameEvent event(input);
     if (Game::pGame)
         Game::pGame->HandleEvent(&event);
 }

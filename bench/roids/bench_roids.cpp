@@ -57,6 +57,7 @@ struct Drawn {
 // The whole scene: a GL context, the field and the views' frustums.
 struct Scene {
     std::unique_ptr<OffscreenGL> gl;
+    RoidResources resources; // after the context, which its release needs
     Roid* field[kBlock][kBlock][kBlock][kLayers] = {};
 
     Scene()
@@ -69,7 +70,7 @@ struct Scene {
             std::exit(1);
         }
         FieldRandom random(20240601);
-        Roid::ReadSettings();
+        Roid::ReadSettings(resources);
         const float edge = GameSettings::GetFloatParam(SettingKey::kAsteroidsDensityEdge);
         const float centre = GameSettings::GetFloatParam(SettingKey::kAsteroidsDensityCenter);
         for (int d = 0; d < kLayers; ++d) {
@@ -78,7 +79,7 @@ struct Scene {
                 for (int y = 0; y < kBlock; ++y)
                     for (int z = 0; z < kBlock; ++z)
                         if (p >= Rand(random))
-                            field[x][y][z][d] = new Roid(nullptr);
+                            field[x][y][z][d] = new Roid(resources);
         }
         GameSetFixedGLState();
     }
@@ -122,7 +123,7 @@ struct Scene {
         Walk(f, [&](Roid* roid, const TQ3Vector3D& p) {
             if (!f.IsPointInside(p))
                 return;
-            out.push_back({roid, roid->m_iSize, Roid::LevelOfDetail(DistSquared(f.m_apt[4], p)), p});
+            out.push_back({roid, roid->m_iSize, resources.LevelOfDetail(DistSquared(f.m_apt[4], p)), p});
         });
         return out;
     }
@@ -174,7 +175,7 @@ struct ViewData {
         std::vector<RoidVertex> vertices;
         std::vector<unsigned int> indices;
         for (const Drawn& d : drawn) {
-            const RoidMesh& m = Roid::GetMesh(d.size, d.level);
+            const RoidMesh& m = s.resources.GetMesh(d.size, d.level);
             const unsigned int base = static_cast<unsigned int>(vertices.size());
             for (RoidVertex vx : m.vertices) {
                 vx.x += d.pos.x;
@@ -201,38 +202,38 @@ struct ViewData {
 // walks them.
 void DrawGameWalk(Scene& s, ViewData& vd)
 {
-    Roid::RenderStart();
+    Roid::RenderStart(s.resources);
     s.Walk(vd.frustum, [&](Roid* roid, const TQ3Vector3D& p) { roid->Render(p, vd.frustum); });
-    Roid::RenderEnd();
+    Roid::RenderEnd(s.resources);
 }
 
 // The game's path over the asteroids already known to be in view: the cost
 // of drawing alone.
-void DrawGame(Scene&, ViewData& vd)
+void DrawGame(Scene& s, ViewData& vd)
 {
-    Roid::RenderStart();
+    Roid::RenderStart(s.resources);
     for (const Drawn& d : vd.drawn)
         d.roid->Render(d.pos, vd.frustum);
-    Roid::RenderEnd();
+    Roid::RenderEnd(s.resources);
 }
 
 // One quadric-sphere display list per asteroid under a pushed, translated
 // matrix.
-void DrawListPerAsteroid(Scene&, ViewData& vd)
+void DrawListPerAsteroid(Scene& s, ViewData& vd)
 {
-    Roid::RenderStart();
+    Roid::RenderStart(s.resources);
     for (const Drawn& d : vd.drawn) {
         glPushMatrix();
         glTranslated(d.pos.x, d.pos.y, d.pos.z);
-        glCallList(Roid::m_ahroid[d.size][d.level]);
+        glCallList(s.resources.m_ahroid[d.size][d.level]);
         glPopMatrix();
     }
-    Roid::RenderEnd();
+    Roid::RenderEnd(s.resources);
 }
 
-void DrawReference(Scene&, ViewData& vd)
+void DrawReference(Scene& s, ViewData& vd)
 {
-    Roid::RenderStart();
+    Roid::RenderStart(s.resources);
     glBindBuffer(GL_ARRAY_BUFFER, vd.buffers[0]);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, vd.buffers[1]);
     glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
@@ -241,7 +242,7 @@ void DrawReference(Scene&, ViewData& vd)
     glPopClientAttrib();
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-    Roid::RenderEnd();
+    Roid::RenderEnd(s.resources);
 }
 
 struct Variant {
@@ -267,7 +268,7 @@ double CullMicroseconds(Scene& s, ViewData& vd)
             roid->MoveTo(p);
             if (!vd.frustum.IsPointInside(roid->m_pos))
                 return;
-            count += Roid::LevelOfDetail(DistSquared(vd.frustum.m_apt[4], roid->m_pos)) + 1;
+            count += s.resources.LevelOfDetail(DistSquared(vd.frustum.m_apt[4], roid->m_pos)) + 1;
         });
     const auto t1 = std::chrono::steady_clock::now();
     if (count == 42)
@@ -286,16 +287,15 @@ int main(int argc, char** argv)
         // meshes and texture, then one object per filled slot (default
         // densities give about 8,400).
         const auto t0 = std::chrono::steady_clock::now();
-        Roid::ReadSettings();
-        Roid::CreateGLResources();
+        Roid::ReadSettings(s.resources);
+        s.resources.CreateGLResources();
         const auto t1 = std::chrono::steady_clock::now();
         std::vector<Roid*> roids;
         for (int i = 0; i < 8400; ++i)
-            roids.push_back(new Roid(nullptr));
+            roids.push_back(new Roid(s.resources));
         const auto t2 = std::chrono::steady_clock::now();
         for (Roid* roid : roids)
-            delete roid; // the first releases the shared set
-        Roid::ReadSettings();
+            delete roid;
         std::printf("shared meshes and texture %.2f ms, 8400 asteroids %.2f ms\n",
                     std::chrono::duration<double, std::milli>(t1 - t0).count(),
                     std::chrono::duration<double, std::milli>(t2 - t1).count());

@@ -40,6 +40,7 @@
 #include "roids/RoidMesh.h"
 #include "settings/GameSettings.h"
 #include "world/Camera.h"
+#include "world/Cockpit.h"
 #include "world/Universe.h"
 #include "world/Waypoint.h"
 #include "support/RenderTestSupport.h"
@@ -125,12 +126,13 @@ struct Drawn {
 
 struct Collect {
     const Frustum* pfrustum;
+    const RoidResources* presources;
     std::vector<Drawn> drawn;
     static void Visit(Roid* proid, const TQ3Vector3D& site, void* pcontext)
     {
         Collect* p = static_cast<Collect*>(pcontext);
         if (p->pfrustum->IsPointInside(site)) {
-            const int level = Roid::LevelOfDetail(DistSquared(p->pfrustum->m_apt[Frustum::kEye], site));
+            const int level = p->presources->LevelOfDetail(DistSquared(p->pfrustum->m_apt[Frustum::kEye], site));
             p->drawn.push_back({proid->m_iSize, level, site});
         }
     }
@@ -143,9 +145,9 @@ void FrameWithAsteroids(Universe* puniverse, const std::function<void()>& drawAs
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glViewport(0, 0, kWidth, kHeight);
     const float fogEnd = puniverse->RenderSceneStart(kAspect);
-    Roid::RenderStart();
+    Roid::RenderStart(puniverse->GetRoidResources());
     drawAsteroids();
-    Roid::RenderEnd();
+    Roid::RenderEnd(puniverse->GetRoidResources());
     puniverse->RenderSceneEnd(ViewFrustum(*puniverse), fogEnd);
 }
 
@@ -156,12 +158,12 @@ struct ReferenceBuffer {
     int cTriangles = 0;
     std::vector<std::pair<size_t, GLsizei>> ranges; // each sphere's indices
 
-    explicit ReferenceBuffer(const std::vector<Drawn>& drawn)
+    ReferenceBuffer(const RoidResources& resources, const std::vector<Drawn>& drawn)
     {
         std::vector<RoidVertex> vertices;
         std::vector<unsigned int> indices;
         for (const Drawn& d : drawn) {
-            const RoidMesh& mesh = Roid::GetMesh(d.size, d.level);
+            const RoidMesh& mesh = resources.GetMesh(d.size, d.level);
             const unsigned int base = (unsigned int)vertices.size();
             ranges.emplace_back(indices.size(), (GLsizei)mesh.indices.size());
             for (RoidVertex v : mesh.vertices) {
@@ -287,19 +289,19 @@ struct WalkFigures {
     double median, best;
 };
 
-WalkFigures TimeWalk(const std::function<void()>& walk)
+WalkFigures TimeWalk(RoidResources& resources, const std::function<void()>& walk)
 {
     std::vector<double> samples;
     for (int batch = 0; batch < 101; ++batch) {
         const int repeats = 20;
-        Roid::RenderStart();
+        Roid::RenderStart(resources);
         const Clock::time_point start = Clock::now();
         for (int i = 0; i < repeats; ++i) {
-            Roid::RenderStart(); // empties the batch the walk records into
+            Roid::RenderStart(resources); // empties the batch the walk records into
             walk();
         }
         samples.push_back(Millis(start, Clock::now()) / repeats);
-        Roid::RenderStart();
+        Roid::RenderStart(resources);
     }
     return {Summarise(samples).median, *std::min_element(samples.begin(), samples.end())};
 }
@@ -326,14 +328,15 @@ int main(int argc, char** argv)
     ReportWorldBuild();
     Universe universe(kSeed);
     universe.SetCockpitVisible(false);
+    RoidResources& roidResources = universe.GetRoidResources();
 
     std::printf("World frame at %dx%d, LP_NUM_THREADS=%s, seed %u, %d asteroids, %d frames per variant\n", kWidth,
                 kHeight, std::getenv("LP_NUM_THREADS"), kSeed, universe.CountRoids(), cFrames);
     // The asteroids from static vertex buffers, as the game draws them, then
     // from client arrays, the path for a context without buffer objects.
     for (bool fBuffers : {true, false}) {
-        Roid::AllowBufferObjects(fBuffers);
-        Roid::ReadSettings();
+        roidResources.AllowBufferObjects(fBuffers);
+        Roid::ReadSettings(roidResources);
         std::printf("%s:\n", fBuffers ? "Asteroids from static vertex buffers"
                                       : "Asteroids copied into client arrays (no buffer objects)");
         std::printf("%-20s %7s %7s %7s %7s %9s | %-14s %-14s %-14s %-14s | %6s %6s %6s | %s\n", "view", "sites",
@@ -342,11 +345,11 @@ int main(int argc, char** argv)
         for (const View& view : kViews) {
             AimShip(&universe, view);
             const Frustum frustum = ViewFrustum(universe);
-            Collect collect{&frustum, {}};
+            Collect collect{&frustum, &roidResources, {}};
             universe.VisitSitesInView(frustum, &Collect::Visit, &collect);
-            const ReferenceBuffer reference(collect.drawn);
+            const ReferenceBuffer reference(roidResources, collect.drawn);
             const std::vector<Drawn> showing = ShowingSpheres(&universe, collect.drawn, reference);
-            const ReferenceBuffer floorBuffer(showing);
+            const ReferenceBuffer floorBuffer(roidResources, showing);
 
             auto game = [&]() { universe.Render(kWidth, kHeight); };
             auto oneBuffer = [&]() { FrameWithAsteroids(&universe, [&]() { reference.Draw(); }); };
@@ -356,7 +359,7 @@ int main(int argc, char** argv)
                     for (const Drawn& d : collect.drawn) {
                         glPushMatrix();
                         glTranslated(d.pos.x, d.pos.y, d.pos.z);
-                        glCallList(Roid::m_ahroid[d.size][d.level]);
+                        glCallList(roidResources.m_ahroid[d.size][d.level]);
                         glPopMatrix();
                     }
                 });
@@ -407,8 +410,8 @@ int main(int argc, char** argv)
                         l.median / r.median, 100.0 * pixelsOff, 100.0 * skipPixelsOff, 100.0 * floorPixelsOff);
         }
     }
-    Roid::AllowBufferObjects(true);
-    Roid::ReadSettings();
+    roidResources.AllowBufferObjects(true);
+    Roid::ReadSettings(roidResources);
     std::printf("in view = asteroids whose centres the frustum holds; drawn = those the game draws; showing = those\n"
                 "  that put a pixel on screen (occlusion queries);\n"
                 "ratio = game / reference, every asteroid in view from one buffer (goal <= 1.05 at the start view,\n"
@@ -423,7 +426,7 @@ int main(int argc, char** argv)
     // end over the fog end at the field's surface, against today's fixed
     // thresholds. Offered only if every view keeps within kLodPixelBound.
     const double kLodPixelBound = 0.003;
-    const float medium = Roid::m_lodDistMedium, far = Roid::m_lodDistFar;
+    const float medium = roidResources.m_lodDistMedium, far = roidResources.m_lodDistFar;
     const float surfaceFogEnd = universe.PointToFrustumDepth({-1.0f, -1.0f, -1.0f});
     std::printf("Levels of detail following the fog (thresholds x fog end / %.0f):\n", surfaceFogEnd);
     std::printf("%-20s %6s | %-14s %-14s | %7s | %s\n", "view", "scale", "fixed ms", "following ms", "saving",
@@ -433,13 +436,13 @@ int main(int argc, char** argv)
         AimShip(&universe, view);
         const float scale = universe.PointToFrustumDepth(universe.GetCamera()->m_pos) / surfaceFogEnd;
         auto fixed = [&]() {
-            Roid::m_lodDistMedium = medium;
-            Roid::m_lodDistFar = far;
+            roidResources.m_lodDistMedium = medium;
+            roidResources.m_lodDistFar = far;
             universe.Render(kWidth, kHeight);
         };
         auto following = [&]() {
-            Roid::m_lodDistMedium = medium * scale * scale; // the thresholds are squared
-            Roid::m_lodDistFar = far * scale * scale;
+            roidResources.m_lodDistMedium = medium * scale * scale; // the thresholds are squared
+            roidResources.m_lodDistFar = far * scale * scale;
             universe.Render(kWidth, kHeight);
         };
         for (int warm = 0; warm < 3; ++warm) {
@@ -462,8 +465,8 @@ int main(int argc, char** argv)
         std::printf("%-20s %6.3f | %6.2f p90 %6.2f %6.2f p90 %6.2f | %6.1f%% | %.4f%%\n", view.name, scale, f.median,
                     f.p90, g.median, g.p90, 100.0 * (1.0 - g.median / f.median), 100.0 * pixelsOff);
     }
-    Roid::m_lodDistMedium = medium;
-    Roid::m_lodDistFar = far;
+    roidResources.m_lodDistMedium = medium;
+    roidResources.m_lodDistFar = far;
     std::printf("pixels off against the fixed thresholds' frame: %s the %.1f%% bound at every view\n\n",
                 fWithinBound ? "within" : "NOT within", 100.0 * kLodPixelBound);
 
@@ -473,20 +476,21 @@ int main(int argc, char** argv)
         const Frustum frustum = ViewFrustum(universe);
         WalkOnly clipped{&frustum, 0};
         int cRowSites = 0;
-        const WalkFigures tClipped = TimeWalk([&]() {
+        const WalkFigures tClipped = TimeWalk(roidResources, [&]() {
             clipped.cDrawn = 0;
             cRowSites = universe.VisitSitesInView(frustum, &WalkOnly::Visit, &clipped);
         });
         long cBoxSites = 0;
         int cBoxDrawn = 0;
-        const WalkFigures tBox = TimeWalk([&]() {
+        const WalkFigures tBox = TimeWalk(roidResources, [&]() {
             cBoxDrawn = 0;
             cBoxSites = rendertest::WalkWholeBoundingBox(universe, frustum, [&](Roid* proid, const TQ3Vector3D& site) {
                 if (proid->Render(site, frustum))
                     ++cBoxDrawn;
             });
         });
-        const WalkFigures tSkipping = TimeWalk([&]() { universe.DrawRoidsInView(frustum, kWidth, kHeight, 24); });
+        const WalkFigures tSkipping =
+            TimeWalk(roidResources, [&]() { universe.DrawRoidsInView(frustum, kWidth, kHeight, 24); });
         std::printf("  %-20s rows clipped to the frustum %7.4f ms (best %7.4f; %6d sites, %4d drawn); "
                     "whole bounding box %7.4f ms (best %7.4f; %6ld sites, %4d drawn); "
                     "clipped rows leaving out hidden asteroids %7.4f ms (best %7.4f; %4d drawn)\n",
@@ -510,7 +514,7 @@ int main(int argc, char** argv)
         universe.SetCockpitVisible(false);
         const double hidden = TimeFrame([&]() { universe.Render(kWidth, kHeight); });
         glFinish();
-        const double alone = TimeFrame([&]() { universe.RenderCockpit(kWidth, kHeight); });
+        const double alone = TimeFrame([&]() { universe.GetCockpit().Render(kWidth, kHeight); });
         // What any drawing finished on its own costs: a one-pixel point.
         const double flush = TimeFrame([&]() {
             glBegin(GL_POINTS);

@@ -130,10 +130,8 @@ void BM_FillField(benchmark::State& state)
     const float edge = GameSettings::GetFloatParam(SettingKey::kAsteroidsDensityEdge);
     const float center = GameSettings::GetFloatParam(SettingKey::kAsteroidsDensityCenter);
     Universe world;
-    for (auto _ : state) {
+    for (auto _ : state)
         world.FillField(edge, center);
-        Roid::ReadSettings(); // the first asteroid deleted took the shared meshes with it
-    }
 }
 BENCHMARK(BM_FillField)->Unit(benchmark::kMillisecond);
 

@@ -74,10 +74,10 @@ void GameMusic::SetTrackVolume(float volume)
 }
 
 GameMusic::GameMusic(const char* file)
-    : m_pmovie(new GameMusicSDL(file))
+    : m_pmovie(std::make_unique<GameMusicSDL>(file))
 {}
 
-GameMusic::~GameMusic() { delete m_pmovie; }
+GameMusic::~GameMusic() = default;
 
 void GameMusic::Play() { m_pmovie->Play(); }
 

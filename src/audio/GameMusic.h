@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <memory>
+
 class GameMusicSDL;
 
 // The race music: four looping tracks from the "Music" folder that take
@@ -43,5 +45,5 @@ public:
     bool IsPlaying() const;
 
 private:
-    GameMusicSDL* m_pmovie;
+    std::unique_ptr<GameMusicSDL> m_pmovie;
 };

@@ -12,12 +12,12 @@ bool s_fSwitchSettled = false;
 }
 
 GameSound::GameSound(const char* name)
-    : m_psound(new GameSoundSDL(name))
+    : m_psound(std::make_unique<GameSoundSDL>(name))
 {
     ApplyStoredSwitch();
 }
 
-GameSound::~GameSound() { delete m_psound; }
+GameSound::~GameSound() = default;
 
 void GameSound::Play()
 {

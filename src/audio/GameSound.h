@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <memory>
+
 class GameSoundSDL;
 
 // A short named effect from the "Sounds" folder, e.g. "Fanfare.AIFF".
@@ -28,5 +30,5 @@ public:
 private:
     static void ApplyStoredSwitch();
 
-    GameSoundSDL* m_psound;
+    std::unique_ptr<GameSoundSDL> m_psound;
 };

@@ -12,7 +12,7 @@
 #include "menus/MenuGame.h"
 #include "platform/AssetFiles.h"
 #include "platform/Clock.h"
-#include "platform/EventForwarder.h"
+#include "platform/Keyboard.h"
 #include "platform/Gamepads.h"
 #include "platform/KeyCodes.h"
 #include "platform/Log.h"
@@ -103,12 +103,12 @@ Game::Game(int width, int height)
       m_fltMouseDeadCenter(0.0f),
       m_xMouse(width / 2),
       m_yMouse(height / 2),
+      m_widthView(width),
+      m_heightView(height),
       m_seedRace(0),
       m_seedNext(0),
       m_fSeedNext(false),
       m_psession(nullptr),
-      m_xTurn(0.0f),
-      m_yTurn(0.0f),
       m_preplay(nullptr),
       m_preplayDriver(nullptr),
       m_usReplayClock(0)
@@ -257,8 +257,6 @@ void Game::StartRace()
         m_pcard = std::make_unique<ControlsCard>();
     // The old world and its asteroids' shared resources are gone by now.
     ReturnFreedMemoryToSystem();
-    // Until the first frame hands over a turn, the world has none.
-    m_xTurn = m_yTurn = 0.0f;
     if (m_preplay != nullptr) {
         m_preplayDriver = std::make_unique<ReplayDriver>(m_preplay.get(), m_puniverse.get());
         m_usReplayClock = 0;
@@ -386,9 +384,14 @@ void Game::Tick()
     }
     if (TickAutopilot(dtUs))
         return;
+    // Taken here, not when drawing: drawing leaves the world alone, and a
+    // pointer move steers the very next tick.
+    float xTurn, yTurn;
+    GetTurnDemand(m_widthView, m_heightView, &xTurn, &yTurn);
+    m_puniverse->PlayerWantsToTurn(xTurn, yTurn);
     const bool fRecording = m_state == kGameStateRacing || m_state == kGameStatePaused;
     if (m_psession != nullptr && fRecording)
-        m_psession->BeforeTick(dtUs, m_xTurn, m_yTurn);
+        m_psession->BeforeTick(dtUs, xTurn, yTurn);
     m_puniverse->Tick(m_dtLast);
     if (m_psession != nullptr && m_state == kGameStateRacing)
         m_psession->AfterTick();
@@ -423,14 +426,8 @@ void Game::GetTurnDemand(int width, int height, float* pxTurn, float* pyTurn) co
 
 void Game::Render(int width, int height)
 {
-    float xTurn, yTurn;
-    GetTurnDemand(width, height, &xTurn, &yTurn);
-    // A replay's recorded turns reach the world before each of its ticks.
-    if (m_preplayDriver == nullptr && m_pautopilotDriver == nullptr) {
-        m_puniverse->PlayerWantsToTurn(xTurn, yTurn);
-        m_xTurn = xTurn;
-        m_yTurn = yTurn;
-    }
+    m_widthView = width;
+    m_heightView = height;
     m_puniverse->Render(width, height);
     if (m_pcard != nullptr && m_state == kGameStateRacing)
         m_pcard->Render(width, height);
@@ -492,8 +489,8 @@ void Game::HandleEvent(const GameEvent* pevent)
         int dx, dy;
         bool fUp = false;
         if (pevent->IsMouseMove(dx, dy, m_xMouse, m_yMouse)) {
-            // The position is stored; Render turns it into this frame's
-            // turn demand (GameTurnDemand). The movement is not used.
+            // The position is stored; the next Tick turns it into the turn
+            // demand (GameTurnDemand). The movement is not used.
             m_fStickSteers = false;
         } else if (fStick) {
             m_fStickSteers = true;

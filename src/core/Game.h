@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "platform/GameEventSDL.h"
+#include "platform/InputEvent.h"
 #include "race/FieldSettings.h"
 
 #include <cstdint>
@@ -44,10 +44,14 @@ public:
     Game& operator=(const Game&) = delete;
 
     void SwitchToState(GameState state);
+    // Hands the world its turn demand for this tick (from the latest
+    // pointer position, the stick or the steering keys), then ticks it.
     void Tick();
+    // Draws the frame; the world is only looked at.
     void Render(int width, int height);
-    // This frame's turn demand for a view of that size: from the pointer,
-    // or from the left stick when it moved last; (0, 0) outside a race.
+    // The turn demand for a view of that size: from the held steering keys
+    // or d-pad, else from the pointer, or from the left stick when it moved
+    // last; (0, 0) outside a race.
     void GetTurnDemand(int width, int height, float* pxTurn, float* pyTurn) const;
     // The event stays the caller's.
     void HandleEvent(const GameEvent* pevent);
@@ -139,6 +143,9 @@ private:
     float m_fltMouseDeadCenter;
     int m_xMouse; // view pixels, origin bottom-left, y upward
     int m_yMouse;
+    // The view as last drawn, which the pointer's position is read against.
+    int m_widthView;
+    int m_heightView;
 
     uint32_t m_seedRace; // the current world's field
     uint32_t m_seedNext; // the field of the next race when m_fSeedNext
@@ -156,8 +163,6 @@ private:
     bool m_fStickSteers = false;
     float m_xStick = 0.0f;
     float m_yStick = 0.0f;
-    float m_xTurn; // the turn demand last handed to the world
-    float m_yTurn;
     std::unique_ptr<Replay> m_preplay;             // the recording being played back, or null
     std::unique_ptr<ReplayDriver> m_preplayDriver; // flies m_puniverse by m_preplay
     uint64_t m_usReplayClock;                      // recorded time the playback has reached (not while paused)

@@ -1,19 +1,18 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "platform/GameEventSDL.h"
+#include "platform/InputEvent.h"
 
-// One input event as the game and the menus see it: a platform-neutral
-// wrapper that owns the platform adapter. Key characters are 16-bit values
-// (Shift applied, other modifiers ignored); pointer positions are view
-// pixels with the origin at the bottom-left corner, y upward.
+// One input event as the game and the menus see it: the questions they ask,
+// answered from the platform's plain value (held by copy, so an event
+// costs no allocation). Key characters are 16-bit values (Shift applied,
+// other modifiers ignored); pointer positions are view pixels with the
+// origin at the bottom-left corner, y upward.
 class GameEvent {
 public:
-    // Takes ownership of the adapter (which may be null: then every test is false).
-    explicit GameEvent(GameEventSDL* pevent);
-    ~GameEvent();
-    GameEvent(const GameEvent&) = delete;
-    GameEvent& operator=(const GameEvent&) = delete;
+    explicit GameEvent(const InputEvent& input)
+        : m_input(input)
+    {}
 
     bool IsKey() const;     // a key press or release
     bool IsKeyDown() const; // a key press
@@ -22,8 +21,9 @@ public:
     bool IsKey(char c) const;
     // A key whose text is exactly the one character c.
     bool IsKey(unsigned short c) const;
-    // A key press of the physical key that types c (a-z, 0-9) on a US
-    // layout, whatever the player's layout types there.
+    // A key press of the physical key that types c (a-z, A-Z with Shift,
+    // 0-9) on a US layout, whatever the player's layout types there; Shift
+    // must be held for an upper-case c only. Another c is matched as IsKey.
     bool IsKeyAtUsPosition(unsigned short c) const;
     // The key's first character; 0 when the event carries no key text.
     unsigned short GetUniChar() const;
@@ -43,5 +43,5 @@ public:
     bool IsPadStick(float& x, float& y) const;
 
 private:
-    GameEventSDL* m_pevent;
+    InputEvent m_input;
 };

@@ -3,21 +3,12 @@
 
 #include "core/ReplayDriver.h"
 #include "platform/Log.h"
-#include "platform/UserDirs.h"
 #include "race/FieldCode.h"
 #include "settings/GameSettings.h"
-#include "platform/DurableFile.h"
 #include "settings/SettingKeys.h"
 #include "world/Camera.h"
+#include "world/Cockpit.h"
 #include "world/Universe.h"
-
-#include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <ctime>
-#include <dirent.h>
-#include <unistd.h>
-#include <vector>
 
 RaceSession::RaceSession(uint32_t seed, Universe* puniverse, const ReplayFlight* prival)
     : m_seed(seed),
@@ -48,21 +39,21 @@ RaceSession::RaceSession(uint32_t seed, Universe* puniverse, const ReplayFlight*
     ApplyPar();
     if (m_prival != nullptr) {
         // A run that stopped short has no time at the later gates to compare.
-        m_puniverse->SetBestSplits(RivalFinished() ? m_prival->asplitMs : nullptr);
+        m_puniverse->GetCockpit().SetBestSplits(RivalFinished() ? m_prival->asplitMs : nullptr);
         if (m_ghostChoice != kGhostOff && !m_prival->ghost.IsEmpty())
             m_puniverse->SetGhost(new GhostPath(m_prival->ghost));
         return;
     }
     if (!m_fHasBest)
         return;
-    m_puniverse->SetBestSplits(m_best.splitsMs);
+    m_puniverse->GetCockpit().SetBestSplits(m_best.splitsMs);
     if (m_ghostChoice == kGhostBest && !m_best.ghost.IsEmpty())
         m_puniverse->SetGhost(new GhostPath(m_best.ghost));
 }
 
 void RaceSession::ApplyPar()
 {
-    m_puniverse->SetParSplits(m_par.IsKnown() ? m_par.splitsMs : nullptr);
+    m_puniverse->GetCockpit().SetParSplits(m_par.IsKnown() ? m_par.splitsMs : nullptr);
     if (m_ghostChoice == kGhostPar && m_prival == nullptr && m_par.IsKnown() && !m_par.ghost.IsEmpty())
         m_puniverse->SetGhost(new GhostPath(m_par.ghost));
 }
@@ -85,7 +76,7 @@ std::string RaceSession::ParFieldCode() const { return FieldCodeForDisplay(m_see
 
 std::string RaceSession::ParReplayPath() const
 {
-    return UserDataDir() + "/replays/par-" + FieldCodeFromSeed(m_seed) + "-" + FieldSettingsFingerprint(m_settings) +
+    return m_archive.Folder() + "/par-" + FieldCodeFromSeed(m_seed) + "-" + FieldSettingsFingerprint(m_settings) +
            ".vlreplay";
 }
 
@@ -144,7 +135,7 @@ RaceResult RaceSession::Finish()
         fHadPrevious = true;
         previous = m_best;
     }
-    SaveRaceReplay(replayText);
+    m_savedReplayPath = m_archive.SaveRaceReplay(m_seed, replayText);
     // Against the best that stood when this race began, unless another copy
     // of the game has set a better one meanwhile.
     if (fHadPrevious && (!m_fHasBest || previous.bestMs < m_best.bestMs)) {
@@ -173,59 +164,4 @@ RaceResult RaceSession::Finish()
     return result;
 }
 
-namespace {
-
-bool FileExists(const std::string& path) { return StampOf(path).fExists; }
-
-std::string ReplaysFolder() { return UserDataDir() + "/replays"; }
-
-bool WriteReplay(const std::string& path, const std::string& text)
-{
-    if (WriteFileAtomically(ReplaysFolder(), path, text))
-        return true;
-    LogLine("Replays: could not save %s (%s)", path.c_str(), std::strerror(errno));
-    return false;
-}
-
-// Keeps the newest recordings of finished races; their names sort by time.
-void PruneRaceReplays(size_t keep)
-{
-    DIR* pdir = ::opendir(ReplaysFolder().c_str());
-    if (pdir == nullptr)
-        return;
-    std::vector<std::string> names;
-    while (const dirent* pentry = ::readdir(pdir)) {
-        const std::string name = pentry->d_name;
-        if (name.compare(0, 5, "race-") == 0 && name.size() > 9 && name.compare(name.size() - 9, 9, ".vlreplay") == 0)
-            names.push_back(name);
-    }
-    ::closedir(pdir);
-    if (names.size() <= keep)
-        return;
-    std::sort(names.begin(), names.end());
-    for (size_t i = 0; i + keep < names.size(); ++i)
-        ::unlink((ReplaysFolder() + "/" + names[i]).c_str());
-}
-
-} // namespace
-
 bool RaceSession::RivalFinished() const { return m_prival != nullptr && m_prival->result.gates == kRaceGateCount; }
-
-std::string RaceSession::SaveRaceReplay(const std::string& text)
-{
-    if (text.empty())
-        return "";
-    const std::time_t now = std::time(nullptr);
-    std::tm local = {};
-    localtime_r(&now, &local);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    std::string path = ReplaysFolder() + "/race-" + stamp + "-" + FieldCodeFromSeed(m_seed) + ".vlreplay";
-    for (int i = 2; FileExists(path) && i < 100; ++i)
-        path = ReplaysFolder() + "/race-" + stamp + "-" + FieldCodeFromSeed(m_seed) + "-" + std::to_string(i) +
-               ".vlreplay";
-    if (WriteReplay(path, text))
-        m_savedReplayPath = path;
-    PruneRaceReplays(kKeptRaceReplays);
-    return m_savedReplayPath;
-}

@@ -6,6 +6,7 @@
 #include "race/RaceTime.h"
 #include "race/RecordStore.h"
 #include "race/Replay.h"
+#include "race/ReplayArchive.h"
 
 #include <string>
 
@@ -58,16 +59,13 @@ public:
     // Where this race's recording was saved, or "" (not finished, not saved).
     const std::string& GetSavedReplayPath() const { return m_savedReplayPath; }
 
-    // How many recordings of finished races the replays folder keeps beside
-    // the best runs.
-    static constexpr int kKeptRaceReplays = 20;
-
 private:
     uint32_t m_seed;
     Universe* m_puniverse;        // not owned: the game's world of this race
     const ReplayFlight* m_prival; // not owned: the run raced against, or null
     FieldSettings m_settings;
     RecordStore m_store;
+    ReplayArchive m_archive;
     bool m_fHasBest;
     FieldRecord m_best;
     GhostPath m_path;
@@ -81,8 +79,5 @@ private:
     // Hands the par's splits and, when chosen, its ghost to the world.
     void ApplyPar();
 
-    // Saves the finished race's recording (text) among the recent races;
-    // its path, or "".
-    std::string SaveRaceReplay(const std::string& text);
     bool RivalFinished() const;
 };

@@ -26,12 +26,10 @@ ImageFile::~ImageFile() { Reset(); }
 
 ImageFile* ImageFile::imageWithName(const char* name)
 {
-    ImageFile* image = new ImageFile;
-    if (!image->SetImageWithName(name)) {
-        delete image;
+    auto image = std::make_unique<ImageFile>();
+    if (!image->SetImageWithName(name))
         return nullptr;
-    }
-    return image;
+    return image.release();
 }
 
 bool ImageFile::SetImageWithName(const char* name)
@@ -57,12 +55,11 @@ bool ImageFile::SetImageInfo()
     // they are kept for the decode that follows.
     if (image_data.empty() && !LoadImageData())
         return false;
-    ImageDecoder* describer = ImageDecoder::Open(image_data.data(), image_data.size());
+    const std::unique_ptr<ImageDecoder> describer(ImageDecoder::Open(image_data.data(), image_data.size()));
     if (!describer)
         return false;
     image_size = FloatSize{float(describer->Width()), float(describer->Height())};
     image_type = describer->FormatCode();
-    delete describer;
     return true;
 }
 
@@ -80,7 +77,7 @@ bool ImageFile::LoadImageData()
 
 bool ImageFile::CreateImportRefFromData(const std::vector<unsigned char>& data)
 {
-    import_ref = ImageDecoder::Open(data.data(), data.size());
+    import_ref.reset(ImageDecoder::Open(data.data(), data.size()));
     if (!import_ref) {
         LogLine("err: open error for data handle of type %c%c%c%c", char(image_type >> 24), char(image_type >> 16),
                 char(image_type >> 8), char(image_type));
@@ -123,8 +120,7 @@ bool ImageFile::CreateImageWithBitdepth(unsigned char depth)
 
 void ImageFile::ReleaseImageData()
 {
-    delete import_ref;
-    import_ref = nullptr;
+    import_ref.reset();
     std::vector<unsigned char>().swap(image_data);
     image_data_size = 0;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -48,13 +49,13 @@ public:
     void ReleaseImageBuffer();
     void Reset();
 
-    uint32_t image_type = 0;               // four-character format code, e.g. 'JPEG'
-    FloatSize image_size;                  // the image's own size in pixels
-    bool image_loaded = false;             // the last decode into the buffer succeeded
-    std::string load_fs;                   // full path of the file found by name
-    unsigned image_data_size = 0;          // bytes in image_data
-    ImageDecoder* import_ref = nullptr;    // owned, null when no decoder is open
-    std::vector<unsigned char> image_data; // the whole file
+    uint32_t image_type = 0;                  // four-character format code, e.g. 'JPEG'
+    FloatSize image_size;                     // the image's own size in pixels
+    bool image_loaded = false;                // the last decode into the buffer succeeded
+    std::string load_fs;                      // full path of the file found by name
+    unsigned image_data_size = 0;             // bytes in image_data
+    std::unique_ptr<ImageDecoder> import_ref; // null when no decoder is open
+    std::vector<unsigned char> image_data;    // the whole file
 
 private:
     bool m_fScaleToBuffer = false;

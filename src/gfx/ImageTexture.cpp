@@ -5,11 +5,13 @@
 #include "gfx/ImageFile.h"
 #include "platform/Log.h"
 
+#include <memory>
+
 int LoadImageTexture(GLuint* texture, const char* name)
 {
     glGenTextures(1, texture);
     // Describing the image already read the file's bytes, which the decode uses.
-    ImageFile* image = ImageFile::imageWithName(name);
+    const std::unique_ptr<ImageFile> image(ImageFile::imageWithName(name));
     if (image && image->CreateImageWithBitdepth(32)) {
         glBindTexture(GL_TEXTURE_2D, *texture);
         glReportError();
@@ -21,11 +23,9 @@ int LoadImageTexture(GLuint* texture, const char* name)
         glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
         glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
         glReportError();
-        delete image;
         return 0;
     }
     // The generated name stays: callers draw untextured with it and go on.
     LogLine("Unable to load texture %s", name ? name : "");
-    delete image;
     return -1;
 }

@@ -6,22 +6,18 @@
 #include <cstdio>
 
 Overlay::Overlay(int x, int y, int fontSize, const char* fontName)
-    : m_ptexture(nullptr),
-      m_pattributes(new TextAttributes{fontName ? fontName : "", float(fontSize)}),
+    : m_pattributes(std::make_unique<TextAttributes>(TextAttributes{fontName ? fontName : "", float(fontSize)})),
       m_x(x),
       m_y(y),
       m_fontSize(fontSize),
       m_fontSizeShown(fontSize)
 {
     const RGBAColor paleBlueWhite{0.8f, 0.8f, 1.0f, 1.0f};
-    m_ptexture = new StringTexture("", *m_pattributes, paleBlueWhite, RGBAColor{0, 0, 0, 0}, paleBlueWhite);
+    m_ptexture =
+        std::make_unique<StringTexture>("", *m_pattributes, paleBlueWhite, RGBAColor{0, 0, 0, 0}, paleBlueWhite);
 }
 
-Overlay::~Overlay()
-{
-    delete m_ptexture;
-    delete m_pattributes;
-}
+Overlay::~Overlay() = default;
 
 float OverlayViewScale(int width, int height)
 {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <memory>
+
 class StringTexture;
 struct TextAttributes;
 
@@ -54,11 +56,11 @@ public:
     void GetDimensions(int* x, int* y, int* width, int* height) const;
 
     const char* GetString() const;
-    const StringTexture* GetTexture() const { return m_ptexture; }
+    const StringTexture* GetTexture() const { return m_ptexture.get(); }
 
 private:
-    StringTexture* m_ptexture;
-    TextAttributes* m_pattributes;
+    std::unique_ptr<StringTexture> m_ptexture;
+    std::unique_ptr<TextAttributes> m_pattributes;
     int m_x;
     int m_y;
     int m_fontSize;      // as asked for, the size at scale 1

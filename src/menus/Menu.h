@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "platform/GameEventSDL.h"
+#include "platform/InputEvent.h"
 
 #include <memory>
 #include <vector>

@@ -4,7 +4,7 @@
 #include "menus/MenuOptions.h"
 #include "menus/MenuText.h"
 #include "menus/SettingRow.h"
-#include "platform/GameEventSDL.h"
+#include "platform/Keyboard.h"
 #include "platform/KeyCodes.h"
 #include "settings/GameSettings.h"
 #include "settings/SettingKeys.h"

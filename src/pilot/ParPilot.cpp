@@ -424,7 +424,7 @@ void ParPilot::Fly(ParFlight* pflight, double limitSeconds)
         ReplayDriver::ApplyInputs(m_puniverse, inputs);
         universe.Tick(dt);
         // A refused step closes the throttle; the next choice starts from there.
-        fRefused = universe.GetRefusalFlash() >= 1.0f;
+        fRefused = universe.WasStepRefused();
         if (fRefused)
             chosen.throttle = 0.0f;
         if (!universe.IsRaceFinished()) {

@@ -21,7 +21,9 @@ namespace {
 
 const char kTempSuffix[] = ".tmp-";
 const size_t kTempRandomChars = 6; // as mkstemp makes them
-constexpr std::chrono::milliseconds kLockPollInterval(5);
+// Short, because a copy that writes again and again leaves the lock free
+// only briefly between its writes.
+constexpr std::chrono::milliseconds kLockPollInterval(1);
 // The wait for a lock whose holder looked stuck last time: long enough for
 // a busy copy's write, short enough that every change is not a stall.
 constexpr std::chrono::milliseconds kStuckLockWait(100);
@@ -293,7 +295,7 @@ void RemoveStaleTempFiles(const std::string& folder, const std::string& nameEndi
     }
 }
 
-FileLock::FileLock(const std::string& path)
+FileLock::FileLock(const std::string& path, LockWait wait)
     : m_fd(-1),
       m_fTimedOut(false)
 {
@@ -317,7 +319,8 @@ FileLock::FileLock(const std::string& path)
         std::lock_guard<std::mutex> guard(g_stuckMutex);
         fStuckBefore = g_stuckLocks.count(lockPath) != 0;
     }
-    const auto deadline = std::chrono::steady_clock::now() + (fStuckBefore ? kStuckLockWait : kFileLockWaitBound);
+    const bool fBrief = fStuckBefore && wait == LockWait::kUsual;
+    const auto deadline = std::chrono::steady_clock::now() + (fBrief ? kStuckLockWait : kFileLockWaitBound);
     for (;;) {
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
             m_fd = fd;

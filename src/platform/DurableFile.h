@@ -71,11 +71,14 @@ constexpr std::chrono::milliseconds kFileLockWaitBound(1000);
 // An exclusive advisory lock on path.lock, held for the object's life. The
 // wait is bounded: after kFileLockWaitBound (at once after SIGINT or SIGTERM) the
 // object is not held and TimedOut() says so; a caller then keeps its change
-// for later. While a lock's last wait timed out, the next ones are brief. When the lock file cannot be used at all (an odd folder or file
-// system) the object is not held either, and callers go on unlocked.
+// for later. While a lock's last wait timed out, the next ones are brief,
+// unless the caller asks for the full wait: its last chance to save, at exit.
+// When the lock file cannot be used at all (an odd folder or file system) the
+// object is not held either, and callers go on unlocked.
+enum class LockWait { kUsual, kFull };
 class FileLock {
 public:
-    explicit FileLock(const std::string& path);
+    explicit FileLock(const std::string& path, LockWait wait = LockWait::kUsual);
     ~FileLock();
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;

@@ -1,72 +1,16 @@
 // SPDX-License-Identifier: MIT
 #include "platform/EventForwarder.h"
 
-#include "platform/KeyCodes.h"
+#include "platform/Keyboard.h"
+#include "platform/Utf8.h"
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
 namespace {
-
-struct SpecialKey {
-    SDL_Keycode sym;
-    unsigned short keyChar;
-};
-
-// Keys that type no text, by the code the game knows them by.
-const SpecialKey kSpecialKeys[] = {
-    {SDLK_ESCAPE, KeyCode::kEscape},
-    {SDLK_TAB, KeyCode::kTab},
-    {SDLK_RETURN, KeyCode::kReturn},
-    {SDLK_RETURN2, KeyCode::kReturn},
-    {SDLK_KP_ENTER, KeyCode::kEnter},
-    {SDLK_SPACE, KeyCode::kSpace},
-    {SDLK_BACKSPACE, KeyCode::kBackspace},
-    {SDLK_UP, KeyCode::kUpArrow},
-    {SDLK_DOWN, KeyCode::kDownArrow},
-    {SDLK_LEFT, KeyCode::kLeftArrow},
-    {SDLK_RIGHT, KeyCode::kRightArrow},
-    {SDLK_F1, KeyCode::kF1},
-    {SDLK_F2, KeyCode::kF2},
-    {SDLK_F3, KeyCode::kF3},
-    {SDLK_F4, KeyCode::kF4},
-    {SDLK_F5, KeyCode::kF5},
-    {SDLK_F6, KeyCode::kF6},
-    {SDLK_F7, KeyCode::kF7},
-    {SDLK_F8, KeyCode::kF8},
-    {SDLK_F9, KeyCode::kF9},
-    {SDLK_F10, KeyCode::kF10},
-    {SDLK_F11, KeyCode::kF11},
-    {SDLK_F12, KeyCode::kF12},
-    {SDLK_F13, KeyCode::kF13},
-    {SDLK_F14, KeyCode::kF14},
-    {SDLK_F15, KeyCode::kF15},
-    {SDLK_INSERT, KeyCode::kInsert},
-    {SDLK_DELETE, KeyCode::kDelete},
-    {SDLK_HOME, KeyCode::kHome},
-    {SDLK_END, KeyCode::kEnd},
-    {SDLK_PAGEUP, KeyCode::kPageUp},
-    {SDLK_PAGEDOWN, KeyCode::kPageDown},
-    {SDLK_PRINTSCREEN, KeyCode::kPrintScreen},
-    {SDLK_SCROLLLOCK, KeyCode::kScrollLock},
-    {SDLK_PAUSE, KeyCode::kPause},
-    {SDLK_SYSREQ, KeyCode::kSysReq},
-    {SDLK_STOP, KeyCode::kStop},
-    {SDLK_MENU, KeyCode::kMenu},
-    {SDLK_APPLICATION, KeyCode::kMenu},
-    {SDLK_NUMLOCKCLEAR, KeyCode::kClearLine},
-    {SDLK_CLEAR, KeyCode::kClearDisplay},
-    {SDLK_KP_CLEAR, KeyCode::kClearDisplay},
-    {SDLK_HELP, KeyCode::kHelp},
-};
-
-// Shift on the keys of a US layout, for keys read by their symbol.
-const char kUnshifted[] = "`1234567890-=[]\\;',./";
-const char kShifted[] = "~!@#$%^&*()_+{}|:\"<>?";
-
-bool IsPrintableSymbol(SDL_Keycode sym)
-{
-    return (sym & SDLK_SCANCODE_MASK) == 0 && sym >= 0x20 && sym != 0x7F && sym <= 0xFFFF;
-}
 
 bool IsModifierSymbol(SDL_Keycode sym)
 {
@@ -93,61 +37,75 @@ void UndoCapsLock(char* text)
     }
 }
 
+// Decodes UTF-8 into 16-bit characters (a character beyond the 16-bit range
+// becomes its surrogate pair); stops at the first malformed sequence.
+int DecodeUtf8ToUnits(const char* sz, unsigned short* out, int maxOut)
+{
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(sz);
+    int count = 0;
+    while (*p && count < maxOut) {
+        unsigned code = 0;
+        const int length = DecodeUtf8(p, &code);
+        if (length == 0)
+            break;
+        unsigned short units[2];
+        const int unitCount = ToUtf16Units(code, units);
+        if (count + unitCount > maxOut)
+            break;
+        for (int i = 0; i < unitCount; ++i)
+            out[count++] = units[i];
+        p += length;
+    }
+    return count;
+}
+
+void ToViewPixels(const InputView& view, int xWindow, int yWindow, InputEvent* pevent)
+{
+    // SDL counts rows from the top; the game counts them from the bottom.
+    // Worked in 64 bits and kept to a sane range: a forged event's coordinates
+    // must not overflow.
+    const long long kLimit = 1 << 30;
+    const long long yUpWide =
+        std::clamp<long long>(static_cast<long long>(view.windowHeight) - 1 - yWindow, -kLimit, kLimit);
+    const int yUp = static_cast<int>(yUpWide);
+    if (view.windowWidth <= 0 || view.windowHeight <= 0 ||
+        (view.drawableWidth == view.windowWidth && view.drawableHeight == view.windowHeight)) {
+        pevent->x = xWindow;
+        pevent->y = yUp;
+        return;
+    }
+    const double scaleX = static_cast<double>(view.drawableWidth) / view.windowWidth;
+    const double scaleY = static_cast<double>(view.drawableHeight) / view.windowHeight;
+    const double limit = static_cast<double>(kLimit);
+    pevent->x = static_cast<int>(std::clamp(std::trunc(xWindow * scaleX), -limit, limit));
+    pevent->y = static_cast<int>(std::clamp(std::trunc(yUp * scaleY), -limit, limit));
+}
+
+bool IsWheelUp(const SDL_MouseWheelEvent& wheel)
+{
+    float dx = wheel.preciseX;
+    float dy = wheel.preciseY;
+    if (wheel.direction == SDL_MOUSEWHEEL_FLIPPED) {
+        dx = -dx;
+        dy = -dy;
+    }
+    return dx > 0.0f || dy > 0.0f;
+}
+
 } // namespace
 
-unsigned short KeyCharacterForSymbol(int sym, unsigned modifiers, bool fByKeySymbol)
+bool EventForwarder::Forward(const SDL_Event& event, const InputView& view, InputEvent* pevent)
 {
-    // Menus walk backwards with it, so it must differ from a plain Tab.
-    if (sym == SDLK_TAB && (modifiers & KMOD_SHIFT))
-        return KeyCode::kBackTab;
-    for (const SpecialKey& key : kSpecialKeys)
-        if (key.sym == sym)
-            return key.keyChar;
-    if (!fByKeySymbol || !IsPrintableSymbol(sym))
-        return 0;
-    if (!(modifiers & KMOD_SHIFT))
-        return static_cast<unsigned short>(sym);
-    if (sym >= 'a' && sym <= 'z')
-        return static_cast<unsigned short>(sym - 'a' + 'A');
-    for (int i = 0; kUnshifted[i]; ++i)
-        if (kUnshifted[i] == sym)
-            return static_cast<unsigned char>(kShifted[i]);
-    return static_cast<unsigned short>(sym);
-}
-
-bool IsKeyCharacterHeld(unsigned short keyChar)
-{
-    SDL_Keycode sym = 0;
-    for (const SpecialKey& key : kSpecialKeys)
-        if (key.keyChar == keyChar) {
-            sym = key.sym;
-            break;
-        }
-    if (sym == 0 && keyChar >= 0x20 && keyChar < 0xF700) {
-        // A key bound with Shift held is the same key unshifted.
-        sym = keyChar >= 'A' && keyChar <= 'Z' ? keyChar - 'A' + 'a' : keyChar;
-        for (int i = 0; kShifted[i]; ++i)
-            if (static_cast<unsigned char>(kShifted[i]) == keyChar)
-                sym = static_cast<unsigned char>(kUnshifted[i]);
-    }
-    if (sym == 0)
-        return false;
-    const SDL_Scancode scancode = SDL_GetScancodeFromKey(sym);
-    int count = 0;
-    const Uint8* pstate = SDL_GetKeyboardState(&count);
-    return scancode != SDL_SCANCODE_UNKNOWN && pstate != nullptr && scancode < count && pstate[scancode] != 0;
-}
-
-GameEventSDL* EventForwarder::Forward(const SDL_Event& event, const GameEventView& view)
-{
+    *pevent = InputEvent();
     if (m_gamepads.Handle(event))
-        return m_gamepads.TakeEvent();
+        return m_gamepads.TakeEvent(pevent);
     switch (event.type) {
     case SDL_WINDOWEVENT: {
         const Uint8 what = event.window.event;
-        if (what == SDL_WINDOWEVENT_FOCUS_LOST || what == SDL_WINDOWEVENT_MINIMIZED || what == SDL_WINDOWEVENT_HIDDEN)
-            return new GameEventSDL(event, 0, view);
-        return nullptr;
+        if (what != SDL_WINDOWEVENT_FOCUS_LOST && what != SDL_WINDOWEVENT_MINIMIZED && what != SDL_WINDOWEVENT_HIDDEN)
+            return false;
+        pevent->kind = InputKind::kFocusLost;
+        return true;
     }
     case SDL_KEYDOWN: {
         SDL_Keycode sym = event.key.keysym.sym;
@@ -159,42 +117,57 @@ GameEventSDL* EventForwarder::Forward(const SDL_Event& event, const GameEventVie
             // Space and Alt+letter also send text; the key press already counted.
             m_fDropText = true;
             m_textKeyScancode = 0;
-            return new GameEventSDL(event, keyChar, view);
+            pevent->kind = InputKind::kKeyDown;
+            pevent->text[0] = keyChar;
+            pevent->textLength = 1;
+            pevent->usKey = UsKeyForScancode(event.key.keysym.scancode);
+            return true;
         }
         if (!IsModifierSymbol(sym)) {
             m_fDropText = false; // its character, if any, comes with the text input
             m_textKeyScancode = event.key.keysym.scancode;
         }
-        return nullptr;
+        return false;
     }
-    case SDL_TEXTINPUT:
+    case SDL_TEXTINPUT: {
         if (m_fDropText) {
             m_fDropText = false;
-            return nullptr;
+            return false;
         }
         if (event.text.text[0] == '\0')
-            return nullptr;
-        {
-            SDL_Event text = event;
-            if (m_fCapsLock)
-                UndoCapsLock(text.text.text);
-            GameEventSDL* pevent = new GameEventSDL(text, 0, view);
-            // Text typed without a key press (an input method) has no key.
-            pevent->SetTextKeyScancode(m_textKeyScancode);
-            m_textKeyScancode = 0;
-            return pevent;
-        }
+            return false;
+        char text[sizeof event.text.text];
+        std::memcpy(text, event.text.text, sizeof text);
+        text[sizeof text - 1] = '\0';
+        if (m_fCapsLock)
+            UndoCapsLock(text);
+        pevent->kind = InputKind::kKeyDown;
+        pevent->textLength = DecodeUtf8ToUnits(text, pevent->text, InputEvent::kMaxText);
+        // Text typed without a key press (an input method) has no key.
+        pevent->usKey = UsKeyForScancode(m_textKeyScancode);
+        m_textKeyScancode = 0;
+        return true;
+    }
     case SDL_MOUSEMOTION:
         if (event.motion.state != 0)
-            return nullptr; // drags do not steer
-        return new GameEventSDL(event, 0, view);
+            return false; // drags do not steer
+        pevent->kind = InputKind::kPointerMove;
+        pevent->dx = event.motion.xrel;
+        pevent->dy = event.motion.yrel;
+        ToViewPixels(view, event.motion.x, event.motion.y, pevent);
+        return true;
     case SDL_MOUSEBUTTONUP:
         if (event.button.button != SDL_BUTTON_LEFT)
-            return nullptr;
-        return new GameEventSDL(event, 0, view);
+            return false;
+        pevent->kind = InputKind::kButtonUp;
+        pevent->button = 1;
+        ToViewPixels(view, event.button.x, event.button.y, pevent);
+        return true;
     case SDL_MOUSEWHEEL:
-        return new GameEventSDL(event, 0, view);
+        pevent->kind = InputKind::kWheel;
+        pevent->fWheelUp = IsWheelUp(event.wheel);
+        return true;
     default:
-        return nullptr;
+        return false;
     }
 }

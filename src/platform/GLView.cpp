@@ -343,9 +343,9 @@ void GLView::GetDrawableSize(int* pwidth, int* pheight) const
     }
 }
 
-GameEventView GLView::CurrentView() const
+InputView GLView::CurrentView() const
 {
-    GameEventView view;
+    InputView view;
     SDL_GetWindowSize(Window(m_pwindow), &view.windowWidth, &view.windowHeight);
     int sdlWidth = 0, sdlHeight = 0;
     SDL_GL_GetDrawableSize(Window(m_pwindow), &sdlWidth, &sdlHeight);
@@ -489,17 +489,16 @@ void GLView::HandleEvent(const SDL_Event& event)
     default:
         break;
     }
-    for (GameEventSDL* pevent = m_forwarder.Forward(event, CurrentView()); pevent; pevent = m_forwarder.TakePending())
-        Dispatch(pevent);
+    InputEvent input;
+    for (bool fInput = m_forwarder.Forward(event, CurrentView(), &input); fInput;
+         fInput = m_forwarder.TakePending(&input))
+        Dispatch(input);
     UpdatePointerCapture();
 }
 
-void GLView::Dispatch(GameEventSDL* pevent)
+void GLView::Dispatch(const InputEvent& event)
 {
     // Nothing reaches a game that does not exist yet.
-    if (!m_fStarted || !m_hooks.event) {
-        delete pevent;
-        return;
-    }
-    m_hooks.event(pevent);
+    if (m_fStarted && m_hooks.event)
+        m_hooks.event(event);
 }

@@ -17,8 +17,8 @@ struct GLViewHooks {
     std::function<void(int width, int height)> start;
     std::function<void()> tick;
     std::function<void(int width, int height)> render;
-    // One forwarded event; the hook owns it.
-    std::function<void(GameEventSDL* pevent)> event;
+    // One forwarded event.
+    std::function<void(const InputEvent& event)> event;
     // Whether a race runs now: the pointer is then confined to the window
     // and hidden, and every frame is drawn; the menus are drawn at a lower
     // rate once nobody has touched them for a second. Asked after every
@@ -57,8 +57,8 @@ private:
     bool FitsDriver(int width, int height);
     bool IsMinimised() const;
     void GetDrawableSize(int* pwidth, int* pheight) const;
-    GameEventView CurrentView() const;
-    void Dispatch(GameEventSDL* pevent);
+    InputView CurrentView() const;
+    void Dispatch(const InputEvent& event);
     void UpdatePointerCapture();
     void ReleasePointer();
     void UpdateFramePeriod();

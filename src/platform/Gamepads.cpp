@@ -68,17 +68,15 @@ Gamepads::~Gamepads()
 {
     for (auto& entry : m_pads)
         SDL_GameControllerClose(Controller(entry.second.pcontroller));
-    for (GameEventSDL* pevent : m_queue)
-        delete pevent;
 }
 
-GameEventSDL* Gamepads::TakeEvent()
+bool Gamepads::TakeEvent(InputEvent* pevent)
 {
     if (m_queue.empty())
-        return nullptr;
-    GameEventSDL* pevent = m_queue.front();
+        return false;
+    *pevent = m_queue.front();
     m_queue.pop_front();
-    return pevent;
+    return true;
 }
 
 void Gamepads::Open(int deviceIndex)
@@ -108,7 +106,7 @@ void Gamepads::Close(int instanceId)
     // A stick held as the controller left must not keep the ship turning.
     if (instanceId == m_idSteering && fStickHeld) {
         m_idSteering = -1;
-        Queue(GameEventSDL::NewPadStick(0.0f, 0.0f));
+        Queue(InputEvent::PadStickMove(0.0f, 0.0f));
     }
 }
 
@@ -128,11 +126,11 @@ void Gamepads::StickMoved(Pad& pad)
     if (x != pad.xStick || y != pad.yStick) {
         pad.xStick = x;
         pad.yStick = y;
-        Queue(GameEventSDL::NewPadStick(x, y));
+        Queue(InputEvent::PadStickMove(x, y));
     }
     if (pad.flickY == 0 && std::fabs(y) >= kFlickPress) {
         pad.flickY = y > 0 ? 1 : -1;
-        Queue(GameEventSDL::NewPadButton(y > 0 ? PadButton::kUp : PadButton::kDown));
+        Queue(InputEvent::PadButtonPress(y > 0 ? PadButton::kUp : PadButton::kDown));
     } else if (pad.flickY != 0 && std::fabs(y) <= kFlickRelease) {
         pad.flickY = 0;
     }
@@ -142,7 +140,7 @@ void Gamepads::TriggerMoved(bool& fPulled, short value, PadButton button)
 {
     if (!fPulled && value >= kTriggerPress) {
         fPulled = true;
-        Queue(GameEventSDL::NewPadButton(button));
+        Queue(InputEvent::PadButtonPress(button));
     } else if (fPulled && value <= kTriggerRelease) {
         fPulled = false;
     }
@@ -160,7 +158,7 @@ bool Gamepads::Handle(const SDL_Event& event)
     case SDL_CONTROLLERBUTTONDOWN: {
         PadButton button;
         if (m_pads.count(event.cbutton.which) && PadButtonFor(event.cbutton.button, &button))
-            Queue(GameEventSDL::NewPadButton(button));
+            Queue(InputEvent::PadButtonPress(button));
         return true;
     }
     case SDL_CONTROLLERAXISMOTION: {

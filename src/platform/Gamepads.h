@@ -1,15 +1,17 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "platform/GameEventSDL.h"
+#include "platform/InputEvent.h"
 
 #include <deque>
 #include <map>
 
+union SDL_Event;
+
 // The game controllers, through SDL's game-controller API and its built-in
 // mapping database: opened as they are plugged in (the ones present at start
 // arrive the same way), closed as they leave. Turns their buttons, triggers
-// and left stick into game events. With no controller it costs nothing.
+// and left stick into input events. With no controller it costs nothing.
 class Gamepads {
 public:
     Gamepads() = default;
@@ -20,8 +22,8 @@ public:
     // Takes controller events (device added or removed, button, axis); the
     // events they give are queued for TakeEvent. False for any other event.
     bool Handle(const SDL_Event& event);
-    // The next queued event (the caller owns it), or null.
-    GameEventSDL* TakeEvent();
+    // Moves the next queued event into *pevent; false when none is queued.
+    bool TakeEvent(InputEvent* pevent);
 
     int CountOpen() const { return int(m_pads.size()); }
 
@@ -41,10 +43,10 @@ private:
     void Close(int instanceId);
     void StickMoved(Pad& pad);
     void TriggerMoved(bool& fPulled, short value, PadButton button);
-    void Queue(GameEventSDL* pevent) { m_queue.push_back(pevent); }
+    void Queue(const InputEvent& event) { m_queue.push_back(event); }
 
     std::map<int, Pad> m_pads; // by joystick instance id
-    std::deque<GameEventSDL*> m_queue;
+    std::deque<InputEvent> m_queue;
     int m_idSteering = -1; // the controller whose stick moved last
 };
 

@@ -3,15 +3,14 @@
 
 #include "platform/DurableFile.h"
 #include "platform/Log.h"
+#include "platform/PngEncoder.h"
 #include "platform/UserDirs.h"
 
 #include <GL/gl.h>
-#include <png.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <condition_variable>
-#include <csetjmp>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
@@ -31,33 +30,6 @@ namespace {
 
 // Enough for several shots within one second.
 constexpr int kMaxNameTries = 100;
-
-bool WritePng(FILE* file, int width, int height, const unsigned char* rgb)
-{
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    if (!png)
-        return false;
-    png_infop info = png_create_info_struct(png);
-    if (!info) {
-        png_destroy_write_struct(&png, nullptr);
-        return false;
-    }
-    std::vector<png_const_bytep> rows(static_cast<size_t>(height));
-    for (int y = 0; y < height; ++y)
-        rows[static_cast<size_t>(y)] = rgb + static_cast<size_t>(y) * static_cast<size_t>(width) * 3;
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        return false;
-    }
-    png_init_io(png, file);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGB,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    png_write_rows(png, const_cast<png_bytepp>(rows.data()), static_cast<png_uint_32>(height));
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return true;
-}
 
 enum class WriteResult { kWritten, kExists, kFailed };
 
@@ -98,7 +70,11 @@ WriteResult WriteNewPng(const std::string& path, int width, int height, const un
         unlink(temp.c_str());
         return WriteResult::kFailed;
     }
-    const bool fWritten = WritePng(file, width, height, rgb) && std::fflush(file) == 0 && fsync(fd) == 0;
+    const PngSink toFile = [file](const unsigned char* bytes, size_t length) {
+        return std::fwrite(bytes, 1, length, file) == length;
+    };
+    const bool fWritten =
+        EncodePng(PngPixels{width, height, 3, rgb}, false, toFile) && std::fflush(file) == 0 && fsync(fd) == 0;
     bool fPlaced = fWritten && RenameNoReplace(temp, path);
     const int renameErrno = errno;
     if (!fPlaced)

@@ -346,9 +346,9 @@ bool RecordStore::LoadPath(const std::string& path, uint32_t seed, const FieldSe
     case kFileMissing:
         return false;
     case kFileTooLarge:
+        why = "larger than any record";
+        [[fallthrough]];
     case kFileRefused:
-        if (why == "too large")
-            why = "larger than any record";
         if (MoveToSalvage(path))
             LogLine("Records: %s is %s; moved it to %s", path.c_str(), why.c_str(), SalvageCopyName(path, 0).c_str());
         else

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Asteroid construction, level-of-detail choice and path intersection; no GL
-// here apart from the shared resources' lifetime (RoidRender.cpp).
+// here (RoidRender.cpp).
 #include "roids/Roid.h"
 
 #include <cmath>
@@ -9,47 +9,34 @@
 #include "math/util.h"
 #include "world/Universe.h"
 
-GLuint Roid::m_texture = 0;
-float Roid::m_lodDistFar = 0.0f;
-float Roid::m_lodDistMedium = 0.0f;
-bool Roid::m_fGotSettings = false;
-int Roid::m_cLive = 0;
-bool Roid::m_fGotGLResources = false;
-float Roid::m_minRadius = 0.0f;
-float Roid::m_maxRadius = 0.0f;
-int Roid::m_smoothness = 0;
-GLuint Roid::m_ahroid[Roid::kSizeCount][Roid::kLevelCount] = {};
-
 Roid::Roid(Universe* puniverse)
-    : Body(puniverse)
+    : Roid(puniverse, puniverse->GetRoidResources(), puniverse->GetFieldRandom())
+{}
+
+Roid::Roid(RoidResources& resources)
+    : Roid(nullptr, resources, resources.m_randomLoose)
+{}
+
+Roid::Roid(Universe* puniverse, RoidResources& resources, FieldRandom& random)
+    : Body(puniverse),
+      m_presources(&resources)
 {
-    ++m_cLive;
-    if (!m_fGotSettings)
-        ReadSettings();
-    if (m_minRadius >= m_maxRadius) {
-        m_iSize = 0;
-    } else {
-        // Loose asteroids (tests, benchmarks) never shift a world's sequence.
-        static FieldRandom s_randomLoose(0);
-        FieldRandom& random = puniverse != nullptr ? puniverse->GetFieldRandom() : s_randomLoose;
-        m_iSize = random.Next() % kSizeCount;
-    }
-    SetSize(RadiusOfSize(m_iSize));
+    ++resources.m_cLive;
+    if (!resources.m_fGotSettings)
+        ReadSettings(resources);
+    m_iSize = resources.m_minRadius >= resources.m_maxRadius ? 0 : random.Next() % kSizeCount;
+    SetSize(resources.RadiusOfSize(m_iSize));
 }
 
-Roid::~Roid()
-{
-    --m_cLive;
-    if (m_fGotSettings)
-        ReleaseShared();
-}
+// The shared set stays: it goes with the world.
+Roid::~Roid() { --m_presources->m_cLive; }
 
-float Roid::RadiusOfSize(int size)
+float RoidResources::RadiusOfSize(int size) const
 {
     return static_cast<float>(size) * (m_maxRadius - m_minRadius) / 3.0f + m_minRadius;
 }
 
-int Roid::LevelOfDetail(float distSquared)
+int RoidResources::LevelOfDetail(float distSquared) const
 {
     if (distSquared >= m_lodDistFar)
         return 2;

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The asteroids' shared GL resources and their drawing.
+// A world's asteroid resources on the GL side, and the asteroids' drawing.
 //
 // Drawing is batched: Render only culls and records which sphere goes where,
 // and RenderEnd draws the lot. On a software rasteriser one draw per asteroid
@@ -32,6 +32,7 @@
 #include "platform/AssetFiles.h"
 #include "roids/Roid.h"
 #include "roids/RoidMesh.h"
+#include "roids/RoidResources.h"
 #include "settings/GameSettings.h"
 #include "settings/SettingKeys.h"
 #include "world/Universe.h"
@@ -88,16 +89,6 @@ struct StaticBuffers {
     int cHomesWanted = 0; // what the last frame would have needed, when more than cHomes
 };
 
-RoidMesh s_amesh[Roid::kSizeCount][Roid::kLevelCount];
-StaticBuffers s_buffers;
-std::vector<Placed> s_batch; // the client-array batch, or asteroids off their sites
-std::vector<HomeDraw> s_homeDraws;
-std::vector<HomeDraw> s_newHomes; // asteroids first drawn this frame, each once
-std::vector<GLsizei> s_drawCounts;
-std::vector<const GLvoid*> s_drawOffsets;
-std::vector<RoidVertex> s_batchVertices;
-std::vector<unsigned int> s_batchIndices;
-
 int DetailOfLevel(int smoothness, int level)
 {
     const int detail[Roid::kLevelCount] = {smoothness, (smoothness + 4) / 2, 4};
@@ -137,19 +128,37 @@ void AppendMesh(const RoidMesh& mesh, const TQ3Vector3D& offset, size_t base, st
     AppendIndices(mesh, base, pindices);
 }
 
-void DeleteBuffers()
+void DeleteBuffers(StaticBuffers* pbuffers)
 {
-    if (!s_buffers.fExist)
+    if (!pbuffers->fExist)
         return;
-    glDeleteBuffers(1, &s_buffers.vertexBuffer);
-    glDeleteBuffers(1, &s_buffers.indexBuffer);
-    s_buffers.vertexBuffer = s_buffers.indexBuffer = 0;
-    s_buffers.fExist = false;
+    glDeleteBuffers(1, &pbuffers->vertexBuffer);
+    glDeleteBuffers(1, &pbuffers->indexBuffer);
+    pbuffers->vertexBuffer = pbuffers->indexBuffer = 0;
+    pbuffers->fExist = false;
 }
 
 } // namespace
 
-void Roid::ReleaseShared()
+// Kept from frame to frame so that a frame allocates nothing.
+struct RoidBatch {
+    StaticBuffers buffers;
+    std::vector<Placed> placed; // the client-array batch, or asteroids off their sites
+    std::vector<HomeDraw> homeDraws;
+    std::vector<HomeDraw> newHomes; // asteroids first drawn this frame, each once
+    std::vector<GLsizei> drawCounts;
+    std::vector<const GLvoid*> drawOffsets;
+    std::vector<RoidVertex> vertices;
+    std::vector<unsigned int> indices;
+};
+
+RoidResources::RoidResources()
+    : m_pbatch(std::make_unique<RoidBatch>())
+{}
+
+RoidResources::~RoidResources() { Release(); }
+
+void RoidResources::Release()
 {
     if (m_fGotGLResources) {
         glDeleteTextures(1, &m_texture);
@@ -159,56 +168,56 @@ void Roid::ReleaseShared()
                 list = 0;
             }
         m_texture = 0;
-        DeleteBuffers();
+        DeleteBuffers(&m_pbatch->buffers);
         m_fGotGLResources = false;
     }
     m_fGotSettings = false;
-    s_batch.clear();
-    s_homeDraws.clear();
-    s_newHomes.clear();
+    m_pbatch->placed.clear();
+    m_pbatch->homeDraws.clear();
+    m_pbatch->newHomes.clear();
 }
 
-void Roid::ReadSettings()
+void Roid::ReadSettings(RoidResources& resources)
 {
-    if (m_fGotSettings)
-        ReleaseShared();
-    m_fGotSettings = true;
+    if (resources.m_fGotSettings)
+        resources.Release();
+    resources.m_fGotSettings = true;
     const float medium = GameSettings::GetFloatParam(SettingKey::kLODDistMedium);
     const float far = GameSettings::GetFloatParam(SettingKey::kLODDistFar);
     // Squared once so that drawing compares squared distances.
-    m_lodDistMedium = medium * medium;
-    m_lodDistFar = far * far;
-    m_minRadius = GameSettings::GetFloatParam(SettingKey::kAsteroidsMinR);
-    m_maxRadius = GameSettings::GetFloatParam(SettingKey::kAsteroidsMaxR);
-    m_smoothness = GameSettings::GetIntParam(SettingKey::kAsteroidsSmoothness);
-    BuildMeshes(m_smoothness);
+    resources.m_lodDistMedium = medium * medium;
+    resources.m_lodDistFar = far * far;
+    resources.m_minRadius = GameSettings::GetFloatParam(SettingKey::kAsteroidsMinR);
+    resources.m_maxRadius = GameSettings::GetFloatParam(SettingKey::kAsteroidsMaxR);
+    resources.m_smoothness = GameSettings::GetIntParam(SettingKey::kAsteroidsSmoothness);
+    resources.BuildMeshes();
 }
 
-void Roid::CreateGLResources()
+void RoidResources::CreateGLResources()
 {
     if (!m_fGotSettings)
-        ReadSettings();
+        Roid::ReadSettings(*this);
     if (m_fGotGLResources)
         return;
     m_fGotGLResources = true;
     // A missing image leaves an empty texture bound; the loader logs it.
     LoadImageTexture(&m_texture, Asset::kRoidImage.szName);
-    CreatePrerender(m_smoothness, m_ahroid);
-    if (s_buffers.fAllowed && ContextHasBufferObjects())
+    Roid::CreatePrerender(*this, m_smoothness, m_ahroid);
+    if (m_pbatch->buffers.fAllowed && ContextHasBufferObjects())
         CreateBuffers();
 }
 
 // The shared spheres, then room for a copy per live asteroid; the copies are
 // filled in as the asteroids are first drawn.
-void Roid::CreateBuffers()
+void RoidResources::CreateBuffers()
 {
-    StaticBuffers& b = s_buffers;
+    StaticBuffers& b = m_pbatch->buffers;
     std::vector<RoidVertex> vertices;
     std::vector<GLuint> indices;
     const TQ3Vector3D origin{0, 0, 0};
     for (int size = 0; size < kSizeCount; ++size)
         for (int level = 0; level < kLevelCount; ++level) {
-            const RoidMesh& mesh = s_amesh[size][level];
+            const RoidMesh& mesh = m_amesh[size][level];
             b.shared[size][level] = {indices.size(), static_cast<GLsizei>(mesh.indices.size())};
             AppendMesh(mesh, origin, vertices.size(), &vertices, &indices);
         }
@@ -221,7 +230,7 @@ void Roid::CreateBuffers()
     b.homeVertices = 0;
     size_t cIndices = indices.size();
     for (int level = 0; level < kLevelCount; ++level) {
-        const RoidMesh& mesh = s_amesh[0][level];
+        const RoidMesh& mesh = m_amesh[0][level];
         b.homeVertices += mesh.vertices.size();
         b.levelFirstIndex[level] = cIndices;
         b.levelIndices[level] = static_cast<GLsizei>(mesh.indices.size());
@@ -244,11 +253,11 @@ void Roid::CreateBuffers()
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
 }
 
-void Roid::AllowBufferObjects(bool fAllow) { s_buffers.fAllowed = fAllow; }
+void RoidResources::AllowBufferObjects(bool fAllow) { m_pbatch->buffers.fAllowed = fAllow; }
 
-bool Roid::DrawsFromBufferObjects() { return s_buffers.fExist; }
+bool RoidResources::DrawsFromBufferObjects() const { return m_pbatch->buffers.fExist; }
 
-void Roid::CreatePrerender(int smoothness, GLuint lists[][3])
+void Roid::CreatePrerender(const RoidResources& resources, int smoothness, GLuint lists[][kLevelCount])
 {
     for (int i = 0; i < kSizeCount; ++i)
         for (int level = 0; level < kLevelCount; ++level)
@@ -260,7 +269,7 @@ void Roid::CreatePrerender(int smoothness, GLuint lists[][3])
     gluQuadricNormals(quadric, GLU_SMOOTH);
     gluQuadricTexture(quadric, GL_TRUE);
     for (int i = 0; i < kSizeCount; ++i) {
-        const double radius = RadiusOfSize(i);
+        const double radius = resources.RadiusOfSize(i);
         for (int level = 0; level < kLevelCount; ++level) {
             const int detail = DetailOfLevel(smoothness, level);
             glNewList(lists[i][level], GL_COMPILE);
@@ -272,25 +281,24 @@ void Roid::CreatePrerender(int smoothness, GLuint lists[][3])
 }
 
 // The same spheres as the lists, as triangles the batch can copy.
-void Roid::BuildMeshes(int smoothness)
+void RoidResources::BuildMeshes()
 {
     for (int i = 0; i < kSizeCount; ++i) {
         const float radius = RadiusOfSize(i);
         for (int level = 0; level < kLevelCount; ++level) {
-            const int detail = DetailOfLevel(smoothness, level);
-            s_amesh[i][level].BuildSphere(radius, detail, detail);
+            const int detail = DetailOfLevel(m_smoothness, level);
+            m_amesh[i][level].BuildSphere(radius, detail, detail);
         }
     }
 }
 
-const RoidMesh& Roid::GetMesh(int size, int level) { return s_amesh[size][level]; }
-
-void Roid::RenderStart()
+void Roid::RenderStart(RoidResources& resources)
 {
-    CreateGLResources();
-    if (s_buffers.fExist && s_buffers.cHomesWanted > s_buffers.cHomes) {
-        DeleteBuffers();
-        CreateBuffers();
+    resources.CreateGLResources();
+    RoidBatch& batch = *resources.m_pbatch;
+    if (batch.buffers.fExist && batch.buffers.cHomesWanted > batch.buffers.cHomes) {
+        DeleteBuffers(&batch.buffers);
+        resources.CreateBuffers();
     }
     const GLfloat specular[] = {0.8f, 0.6f, 0.6f, 1.0f};
     const GLfloat diffuse[] = {0.8f, 0.8f, 0.8f, 1.0f};
@@ -300,13 +308,13 @@ void Roid::RenderStart()
     glMaterialfv(GL_FRONT, GL_DIFFUSE, diffuse);
     glMaterialfv(GL_FRONT, GL_AMBIENT, ambient);
     glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, m_texture);
-    s_batch.clear();
-    s_homeDraws.clear();
+    glBindTexture(GL_TEXTURE_2D, resources.m_texture);
+    batch.placed.clear();
+    batch.homeDraws.clear();
     // A batch left without its RenderEnd made no copies for its newcomers.
-    for (const HomeDraw& newcomer : s_newHomes)
+    for (const HomeDraw& newcomer : batch.newHomes)
         newcomer.proid->m_homeGeneration = 0;
-    s_newHomes.clear();
+    batch.newHomes.clear();
 }
 
 bool Roid::Render(const TQ3Vector3D& pos, const Frustum& frustum)
@@ -314,9 +322,10 @@ bool Roid::Render(const TQ3Vector3D& pos, const Frustum& frustum)
     MoveTo(pos);
     if (!frustum.IsPointInside(m_pos))
         return false;
-    const int level = LevelOfDetail(DistSquared(frustum.m_apt[Frustum::kEye], m_pos));
-    if (!s_buffers.fExist || !RecordHomeDraw(m_pos, level))
-        s_batch.push_back({m_iSize, level, m_pos});
+    const int level = m_presources->LevelOfDetail(DistSquared(frustum.m_apt[Frustum::kEye], m_pos));
+    RoidBatch& batch = *m_presources->m_pbatch;
+    if (!batch.buffers.fExist || !RecordHomeDraw(m_pos, level))
+        batch.placed.push_back({m_iSize, level, m_pos});
     return true;
 }
 
@@ -326,7 +335,8 @@ bool Roid::Render(const TQ3Vector3D& pos, const Frustum& frustum)
 // own.
 bool Roid::RecordHomeDraw(const TQ3Vector3D& pos, int level)
 {
-    StaticBuffers& b = s_buffers;
+    RoidBatch& batch = *m_presources->m_pbatch;
+    StaticBuffers& b = batch.buffers;
     const float blockCorner[3] = {kBlock * std::floor(pos.x / kBlock), kBlock * std::floor(pos.y / kBlock),
                                   kBlock * std::floor(pos.z / kBlock)};
     const TQ3Vector3D offset{pos.x - blockCorner[0], pos.y - blockCorner[1], pos.z - blockCorner[2]};
@@ -336,7 +346,7 @@ bool Roid::RecordHomeDraw(const TQ3Vector3D& pos, int level)
     draw.proid = this;
     draw.level = level;
     if (m_homeGeneration != b.generation) {
-        if (b.cHomesMade + static_cast<int>(s_newHomes.size()) >= b.cHomes) {
+        if (b.cHomesMade + static_cast<int>(batch.newHomes.size()) >= b.cHomes) {
             b.cHomesWanted = std::max(b.cHomesWanted, b.cHomes) + 1;
             return false;
         }
@@ -344,35 +354,37 @@ bool Roid::RecordHomeDraw(const TQ3Vector3D& pos, int level)
         m_iHome = -1;
         m_homeSize = m_iSize;
         m_homeOffset = offset;
-        s_newHomes.push_back(draw);
+        batch.newHomes.push_back(draw);
     } else if (m_homeSize != m_iSize || offset.x != m_homeOffset.x || offset.y != m_homeOffset.y ||
                offset.z != m_homeOffset.z) {
         return false;
     }
-    s_homeDraws.push_back(draw);
+    batch.homeDraws.push_back(draw);
     return true;
 }
 
 // Copies the frame's newcomers into the buffers, numbered block by block and
 // level by level, so that the asteroids one block shows at one level make a
 // single range from then on; then finds every draw's range.
-void Roid::MakeNewHomes()
+void Roid::MakeNewHomes(RoidResources& resources)
 {
-    StaticBuffers& b = s_buffers;
-    std::stable_sort(s_newHomes.begin(), s_newHomes.end(), [](const HomeDraw& p, const HomeDraw& q) {
+    RoidBatch& batch = *resources.m_pbatch;
+    StaticBuffers& b = batch.buffers;
+    std::vector<HomeDraw>& newHomes = batch.newHomes;
+    std::stable_sort(newHomes.begin(), newHomes.end(), [](const HomeDraw& p, const HomeDraw& q) {
         if (!std::equal(p.block, p.block + 3, q.block))
             return std::lexicographical_compare(p.block, p.block + 3, q.block, q.block + 3);
         return p.level < q.level;
     });
-    if (!s_newHomes.empty()) {
+    if (!newHomes.empty()) {
         const int firstHome = b.cHomesMade;
-        std::vector<RoidVertex>& vertices = s_batchVertices;
-        std::vector<GLuint>& indices = s_batchIndices;
+        std::vector<RoidVertex>& vertices = batch.vertices;
+        std::vector<GLuint>& indices = batch.indices;
         vertices.clear();
-        for (const HomeDraw& newcomer : s_newHomes) {
+        for (const HomeDraw& newcomer : newHomes) {
             Roid* proid = newcomer.proid;
             proid->m_iHome = b.cHomesMade++;
-            for (const RoidMesh& mesh : s_amesh[proid->m_homeSize])
+            for (const RoidMesh& mesh : resources.m_amesh[proid->m_homeSize])
                 AppendVertices(mesh, proid->m_homeOffset, &vertices);
         }
         glBindBuffer(GL_ARRAY_BUFFER, b.vertexBuffer);
@@ -382,21 +394,21 @@ void Roid::MakeNewHomes()
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.indexBuffer);
         for (int level = 0; level < kLevelCount; ++level) {
             indices.clear();
-            for (const HomeDraw& newcomer : s_newHomes) {
+            for (const HomeDraw& newcomer : newHomes) {
                 const Roid* proid = newcomer.proid;
                 size_t base = b.firstHomeVertex + proid->m_iHome * b.homeVertices;
                 for (int l = 0; l < level; ++l)
-                    base += s_amesh[proid->m_homeSize][l].vertices.size();
-                AppendIndices(s_amesh[proid->m_homeSize][level], base, &indices);
+                    base += resources.m_amesh[proid->m_homeSize][l].vertices.size();
+                AppendIndices(resources.m_amesh[proid->m_homeSize][level], base, &indices);
             }
             glBufferSubData(GL_ELEMENT_ARRAY_BUFFER,
                             (b.levelFirstIndex[level] + firstHome * b.levelIndices[level]) * sizeof(GLuint),
                             indices.size() * sizeof(GLuint), indices.data());
         }
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-        s_newHomes.clear();
+        newHomes.clear();
     }
-    for (HomeDraw& draw : s_homeDraws)
+    for (HomeDraw& draw : batch.homeDraws)
         draw.range = {b.levelFirstIndex[draw.level] + draw.proid->m_iHome * b.levelIndices[draw.level],
                       b.levelIndices[draw.level]};
 }
@@ -404,60 +416,63 @@ void Roid::MakeNewHomes()
 namespace {
 
 // Every sphere of the batch moved to its place in client arrays, one draw.
-void DrawBatchFromClientArrays()
+void DrawBatchFromClientArrays(const RoidResources& resources, RoidBatch* pbatch)
 {
-    s_batchVertices.clear();
-    s_batchIndices.clear();
-    for (const Placed& placed : s_batch)
-        AppendMesh(s_amesh[placed.size][placed.level], placed.pos, s_batchVertices.size(), &s_batchVertices,
-                   &s_batchIndices);
-    if (s_batchIndices.empty())
+    pbatch->vertices.clear();
+    pbatch->indices.clear();
+    for (const Placed& placed : pbatch->placed)
+        AppendMesh(resources.GetMesh(placed.size, placed.level), placed.pos, pbatch->vertices.size(), &pbatch->vertices,
+                   &pbatch->indices);
+    if (pbatch->indices.empty())
         return;
-    glInterleavedArrays(GL_T2F_N3F_V3F, 0, s_batchVertices.data());
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(s_batchIndices.size()), GL_UNSIGNED_INT, s_batchIndices.data());
+    glInterleavedArrays(GL_T2F_N3F_V3F, 0, pbatch->vertices.data());
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(pbatch->indices.size()), GL_UNSIGNED_INT, pbatch->indices.data());
 }
 
 // Per block one translation and one draw of all its asteroids' ranges; the
 // off-site asteroids one by one from the shared spheres.
-void DrawBatchFromBuffers()
+void DrawBatchFromBuffers(RoidBatch* pbatch)
 {
-    const StaticBuffers& b = s_buffers;
+    const StaticBuffers& b = pbatch->buffers;
+    std::vector<HomeDraw>& homeDraws = pbatch->homeDraws;
+    std::vector<GLsizei>& drawCounts = pbatch->drawCounts;
+    std::vector<const GLvoid*>& drawOffsets = pbatch->drawOffsets;
     glBindBuffer(GL_ARRAY_BUFFER, b.vertexBuffer);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.indexBuffer);
     glInterleavedArrays(GL_T2F_N3F_V3F, 0, nullptr);
     // By block, then by place in the index buffer, so that neighbouring
     // ranges join.
-    std::sort(s_homeDraws.begin(), s_homeDraws.end(), [](const HomeDraw& p, const HomeDraw& q) {
+    std::sort(homeDraws.begin(), homeDraws.end(), [](const HomeDraw& p, const HomeDraw& q) {
         if (!std::equal(p.block, p.block + 3, q.block))
             return std::lexicographical_compare(p.block, p.block + 3, q.block, q.block + 3);
         return p.range.first < q.range.first;
     });
-    for (size_t first = 0; first < s_homeDraws.size();) {
-        const int* block = s_homeDraws[first].block;
-        s_drawCounts.clear();
-        s_drawOffsets.clear();
+    for (size_t first = 0; first < homeDraws.size();) {
+        const int* block = homeDraws[first].block;
+        drawCounts.clear();
+        drawOffsets.clear();
         size_t next = first;
-        IndexRange run = s_homeDraws[first].range;
-        for (++next; next < s_homeDraws.size() && std::equal(block, block + 3, s_homeDraws[next].block); ++next) {
-            const IndexRange& range = s_homeDraws[next].range;
+        IndexRange run = homeDraws[first].range;
+        for (++next; next < homeDraws.size() && std::equal(block, block + 3, homeDraws[next].block); ++next) {
+            const IndexRange& range = homeDraws[next].range;
             if (range.first == run.first + run.count) {
                 run.count += range.count;
                 continue;
             }
-            s_drawCounts.push_back(run.count);
-            s_drawOffsets.push_back(run.Offset());
+            drawCounts.push_back(run.count);
+            drawOffsets.push_back(run.Offset());
             run = range;
         }
-        s_drawCounts.push_back(run.count);
-        s_drawOffsets.push_back(run.Offset());
+        drawCounts.push_back(run.count);
+        drawOffsets.push_back(run.Offset());
         glPushMatrix();
         glTranslated(block[0], block[1], block[2]);
-        glMultiDrawElements(GL_TRIANGLES, s_drawCounts.data(), GL_UNSIGNED_INT, s_drawOffsets.data(),
-                            static_cast<GLsizei>(s_drawCounts.size()));
+        glMultiDrawElements(GL_TRIANGLES, drawCounts.data(), GL_UNSIGNED_INT, drawOffsets.data(),
+                            static_cast<GLsizei>(drawCounts.size()));
         glPopMatrix();
         first = next;
     }
-    for (const Placed& placed : s_batch) {
+    for (const Placed& placed : pbatch->placed) {
         const IndexRange& range = b.shared[placed.size][placed.level];
         if (range.count == 0)
             continue;
@@ -472,16 +487,17 @@ void DrawBatchFromBuffers()
 
 } // namespace
 
-void Roid::RenderEnd()
+void Roid::RenderEnd(RoidResources& resources)
 {
+    RoidBatch& batch = *resources.m_pbatch;
     glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
-    if (s_buffers.fExist) {
-        MakeNewHomes();
-        DrawBatchFromBuffers();
+    if (batch.buffers.fExist) {
+        MakeNewHomes(resources);
+        DrawBatchFromBuffers(&batch);
     } else
-        DrawBatchFromClientArrays();
+        DrawBatchFromClientArrays(resources, &batch);
     glPopClientAttrib();
-    s_batch.clear();
-    s_homeDraws.clear();
+    batch.placed.clear();
+    batch.homeDraws.clear();
     glDisable(GL_TEXTURE_2D);
 }

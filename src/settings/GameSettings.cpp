@@ -157,7 +157,7 @@ void RefreshFromDisk(Store& store)
     ReadFromDisk(store, false);
 }
 
-void WritePending(Store& store);
+void WritePending(Store& store, LockWait wait = LockWait::kUsual);
 
 Store& Loaded()
 {
@@ -207,13 +207,13 @@ bool Save(Store& store)
 // One read-modify-write under the lock: the file as it is now, the pending
 // changes on top, written back before another copy may read it. When the
 // lock stays held by another copy, the changes wait for the next chance.
-void WritePending(Store& store)
+void WritePending(Store& store, LockWait wait)
 {
     if (store.pending.empty() || !store.fDiskWritable || store.fReadOnly)
         return;
     store.lastPendingTry = std::chrono::steady_clock::now();
     MakeFolders(store.folder); // for the lock file; a failure is reported by the write
-    FileLock lock(store.path);
+    FileLock lock(store.path, wait);
     if (lock.TimedOut()) {
         if (!store.fWaitingForLock)
             LogLine("Settings: another copy of the game holds %s.lock; changes are kept and written later",
@@ -519,7 +519,7 @@ void GameSettings::WritePendingChanges()
     Store& store = TheStore();
     if (!store.fLoaded || store.pending.empty())
         return;
-    WritePending(store);
+    WritePending(store, LockWait::kFull);
     if (!store.pending.empty())
         LogLine("Settings: %s stayed locked by another copy of the game; this run's changes since then are not "
                 "saved (%zu)",

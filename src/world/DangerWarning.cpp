@@ -10,10 +10,10 @@
 #include "world/Universe.h"
 
 DangerWarning::DangerWarning()
-    : m_psndTone(new GameSound(Asset::kWarningSound.szName))
+    : m_psndTone(std::make_unique<GameSound>(Asset::kWarningSound.szName))
 {}
 
-DangerWarning::~DangerWarning() { delete m_psndTone; }
+DangerWarning::~DangerWarning() = default;
 
 float DangerWarning::ForeseeContact(Universe& universe, const Camera& ship)
 {

@@ -3,6 +3,8 @@
 
 #include "math/qmath.h"
 
+#include <memory>
+
 class Universe;
 class Camera;
 class GameSound;
@@ -41,7 +43,7 @@ public:
     void Render(int width, int height) const;
 
 private:
-    GameSound* m_psndTone;
+    std::unique_ptr<GameSound> m_psndTone;
     float m_level = 0.0f;
     float m_contactDistance = -1.0f;
     double m_timeClear = kRearmSeconds; // armed from the start

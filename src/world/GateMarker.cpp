@@ -85,14 +85,14 @@ int GateVerticalCue(const TQ3Vector3D& shipPos, const TQ3Vector3D& up, const TQ3
 }
 
 GateMarker::GateMarker(int fontSize, const char* fontName)
-    : m_poverlayDist(new Overlay(0, 0, fontSize, fontName))
+    : m_poverlayDist(std::make_unique<Overlay>(0, 0, fontSize, fontName))
 {
     m_poverlayDist->SetBgColor(0.0f, 0.0f, 0.0f, 0.45f);
     m_poverlayDist->SetBorderColor(0.0f, 0.0f, 0.0f, 0.0f);
     m_poverlayDist->SetTextColor(1.0f, 0.85f, 0.35f, 1.0f);
 }
 
-GateMarker::~GateMarker() { delete m_poverlayDist; }
+GateMarker::~GateMarker() = default;
 
 void GateMarker::SetDistance(double distance)
 {

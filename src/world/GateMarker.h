@@ -3,6 +3,8 @@
 
 #include "math/qmath.h"
 
+#include <memory>
+
 class Overlay;
 
 // Where the active gate's marker stands in a view: around the gate when its
@@ -43,9 +45,9 @@ public:
     // Whole units, rebuilt only when the number changes.
     void SetDistance(double distance);
     void Render(const GateMarkerPlace& place, int width, int height);
-    const Overlay* GetDistanceOverlay() const { return m_poverlayDist; }
+    const Overlay* GetDistanceOverlay() const { return m_poverlayDist.get(); }
 
 private:
-    Overlay* m_poverlayDist;
+    std::unique_ptr<Overlay> m_poverlayDist;
     int m_distShown = -1;
 };

@@ -2,20 +2,21 @@
 #include "world/Universe.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 
 #include "audio/GameSound.h"
 #include "core/Game.h"
-#include "gfx/Overlay.h"
 #include "math/util.h"
 #include "platform/AssetFiles.h"
+#include "race/GhostPath.h"
 #include "roids/Roid.h"
 #include "settings/GameSettings.h"
 #include "settings/SettingKeys.h"
 #include "world/Camera.h"
+#include "world/Cockpit.h"
+#include "world/DangerWarning.h"
+#include "world/GateMarker.h"
 #include "world/Waypoint.h"
 
 namespace {
@@ -41,43 +42,12 @@ bool IsUsableCoord(const TQ3Vector3D& v)
 
 int SiteIndex(int c) { return c & (Universe::kBlockSize - 1); }
 
-Overlay* NewCockpitOverlay(int fontSize, const char* fontName)
-{
-    Overlay* poverlay = new Overlay(0, 0, fontSize, fontName);
-    poverlay->SetBgColor(0.0f, 0.0f, 0.0f, 0.0f);
-    poverlay->SetBorderColor(0.0f, 0.0f, 0.0f, 0.0f);
-    return poverlay;
-}
-
 } // namespace
 
 Universe::Universe(uint32_t seed)
-    : m_random(seed),
-      m_pcamera(nullptr),
-      m_fMouseInvert(false),
-      m_collideMargin(0.0f),
-      m_aproid{},
-      m_pwaypoint(nullptr),
-      m_iWaypoint(0),
-      m_textureCube(0),
-      m_poverlayFPS(nullptr),
-      m_poverlayTimer(nullptr),
-      m_poverlayWaypt(nullptr),
-      m_poverlayDist(nullptr),
-      m_timeElapsed(0.0),
-      m_fps(0.0f),
-      m_fPaused(false),
-      m_fHideCockpit(false),
-      m_fogStart(0.0f),
-      m_fogEndLow(0.0f),
-      m_fogEndHigh(0.0f),
-      m_aptWaypoint{},
-      m_psndWham(nullptr),
-      m_psndAttention(nullptr),
-      m_cRoids(0),
-      m_distShown(-1)
+    : m_random(seed)
 {
-    m_pcamera = new Camera(this);
+    m_pcamera = std::make_unique<Camera>(this);
     m_pcamera->Body::MoveTo(kShipStart);
     m_pcamera->TurnToFace(0.0f, 0.0f, 0.0f);
     m_pcamera->SetMinMaxVelocity(GameSettings::GetFloatParam(SettingKey::kPlayerMinSpeed),
@@ -92,54 +62,25 @@ Universe::Universe(uint32_t seed)
     m_fMouseInvert = GameSettings::GetIntParam(SettingKey::kMouseInvert) != 0;
     m_fShipLight = GameSettings::GetIntParam(SettingKey::kShipLight) != 0;
 
-    Roid::ReadSettings();
+    m_proidResources = std::make_unique<RoidResources>();
+    Roid::ReadSettings(*m_proidResources);
     FillField(densityEdge, densityCenter);
 
     m_fogStart = GameSettings::GetFloatParam(SettingKey::kFogStart);
     m_fogEndLow = GameSettings::GetFloatParam(SettingKey::kFogEndLow);
     m_fogEndHigh = GameSettings::GetFloatParam(SettingKey::kFogEndHigh);
 
-    char fontName[256];
-    if (GameSettings::GetFloatParam(SettingKey::kShowFPS) != 0.0f) {
-        GameSettings::GetStringParam(SettingKey::kFPSFontName, fontName, sizeof fontName);
-        m_poverlayFPS = new Overlay(30, 30, GameSettings::GetIntParam(SettingKey::kFPSFontSize), fontName);
-    }
-
-    GameSettings::GetStringParam(SettingKey::kCockpitTimerFontName, fontName, sizeof fontName);
-    m_poverlayTimer = new Overlay(0, 0, GameSettings::GetIntParam(SettingKey::kCockpitTimerFontSize), fontName);
-    m_poverlayTimer->SetBgColor(0.3f, 0.3f, 0.3f, 0.2f);
-    const int wayptFontSize = GameSettings::GetIntParam(SettingKey::kCockpitWayptFontSize);
-    m_poverlayWaypt = NewCockpitOverlay(wayptFontSize, fontName);
-    m_poverlayDist = NewCockpitOverlay(wayptFontSize, fontName);
-    m_poverlaySplit = NewCockpitOverlay(wayptFontSize, fontName);
-    m_poverlayGhostGap = NewCockpitOverlay(wayptFontSize, fontName);
-
     RandomizeWaypoints();
-    m_pwaypoint = new Waypoint(this);
+    m_pwaypoint = std::make_unique<Waypoint>(this);
     ActivateWaypoint(0);
 
-    m_psndWham = new GameSound(Asset::kWhamSound.szName);
-    m_psndAttention = new GameSound(Asset::kAttentionSound.szName);
+    m_psndWham = std::make_unique<GameSound>(Asset::kWhamSound.szName);
+    m_psndAttention = std::make_unique<GameSound>(Asset::kAttentionSound.szName);
     CreateGuides();
+    m_pcockpit = std::make_unique<Cockpit>(*this);
 }
 
-Universe::~Universe()
-{
-    ClearField();
-    delete m_pcamera;
-    delete m_pwaypoint;
-    delete m_poverlayFPS;
-    delete m_poverlayTimer;
-    delete m_poverlayWaypt;
-    delete m_poverlayDist;
-    delete m_poverlaySplit;
-    delete m_poverlayGhostGap;
-    SetGhost(nullptr);
-    delete m_psndWham;
-    delete m_psndAttention;
-    DeleteGuides();
-    ReleaseGLResources();
-}
+Universe::~Universe() { ReleaseGLResources(); }
 
 int Universe::CoordToDensity(int c) { return std::min(c / kBlockSize, kLayerCount - 1); }
 
@@ -150,19 +91,17 @@ Roid* Universe::RoidAtSite(int x, int y, int z) const
     const int depth = std::min(x, std::min(y, z));
     if (depth < 0)
         return nullptr;
-    return m_aproid[SiteIndex(x)][SiteIndex(y)][SiteIndex(z)][CoordToDensity(depth)];
+    return m_aproid[SiteIndex(x)][SiteIndex(y)][SiteIndex(z)][CoordToDensity(depth)].get();
 }
 
-Roid* Universe::GetFieldSlot(int x, int y, int z, int layer) const { return m_aproid[x][y][z][layer]; }
+Roid* Universe::GetFieldSlot(int x, int y, int z, int layer) const { return m_aproid[x][y][z][layer].get(); }
 
 void Universe::SetFieldSlot(int x, int y, int z, int layer, Roid* proid)
 {
-    Roid*& slot = m_aproid[x][y][z][layer];
-    if (slot != nullptr) {
-        delete slot;
+    std::unique_ptr<Roid>& slot = m_aproid[x][y][z][layer];
+    if (slot != nullptr)
         --m_cRoids;
-    }
-    slot = proid;
+    slot.reset(proid);
     if (proid != nullptr) {
         proid->MoveTo((float)x, (float)y, (float)z);
         ++m_cRoids;
@@ -174,10 +113,8 @@ void Universe::ClearField()
     for (int layer = 0; layer < kLayerCount; ++layer)
         for (int x = 0; x < kBlockSize; ++x)
             for (int y = 0; y < kBlockSize; ++y)
-                for (int z = 0; z < kBlockSize; ++z) {
-                    delete m_aproid[x][y][z][layer];
-                    m_aproid[x][y][z][layer] = nullptr;
-                }
+                for (int z = 0; z < kBlockSize; ++z)
+                    m_aproid[x][y][z][layer].reset();
     m_cRoids = 0;
 }
 
@@ -322,12 +259,9 @@ void Universe::Tick(double dt)
     if (!(dt >= 0.0) || !std::isfinite(dt))
         dt = 0.0;
 
-    const int s0 = (int)m_timeElapsed;
-    m_refusalFlash = std::max(0.0, m_refusalFlash - dt);
+    m_fStepRefused = false;
     if (!m_fPaused) {
-        // A refused step shows as a red edge, sound on or off.
-        if (m_pcamera->Tick(dt))
-            m_refusalFlash = kRefusalFlashSeconds;
+        m_fStepRefused = m_pcamera->Tick(dt);
         m_pwaypoint->Tick(dt);
         if (m_pwaypoint->SphereIntersects(m_pcamera->m_pos, m_pcamera->m_radius)) {
             GateTouched(m_iWaypoint);
@@ -342,21 +276,11 @@ void Universe::Tick(double dt)
         m_timeElapsed += dt;
     }
     TickGuides(dt);
-
-    const int s1 = (int)m_timeElapsed;
     // A zero step has no rate; the last one stands.
     if (dt > 0.0)
         m_fps = (float)(1.0 / dt);
-    if (s1 != s0 && m_poverlayTimer != nullptr)
-        m_poverlayTimer->SetStringTimer(s1);
-
-    const double distance = std::sqrt((double)DistSquared(m_pwaypoint->m_pos, m_pcamera->m_pos));
-    const int distShown = distance < (double)INT_MAX ? (int)distance : INT_MAX;
-    if (distShown != m_distShown && m_poverlayDist != nullptr) {
-        m_poverlayDist->SetString(distShown);
-        m_distShown = distShown;
-    }
     UpdateGhostGap();
+    m_pcockpit->Tick(dt);
 }
 
 void Universe::PlayerWantsToGo(float vpct) { m_pcamera->SetTargetVPct(vpct); }
@@ -410,10 +334,5 @@ void Universe::ActivateWaypoint(int n)
     if (m_iWaypoint < kLastWaypoint) {
         m_iWaypoint = n;
         m_pwaypoint->SetPos(m_aptWaypoint[n]);
-    }
-    if (m_poverlayWaypt != nullptr) {
-        char text[32];
-        std::snprintf(text, sizeof text, "%d/%d", m_iWaypoint + 1, kWaypointCount);
-        m_poverlayWaypt->SetString(text);
     }
 }

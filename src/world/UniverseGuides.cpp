@@ -1,13 +1,12 @@
 // SPDX-License-Identifier: MIT
-// What helps a player read the race: the marker on the active gate, the
-// warning of a contact ahead, and the clock's red flash at a refused step.
+// What helps a player read the race: the marker on the active gate and the
+// warning of a contact ahead.
 #include "world/Universe.h"
 
 #include <cmath>
 
 #include "math/util.h"
 
-#include "gfx/Overlay.h"
 #include "settings/GameSettings.h"
 #include "settings/SettingKeys.h"
 #include "world/Camera.h"
@@ -24,22 +23,13 @@ const int kMarkerFontSize = 16;
 
 void Universe::CreateGuides()
 {
-    m_splitPalette = GameSettings::GetIntParam(SettingKey::kSplitColours);
     if (GameSettings::GetIntParam(SettingKey::kGateMarker) != 0) {
         char fontName[256];
         GameSettings::GetStringParam(SettingKey::kCockpitTimerFontName, fontName, sizeof fontName);
-        m_pgateMarker = new GateMarker(kMarkerFontSize, fontName);
+        m_pgateMarker = std::make_unique<GateMarker>(kMarkerFontSize, fontName);
     }
     if (GameSettings::GetIntParam(SettingKey::kDangerWarning) != 0)
-        m_pdanger = new DangerWarning();
-}
-
-void Universe::DeleteGuides()
-{
-    delete m_pgateMarker;
-    m_pgateMarker = nullptr;
-    delete m_pdanger;
-    m_pdanger = nullptr;
+        m_pdanger = std::make_unique<DangerWarning>();
 }
 
 void Universe::TickGuides(double dt)
@@ -48,15 +38,6 @@ void Universe::TickGuides(double dt)
         m_pdanger->Tick(*this, *m_pcamera, dt);
     if (m_pgateMarker != nullptr)
         m_pgateMarker->SetDistance(std::sqrt((double)DistSquared(m_pwaypoint->m_pos, m_pcamera->m_pos)));
-    // The clock turns red with the refused step's edge and back after it.
-    const bool fRed = m_refusalFlash > 0.0;
-    if (fRed != m_fClockRed && m_poverlayTimer != nullptr) {
-        m_fClockRed = fRed;
-        if (fRed)
-            m_poverlayTimer->SetTextColor(1.0f, 0.25f, 0.2f, 1.0f);
-        else
-            m_poverlayTimer->SetTextColor(0.8f, 0.8f, 1.0f, 1.0f);
-    }
 }
 
 void Universe::GetGateMarkerPlace(int width, int height, GateMarkerPlace* pplace) const

@@ -1,23 +1,20 @@
 // SPDX-License-Identifier: MIT
-// Drawing of the scene: the starfield box, the asteroids in view, the gate and
-// the frame-rate read-out. The cockpit is in UniverseCockpit.cpp; which sites
-// the view reaches is worked out without GL in UniverseView.cpp.
+// Drawing of the scene: the starfield box, the asteroids in view, the gate,
+// the ghost, then the cockpit and the guides over it. Which sites the view
+// reaches is worked out without GL in UniverseView.cpp.
 #include "world/Universe.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
 
-#include <algorithm>
-
-#include "gfx/FlatDraw.h"
 #include "gfx/GLError.h"
 #include "gfx/ImageTexture.h"
-#include "gfx/Overlay.h"
 #include "math/Constants.h"
 #include "math/Plane.h"
 #include "platform/AssetFiles.h"
 #include "roids/Roid.h"
 #include "world/Camera.h"
+#include "world/Cockpit.h"
 #include "world/Waypoint.h"
 
 namespace {
@@ -149,7 +146,7 @@ void Universe::Render(int width, int height)
     const GLboolean fBlend = glIsEnabled(GL_BLEND);
     const float fogEnd = RenderSceneStart(aspect);
 
-    Roid::RenderStart();
+    Roid::RenderStart(*m_proidResources);
     const TQ3Vector3D& shipPos = m_pcamera->m_pos;
     TQ3Vector3D facing;
     m_pcamera->GetFacingNormal(&facing);
@@ -157,30 +154,17 @@ void Universe::Render(int width, int height)
     Vector3D_Subtract(&shipPos, &facing, &apex);
     const Frustum frustum(kFieldOfViewRadians, aspect, &apex, &facing, &m_pcamera->m_up, fogEnd + 1.0f);
     m_cSitesVisited = DrawRoidsInView(frustum, width, height, DepthBufferBits());
-    Roid::RenderEnd();
+    Roid::RenderEnd(*m_proidResources);
     RenderSceneEnd(frustum, fogEnd);
     if (fBlend)
         glEnable(GL_BLEND);
 
-    if (m_poverlayFPS != nullptr) {
-        m_poverlayFPS->SetString(m_fps);
-        m_poverlayFPS->Render(width, height);
-    }
+    m_pcockpit->RenderFrameRate(width, height);
     if (!m_fHideCockpit)
-        RenderCockpit(width, height);
+        m_pcockpit->Render(width, height);
     RenderGuides(width, height);
-    if (m_refusalFlash > 0.0)
-        RenderRefusalFlash(width, height);
+    m_pcockpit->RenderRefusalFlash(width, height);
     glDebugStr();
-}
-
-void Universe::RenderRefusalFlash(int width, int height) const
-{
-    // A strong red frame along the view's edges, fading as it ends: it has
-    // to read on black and in the corner of the eye.
-    const float edge = std::max(16.0f, height / 6.0f);
-    FlatDrawing flat(width, height);
-    DrawEdgeGlow(width, height, edge, 1.0f, 0.08f, 0.04f, 0.9f * GetRefusalFlash());
 }
 
 float Universe::RenderSceneStart(float aspect)

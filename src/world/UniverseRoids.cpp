@@ -77,13 +77,13 @@ int Universe::DrawRoidsInView(const Frustum& frustum, int width, int height, int
         for (const int i : s_order) {
             const Candidate& candidate = s_candidates[i];
             const int size = candidate.proid->m_iSize;
-            if (s_grid.IsHidden(candidate.site, Roid::RadiusOfSize(size))) {
+            if (s_grid.IsHidden(candidate.site, m_proidResources->RadiusOfSize(size))) {
                 s_hidden[i] = 1;
                 ++m_cRoidsHidden;
                 continue;
             }
-            const int level = Roid::LevelOfDetail(DistSquared(eye, candidate.site));
-            s_grid.AddConvexOccluder(candidate.site, Roid::GetMesh(size, level));
+            const int level = m_proidResources->LevelOfDetail(DistSquared(eye, candidate.site));
+            s_grid.AddConvexOccluder(candidate.site, m_proidResources->GetMesh(size, level));
         }
         s_cFramesUntilTry = m_cRoidsHidden * kWorthwhileShare < static_cast<int>(count) ? kFramesBetweenTries : 0;
     }

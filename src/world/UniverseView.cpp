@@ -190,19 +190,19 @@ int Universe::VisitSitesInView(const Frustum& frustum, SiteVisitor visit, void* 
             if (!clipper.Clip(y, &zFirst, &zLast))
                 continue;
             cVisited += zLast - zFirst + 1;
-            Roid* const(*column)[kLayerCount] = m_aproid[x & kSiteMask][y & kSiteMask];
+            const std::unique_ptr<Roid>(*column)[kLayerCount] = m_aproid[x & kSiteMask][y & kSiteMask];
             // Until z reaches the row's smaller other coordinate, z itself
             // sets the layer; from there on the layer stays that of the row.
             const int depthOfRow = std::min(x, y);
             int z = zFirst;
             for (const int zShallow = std::min(zLast + 1, depthOfRow); z < zShallow; ++z) {
-                Roid* proid = column[z & kSiteMask][LayerOfDepth(z)];
+                Roid* proid = column[z & kSiteMask][LayerOfDepth(z)].get();
                 if (proid != nullptr)
                     visit(proid, {(float)x, (float)y, (float)z}, pcontext);
             }
             const int layer = LayerOfDepth(depthOfRow);
             for (; z <= zLast; ++z) {
-                Roid* proid = column[z & kSiteMask][layer];
+                Roid* proid = column[z & kSiteMask][layer].get();
                 if (proid != nullptr)
                     visit(proid, {(float)x, (float)y, (float)z}, pcontext);
             }

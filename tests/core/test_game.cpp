@@ -5,10 +5,10 @@
 #include "core/Game.h"
 #include "platform/KeyCodes.h"
 #include "core/GameEvent.h"
+#include "core/RaceSession.h"
 #include "gfx/Overlay.h"
 #include "menus/Menu.h"
 #include "menus/MenuGame.h"
-#include "platform/GameEventSDL.h"
 #include "support/GameSuite.h"
 #include "support/SyntheticEvents.h"
 #include "settings/GameSettings.h"
@@ -259,6 +259,23 @@ TEST_F(GameStates, HeldSteeringKeysTurnLikeThePointerAtTheEdge)
     EXPECT_FLOAT_EQ(x, -s);
     EXPECT_FLOAT_EQ(y, s);
     Game::SetPadHeldProbe(nullptr);
+}
+
+// The pointer's turn reaches the world in the very tick after it moved, as
+// that tick's recorded input; drawing only looks at the world.
+TEST_F(GameStates, APointerMoveSteersTheNextTickAndDrawingLeavesTheWorldAlone)
+{
+    StartRace();
+    const Camera* pship = Game::pGame->GetUniverse()->GetCamera();
+    const float rateAtStart = pship->m_rotationRate;
+    Send(MakePointerMoveEvent(640, 240)); // the right edge
+    s_pharness->Render();
+    EXPECT_EQ(pship->m_rotationRate, rateAtStart);
+    Game::pGame->Tick();
+    EXPECT_NE(pship->m_rotationRate, rateAtStart);
+    const Replay& recording = Game::pGame->GetRaceSession()->GetRecording();
+    ASSERT_FALSE(recording.runs.empty());
+    EXPECT_FLOAT_EQ(recording.runs.back().tick.turnX, GameSettings::GetFloatParam(SettingKey::kMouseSensitivity));
 }
 
 TEST_F(GameStates, DefaultThrottleKeysArePlacesOnTheKeyboardUntilThePlayerPicksKeys)

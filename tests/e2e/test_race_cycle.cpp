@@ -10,7 +10,7 @@
 #include "gfx/StringTexture.h"
 #include "menus/MenuGame.h"
 #include "menus/MenuRecords.h"
-#include "platform/GameEventSDL.h"
+#include "platform/InputEvent.h"
 #include "platform/Host.h"
 #include "race/FieldCode.h"
 #include "race/FieldSettings.h"
@@ -20,6 +20,7 @@
 #include "support/GameSuite.h"
 #include "support/SyntheticEvents.h"
 #include "world/Camera.h"
+#include "world/Cockpit.h"
 #include "world/Universe.h"
 
 #include <gtest/gtest.h>
@@ -244,12 +245,12 @@ TEST_F(RaceCycle, RacingAFieldAgainComparesWithTheBestThere)
         world()->Tick(0.0);
         Frame();
         if (i == 1) {
-            ASSERT_TRUE(world()->IsSplitShown());
-            EXPECT_STREQ(world()->GetSplitOverlay()->GetString(), "Gate 2  0:10.00  -2.50");
-            EXPECT_EQ(world()->GetSplitOverlay()->GetTexture()->textColor().g, 1.0f);
-            world()->Tick(Universe::kSplitShowSeconds);
-            EXPECT_FALSE(world()->IsSplitShown());
-            world()->Tick(10.0 - Universe::kSplitShowSeconds);
+            ASSERT_TRUE(world()->GetCockpit().IsSplitShown());
+            EXPECT_STREQ(world()->GetCockpit().GetSplitOverlay()->GetString(), "Gate 2  0:10.00  -2.50");
+            EXPECT_EQ(world()->GetCockpit().GetSplitOverlay()->GetTexture()->textColor().g, 1.0f);
+            world()->Tick(Cockpit::kSplitShowSeconds);
+            EXPECT_FALSE(world()->GetCockpit().IsSplitShown());
+            world()->Tick(10.0 - Cockpit::kSplitShowSeconds);
         } else if (i < Universe::kWaypointCount - 1) {
             world()->Tick(10.0);
         }
@@ -307,7 +308,7 @@ TEST_F(RaceCycle, RetryRestartsTheSameFieldAtOnceAndCountsTheAttempt)
         if (c.fPauseFirst)
             PressKey(0x1B);
         if (c.fPad)
-            Send(GameEventSDL::NewPadButton(PadButton::kBack));
+            Send(InputEvent::PadButtonPress(PadButton::kBack));
         else
             PressKey('r');
         Frame();

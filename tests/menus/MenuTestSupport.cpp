@@ -59,7 +59,7 @@ void MenuTest::Click(int iItem) { ClickAt(ItemCentre(iItem)); }
 
 void MenuTest::PressPad(PadButton button)
 {
-    GameEvent event(GameEventSDL::NewPadButton(button));
+    GameEvent event(InputEvent::PadButtonPress(button));
     Menu::HandleEventCurrent(&event);
     Frame(m_width, m_height);
 }

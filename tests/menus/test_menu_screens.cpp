@@ -23,6 +23,7 @@
 #include "settings/SettingKeys.h"
 #include "platform/Localization.h"
 #include "world/GateMarker.h"
+#include "world/Cockpit.h"
 #include "world/Universe.h"
 #include "race/RaceTime.h"
 
@@ -936,9 +937,9 @@ TEST_F(MenuScreens, EveryScreenFitsEveryWindowSize)
     for (const auto& size : sizes) {
         const int W = size[0], H = size[1];
         universe.Render(W, H);
-        const Overlay* const readouts[] = {universe.GetTimerOverlay(), universe.GetWaypointOverlay(),
-                                           universe.GetDistanceOverlay(),
-                                           universe.GetGateMarker()->GetDistanceOverlay()};
+        const Overlay* const readouts[] = {
+            universe.GetCockpit().GetTimerOverlay(), universe.GetCockpit().GetWaypointOverlay(),
+            universe.GetCockpit().GetDistanceOverlay(), universe.GetGateMarker()->GetDistanceOverlay()};
         for (const Overlay* poverlay : readouts) {
             const Rect r = BoxOf(poverlay);
             const std::string where = std::string("cockpit '") + poverlay->GetString() + "' at " + std::to_string(W) +
@@ -963,8 +964,9 @@ TEST_F(MenuScreens, PauseScreenLeavesTheCockpitClear)
         const int W = size[0], H = size[1];
         universe.Render(W, H);
         Frame(W, H);
-        const Overlay* const readouts[] = {universe.GetTimerOverlay(), universe.GetWaypointOverlay(),
-                                           universe.GetDistanceOverlay()};
+        const Overlay* const readouts[] = {universe.GetCockpit().GetTimerOverlay(),
+                                           universe.GetCockpit().GetWaypointOverlay(),
+                                           universe.GetCockpit().GetDistanceOverlay()};
         for (int i = 0; i < pmenu->GetItemCount(); ++i) {
             if (ItemText(i).empty())
                 continue;
@@ -986,23 +988,23 @@ TEST_F(MenuScreens, CockpitReadoutsNeverOverlap)
 {
     InitLocalization();
     Universe universe;
-    universe.SetBestSplits(std::vector<int64_t>(8, 99000).data());
+    universe.GetCockpit().SetBestSplits(std::vector<int64_t>(8, 99000).data());
     universe.GetCamera()->SetPos(universe.GetWaypointPos(0));
     universe.Tick(0.0); // gate 1 touched: its split shows
-    ASSERT_TRUE(universe.IsSplitShown());
+    ASSERT_TRUE(universe.GetCockpit().IsSplitShown());
     const int sizes[][2] = {{640, 480},   {800, 600},   {1024, 768},  {1280, 720}, {1366, 768},
                             {1920, 1080}, {2560, 1600}, {3840, 2160}, {640, 1200}, {3840, 480}};
     for (const auto& size : sizes) {
         const int W = size[0], H = size[1];
         universe.Render(W, H);
-        const CockpitBox box = Universe::CockpitInstrumentBox(W, H);
+        const CockpitBox box = Cockpit::CockpitInstrumentBox(W, H);
         const Rect instruments{int(box.x0), int(box.y0), int(box.x1 - box.x0), int(box.y1 - box.y0)};
         const std::pair<std::string, Rect> parts[] = {
             {"instruments", instruments},
-            {"clock", BoxOf(universe.GetTimerOverlay())},
-            {"count", BoxOf(universe.GetWaypointOverlay())},
-            {"distance", BoxOf(universe.GetDistanceOverlay())},
-            {"split", BoxOf(universe.GetSplitOverlay())},
+            {"clock", BoxOf(universe.GetCockpit().GetTimerOverlay())},
+            {"count", BoxOf(universe.GetCockpit().GetWaypointOverlay())},
+            {"distance", BoxOf(universe.GetCockpit().GetDistanceOverlay())},
+            {"split", BoxOf(universe.GetCockpit().GetSplitOverlay())},
         };
         for (size_t i = 0; i < std::size(parts); ++i) {
             const Rect& a = parts[i].second;
@@ -1093,7 +1095,8 @@ TEST_F(MenuScreens, TextScalesWithTheViewHeightAndStaysCrisp)
         }
 
         universe.Render(c.w, c.h);
-        EXPECT_EQ(universe.GetTimerOverlay()->GetTexture()->string().attributes.fontSize, 20.0f * c.scale);
-        EXPECT_EQ(universe.GetWaypointOverlay()->GetTexture()->string().attributes.fontSize, 12.0f * c.scale);
+        EXPECT_EQ(universe.GetCockpit().GetTimerOverlay()->GetTexture()->string().attributes.fontSize, 20.0f * c.scale);
+        EXPECT_EQ(universe.GetCockpit().GetWaypointOverlay()->GetTexture()->string().attributes.fontSize,
+                  12.0f * c.scale);
     }
 }

@@ -9,7 +9,6 @@
 #include "menus/Menu.h"
 #include "menus/MenuGame.h"
 #include "platform/EventForwarder.h"
-#include "platform/GameEventSDL.h"
 #include "settings/GameSettings.h"
 #include "settings/SettingKeys.h"
 #include "support/OffscreenGL.h"
@@ -27,7 +26,7 @@
 
 namespace {
 
-const GameEventView kView = {800, 600, 800, 600};
+const InputView kView = {800, 600, 800, 600};
 
 SDL_Event Blank(Uint32 type)
 {
@@ -92,11 +91,10 @@ SDL_Event Wheel(float dx, float dy, Uint32 direction = SDL_MOUSEWHEEL_NORMAL)
 }
 
 // What the game is handed for one SDL event, or null when it sees nothing.
-std::unique_ptr<GameEvent> Forwarded(EventForwarder& forwarder, const SDL_Event& event,
-                                     const GameEventView& view = kView)
+std::unique_ptr<GameEvent> Forwarded(EventForwarder& forwarder, const SDL_Event& event, const InputView& view = kView)
 {
-    GameEventSDL* pevent = forwarder.Forward(event, view);
-    return pevent ? std::make_unique<GameEvent>(pevent) : nullptr;
+    InputEvent input;
+    return forwarder.Forward(event, view, &input) ? std::make_unique<GameEvent>(input) : nullptr;
 }
 
 // Feeds the events of one key stroke and answers the key character the
@@ -258,7 +256,7 @@ TEST(PointerEvents, PositionsAreViewPixelsFromTheBottomLeftTruncated)
 {
     struct Case {
         const char* what;
-        GameEventView view;
+        InputView view;
         int xWindow, yWindow;
         int x, y;
     };
@@ -299,19 +297,6 @@ TEST(PointerEvents, DragsRightAndOtherButtonsAreNotForwarded)
     EXPECT_EQ(Forwarded(forwarder, Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 5, 5)), nullptr);
     EXPECT_EQ(Forwarded(forwarder, Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 5, 5)), nullptr);
     EXPECT_EQ(Forwarded(forwarder, Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_MIDDLE, 5, 5)), nullptr);
-
-    // The adapter itself still knows them for what they are.
-    GameEventSDL drag(Motion(5, 5, SDL_BUTTON_LMASK), 0, kView);
-    int dx, dy, x = 0, y = 0, button = 0;
-    EXPECT_TRUE(drag.IsMouseMove(dx, dy, x, y));
-    GameEventSDL right(Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 5, 5), 0, kView);
-    EXPECT_TRUE(right.IsMouseUp(x, y, button));
-    EXPECT_EQ(button, 2);
-    GameEventSDL middle(Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_MIDDLE, 5, 5), 0, kView);
-    EXPECT_FALSE(middle.IsMouseUp(x, y, button));
-    EXPECT_EQ(button, -1);
-    EXPECT_EQ(x, 0);
-    EXPECT_EQ(y, 0);
 }
 
 TEST(PointerEvents, OtherEventsLeaveThePositionUntouched)
@@ -388,7 +373,7 @@ TEST(SyntheticEvents, GiveBackWhatTheyWereMadeWith)
     EXPECT_TRUE(down.IsScrollWheel(fUp));
     EXPECT_FALSE(fUp);
 
-    GameEvent empty(nullptr);
+    GameEvent empty{InputEvent()};
     EXPECT_FALSE(empty.IsKey());
     EXPECT_FALSE(empty.IsScrollWheel(fUp));
     EXPECT_FALSE(empty.IsMouseUp(x, y));
@@ -401,9 +386,9 @@ namespace {
 constexpr int kGameWidth = 640;
 constexpr int kGameHeight = 480;
 
-void Send(GameEventSDL* pevent)
+void Send(const InputEvent& input)
 {
-    GameEvent event(pevent);
+    const GameEvent event(input);
     Game::pGame->HandleEvent(&event);
 }
 
@@ -411,9 +396,10 @@ void Send(GameEventSDL* pevent)
 // forwarder, with every game event it gives.
 void Deliver(EventForwarder& forwarder, const SDL_Event& event)
 {
-    const GameEventView view = {kGameWidth, kGameHeight, kGameWidth, kGameHeight};
-    for (GameEventSDL* pevent = forwarder.Forward(event, view); pevent; pevent = forwarder.TakePending())
-        Send(pevent);
+    const InputView view = {kGameWidth, kGameHeight, kGameWidth, kGameHeight};
+    InputEvent input;
+    for (bool fInput = forwarder.Forward(event, view, &input); fInput; fInput = forwarder.TakePending(&input))
+        Send(input);
 }
 
 SDL_Event WindowEvent(Uint8 what)

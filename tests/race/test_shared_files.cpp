@@ -7,6 +7,7 @@
 #include "race/FieldCode.h"
 #include "race/RecordStore.h"
 #include "race/Replay.h"
+#include "race/ReplayArchive.h"
 #include "settings/GameSettings.h"
 #include "settings/SettingKeys.h"
 
@@ -306,7 +307,7 @@ TEST_F(SharedFiles, AKillMidWriteLeavesNoTempFilesAndARecordThatAgreesWithItsRep
             // A race finish, in the game's order: record with best replay,
             // the race's own recording, then the five best.
             store.Offer(kSeed, Field(), RunOf(50000), nullptr, nullptr, ReplayTextOf(50000));
-            WriteFileAtomically(m_replays, m_replays + "/race-20261219-000000-X.vlreplay", ReplayTextOf(50000));
+            ReplayArchive(m_replays).SaveRaceReplay(kSeed, ReplayTextOf(50000));
             RankRaceTimeInStore(50, kcTimes);
             _exit(3); // the kill point was never reached
         }

@@ -1,14 +1,25 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <memory>
+
+#include "roids/RoidResources.h"
 #include "support/GLSuite.h"
 #include "support/TestFolders.h"
 
-// Asteroids draw with the suite's context. Settings start from the defaults
-// in a fresh store, so a value a failed test left behind cannot leak into
-// the next run.
+// Asteroids draw with the suite's context, each test on resources of its
+// own, as a world's. Settings start from the defaults in a fresh store, so a
+// value a failed test left behind cannot leak into the next run.
 class Roids : public GLSuite {
 protected:
+    void SetUp() override
+    {
+        GLSuite::SetUp();
+        m_presources = std::make_unique<RoidResources>();
+    }
+    void TearDown() override { m_presources.reset(); } // while the context is current
+    RoidResources& Resources() { return *m_presources; }
+
     static void SetUpTestSuite()
     {
         s_pstore = new PrivateSettingsStore;
@@ -22,4 +33,5 @@ protected:
     }
 
     inline static PrivateSettingsStore* s_pstore = nullptr;
+    std::unique_ptr<RoidResources> m_presources;
 };

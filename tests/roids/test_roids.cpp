@@ -23,7 +23,7 @@ const float kNoHit = -12345.0f;
 
 TEST_F(Roids, PathIntersectionCases)
 {
-    Roid roid(nullptr);
+    Roid roid(Resources());
     roid.SetSize(0.5f);
     roid.MoveTo({0, 0, -10});
     struct Case {
@@ -64,12 +64,12 @@ TEST_F(Roids, PathIntersectionCases)
 
 TEST_F(Roids, SizeClassesAndRadii)
 {
-    Roid::ReadSettings();
+    Roid::ReadSettings(Resources());
     const float expected[4] = {0.1f, 0.26666667f, 0.43333333f, 0.6f};
     bool seen[4] = {};
     std::vector<Roid*> roids;
     for (int i = 0; i < 64; ++i) {
-        Roid* roid = new Roid(nullptr);
+        Roid* roid = new Roid(Resources());
         ASSERT_GE(roid->m_iSize, 0);
         ASSERT_LT(roid->m_iSize, 4);
         EXPECT_NEAR(roid->m_radius, expected[roid->m_iSize], 1e-6f);
@@ -82,8 +82,9 @@ TEST_F(Roids, SizeClassesAndRadii)
         delete roid;
 
     GameSettings::SetFloatParam(SettingKey::kAsteroidsMaxR, 0.1f); // equal to the minimum
+    Roid::ReadSettings(Resources());                               // as the next world does
     for (int i = 0; i < 8; ++i) {
-        Roid roid(nullptr);
+        Roid roid(Resources());
         EXPECT_EQ(roid.m_iSize, 0);
         EXPECT_FLOAT_EQ(roid.m_radius, 0.1f);
     }
@@ -92,31 +93,31 @@ TEST_F(Roids, SizeClassesAndRadii)
 
 TEST_F(Roids, LevelOfDetailByDistanceFromApex)
 {
-    Roid::ReadSettings();
+    Roid::ReadSettings(Resources());
     struct Case {
         float distance;
         int level;
     } cases[] = {{0, 0}, {29.99f, 0}, {30, 1}, {54.9f, 1}, {55, 2}, {80, 2}};
     for (const Case& c : cases)
-        EXPECT_EQ(Roid::LevelOfDetail(c.distance * c.distance), c.level) << c.distance;
+        EXPECT_EQ(Resources().LevelOfDetail(c.distance * c.distance), c.level) << c.distance;
 
     // The far threshold is tested first.
     GameSettings::SetFloatParam(SettingKey::kLODDistMedium, 60.0f);
-    Roid::ReadSettings();
-    EXPECT_EQ(Roid::LevelOfDetail(55.0f * 55.0f), 2);
-    EXPECT_EQ(Roid::LevelOfDetail(54.0f * 54.0f), 0);
+    Roid::ReadSettings(Resources());
+    EXPECT_EQ(Resources().LevelOfDetail(55.0f * 55.0f), 2);
+    EXPECT_EQ(Resources().LevelOfDetail(54.0f * 54.0f), 0);
     GameSettings::SetFloatParam(SettingKey::kLODDistMedium, 30.0f);
-    Roid::ReadSettings();
+    Roid::ReadSettings(Resources());
 }
 
 TEST_F(Roids, RenderCullsByCentreOnly)
 {
-    Roid::ReadSettings();
-    Roid roid(nullptr);
+    Roid::ReadSettings(Resources());
+    Roid roid(Resources());
     roid.SetSize(0.6f);
     const TQ3Vector3D eye{0, 0, 0}, forward{0, 0, -1}, up{0, 1, 0};
     const Frustum frustum(kFieldOfViewRadians, 1.0f, &eye, &forward, &up, 40.0f);
-    Roid::RenderStart();
+    Roid::RenderStart(Resources());
     EXPECT_TRUE(roid.Render({0, 0, -10}, frustum));
     EXPECT_FLOAT_EQ(roid.m_pos.z, -10);
     // Behind the eye by less than the radius: the sphere would show, the
@@ -124,7 +125,7 @@ TEST_F(Roids, RenderCullsByCentreOnly)
     EXPECT_FALSE(roid.Render({0, 0, 0.3f}, frustum));
     EXPECT_FLOAT_EQ(roid.m_pos.z, 0.3f); // moved even when not drawn
     EXPECT_FALSE(roid.Render({0, 0, -41.1f}, frustum));
-    Roid::RenderEnd();
+    Roid::RenderEnd(Resources());
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
@@ -132,36 +133,41 @@ TEST_F(Roids, RebuildingKeepsOneSetOfResources)
 {
     for (int smoothness : {5, 7, 9, 1}) {
         GameSettings::SetIntParam(SettingKey::kAsteroidsSmoothness, smoothness);
-        Roid::ReadSettings();
-        Roid::CreateGLResources();
-        Roid::ReadSettings(); // replaces, deleting the previous set first
-        Roid::CreateGLResources();
-        ASSERT_TRUE(Roid::m_fGotSettings);
-        EXPECT_TRUE(glIsTexture(Roid::m_texture)) << smoothness;
         std::vector<GLuint> names;
-        for (auto& row : Roid::m_ahroid)
-            for (GLuint list : row) {
-                EXPECT_TRUE(glIsList(list));
-                names.push_back(list);
-            }
-        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << smoothness;
-
         {
-            // A world's asteroids going away releases the shared set once.
-            Roid a(nullptr), b(nullptr);
+            RoidResources resources;
+            Roid::ReadSettings(resources);
+            resources.CreateGLResources();
+            Roid::ReadSettings(resources); // replaces, deleting the previous set first
+            resources.CreateGLResources();
+            ASSERT_TRUE(resources.m_fGotSettings);
+            EXPECT_TRUE(glIsTexture(resources.m_texture)) << smoothness;
+            for (auto& row : resources.m_ahroid)
+                for (GLuint list : row) {
+                    EXPECT_TRUE(glIsList(list));
+                    names.push_back(list);
+                }
+            EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << smoothness;
+            {
+                Roid a(resources), b(resources);
+            }
+            // Asteroids going away leave the set to the world that has it.
+            EXPECT_TRUE(resources.m_fGotSettings);
+            EXPECT_TRUE(glIsList(names.back()));
         }
-        EXPECT_FALSE(Roid::m_fGotSettings);
+        // ... and the world going away releases it.
         for (GLuint list : names)
             EXPECT_FALSE(glIsList(list));
-        Roid c(nullptr); // the next one reads the settings afresh
-        EXPECT_TRUE(Roid::m_fGotSettings);
+        RoidResources fresh;
+        Roid c(fresh); // the next world's first asteroid reads the settings afresh
+        EXPECT_TRUE(fresh.m_fGotSettings);
         // ... but makes no GL objects: those wait for the first draw.
-        EXPECT_FALSE(Roid::m_fGotGLResources);
-        EXPECT_EQ(Roid::m_texture, 0u);
-        EXPECT_EQ(Roid::m_ahroid[3][2], 0u);
-        Roid::RenderStart();
-        Roid::RenderEnd();
-        EXPECT_TRUE(glIsList(Roid::m_ahroid[3][2]));
+        EXPECT_FALSE(fresh.m_fGotGLResources);
+        EXPECT_EQ(fresh.m_texture, 0u);
+        EXPECT_EQ(fresh.m_ahroid[3][2], 0u);
+        Roid::RenderStart(fresh);
+        Roid::RenderEnd(fresh);
+        EXPECT_TRUE(glIsList(fresh.m_ahroid[3][2]));
     }
     GameSettings::SetIntParam(SettingKey::kAsteroidsSmoothness, 7);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
@@ -181,7 +187,8 @@ enum class DrawBy { kRender, kLists };
 
 // Draws the placements in the game's GL state, through Roid::Render or one
 // sphere list per asteroid, and returns the picture.
-std::vector<unsigned char> DrawScene(DrawBy by, const std::vector<Placement>& placed, int expectDrawn)
+std::vector<unsigned char> DrawScene(RoidResources& resources, DrawBy by, const std::vector<Placement>& placed,
+                                     int expectDrawn)
 {
     const int w = 64, h = 64;
     GameSetFixedGLState();
@@ -198,7 +205,7 @@ std::vector<unsigned char> DrawScene(DrawBy by, const std::vector<Placement>& pl
 
     const TQ3Vector3D eye{0, 0, 1}, forward{0, 0, -1}, up{0, 1, 0};
     const Frustum frustum(kFieldOfViewRadians, 1.0f, &eye, &forward, &up, 80.0f);
-    Roid::RenderStart();
+    Roid::RenderStart(resources);
     int drawn = 0;
     for (const Placement& p : placed) {
         p.proid->m_iSize = p.size;
@@ -208,11 +215,12 @@ std::vector<unsigned char> DrawScene(DrawBy by, const std::vector<Placement>& pl
             ++drawn;
             glPushMatrix();
             glTranslated(p.pos.x, p.pos.y, p.pos.z);
-            glCallList(Roid::m_ahroid[p.size][Roid::LevelOfDetail(DistSquared(frustum.m_apt[Frustum::kEye], p.pos))]);
+            glCallList(
+                resources.m_ahroid[p.size][resources.LevelOfDetail(DistSquared(frustum.m_apt[Frustum::kEye], p.pos))]);
             glPopMatrix();
         }
     }
-    Roid::RenderEnd();
+    Roid::RenderEnd(resources);
     EXPECT_EQ(drawn, expectDrawn);
     EXPECT_EQ(glIsEnabled(GL_TEXTURE_2D), GL_FALSE);
     EXPECT_EQ(glIsEnabled(GL_VERTEX_ARRAY), GL_FALSE);
@@ -260,10 +268,10 @@ struct LatticeScene {
     std::vector<Placement> placed;
     int cInView = 0;
 
-    LatticeScene()
+    explicit LatticeScene(RoidResources& resources)
     {
         for (int i = 0; i < 12; ++i)
-            roids.push_back(std::make_unique<Roid>(nullptr));
+            roids.push_back(std::make_unique<Roid>(resources));
         for (int i = 0; i < 12; ++i) {
             const TQ3Vector3D site{float(i % 3 - 1), float((i / 3) % 2), float(-3 - 2 * i)};
             placed.push_back({roids[i].get(), i % 4, site});
@@ -281,40 +289,40 @@ TEST_F(Roids, RenderDrawsWhatTheSphereListsDraw)
 {
     for (bool fBuffers : {true, false}) {
         SCOPED_TRACE(fBuffers ? "static buffers" : "client arrays");
-        Roid::AllowBufferObjects(fBuffers);
-        Roid::ReadSettings();
+        Resources().AllowBufferObjects(fBuffers);
+        Roid::ReadSettings(Resources());
         {
-            Roid roid(nullptr);
+            Roid roid(Resources());
             const std::vector<Placement> loose = LoosePlacements(&roid);
-            const std::vector<unsigned char> game = DrawScene(DrawBy::kRender, loose, 6);
-            EXPECT_EQ(Roid::DrawsFromBufferObjects(), fBuffers);
-            ExpectSamePicture(game, DrawScene(DrawBy::kLists, loose, 6), 400);
+            const std::vector<unsigned char> game = DrawScene(Resources(), DrawBy::kRender, loose, 6);
+            EXPECT_EQ(Resources().DrawsFromBufferObjects(), fBuffers);
+            ExpectSamePicture(game, DrawScene(Resources(), DrawBy::kLists, loose, 6), 400);
         }
-        Roid::ReadSettings();
-        LatticeScene lattice;
+        Roid::ReadSettings(Resources());
+        LatticeScene lattice(Resources());
         {
             // A batch left without its end (a walk timed on its own) must
             // not leave asteroids believing they have their copies.
             const TQ3Vector3D eye{0, 0, 1}, forward{0, 0, -1}, up{0, 1, 0};
             const Frustum frustum(kFieldOfViewRadians, 1.0f, &eye, &forward, &up, 80.0f);
-            Roid::RenderStart();
+            Roid::RenderStart(Resources());
             for (const Placement& p : lattice.placed)
                 p.proid->Render(p.pos, frustum);
         }
         // The first frame makes each asteroid's copy, the second draws from it.
         for (int frame = 0; frame < 2; ++frame) {
             SCOPED_TRACE(frame);
-            const std::vector<unsigned char> game = DrawScene(DrawBy::kRender, lattice.placed, lattice.cInView);
-            ExpectSamePicture(game, DrawScene(DrawBy::kLists, lattice.placed, lattice.cInView), 150);
+            const std::vector<unsigned char> game =
+                DrawScene(Resources(), DrawBy::kRender, lattice.placed, lattice.cInView);
+            ExpectSamePicture(game, DrawScene(Resources(), DrawBy::kLists, lattice.placed, lattice.cInView), 150);
         }
         // Off its site the object is still drawn where asked.
         std::vector<Placement> moved = lattice.placed;
         for (Placement& p : moved)
             p.pos.x += 0.25f;
-        ExpectSamePicture(DrawScene(DrawBy::kRender, moved, lattice.cInView),
-                          DrawScene(DrawBy::kLists, moved, lattice.cInView), 150);
+        ExpectSamePicture(DrawScene(Resources(), DrawBy::kRender, moved, lattice.cInView),
+                          DrawScene(Resources(), DrawBy::kLists, moved, lattice.cInView), 150);
     }
-    Roid::AllowBufferObjects(true);
 }
 
 } // namespace

@@ -560,6 +560,8 @@ TEST_F(Settings, ACopyWritingContinuouslyDoesNotLoseAnotherCopysBestTime)
     close(stop[1]);
     ASSERT_TRUE(ExitedCleanly(writer));
     close(started[0]);
+    // A change that found the lock busy waits in memory for the next write.
+    GameSettings::WritePendingChanges(); // as the game does at exit
 
     Json stored = StoredJson();
     for (int i = 0; i < cRecords; ++i)

@@ -66,9 +66,9 @@ bool GameHarness::IsReady() const { return m_pgl->IsValid() && Game::pGame != nu
 
 Universe* GameHarness::World() const { return Game::pGame->GetUniverse(); }
 
-void GameHarness::Send(GameEventSDL* pevent) const
+void GameHarness::Send(const InputEvent& input) const
 {
-    GameEvent event(pevent);
+    const GameEvent event(input);
     Game::pGame->HandleEvent(&event);
 }
 

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-class GameEventSDL;
+struct InputEvent;
 class Universe;
 
 // The whole game as the program runs it, for the tests and benchmarks that
@@ -41,8 +41,8 @@ public:
     // The folder the game keeps records and replays in ($XDG_DATA_HOME).
     const std::string& DataFolder() const { return m_data.Path(); }
 
-    // Hands the event to the game as the view host does (it takes the event).
-    void Send(GameEventSDL* pevent) const;
+    // Hands the event to the game as the view host does.
+    void Send(const InputEvent& input) const;
     // One frame as the view host runs it: the fake clock's step, a tick, a render.
     void Frame();
     // Draws a frame without ticking.

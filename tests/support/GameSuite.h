@@ -24,7 +24,7 @@ protected:
         ASSERT_NE(Game::pGame, nullptr);
     }
 
-    static void Send(GameEventSDL* pevent) { s_pharness->Send(pevent); }
+    static void Send(const InputEvent& input) { s_pharness->Send(input); }
 
     inline static GameHarness* s_pharness = nullptr;
 };

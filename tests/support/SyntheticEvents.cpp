@@ -1,88 +1,64 @@
 // SPDX-License-Identifier: MIT
 #include "support/SyntheticEvents.h"
 
-#include "platform/GameEventSDL.h"
-
-#include <SDL.h>
-
-#include <cstring>
-
 namespace {
 
-// Synthetic events live in a view large enough for any test position.
-constexpr int kSyntheticViewSize = 1 << 16;
-constexpr GameEventView kSyntheticView = {kSyntheticViewSize, kSyntheticViewSize, kSyntheticViewSize,
-                                          kSyntheticViewSize};
-
-SDL_Event Blank(Uint32 type)
-{
-    SDL_Event event;
-    std::memset(&event, 0, sizeof event);
-    event.type = type;
-    return event;
-}
-
-SDL_Scancode UsScancode(unsigned short c)
+// The US key of a character as the platform names it: lower case, and only
+// for the keys whose place is fixed (a-z, 0-9).
+unsigned short UsKey(unsigned short c)
 {
     if (c >= 'A' && c <= 'Z')
         c = static_cast<unsigned short>(c - 'A' + 'a');
-    if (c >= 'a' && c <= 'z')
-        return static_cast<SDL_Scancode>(SDL_SCANCODE_A + (c - 'a'));
-    if (c >= '1' && c <= '9')
-        return static_cast<SDL_Scancode>(SDL_SCANCODE_1 + (c - '1'));
-    return c == '0' ? SDL_SCANCODE_0 : SDL_SCANCODE_UNKNOWN;
+    return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ? c : 0;
 }
 
-GameEventSDL* MakeKeyEvent(Uint32 type, unsigned short keyChar, unsigned short usKeyChar)
+InputEvent MakeKeyEvent(InputKind kind, unsigned short keyChar, unsigned short usKeyChar)
 {
-    SDL_Event event = Blank(type);
-    event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-    event.key.keysym.scancode = UsScancode(usKeyChar);
-    return new GameEventSDL(event, keyChar, kSyntheticView);
+    InputEvent event;
+    event.kind = kind;
+    // A key that gives no character carries no text, as the platform's.
+    event.text[0] = keyChar;
+    event.textLength = keyChar != 0 ? 1 : 0;
+    event.usKey = UsKey(usKeyChar);
+    return event;
 }
-
-int WindowRowForViewRow(int y) { return kSyntheticView.windowHeight - 1 - y; }
 
 } // namespace
 
-GameEventSDL* MakeKeyPressEvent(unsigned short keyChar) { return MakeKeyEvent(SDL_KEYDOWN, keyChar, keyChar); }
+InputEvent MakeKeyPressEvent(unsigned short keyChar) { return MakeKeyEvent(InputKind::kKeyDown, keyChar, keyChar); }
 
-GameEventSDL* MakeKeyPressEvent(unsigned short keyChar, unsigned short usKeyChar)
+InputEvent MakeKeyPressEvent(unsigned short keyChar, unsigned short usKeyChar)
 {
-    return MakeKeyEvent(SDL_KEYDOWN, keyChar, usKeyChar);
+    return MakeKeyEvent(InputKind::kKeyDown, keyChar, usKeyChar);
 }
 
-GameEventSDL* MakeKeyReleaseEvent(unsigned short keyChar) { return MakeKeyEvent(SDL_KEYUP, keyChar, keyChar); }
+InputEvent MakeKeyReleaseEvent(unsigned short keyChar) { return MakeKeyEvent(InputKind::kKeyUp, keyChar, keyChar); }
 
-GameEventSDL* MakePointerMoveEvent(int x, int y, int dx, int dy)
+InputEvent MakePointerMoveEvent(int x, int y, int dx, int dy)
 {
-    SDL_Event event = Blank(SDL_MOUSEMOTION);
-    event.motion.x = x;
-    event.motion.y = WindowRowForViewRow(y);
-    event.motion.xrel = dx;
-    event.motion.yrel = dy;
-    return new GameEventSDL(event, 0, kSyntheticView);
+    InputEvent event;
+    event.kind = InputKind::kPointerMove;
+    event.x = x;
+    event.y = y;
+    event.dx = dx;
+    event.dy = dy;
+    return event;
 }
 
-GameEventSDL* MakeButtonReleaseEvent(int x, int y, int button)
+InputEvent MakeButtonReleaseEvent(int x, int y, int button)
 {
-    SDL_Event event = Blank(SDL_MOUSEBUTTONUP);
-    event.button.button = static_cast<Uint8>(button == 1   ? SDL_BUTTON_LEFT
-                                             : button == 2 ? SDL_BUTTON_RIGHT
-                                                           : SDL_BUTTON_MIDDLE);
-    event.button.state = SDL_RELEASED;
-    event.button.x = x;
-    event.button.y = WindowRowForViewRow(y);
-    return new GameEventSDL(event, 0, kSyntheticView);
+    InputEvent event;
+    event.kind = InputKind::kButtonUp;
+    event.button = button;
+    event.x = x;
+    event.y = y;
+    return event;
 }
 
-GameEventSDL* MakeScrollWheelEvent(float dx, float dy)
+InputEvent MakeScrollWheelEvent(float dx, float dy)
 {
-    SDL_Event event = Blank(SDL_MOUSEWHEEL);
-    event.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
-    event.wheel.preciseX = dx;
-    event.wheel.preciseY = dy;
-    event.wheel.x = static_cast<Sint32>(dx);
-    event.wheel.y = static_cast<Sint32>(dy);
-    return new GameEventSDL(event, 0, kSyntheticView);
+    InputEvent event;
+    event.kind = InputKind::kWheel;
+    event.fWheelUp = dx > 0.0f || dy > 0.0f;
+    return event;
 }

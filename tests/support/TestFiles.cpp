@@ -35,7 +35,7 @@ bool WriteJpeg(const std::string& path, int width, int height, const std::functi
 std::vector<unsigned char> EncodePng(int width, int height, const std::function<RGB(int, int)>& colorAt,
                                      bool fInterlaced)
 {
-    return EncodePng(RgbImage(width, height, colorAt), fInterlaced);
+    return EncodePng(PixelsOf(RgbImage(width, height, colorAt)), fInterlaced);
 }
 
 bool WritePng(const std::string& path, int width, int height, const std::function<RGB(int, int)>& colorAt)

@@ -11,6 +11,7 @@
 #include "settings/GameSettings.h"
 #include "support/VectorExpect.h"
 #include "world/Camera.h"
+#include "world/Cockpit.h"
 #include "world/Universe.h"
 
 // A world is built, ticked and raced with no GL context at all (these tests

@@ -174,23 +174,23 @@ TEST_F(Flight, ARefusedStepFlashesTheEdgeAndTheClockForHalfASecond)
     PlaceRoid(World(), 5, 5, 5, 0.6f);
     ship.SetTargetVPct(1.0f);
     ship.SetVelocity(4.0f);
-    EXPECT_EQ(World().GetRefusalFlash(), 0.0f);
-    for (int i = 0; i < 200 && World().GetRefusalFlash() == 0.0f; ++i)
+    EXPECT_EQ(World().GetCockpit().GetRefusalFlash(), 0.0f);
+    for (int i = 0; i < 200 && World().GetCockpit().GetRefusalFlash() == 0.0f; ++i)
         World().Tick(1.0 / 60);
-    ASSERT_FLOAT_EQ(World().GetRefusalFlash(), 1.0f) << "a refused step lights the edge";
+    ASSERT_FLOAT_EQ(World().GetCockpit().GetRefusalFlash(), 1.0f) << "a refused step lights the edge";
     EXPECT_EQ(ship.m_speed, 0.0f) << "the stop itself is unchanged";
-    EXPECT_TRUE(World().IsClockFlashing()) << "the clock turns red with it";
+    EXPECT_TRUE(World().GetCockpit().IsClockFlashing()) << "the clock turns red with it";
 
     World().Tick(0.1);
-    EXPECT_NEAR(World().GetRefusalFlash(), 0.8f, 1e-4f) << "it fades";
+    EXPECT_NEAR(World().GetCockpit().GetRefusalFlash(), 0.8f, 1e-4f) << "it fades";
     World().Pause(); // it fades behind the pause menu too
     World().Tick(0.1);
-    EXPECT_NEAR(World().GetRefusalFlash(), 0.6f, 1e-4f);
+    EXPECT_NEAR(World().GetCockpit().GetRefusalFlash(), 0.6f, 1e-4f);
     World().Unpause();
     World().Tick(0.31);
-    EXPECT_EQ(World().GetRefusalFlash(), 0.0f) << "and ends after 0.5 s";
-    EXPECT_FALSE(World().IsClockFlashing());
+    EXPECT_EQ(World().GetCockpit().GetRefusalFlash(), 0.0f) << "and ends after 0.5 s";
+    EXPECT_FALSE(World().GetCockpit().IsClockFlashing());
     for (int i = 0; i < 30; ++i)
         World().Tick(1.0 / 60);
-    EXPECT_EQ(World().GetRefusalFlash(), 0.0f) << "resting, nothing is refused again";
+    EXPECT_EQ(World().GetCockpit().GetRefusalFlash(), 0.0f) << "resting, nothing is refused again";
 }

@@ -202,7 +202,7 @@ TEST_F(Danger, WarnsBeforeTheRefusalAndTonesOncePerApproach)
     float lastLevel = 0.0f;
     for (int i = 0; i < 60 * 5 && refused < 0.0; ++i) {
         World().Tick(1.0 / 60);
-        if (World().GetRefusalFlash() > 0.0f) {
+        if (World().GetCockpit().GetRefusalFlash() > 0.0f) {
             refused = World().GetTimeElapsed();
             break;
         }
@@ -233,7 +233,7 @@ TEST_F(Danger, NearMissesAndBriefClearancesDoNotKeepTheToneGoing)
         World().Tick(1.0 / 60);
     EXPECT_EQ(pwarning->CountTones(), 0) << "flying past a rock that the path clears";
     EXPECT_EQ(pwarning->GetLevel(), 0.0f);
-    EXPECT_EQ(World().GetRefusalFlash(), 0.0f);
+    EXPECT_EQ(World().GetCockpit().GetRefusalFlash(), 0.0f);
 
     // Heading at a rock, away for a moment, back: still the one tone.
     FlyAt(9.0f, 0.0f);

@@ -180,22 +180,22 @@ TEST_F(Race, CourseLayoutAlternatesThePulledAxis)
 
 TEST_F(Race, ReadOutsFollowTheClockTheGateAndTheDistance)
 {
-    EXPECT_EQ(Text(World().GetWaypointOverlay()), "1/8");
-    EXPECT_EQ(Text(World().GetTimerOverlay()), "");
-    EXPECT_EQ(Text(World().GetDistanceOverlay()), "");
+    EXPECT_EQ(Text(World().GetCockpit().GetWaypointOverlay()), "1/8");
+    EXPECT_EQ(Text(World().GetCockpit().GetTimerOverlay()), "");
+    EXPECT_EQ(Text(World().GetCockpit().GetDistanceOverlay()), "");
 
     World().Tick(0.5);
-    EXPECT_EQ(Text(World().GetTimerOverlay()), "");      // empty through the first second
-    EXPECT_EQ(Text(World().GetDistanceOverlay()), "10"); // 10.23 from the start to the gate
+    EXPECT_EQ(Text(World().GetCockpit().GetTimerOverlay()), "");      // empty through the first second
+    EXPECT_EQ(Text(World().GetCockpit().GetDistanceOverlay()), "10"); // 10.23 from the start to the gate
     World().Tick(0.4);
     World().Tick(0.2);
-    EXPECT_EQ(Text(World().GetTimerOverlay()), " 0:01 ");
+    EXPECT_EQ(Text(World().GetCockpit().GetTimerOverlay()), " 0:01 ");
 
     ShipTo(GatePos());
     World().Tick(0.1);
-    EXPECT_EQ(Text(World().GetWaypointOverlay()), "2/8");
+    EXPECT_EQ(Text(World().GetCockpit().GetWaypointOverlay()), "2/8");
     ShipTo(World().GetWaypointPos(7));
     World().Tick(0.1);
-    EXPECT_EQ(Text(World().GetDistanceOverlay()),
+    EXPECT_EQ(Text(World().GetCockpit().GetDistanceOverlay()),
               std::to_string((int)std::sqrt(DistSquared(World().GetWaypointPos(1), World().GetWaypointPos(7)))));
 }

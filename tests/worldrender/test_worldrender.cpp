@@ -32,6 +32,7 @@
 #include "world/Camera.h"
 #include "world/DangerWarning.h"
 #include "world/GateMarker.h"
+#include "world/Cockpit.h"
 #include "world/Universe.h"
 #include "world/Waypoint.h"
 
@@ -251,18 +252,18 @@ TEST_F(WorldRender, AWorldMakesItsGLResourcesWithItsFirstFrame)
     // Built and ticked: nothing of GL exists yet, which is what lets the
     // simulation run with no context at all.
     m_puniverse->Tick(1.5);
-    EXPECT_FALSE(Roid::m_fGotGLResources);
-    EXPECT_EQ(Roid::m_texture, 0u);
-    EXPECT_EQ(Roid::m_ahroid[0][0], 0u);
+    EXPECT_FALSE(m_puniverse->GetRoidResources().m_fGotGLResources);
+    EXPECT_EQ(m_puniverse->GetRoidResources().m_texture, 0u);
+    EXPECT_EQ(m_puniverse->GetRoidResources().m_ahroid[0][0], 0u);
     EXPECT_EQ(m_puniverse->GetStarfieldTexture(), 0u);
-    EXPECT_EQ(m_puniverse->GetTimerOverlay()->GetTexture()->texName(), 0u);
-    EXPECT_EQ(m_puniverse->GetDistanceOverlay()->GetTexture()->texName(), 0u);
+    EXPECT_EQ(m_puniverse->GetCockpit().GetTimerOverlay()->GetTexture()->texName(), 0u);
+    EXPECT_EQ(m_puniverse->GetCockpit().GetDistanceOverlay()->GetTexture()->texName(), 0u);
 
     RenderFrame();
     EXPECT_TRUE(glIsTexture(m_puniverse->GetStarfieldTexture()));
-    EXPECT_TRUE(glIsTexture(Roid::m_texture));
-    EXPECT_TRUE(glIsList(Roid::m_ahroid[0][0]));
-    EXPECT_TRUE(glIsTexture(m_puniverse->GetDistanceOverlay()->GetTexture()->texName()));
+    EXPECT_TRUE(glIsTexture(m_puniverse->GetRoidResources().m_texture));
+    EXPECT_TRUE(glIsList(m_puniverse->GetRoidResources().m_ahroid[0][0]));
+    EXPECT_TRUE(glIsTexture(m_puniverse->GetCockpit().GetDistanceOverlay()->GetTexture()->texName()));
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
@@ -386,7 +387,8 @@ TEST_F(WorldRender, AsteroidsAppearAtTheirSitesAndNowhereElse)
                     ClearCircle(&depth, kWidth, kHeight, sx, sy, 1.5 * pixelRadius + 2.0);
                     // Far copies are coarse polyhedra; copies at the frame's
                     // edge are cut: only their place is accounted for.
-                    const bool fFine = DistSquared(frustum.m_apt[Frustum::kEye], site) < Roid::m_lodDistMedium;
+                    const bool fFine = DistSquared(frustum.m_apt[Frustum::kEye], site) <
+                                       m_puniverse->GetRoidResources().m_lodDistMedium;
                     if (!fFine || sx < pixelRadius || sy < pixelRadius || sx > kWidth - pixelRadius ||
                         sy > kHeight - pixelRadius)
                         continue;
@@ -748,7 +750,7 @@ TEST(CockpitBearing, ElevationBarAndHeadingTowardTheTarget)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         float bar = -1.0f, heading = -1.0f;
-        Universe::CockpitBearing(ship, facing, up, c.target, &bar, &heading);
+        Cockpit::CockpitBearing(ship, facing, up, c.target, &bar, &heading);
         ASSERT_TRUE(std::isfinite(bar) && std::isfinite(heading));
         if (!std::isnan(c.bar)) {
             EXPECT_NEAR(bar, c.bar, 1e-6f);
@@ -780,7 +782,7 @@ TEST(CockpitBearing, TurnedShipKeepsLeftPositiveAndRightNegative)
         Vector3D_Add(&target, &offset, &target);
         Vector3D_Add(&target, &kStart, &target);
         float bar, heading;
-        Universe::CockpitBearing(kStart, facing, ship.m_up, target, &bar, &heading);
+        Cockpit::CockpitBearing(kStart, facing, ship.m_up, target, &bar, &heading);
         EXPECT_NEAR(std::fabs(heading), std::atan2(3.0, 5.0) * 180.0 / kPi, 0.01);
         EXPECT_EQ(heading < 0.0f, side == 1) << heading;
     }
@@ -804,7 +806,7 @@ TEST(CockpitBearing, TargetDeadAheadGivesZeroNotNaN)
         Vector3D_Cross(&side, &n, &up);
         Vector3D_Normalize(&up, &up);
         float bar, heading;
-        Universe::CockpitBearing(ship, n, up, v, &bar, &heading);
+        Cockpit::CockpitBearing(ship, n, up, v, &bar, &heading);
         ASSERT_FALSE(std::isnan(heading)) << i;
         EXPECT_NEAR(heading, 0.0f, 0.1f) << i;
     }
@@ -884,7 +886,7 @@ TEST_F(WorldRender, GuidesSeenAsAPlayerSeesThem)
         m_puniverse->GetCamera()->SetTargetVPct(1.0f);
         m_puniverse->GetCamera()->SetVelocity(4.0f);
         m_puniverse->Tick(1.0 / 60);
-        ASSERT_EQ(m_puniverse->GetRefusalFlash(), 0.0f);
+        ASSERT_EQ(m_puniverse->GetCockpit().GetRefusalFlash(), 0.0f);
         ASSERT_GT(m_puniverse->GetDangerWarning()->GetLevel(), 0.0f);
         const Frame frame = RenderFrame();
         EXPECT_TRUE(rendertest::WritePng(frame, ShotPath("warning-before-stop")));
@@ -942,10 +944,10 @@ TEST_F(WorldRender, RefusedStepFlashIsStrongAndWide)
     AimShip(m_puniverse.get(), {5.0f, 5.0f, 5.75f}, {5.0f, 5.0f, 5.0f});
     m_puniverse->GetCamera()->SetTargetVPct(1.0f);
     m_puniverse->GetCamera()->SetVelocity(4.0f);
-    for (int i = 0; i < 60 && m_puniverse->GetRefusalFlash() == 0.0f; ++i)
+    for (int i = 0; i < 60 && m_puniverse->GetCockpit().GetRefusalFlash() == 0.0f; ++i)
         m_puniverse->Tick(1.0 / 60);
-    ASSERT_FLOAT_EQ(m_puniverse->GetRefusalFlash(), 1.0f);
-    EXPECT_TRUE(m_puniverse->IsClockFlashing());
+    ASSERT_FLOAT_EQ(m_puniverse->GetCockpit().GetRefusalFlash(), 1.0f);
+    EXPECT_TRUE(m_puniverse->GetCockpit().IsClockFlashing());
     const Frame frame = RenderFrame();
     const Rgb edge = frame.At(0, kHeight / 2);
     EXPECT_GE(edge.r, int(0.7 * 255)) << "at least 70 % red at the edge";

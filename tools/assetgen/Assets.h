@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/AssetFiles.h"
+#include "platform/PngEncoder.h"
 
 // Pixels top row first, 8 bits per channel, 3 (RGB) or 4 (RGBA) channels.
 struct Image {
@@ -14,6 +15,12 @@ struct Image {
     int channels = 3;
     std::vector<uint8_t> pixels;
 };
+
+// The image as the PNG encoder takes it; valid while the image lives.
+inline PngPixels PixelsOf(const Image& image)
+{
+    return PngPixels{image.width, image.height, image.channels, image.pixels.data()};
+}
 
 // 0 .. 1 to 0 .. 255, rounded; values outside are clamped.
 uint8_t ToByte(double v);
@@ -49,8 +56,6 @@ std::vector<NamedSound> MakeEffects();
 Sound RenderTrack(int index);
 
 bool WriteJpeg(const std::string& path, const Image& image, int quality);
-// The PNG file's bytes (empty on failure); Adam7-interlaced when asked.
-std::vector<uint8_t> EncodePng(const Image& image, bool fInterlaced);
 bool WritePng(const std::string& path, const Image& image);
 bool WriteAiff(const std::string& path, const Sound& sound);
 bool WriteMp3(const std::string& path, const Sound& sound, const std::string& title);

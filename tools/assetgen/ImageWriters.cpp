@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: MIT
-// The image encoders, in a library of their own: the test support writes its
+// The image writers, in a library of their own: the test support writes its
 // pictures with the same code the generator writes the game's images with.
 #include "Assets.h"
 
 #include <jpeglib.h>
-#include <png.h>
 
 #include <cstdio>
 
@@ -38,38 +37,9 @@ bool WriteJpeg(const std::string& path, const Image& image, int quality)
     return std::fclose(file) == 0;
 }
 
-std::vector<uint8_t> EncodePng(const Image& image, bool fInterlaced)
-{
-    std::vector<uint8_t> bytes;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!png || !info || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        return {};
-    }
-    png_set_write_fn(
-        png, &bytes,
-        [](png_structp writer, png_bytep data, size_t length) {
-            auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(writer));
-            out->insert(out->end(), data, data + length);
-        },
-        nullptr);
-    png_set_IHDR(png, info, png_uint_32(image.width), png_uint_32(image.height), 8,
-                 image.channels == 4 ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB,
-                 fInterlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    std::vector<png_bytep> rows;
-    for (int y = 0; y < image.height; ++y)
-        rows.push_back(const_cast<png_bytep>(&image.pixels[static_cast<size_t>(y) * image.width * image.channels]));
-    png_set_rows(png, info, rows.data());
-    png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return bytes;
-}
-
 bool WritePng(const std::string& path, const Image& image)
 {
-    const std::vector<uint8_t> bytes = EncodePng(image, false);
+    const std::vector<unsigned char> bytes = EncodePng(PixelsOf(image), false);
     if (bytes.empty())
         return false;
     FILE* file = std::fopen(path.c_str(), "wb");

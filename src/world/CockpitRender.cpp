@@ -1,27 +1,19 @@
 // SPDX-License-Identifier: MIT
-// The cockpit: throttle gauge, elevation gauge and compass arrow, drawn in the
-// world's perspective one unit in front of the eye, and the three read-outs.
-#include "world/Universe.h"
+// The cockpit drawn: throttle gauge, elevation gauge and compass arrow in the
+// world's perspective one unit in front of the eye, the read-outs placed
+// around them for the view's size, the frame rate and the refusal's red edge.
+#include "world/Cockpit.h"
 
 #include <GL/gl.h>
 
 #include <algorithm>
-#include <cmath>
 
 #include "gfx/GLError.h"
 #include "gfx/FlatDraw.h"
 #include "gfx/Overlay.h"
-#include "math/Constants.h"
-#include "math/util.h"
 #include "world/Camera.h"
 #include "world/GateMarker.h"
 #include "world/Waypoint.h"
-
-namespace {
-
-const float kGaugeHeight = 0.04f; // full throttle and full elevation
-
-} // namespace
 
 void DrawArrow()
 {
@@ -43,48 +35,10 @@ void DrawArrow()
     glDebugStr();
 }
 
-void Universe::CockpitBearing(const TQ3Vector3D& shipPos, const TQ3Vector3D& facing, const TQ3Vector3D& up,
-                              const TQ3Vector3D& target, float* pelevationBar, float* pheadingDegrees)
+void Cockpit::Render(int width, int height)
 {
-    TQ3Vector3D toTarget;
-    Vector3D_Subtract(&target, &shipPos, &toTarget);
-    Vector3D_Normalize(&toTarget, &toTarget);
-    const float elevation = Vector3D_Dot(&toTarget, &up);
-    TQ3Vector3D vertical;
-    Vector3D_Scale(&up, elevation, &vertical);
-    TQ3Vector3D level;
-    Vector3D_Subtract(&toTarget, &vertical, &level);
-    float levelLength;
-    Vector3D_Normalize(&level, &level, &levelLength);
-    // Straight above or below there is no level direction; rounding leaves a
-    // speck of one, whose side would be noise.
-    if (levelLength == 0.0f)
-        level = {0.0f, 0.0f, 0.0f};
-    const float bar = kGaugeHeight * FltClamp(elevation, -1.0f, 1.0f);
-
-    // Rounding can push the cosine of a target dead ahead just past 1.
-    const float cosine = FltClamp(Vector3D_Dot(&facing, &level), -1.0f, 1.0f);
-    float heading = (float)(std::acos((double)cosine) * 180.0 / kPiFloat);
-    TQ3Vector3D side;
-    Vector3D_Cross(&facing, &level, &side);
-    if (bar != 0.0f) {
-        // side . vertical carries the sign of the elevation, which the second
-        // flip takes out again: left of the ship stays positive.
-        if (Vector3D_Dot(&side, &vertical) < 0.0f)
-            heading = -heading;
-        if (bar < 0.0f)
-            heading = -heading;
-    } else if (Vector3D_Dot(&side, &up) < 0.0f) {
-        // A target exactly level with the ship: the side comes from the up
-        // vector itself, so one on the right still points right.
-        heading = -heading;
-    }
-    *pelevationBar = bar;
-    *pheadingDegrees = heading;
-}
-
-void Universe::RenderCockpit(int width, int height)
-{
+    const Camera& ship = *m_world.GetCamera();
+    const TQ3Vector3D& gate = m_world.GetWaypoint()->m_pos;
     // A dim panel under the instruments, so they read over a bright gate
     // or rock right behind them.
     {
@@ -108,7 +62,7 @@ void Universe::RenderCockpit(int width, int height)
     glTranslatef(-0.1f, -0.35f, -1.0f);
 
     // Throttle: the requested speed, not the actual one.
-    const float throttle = kGaugeHeight * m_pcamera->m_targetVPct;
+    const float throttle = kGaugeHeight * ship.m_targetVPct;
     if (throttle > 0.0f) {
         glColor4f(1.0f, 0.2f, 0.2f, 1.0f);
         glBegin(GL_QUADS);
@@ -127,10 +81,10 @@ void Universe::RenderCockpit(int width, int height)
     glEnd();
 
     TQ3Vector3D facing;
-    m_pcamera->GetFacingNormal(&facing);
+    ship.GetFacingNormal(&facing);
     float elevationBar;
     float heading;
-    CockpitBearing(m_pcamera->m_pos, facing, m_pcamera->m_up, m_pwaypoint->m_pos, &elevationBar, &heading);
+    CockpitBearing(ship.m_pos, facing, ship.m_up, gate, &elevationBar, &heading);
 
     glBegin(GL_QUADS);
     glColor4f(0.0f, 1.0f, 0.5f, 1.0f);
@@ -147,7 +101,7 @@ void Universe::RenderCockpit(int width, int height)
 
     // The arrow shows only the level direction: a gate steeply above or
     // below gets a chevron that says which way to pitch.
-    DrawVerticalCue(GateVerticalCue(m_pcamera->m_pos, m_pcamera->m_up, m_pwaypoint->m_pos));
+    DrawVerticalCue(GateVerticalCue(ship.m_pos, ship.m_up, gate));
 
     // The compass lies flat, its +y pointing away from the viewer.
     glRotatef(-90.0f, 1.0f, 0.0f, 0.0f);
@@ -222,20 +176,30 @@ void Universe::RenderCockpit(int width, int height)
     RenderGhostGap(width, height, gapX, splitY);
 }
 
-CockpitBox Universe::CockpitInstrumentBox(int width, int height)
+void Cockpit::RenderGhostGap(int width, int height, int x, int y)
 {
-    // The instruments stand in the world's perspective one unit ahead of the
-    // eye: from the throttle gauge's left edge to the elevation gauge's zero
-    // mark, from the bar's full height down to the compass's near edge.
-    const float tanHalf = float(std::tan(kFieldOfViewDegrees * kPi / 360.0));
-    const float aspect = float(width) / float(height);
-    auto toX = [&](float x, float depth) { return (1.0f + x / depth / (tanHalf * aspect)) * width / 2.0f; };
-    auto toY = [&](float y, float depth) { return (1.0f - y / depth / tanHalf) * height / 2.0f; };
-    const float near = 1.0f - 0.07f; // the compass's edge nearest the eye
-    CockpitBox box;
-    box.x0 = std::min(toX(-0.195f, 1.0f), toX(-0.17f, near));
-    box.x1 = std::max(toX(0.0f, 1.0f), toX(-0.03f, near));
-    box.y0 = toY(-0.35f + 0.056f, 1.0f);
-    box.y1 = std::max(toY(-0.35f - 0.056f, 1.0f), toY(-0.35f, near));
-    return box;
+    if (!m_fGhostGap)
+        return;
+    m_poverlayGhostGap->FitToView(width, height);
+    m_poverlayGhostGap->MoveTo(x, y);
+    m_poverlayGhostGap->Render(width, height);
+}
+
+void Cockpit::RenderFrameRate(int width, int height)
+{
+    if (m_poverlayFPS == nullptr)
+        return;
+    m_poverlayFPS->SetString(m_world.GetFPS());
+    m_poverlayFPS->Render(width, height);
+}
+
+void Cockpit::RenderRefusalFlash(int width, int height) const
+{
+    if (m_refusalFlash <= 0.0)
+        return;
+    // A strong red frame along the view's edges, fading as it ends: it has
+    // to read on black and in the corner of the eye.
+    const float edge = std::max(16.0f, height / 6.0f);
+    FlatDrawing flat(width, height);
+    DrawEdgeGlow(width, height, edge, 1.0f, 0.08f, 0.04f, 0.9f * GetRefusalFlash());
 }

@@ -1,0 +1,32 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+// The recordings of finished races in a replays folder (by default
+// UserDataDir()/replays), each under a new name that sorts by the time of
+// its race; only the newest are kept. The best runs' and the par pilot's
+// recordings lie in the same folder under other names and are never pruned.
+class ReplayArchive {
+public:
+    // How many recordings of finished races are kept beside the best runs.
+    static constexpr size_t kKeptRaceReplays = 20;
+
+    ReplayArchive(); // the player's replays folder
+    explicit ReplayArchive(const std::string& folder);
+
+    // Saves a finished race's recording (text; nothing for none) as
+    // race-<date>-<time>-<field code>.vlreplay, numbered when the name is
+    // taken, then prunes the oldest. Its path, or "" when it could not be
+    // written (after a log line).
+    std::string SaveRaceReplay(uint32_t seed, const std::string& text) const;
+    // Deletes all but the newest `keep` recordings of finished races.
+    void PruneRaceReplays(size_t keep) const;
+
+    const std::string& Folder() const { return m_folder; }
+
+private:
+    std::string m_folder;
+};

@@ -1,0 +1,231 @@
+// SPDX-License-Identifier: MIT
+// The cockpit's read-outs kept up with the world, and the geometry of its
+// instruments; no GL here (CockpitRender.cpp draws).
+#include "world/Cockpit.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "gfx/Overlay.h"
+#include "math/Constants.h"
+#include "math/util.h"
+#include "platform/Localization.h"
+#include "race/Medals.h"
+#include "race/RaceTime.h"
+#include "settings/GameSettings.h"
+#include "settings/SettingKeys.h"
+#include "world/Camera.h"
+#include "world/Waypoint.h"
+
+namespace {
+
+std::unique_ptr<Overlay> NewClearOverlay(int fontSize, const char* fontName)
+{
+    auto poverlay = std::make_unique<Overlay>(0, 0, fontSize, fontName);
+    poverlay->SetBgColor(0.0f, 0.0f, 0.0f, 0.0f);
+    poverlay->SetBorderColor(0.0f, 0.0f, 0.0f, 0.0f);
+    return poverlay;
+}
+
+void CopySplits(const int64_t* psplitsMs, int64_t* pcopy, bool* pfHas)
+{
+    *pfHas = psplitsMs != nullptr;
+    for (int i = 0; i < Universe::kWaypointCount; ++i)
+        pcopy[i] = psplitsMs ? psplitsMs[i] : 0;
+}
+
+} // namespace
+
+Cockpit::Cockpit(const Universe& world)
+    : m_world(world)
+{
+    char fontName[256];
+    if (GameSettings::GetFloatParam(SettingKey::kShowFPS) != 0.0f) {
+        GameSettings::GetStringParam(SettingKey::kFPSFontName, fontName, sizeof fontName);
+        m_poverlayFPS =
+            std::make_unique<Overlay>(30, 30, GameSettings::GetIntParam(SettingKey::kFPSFontSize), fontName);
+    }
+
+    GameSettings::GetStringParam(SettingKey::kCockpitTimerFontName, fontName, sizeof fontName);
+    m_poverlayTimer =
+        std::make_unique<Overlay>(0, 0, GameSettings::GetIntParam(SettingKey::kCockpitTimerFontSize), fontName);
+    m_poverlayTimer->SetBgColor(0.3f, 0.3f, 0.3f, 0.2f);
+    const int wayptFontSize = GameSettings::GetIntParam(SettingKey::kCockpitWayptFontSize);
+    m_poverlayWaypt = NewClearOverlay(wayptFontSize, fontName);
+    m_poverlayDist = NewClearOverlay(wayptFontSize, fontName);
+    m_poverlaySplit = NewClearOverlay(wayptFontSize, fontName);
+    m_poverlayGhostGap = NewClearOverlay(wayptFontSize, fontName);
+    m_splitPalette = GameSettings::GetIntParam(SettingKey::kSplitColours);
+    ShowGateCount();
+}
+
+Cockpit::~Cockpit() = default;
+
+void Cockpit::SetBestSplits(const int64_t* psplitsMs) { CopySplits(psplitsMs, m_asplitBestMs, &m_fHasBestSplits); }
+
+void Cockpit::SetParSplits(const int64_t* psplitsMs) { CopySplits(psplitsMs, m_asplitParMs, &m_fHasParSplits); }
+
+void Cockpit::Tick(double dt)
+{
+    // A refused step shows as a red edge and a red clock, sound on or off;
+    // the flash runs out behind the pause menu too.
+    m_refusalFlash = std::max(0.0, m_refusalFlash - dt);
+    if (m_world.WasStepRefused())
+        m_refusalFlash = kRefusalFlashSeconds;
+    const bool fRed = m_refusalFlash > 0.0;
+    if (fRed != m_fClockRed) {
+        m_fClockRed = fRed;
+        if (fRed)
+            m_poverlayTimer->SetTextColor(1.0f, 0.25f, 0.2f, 1.0f);
+        else
+            m_poverlayTimer->SetTextColor(0.8f, 0.8f, 1.0f, 1.0f);
+    }
+
+    ShowGateCount();
+    const int cGates = m_world.CountGatesTouched();
+    if (cGates != m_cGatesShown) {
+        m_cGatesShown = cGates;
+        ShowSplit(cGates - 1);
+    }
+
+    // The clock stays empty through the first second.
+    const int seconds = (int)m_world.GetTimeElapsed();
+    if (seconds != m_secondsShown) {
+        m_secondsShown = seconds;
+        m_poverlayTimer->SetStringTimer(seconds);
+    }
+
+    const Camera& ship = *m_world.GetCamera();
+    const double distance = std::sqrt((double)DistSquared(m_world.GetWaypoint()->m_pos, ship.m_pos));
+    const int distShown = distance < (double)INT_MAX ? (int)distance : INT_MAX;
+    if (distShown != m_distShown) {
+        m_poverlayDist->SetString(distShown);
+        m_distShown = distShown;
+    }
+
+    double gap;
+    m_fGhostGap = m_world.GetGhostGap(&gap);
+    if (m_fGhostGap)
+        ShowGhostGap(gap);
+}
+
+bool Cockpit::IsSplitShown() const
+{
+    return m_timeSplitShown >= 0.0 && m_world.GetTimeElapsed() - m_timeSplitShown < kSplitShowSeconds;
+}
+
+void Cockpit::ShowGateCount()
+{
+    const int iWaypoint = m_world.GetWaypointIndex();
+    if (iWaypoint == m_iWaypointShown)
+        return;
+    m_iWaypointShown = iWaypoint;
+    char text[32];
+    std::snprintf(text, sizeof text, "%d/%d", iWaypoint + 1, Universe::kWaypointCount);
+    m_poverlayWaypt->SetString(text);
+}
+
+void Cockpit::ShowSplit(int iGate)
+{
+    if (iGate < 0 || iGate >= Universe::kWaypointCount)
+        return;
+    // The clock before the touching tick's step, like the finish time.
+    m_timeSplitShown = m_world.GetGateTime(iGate);
+    const int64_t ms = RaceMilliseconds(m_timeSplitShown);
+    // Labelled, so it reads as this gate's time and not the race clock.
+    std::string text = LocalizedString("Gate ") + std::to_string(iGate + 1) + "  " + FormatRaceTime(ms);
+    float rgba[4] = {0.9f, 0.9f, 0.9f, 1.0f};
+    if (m_fHasBestSplits) {
+        const int64_t best = m_asplitBestMs[iGate];
+        text += "  " + FormatRaceDelta(ms, best);
+        SplitDeltaColour(ms, best, m_splitPalette, rgba);
+    }
+    text += MedalPaceText(iGate, ms);
+    m_poverlaySplit->SetTextColor(rgba[0], rgba[1], rgba[2], rgba[3]);
+    m_poverlaySplit->SetString(text.c_str());
+}
+
+std::string Cockpit::MedalPaceText(int iGate, int64_t splitMs) const
+{
+    if (!m_fHasParSplits || m_asplitParMs[iGate] <= 0)
+        return "";
+    const Medal medal = MedalToChase(splitMs, m_asplitParMs[iGate]);
+    return std::string("  ") + LocalizedString(MedalName(medal)) + " " +
+           FormatRaceDelta(splitMs, MedalTimeMs(medal, m_asplitParMs[iGate]));
+}
+
+void Cockpit::ShowGhostGap(double seconds)
+{
+    // The text is remade only when the hundredths it shows change.
+    const int shown = (int)std::lround(seconds * 100.0);
+    if (shown == m_ghostGapShown)
+        return;
+    m_ghostGapShown = shown;
+    const int64_t gapMs = (int64_t)shown * 10;
+    if (gapMs < 0)
+        m_poverlayGhostGap->SetTextColor(0.3f, 1.0f, 0.3f, 1.0f); // ahead
+    else if (gapMs > 0)
+        m_poverlayGhostGap->SetTextColor(1.0f, 0.3f, 0.3f, 1.0f); // behind
+    else
+        m_poverlayGhostGap->SetTextColor(0.9f, 0.9f, 0.9f, 1.0f);
+    m_poverlayGhostGap->SetString(FormatRaceDelta(gapMs, 0).c_str());
+}
+
+void Cockpit::CockpitBearing(const TQ3Vector3D& shipPos, const TQ3Vector3D& facing, const TQ3Vector3D& up,
+                             const TQ3Vector3D& target, float* pelevationBar, float* pheadingDegrees)
+{
+    TQ3Vector3D toTarget;
+    Vector3D_Subtract(&target, &shipPos, &toTarget);
+    Vector3D_Normalize(&toTarget, &toTarget);
+    const float elevation = Vector3D_Dot(&toTarget, &up);
+    TQ3Vector3D vertical;
+    Vector3D_Scale(&up, elevation, &vertical);
+    TQ3Vector3D level;
+    Vector3D_Subtract(&toTarget, &vertical, &level);
+    float levelLength;
+    Vector3D_Normalize(&level, &level, &levelLength);
+    // Straight above or below there is no level direction; rounding leaves a
+    // speck of one, whose side would be noise.
+    if (levelLength == 0.0f)
+        level = {0.0f, 0.0f, 0.0f};
+    const float bar = kGaugeHeight * FltClamp(elevation, -1.0f, 1.0f);
+
+    // Rounding can push the cosine of a target dead ahead just past 1.
+    const float cosine = FltClamp(Vector3D_Dot(&facing, &level), -1.0f, 1.0f);
+    float heading = (float)(std::acos((double)cosine) * 180.0 / kPiFloat);
+    TQ3Vector3D side;
+    Vector3D_Cross(&facing, &level, &side);
+    if (bar != 0.0f) {
+        // side . vertical carries the sign of the elevation, which the second
+        // flip takes out again: left of the ship stays positive.
+        if (Vector3D_Dot(&side, &vertical) < 0.0f)
+            heading = -heading;
+        if (bar < 0.0f)
+            heading = -heading;
+    } else if (Vector3D_Dot(&side, &up) < 0.0f) {
+        // A target exactly level with the ship: the side comes from the up
+        // vector itself, so one on the right still points right.
+        heading = -heading;
+    }
+    *pelevationBar = bar;
+    *pheadingDegrees = heading;
+}
+
+CockpitBox Cockpit::CockpitInstrumentBox(int width, int height)
+{
+    // The instruments stand in the world's perspective one unit ahead of the
+    // eye: from the throttle gauge's left edge to the elevation gauge's zero
+    // mark, from the bar's full height down to the compass's near edge.
+    const float tanHalf = float(std::tan(kFieldOfViewDegrees * kPi / 360.0));
+    const float aspect = float(width) / float(height);
+    auto toX = [&](float x, float depth) { return (1.0f + x / depth / (tanHalf * aspect)) * width / 2.0f; };
+    auto toY = [&](float y, float depth) { return (1.0f - y / depth / tanHalf) * height / 2.0f; };
+    const float near = 1.0f - 0.07f; // the compass's edge nearest the eye
+    CockpitBox box;
+    box.x0 = std::min(toX(-0.195f, 1.0f), toX(-0.17f, near));
+    box.x1 = std::max(toX(0.0f, 1.0f), toX(-0.03f, near));
+    box.y0 = toY(-0.35f + 0.056f, 1.0f);
+    box.y1 = std::max(toY(-0.35f - 0.056f, 1.0f), toY(-0.35f, near));
+    return box;
+}
