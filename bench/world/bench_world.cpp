@@ -15,6 +15,7 @@
 //
 // Run under Xvfb or with SDL_VIDEODRIVER=offscreen; LP_NUM_THREADS defaults
 // to 2 here. Optional argument: frames per variant and view (default 120).
+// BENCH_WORLD_QUICK=1 keeps to the static buffers' table and the CPU work.
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -334,7 +335,10 @@ int main(int argc, char** argv)
                 kHeight, std::getenv("LP_NUM_THREADS"), kSeed, universe.CountRoids(), cFrames);
     // The asteroids from static vertex buffers, as the game draws them, then
     // from client arrays, the path for a context without buffer objects.
+    const bool fQuick = std::getenv("BENCH_WORLD_QUICK") != nullptr;
     for (bool fBuffers : {true, false}) {
+        if (!fBuffers && fQuick)
+            break;
         roidResources.AllowBufferObjects(fBuffers);
         Roid::ReadSettings(roidResources);
         std::printf("%s:\n", fBuffers ? "Asteroids from static vertex buffers"
@@ -422,6 +426,38 @@ int main(int argc, char** argv)
                 "  against the game drawing every asteroid in view (goal 0.0000%%); floor: the floor's frame\n"
                 "  against the reference\n\n");
 
+    std::printf("World CPU work per frame (walk, culling, level of detail; no GL), median:\n");
+    for (const View& view : kViews) {
+        AimShip(&universe, view);
+        const Frustum frustum = ViewFrustum(universe);
+        WalkOnly clipped{&frustum, 0};
+        int cRowSites = 0;
+        const WalkFigures tClipped = TimeWalk(roidResources, [&]() {
+            clipped.cDrawn = 0;
+            cRowSites = universe.VisitSitesInView(frustum, &WalkOnly::Visit, &clipped);
+        });
+        long cBoxSites = 0;
+        int cBoxDrawn = 0;
+        const WalkFigures tBox = TimeWalk(roidResources, [&]() {
+            cBoxDrawn = 0;
+            cBoxSites = rendertest::WalkWholeBoundingBox(universe, frustum, [&](Roid* proid, const TQ3Vector3D& site) {
+                if (proid->Render(site, frustum))
+                    ++cBoxDrawn;
+            });
+        });
+        const WalkFigures tSkipping =
+            TimeWalk(roidResources, [&]() { universe.DrawRoidsInView(frustum, kWidth, kHeight, 24); });
+        std::printf("  %-20s rows clipped to the frustum %7.4f ms (best %7.4f; %6d sites, %4d drawn); "
+                    "whole bounding box %7.4f ms (best %7.4f; %6ld sites, %4d drawn); "
+                    "clipped rows leaving out hidden asteroids %7.4f ms (best %7.4f; %4d drawn)\n",
+                    view.name, tClipped.median, tClipped.best, cRowSites, clipped.cDrawn, tBox.median, tBox.best,
+                    cBoxSites, cBoxDrawn, tSkipping.median, tSkipping.best, universe.GetRoidsDrawnLastFrame());
+    }
+    std::printf("  goal: <= 0.25 ms at the start view\n\n");
+
+    if (fQuick)
+        return 0;
+
     // Levels of detail that follow the fog: the thresholds scaled by the fog
     // end over the fog end at the field's surface, against today's fixed
     // thresholds. Offered only if every view keeps within kLodPixelBound.
@@ -469,35 +505,6 @@ int main(int argc, char** argv)
     roidResources.m_lodDistFar = far;
     std::printf("pixels off against the fixed thresholds' frame: %s the %.1f%% bound at every view\n\n",
                 fWithinBound ? "within" : "NOT within", 100.0 * kLodPixelBound);
-
-    std::printf("World CPU work per frame (walk, culling, level of detail; no GL), median:\n");
-    for (const View& view : kViews) {
-        AimShip(&universe, view);
-        const Frustum frustum = ViewFrustum(universe);
-        WalkOnly clipped{&frustum, 0};
-        int cRowSites = 0;
-        const WalkFigures tClipped = TimeWalk(roidResources, [&]() {
-            clipped.cDrawn = 0;
-            cRowSites = universe.VisitSitesInView(frustum, &WalkOnly::Visit, &clipped);
-        });
-        long cBoxSites = 0;
-        int cBoxDrawn = 0;
-        const WalkFigures tBox = TimeWalk(roidResources, [&]() {
-            cBoxDrawn = 0;
-            cBoxSites = rendertest::WalkWholeBoundingBox(universe, frustum, [&](Roid* proid, const TQ3Vector3D& site) {
-                if (proid->Render(site, frustum))
-                    ++cBoxDrawn;
-            });
-        });
-        const WalkFigures tSkipping =
-            TimeWalk(roidResources, [&]() { universe.DrawRoidsInView(frustum, kWidth, kHeight, 24); });
-        std::printf("  %-20s rows clipped to the frustum %7.4f ms (best %7.4f; %6d sites, %4d drawn); "
-                    "whole bounding box %7.4f ms (best %7.4f; %6ld sites, %4d drawn); "
-                    "clipped rows leaving out hidden asteroids %7.4f ms (best %7.4f; %4d drawn)\n",
-                    view.name, tClipped.median, tClipped.best, cRowSites, clipped.cDrawn, tBox.median, tBox.best,
-                    cBoxSites, cBoxDrawn, tSkipping.median, tSkipping.best, universe.GetRoidsDrawnLastFrame());
-    }
-    std::printf("  goal: <= 0.25 ms at the start view\n\n");
 
     // The cockpit over the start view, with its read-outs showing a clock,
     // the count and a distance, against the same frame with it hidden.

@@ -15,6 +15,18 @@ namespace {
 const double kOccluderSlackPixels = 0.125;
 const double kTestedSlackPixels = 0.25;
 
+const int kCellPixels = 4;
+const unsigned kAllBits = 0xffffu;
+
+// The bits of pixel row row of a cell whose first column is x0 for the
+// columns from lo to hi.
+unsigned RowBits(int lo, int hi, int x0, int row)
+{
+    lo = std::max(lo, x0) - x0;
+    hi = std::min(hi, x0 + kCellPixels - 1) - x0;
+    return lo > hi ? 0u : ((1u << (hi - lo + 1)) - 1u) << (lo + kCellPixels * row);
+}
+
 void Normalise(double v[3])
 {
     const double length = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
@@ -76,24 +88,12 @@ void OcclusionGrid::Start(const TQ3Vector3D& eye, const TQ3Vector3D& lookAt, con
     // four such steps leave room for the rasteriser's own rounding.
     m_depthStep = 4.0 / (nearDistance * std::ldexp(1.0, std::max(8, std::min(depthBits, 32))));
 
-    const size_t cPixels = static_cast<size_t>(std::max(width, 0)) * std::max(height, 0);
-    if (width != m_width || height != m_height || m_adepth.size() != cPixels) {
-        m_width = std::max(width, 0);
-        m_height = std::max(height, 0);
-        m_adepth.assign(cPixels, FLT_MAX);
-        m_arowLo.assign(m_height, m_width);
-        m_arowHi.assign(m_height, -1);
-        m_asolid.assign(m_height, SolidSpan());
-        return;
-    }
-    for (int y = 0; y < m_height; ++y) {
-        if (m_arowLo[y] <= m_arowHi[y])
-            std::fill(m_adepth.begin() + (static_cast<size_t>(y) * m_width + m_arowLo[y]),
-                      m_adepth.begin() + (static_cast<size_t>(y) * m_width + m_arowHi[y] + 1), FLT_MAX);
-        m_arowLo[y] = m_width;
-        m_arowHi[y] = -1;
-        m_asolid[y] = SolidSpan();
-    }
+    m_width = std::max(width, 0);
+    m_height = std::max(height, 0);
+    m_cellColumns = (m_width + kCellPixels - 1) / kCellPixels;
+    m_cellRows = (m_height + kCellPixels - 1) / kCellPixels;
+    m_acell.assign(static_cast<size_t>(m_cellColumns) * m_cellRows, Cell{FLT_MAX, FLT_MAX, 0u});
+    m_asolid.assign(m_cellRows, SolidSpan());
 }
 
 OcclusionGrid::EyePoint OcclusionGrid::ToEye(const TQ3Vector3D& point) const
@@ -168,56 +168,98 @@ bool OcclusionGrid::IsHidden(const TQ3Vector3D& centre, float radius) const
     const double r = radius * (1.0 + 1.0e-4) + kTestedSlackPixels * (c.depth + radius) / m_focal;
     const float limit = static_cast<float>(nearest - DepthMargin(nearest));
     const SphereRows rows(*this, c, r);
-    // Deep in the field most spheres lie wholly within rows already solid.
-    bool fWithinSolid = true;
-    for (int y = rows.m_y0; y <= rows.m_y1 && fWithinSolid; ++y) {
-        const SolidSpan& solid = m_asolid[y];
-        fWithinSolid = solid.depth < limit && solid.lo <= rows.m_x0 && rows.m_x1 <= solid.hi;
+    if (rows.m_y0 > rows.m_y1 || rows.m_x0 > rows.m_x1)
+        return true; // not one pixel centre reached
+    // Deep in the field most spheres lie behind cells covered whole, all
+    // over their bounding box.
+    bool fBoxCovered = true;
+    for (int cellRow = rows.m_y0 / kCellPixels; cellRow <= rows.m_y1 / kCellPixels && fBoxCovered; ++cellRow) {
+        const SolidSpan& solid = m_asolid[cellRow];
+        fBoxCovered = solid.depth < limit && solid.lo <= rows.m_x0 / kCellPixels && rows.m_x1 / kCellPixels <= solid.hi;
     }
-    if (fWithinSolid)
+    if (fBoxCovered)
         return true;
-    for (int y = rows.m_y0; y <= rows.m_y1; ++y) {
-        int px0 = 0, px1 = -1;
-        if (!rows.Span(y, &px0, &px1))
-            continue;
-        const float* prow = &m_adepth[static_cast<size_t>(y) * m_width];
-        const SolidSpan& solid = m_asolid[y];
-        if (solid.depth < limit && solid.lo <= px1 && px0 <= solid.hi) {
-            // Only the ends outside the solid stretch need a look.
-            for (int x = px0; x < solid.lo; ++x)
-                if (!(prow[x] < limit))
-                    return false;
-            for (int x = solid.hi + 1; x <= px1; ++x)
-                if (!(prow[x] < limit))
-                    return false;
-            continue;
-        }
-        for (int x = px0; x <= px1; ++x)
-            if (!(prow[x] < limit))
-                return false;
+    fBoxCovered = true;
+    for (int cellRow = rows.m_y0 / kCellPixels; cellRow <= rows.m_y1 / kCellPixels && fBoxCovered; ++cellRow) {
+        const Cell* prow = &m_acell[static_cast<size_t>(cellRow) * m_cellColumns];
+        for (int cell = rows.m_x0 / kCellPixels; cell <= rows.m_x1 / kCellPixels && fBoxCovered; ++cell)
+            fBoxCovered = prow[cell].full < limit;
     }
-    return true; // also when no pixel centre is reached at all
+    if (fBoxCovered)
+        return true;
+    for (int cellRow = rows.m_y0 / kCellPixels; cellRow <= rows.m_y1 / kCellPixels; ++cellRow) {
+        // The pixel centres the sphere reaches on the cell row's rows.
+        int alo[kCellPixels], ahi[kCellPixels];
+        int lo = m_width, hi = -1;
+        const int yFirst = cellRow * kCellPixels;
+        for (int row = 0; row < kCellPixels; ++row) {
+            const int y = yFirst + row;
+            alo[row] = 0;
+            ahi[row] = -1;
+            if (y < rows.m_y0 || y > rows.m_y1 || !rows.Span(y, &alo[row], &ahi[row]))
+                continue;
+            lo = std::min(lo, alo[row]);
+            hi = std::max(hi, ahi[row]);
+        }
+        const Cell* prow = &m_acell[static_cast<size_t>(cellRow) * m_cellColumns];
+        for (int cell = lo / kCellPixels; cell <= hi / kCellPixels && lo <= hi; ++cell) {
+            const Cell& covered = prow[cell];
+            if (covered.full < limit)
+                continue;
+            if (!(covered.partDepth < limit))
+                return false;
+            unsigned reached = 0;
+            for (int row = 0; row < kCellPixels; ++row)
+                reached |= RowBits(alo[row], ahi[row], cell * kCellPixels, row);
+            if ((reached & ~covered.partMask) != 0)
+                return false;
+        }
+    }
+    return true;
 }
 
-void OcclusionGrid::CoverRow(int y, int x0, int x1, float depth)
+unsigned OcclusionGrid::OutsideBits(int cellRow, int cell) const
 {
-    float* prow = &m_adepth[static_cast<size_t>(y) * m_width];
-    SolidSpan& solid = m_asolid[y];
-    if (solid.depth <= depth && solid.lo <= x1 + 1 && x0 <= solid.hi + 1) {
-        // Inside the solid stretch every pixel is already as near.
-        for (int x = x0; x < solid.lo; ++x)
-            prow[x] = std::min(prow[x], depth);
-        for (int x = std::max(x0, solid.hi + 1); x <= x1; ++x)
-            prow[x] = std::min(prow[x], depth);
-        solid = {std::min(solid.lo, x0), std::max(solid.hi, x1), depth};
-    } else {
-        for (int x = x0; x <= x1; ++x)
-            prow[x] = std::min(prow[x], depth);
-        if (x1 - x0 > solid.hi - solid.lo)
-            solid = {x0, x1, depth};
+    if ((cell + 1) * kCellPixels <= m_width && (cellRow + 1) * kCellPixels <= m_height)
+        return 0u;
+    unsigned bits = 0;
+    for (int row = 0; row < kCellPixels; ++row)
+        bits |= cellRow * kCellPixels + row < m_height
+                    ? RowBits(m_width, m_width + kCellPixels, cell * kCellPixels, row)
+                    : RowBits(0, m_width + kCellPixels, cell * kCellPixels, row);
+    return bits;
+}
+
+void OcclusionGrid::Cover(int cellRow, int cell, unsigned mask, float depth)
+{
+    Cell& c = m_acell[static_cast<size_t>(cellRow) * m_cellColumns + cell];
+    if (!(depth < c.full))
+        return;
+    if (mask == kAllBits) {
+        c.full = depth;
+        if (!(c.partDepth < depth))
+            c.partMask = 0;
+        return;
     }
-    m_arowLo[y] = std::min(m_arowLo[y], x0);
-    m_arowHi[y] = std::max(m_arowHi[y], x1);
+    if (c.partMask == 0 || !(c.partDepth < c.full)) {
+        c.partMask = mask;
+        c.partDepth = depth;
+        return;
+    }
+    // The parts joined, at the farther depth. Drawn nearest first, the new
+    // part is seldom much farther.
+    const unsigned joined = c.partMask | mask;
+    const float joinedDepth = std::max(c.partDepth, depth);
+    if (joined == kAllBits) {
+        c.full = joinedDepth;
+        if (depth < c.partDepth) {
+            c.partMask = mask;
+            c.partDepth = depth;
+        }
+        return;
+    }
+    c.partMask = joined;
+    c.partDepth = joinedDepth;
 }
 
 void OcclusionGrid::AddConvexOccluder(const TQ3Vector3D& centre, const RoidMesh& mesh)
@@ -226,7 +268,7 @@ void OcclusionGrid::AddConvexOccluder(const TQ3Vector3D& centre, const RoidMesh&
     if (mesh.indices.empty() || cVertices < 4)
         return;
     m_aeyeVertices.resize(cVertices);
-    m_ahull.clear();
+    m_afrontVertex.assign(cVertices, 0);
     for (size_t i = 0; i < cVertices; ++i) {
         const RoidVertex& v = mesh.vertices[i];
         const EyePoint e = ToEye({centre.x + v.x, centre.y + v.y, centre.z + v.z});
@@ -234,10 +276,10 @@ void OcclusionGrid::AddConvexOccluder(const TQ3Vector3D& centre, const RoidMesh&
         if (e.depth <= m_near * 1.01 + 1.0e-3)
             return;
         m_aeyeVertices[i] = e;
-        m_ahull.push_back({e.x * m_focal / e.depth, e.y * m_focal / e.depth});
     }
     // The ray through a pixel meets the front faces first, so no fragment
-    // lies deeper than their deepest corner.
+    // lies deeper than their deepest corner, and their corners alone make
+    // the outline.
     double deepest = 0.0;
     for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
         const EyePoint& a = m_aeyeVertices[mesh.indices[i]];
@@ -248,11 +290,20 @@ void OcclusionGrid::AddConvexOccluder(const TQ3Vector3D& centre, const RoidMesh&
         // Eye space here is left-handed (depth ahead), so outward normals of
         // counter-clockwise faces come out reversed: (u x v) . a > 0 faces us.
         const double nx = uy * vz - uz * vy, ny = uz * vx - ux * vz, nz = ux * vy - uy * vx;
-        if (nx * a.x + ny * a.y + nz * a.depth >= 0.0)
+        if (nx * a.x + ny * a.y + nz * a.depth >= 0.0) {
             deepest = std::max(deepest, std::max(a.depth, std::max(b.depth, c.depth)));
+            for (size_t k = i; k < i + 3; ++k)
+                m_afrontVertex[mesh.indices[k]] = 1;
+        }
     }
     if (deepest <= 0.0)
         return;
+    m_ahull.clear();
+    for (size_t i = 0; i < cVertices; ++i)
+        if (m_afrontVertex[i]) {
+            const EyePoint& e = m_aeyeVertices[i];
+            m_ahull.push_back({e.x * m_focal / e.depth, e.y * m_focal / e.depth});
+        }
     // The mesh is convex (its quads are flat, its corners on a sphere), so
     // its outline is the hull of its corners on screen.
     std::sort(m_ahull.begin(), m_ahull.end(),
@@ -321,13 +372,63 @@ void OcclusionGrid::AddConvexOccluder(const TQ3Vector3D& centre, const RoidMesh&
             for (int y = first; y <= last; ++y, bound += step)
                 m_aspanLo[y - y0] = std::max(m_aspanLo[y - y0], bound);
     }
-    for (int y = y0; y <= y1; ++y) {
+    auto coveredPixels = [&](int y, int* px0, int* px1) {
+        *px0 = 0;
+        *px1 = -1;
+        if (y < y0 || y > y1)
+            return;
         const double lo = m_aspanLo[y - y0], hi = m_aspanHi[y - y0];
         if (!(lo <= hi) || lo == -HUGE_VAL || hi == HUGE_VAL)
+            return;
+        *px0 = CeilWithin(halfW + lo - 0.5, 0, m_width);
+        *px1 = FloorWithin(halfW + hi - 0.5, -1, m_width - 1);
+    };
+    for (int cellRow = y0 / kCellPixels; cellRow <= y1 / kCellPixels; ++cellRow) {
+        const int yFirst = cellRow * kCellPixels;
+        int alo[kCellPixels], ahi[kCellPixels];
+        int lo = m_width, hi = -1, innerLo = 0, innerHi = m_width - 1;
+        for (int row = 0; row < kCellPixels; ++row) {
+            coveredPixels(yFirst + row, &alo[row], &ahi[row]);
+            if (alo[row] <= ahi[row]) {
+                lo = std::min(lo, alo[row]);
+                hi = std::max(hi, ahi[row]);
+            }
+            innerLo = std::max(innerLo, alo[row]);
+            innerHi = std::min(innerHi, ahi[row]);
+        }
+        if (lo > hi)
             continue;
-        const int x0 = CeilWithin(halfW + lo - 0.5, 0, m_width);
-        const int x1 = FloorWithin(halfW + hi - 0.5, -1, m_width - 1);
-        if (x0 <= x1)
-            CoverRow(y, x0, x1, depth);
+        // Cells every row covers from side to side, then the ragged ends.
+        const int firstInner = (innerLo + kCellPixels - 1) / kCellPixels;
+        const int lastInner = innerLo <= innerHi ? (innerHi + 1) / kCellPixels - 1 : firstInner - 1;
+        // Cells of the row's solid stretch are already nearer than this.
+        SolidSpan& solid = m_asolid[cellRow];
+        const bool fBehindSolid = !(depth < solid.depth);
+        Cell* prow = &m_acell[static_cast<size_t>(cellRow) * m_cellColumns];
+        for (int cell = lo / kCellPixels; cell <= hi / kCellPixels; ++cell) {
+            if (fBehindSolid && cell >= solid.lo && cell <= solid.hi) {
+                cell = solid.hi;
+                continue;
+            }
+            if (cell >= firstInner && cell <= lastInner) {
+                Cell& c = prow[cell];
+                if (depth < c.full) {
+                    c.full = depth;
+                    if (!(c.partDepth < depth))
+                        c.partMask = 0;
+                }
+                continue;
+            }
+            unsigned mask = OutsideBits(cellRow, cell);
+            for (int row = 0; row < kCellPixels; ++row)
+                mask |= RowBits(alo[row], ahi[row], cell * kCellPixels, row);
+            Cover(cellRow, cell, mask, depth);
+        }
+        if (firstInner > lastInner)
+            continue;
+        if (solid.lo <= solid.hi && solid.lo <= lastInner + 1 && firstInner <= solid.hi + 1)
+            solid = {std::min(solid.lo, firstInner), std::max(solid.hi, lastInner), std::max(solid.depth, depth)};
+        else if (lastInner - firstInner > solid.hi - solid.lo)
+            solid = {firstInner, lastInner, depth};
     }
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <cfloat>
 #include <vector>
 
 #include "math/qmath.h"
@@ -16,6 +17,10 @@ struct RoidMesh;
 // - a sphere is hidden only when every pixel centre its bounding box can
 //   reach is covered by something nearer than its nearest point by more than
 //   the depth buffer can tell apart.
+// The pixels are kept in square cells, each with one depth for all of it and
+// one for the pixels a mask names (as the edges of several occluders meet
+// in it): a fraction of the memory and of the time a depth for each pixel
+// takes, and as exact where occluders overlap.
 // No GL: the view is given as gluLookAt and gluPerspective take it.
 class OcclusionGrid {
 public:
@@ -38,7 +43,6 @@ private:
     struct ScreenPoint {
         double x, y; // pixels from the view's middle, y up
     };
-    void CoverRow(int y, int x0, int x1, float depth);
     struct EyePoint {
         double x, y, depth; // right, up and ahead of the eye
     };
@@ -61,20 +65,29 @@ private:
     double m_near = 0.1;
     double m_depthStep = 0.0; // the depth buffer's resolution over depth squared
     int m_width = 0, m_height = 0;
-    // Nearest covering depth at each pixel, bottom row first, and per row the
-    // columns written since the last Start (lo > hi: none).
-    std::vector<float> m_adepth;
-    std::vector<int> m_arowLo, m_arowHi;
-    // Per row the longest stretch known to be covered, with a depth no pixel
-    // in it exceeds: most of a deep view is soon solid, and neither adding
-    // nor testing needs to look at each pixel there again.
+    // A cell of 4 x 4 pixels, bit 4 row + column in its masks, bottom row
+    // first: no pixel of the cell is covered farther than full, and none of
+    // those in partMask farther than partDepth.
+    struct Cell {
+        float full, partDepth;
+        unsigned partMask;
+    };
+    void Cover(int cellRow, int cell, unsigned mask, float depth);
+    // Bits of the cell's pixels outside the view, which count as covered.
+    unsigned OutsideBits(int cellRow, int cell) const;
+    std::vector<Cell> m_acell; // bottom row first
+    // Per row of cells the longest stretch known to be covered whole, with a
+    // depth none of its cells exceeds: most of a deep view is soon solid,
+    // and neither adding nor testing needs to look at each cell there again.
     struct SolidSpan {
         int lo = 0, hi = -1;
-        float depth = 0.0f;
+        float depth = FLT_MAX;
     };
     std::vector<SolidSpan> m_asolid;
+    int m_cellColumns = 0, m_cellRows = 0;
     // Room for a convex occluder's corners and outline, kept between calls.
     std::vector<EyePoint> m_aeyeVertices;
+    std::vector<char> m_afrontVertex;
     std::vector<ScreenPoint> m_ahull, m_aoutline;
     std::vector<double> m_aspanLo, m_aspanHi;
 };

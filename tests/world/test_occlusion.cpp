@@ -81,4 +81,16 @@ TEST(OcclusionGrid, ManySmallOccludersTogetherHideWhatNoneHidesAlone)
     EXPECT_FALSE(grid.IsHidden({0, 0, -8}, 3.5f)); // wider than the wall
 }
 
+TEST(OcclusionGrid, WhatStraddlesANearOccludersEdgeOverAFarOneShows)
+{
+    // The cells along the near sphere's edge hold it in part and the far
+    // one whole: what lies between them in depth shows beside the near one.
+    OcclusionGrid grid;
+    StartLookingDownZ(&grid);
+    grid.AddConvexOccluder({-0.45f, 0, -3}, Sphere(0.5f));
+    grid.AddConvexOccluder({0.5f, 0, -8}, Sphere(0.7f));
+    EXPECT_FALSE(grid.IsHidden({0.033f, 0, -5}, 0.075f));
+    EXPECT_TRUE(grid.IsHidden({0.08f, 0, -12}, 0.18f));
+}
+
 } // namespace

@@ -961,14 +961,17 @@ TEST_F(WorldRender, RefusedStepFlashIsStrongAndWide)
 TEST_F(WorldRender, LeavingOutHiddenAsteroidsChangesNoPixel)
 {
     // From outside the field, a little way in, and deep in, where most of the
-    // asteroids in view lie behind nearer ones.
+    // asteroids in view lie behind nearer ones; and deep in on a view whose
+    // sides are no whole number of the grid's cells.
     const struct {
         TQ3Vector3D pos, target;
+        int width, height;
     } views[] = {
-        {kStart, kOrigin},
-        {{20, 22, 21}, {30, 25, 40}},
-        {{60, 60, 60}, {61, 61, 61}},
-        {{110, 110, 110}, {111, 112, 110}},
+        {kStart, kOrigin, kWidth, kHeight},
+        {{20, 22, 21}, {30, 25, 40}, kWidth, kHeight},
+        {{60, 60, 60}, {61, 61, 61}, kWidth, kHeight},
+        {{110, 110, 110}, {111, 112, 110}, kWidth, kHeight},
+        {{100, 104, 98}, {101, 104, 99}, kWidth - 3, kHeight - 2},
     };
     m_puniverse->SetCockpitVisible(false);
     int cHidden = 0;
@@ -979,17 +982,21 @@ TEST_F(WorldRender, LeavingOutHiddenAsteroidsChangesNoPixel)
         // The first frame of a view may make room for more asteroids' own
         // copies; until then the newcomers draw from the shared spheres,
         // placed with other rounding.
-        RenderFrame();
-        const Frame all = RenderFrame();
-        const std::vector<float> allDepth = rendertest::ReadDepth(kWidth, kHeight);
+        RenderFrame(view.width, view.height);
+        const Frame all = RenderFrame(view.width, view.height);
+        const std::vector<float> allDepth = rendertest::ReadDepth(view.width, view.height);
         const int cAll = m_puniverse->GetRoidsDrawnLastFrame();
         m_puniverse->SetHiddenRoidsSkipped(true);
-        const Frame skipped = RenderFrame();
+        // Where the last test left out few, the next frames draw all
+        // without one; the first frame that tests is the one to compare.
+        Frame skipped = RenderFrame(view.width, view.height);
+        for (int i = 0; i < 8 && m_puniverse->GetRoidsHiddenLastFrame() == 0; ++i)
+            skipped = RenderFrame(view.width, view.height);
         const int cKept = m_puniverse->GetRoidsDrawnLastFrame();
         EXPECT_EQ(cKept + m_puniverse->GetRoidsHiddenLastFrame(), cAll);
         cHidden += m_puniverse->GetRoidsHiddenLastFrame();
         EXPECT_EQ(Differences(all, skipped, 0).count, 0);
-        EXPECT_TRUE(rendertest::ReadDepth(kWidth, kHeight) == allDepth);
+        EXPECT_TRUE(rendertest::ReadDepth(view.width, view.height) == allDepth);
     }
     EXPECT_GT(cHidden, 500); // deep in the field most are hidden
 }
