@@ -113,7 +113,7 @@ Game::Game(int width, int height)
       m_preplayDriver(nullptr),
       m_usReplayClock(0)
 {
-    Menu::SetCurrent(new MenuMain());
+    Menu::SetCurrent(std::make_unique<MenuMain>());
     GameSetFixedGLState();
     m_settingsRace = FieldSettingsFromStore();
 
@@ -163,7 +163,7 @@ void Game::SwitchToState(GameState state)
 
     case kGameStatePaused:
         // The caller pauses the world: the pause menu only shows over it.
-        Menu::SetCurrent(new MenuPaused());
+        Menu::SetCurrent(std::make_unique<MenuPaused>());
         m_state = kGameStatePaused;
         break;
 
@@ -211,7 +211,7 @@ void Game::SwitchToState(GameState state)
                 for (int i = 0; i < kRaceGateCount; ++i)
                     result.asplitMs[i] = RaceMilliseconds(m_puniverse->GetGateTime(i));
             }
-            Menu::SetCurrent(new MenuEndGame(GameRaceSeconds(t), result));
+            Menu::SetCurrent(std::make_unique<MenuEndGame>(GameRaceSeconds(t), result));
         }
         m_puniverse->Pause();
         m_puniverse->SetCockpitVisible(false);

@@ -6,16 +6,17 @@
 #include "gfx/Overlay.h"
 #include "platform/AssetFiles.h"
 #include "menus/MenuText.h"
+#include "menus/SettingRow.h"
 #include "platform/KeyCodes.h"
 
 #include <cstring>
 
-Menu* Menu::m_pmenuCurrent = nullptr;
-GameSound* Menu::m_psndMouseover = nullptr;
-GameSound* Menu::m_psndClick = nullptr;
-int Menu::cHoverSounds = 0;
-int Menu::cClickSounds = 0;
-bool Menu::fKeysLead = false;
+std::unique_ptr<Menu> Menu::s_pmenuCurrent;
+std::unique_ptr<GameSound> Menu::s_psndMouseover;
+std::unique_ptr<GameSound> Menu::s_psndClick;
+int Menu::s_cHoverSounds = 0;
+int Menu::s_cClickSounds = 0;
+bool Menu::s_fKeysLead = false;
 
 static const float kaflTextNormal[4] = {0.7f, 0.7f, 0.7f, 1.0f};
 static const float kaflBorderNormal[4] = {0.0f, 0.0f, 0.0f, 0.0f};
@@ -46,9 +47,38 @@ bool Menu::DoesItemReactToMouse(int) const { return true; }
 
 bool Menu::KeyDown(unsigned short) { return false; }
 
-int Menu::CycleDirection(unsigned short ch)
+void Menu::SetSettingRows(const SettingRow* arow, int cRows)
 {
-    return ch == KeyCode::kRightArrow ? 1 : ch == KeyCode::kLeftArrow ? -1 : 0;
+    m_arowSetting = arow;
+    m_cSettingRows = cRows;
+    for (int i = 0; i < cRows; ++i)
+        ShowSettingRow(arow[i].iItem);
+}
+
+const SettingRow* Menu::FindSettingRow(int iItem) const
+{
+    for (int i = 0; i < m_cSettingRows; ++i)
+        if (m_arowSetting[i].iItem == iItem)
+            return &m_arowSetting[i];
+    return nullptr;
+}
+
+bool Menu::ShowSettingRow(int iItem)
+{
+    const SettingRow* prow = FindSettingRow(iItem);
+    if (prow == nullptr)
+        return false;
+    SetItemText(iItem, SettingRowText(*prow).c_str());
+    return true;
+}
+
+bool Menu::StepSettingRow(int iItem, int direction)
+{
+    const SettingRow* prow = FindSettingRow(iItem);
+    if (prow == nullptr)
+        return false;
+    StepSettingLevel(*prow, direction);
+    return ShowSettingRow(iItem);
 }
 
 void Menu::SetItem(int iItem, const char* szText) { m_apoverlay[iItem]->SetString(szText); }
@@ -160,10 +190,10 @@ void Menu::MoveHover(int iItem)
         SetItemLit(iOld, false);
     if (m_iHover >= 0 && DoesItemReactToMouse(m_iHover)) {
         SetItemLit(m_iHover, true);
-        if (!m_psndMouseover)
-            m_psndMouseover = new GameSound(Asset::kRolloverSound.szName);
-        ++cHoverSounds;
-        m_psndMouseover->Play();
+        if (!s_psndMouseover)
+            s_psndMouseover = std::make_unique<GameSound>(Asset::kRolloverSound.szName);
+        ++s_cHoverSounds;
+        s_psndMouseover->Play();
     }
 }
 
@@ -183,12 +213,16 @@ void Menu::StepHover(int direction)
 void Menu::RunItem(Menu* pmenu, int iItem)
 {
     // MouseUp may delete the menu: nothing of it is touched afterwards.
-    if (pmenu->MouseUp(iItem)) {
-        if (!m_psndClick)
-            m_psndClick = new GameSound(Asset::kClickSound.szName);
-        ++cClickSounds;
-        m_psndClick->Play();
-    }
+    if (pmenu->MouseUp(iItem))
+        PlayClickSound();
+}
+
+void Menu::PlayClickSound()
+{
+    if (!s_psndClick)
+        s_psndClick = std::make_unique<GameSound>(Asset::kClickSound.szName);
+    ++s_cClickSounds;
+    s_psndClick->Play();
 }
 
 bool Menu::HandleNavigationKey(unsigned short ch)
@@ -214,6 +248,14 @@ bool Menu::HandleNavigationKey(unsigned short ch)
             RunItem(this, iBack);
         return true;
     }
+    case KeyCode::kLeftArrow:
+    case KeyCode::kRightArrow:
+        // A step of the lit settings row sounds as its click does; elsewhere
+        // the screen may take the key.
+        if (!StepSettingRow(m_iHover, ch == KeyCode::kRightArrow ? 1 : -1))
+            return false;
+        PlayClickSound();
+        return true;
     default:
         return false;
     }
@@ -244,33 +286,32 @@ void Menu::HandleEvent(const GameEvent* pevent)
     int dx = 0, dy = 0, x = 0, y = 0;
     PadButton button;
     if (pevent->IsMouseMove(dx, dy, x, y)) {
-        fKeysLead = false;
+        s_fKeysLead = false;
         MoveHover(PointToIOverlay(x, y));
     } else if (pevent->IsMouseUp(x, y)) {
-        fKeysLead = false;
+        s_fKeysLead = false;
         RunItem(this, PointToIOverlay(x, y));
     } else if (pevent->IsKey()) {
-        fKeysLead = true;
+        s_fKeysLead = true;
         const unsigned short ch = pevent->GetUniChar();
         if (m_fCapturesKeys || !pevent->IsKeyDown() || !HandleNavigationKey(ch))
             KeyDown(ch);
     } else if (pevent->IsPadButton(button)) {
-        fKeysLead = true;
+        s_fKeysLead = true;
         HandlePadButton(button);
     }
 }
 
-void Menu::SetCurrent(Menu* pmenu)
+void Menu::SetCurrent(std::unique_ptr<Menu> pmenuNew)
 {
-    if (pmenu == m_pmenuCurrent)
-        return;
     // The old menu may be the one whose action is running; it is gone once
     // this returns, and the slot never points at a deleted menu.
-    Menu* pmenuOld = m_pmenuCurrent;
-    m_pmenuCurrent = pmenu;
-    delete pmenuOld;
+    std::unique_ptr<Menu> pmenuOld = std::move(s_pmenuCurrent);
+    s_pmenuCurrent = std::move(pmenuNew);
+    pmenuOld.reset();
+    Menu* pmenu = s_pmenuCurrent.get();
     // Lit quietly: the click that led here has just sounded.
-    if (pmenu != nullptr && fKeysLead && !pmenu->IsItemNavigable(pmenu->m_iHover)) {
+    if (pmenu != nullptr && s_fKeysLead && !pmenu->IsItemNavigable(pmenu->m_iHover)) {
         for (int i = 0; i < pmenu->m_cItems; ++i)
             if (pmenu->IsItemNavigable(i)) {
                 pmenu->m_iHover = i;
@@ -284,7 +325,7 @@ void Menu::ClearCurrent() { SetCurrent(nullptr); }
 
 void Menu::RenderCurrent(int width, int height)
 {
-    Menu* pmenu = m_pmenuCurrent;
+    Menu* pmenu = s_pmenuCurrent.get();
     if (!pmenu)
         return;
     if (pmenu->m_nHeight != height || pmenu->m_nWidth != width)
@@ -294,6 +335,6 @@ void Menu::RenderCurrent(int width, int height)
 
 void Menu::HandleEventCurrent(const GameEvent* pevent)
 {
-    if (m_pmenuCurrent && pevent)
-        m_pmenuCurrent->HandleEvent(pevent);
+    if (s_pmenuCurrent && pevent)
+        s_pmenuCurrent->HandleEvent(pevent);
 }
