@@ -11,12 +11,12 @@
 
 #include <cstring>
 
-std::unique_ptr<Menu> Menu::s_pmenuCurrent;
-std::unique_ptr<GameSound> Menu::s_psndMouseover;
-std::unique_ptr<GameSound> Menu::s_psndClick;
-int Menu::s_cHoverSounds = 0;
-int Menu::s_cClickSounds = 0;
-bool Menu::s_fKeysLead = false;
+std::unique_ptr<Menu> Menu::m_pmenuCurrent;
+std::unique_ptr<GameSound> Menu::m_psndMouseover;
+std::unique_ptr<GameSound> Menu::m_psndClick;
+int Menu::cHoverSounds = 0;
+int Menu::cClickSounds = 0;
+bool Menu::fKeysLead = false;
 
 static const float kaflTextNormal[4] = {0.7f, 0.7f, 0.7f, 1.0f};
 static const float kaflBorderNormal[4] = {0.0f, 0.0f, 0.0f, 0.0f};
@@ -190,10 +190,10 @@ void Menu::MoveHover(int iItem)
         SetItemLit(iOld, false);
     if (m_iHover >= 0 && DoesItemReactToMouse(m_iHover)) {
         SetItemLit(m_iHover, true);
-        if (!s_psndMouseover)
-            s_psndMouseover = std::make_unique<GameSound>(Asset::kRolloverSound.szName);
-        ++s_cHoverSounds;
-        s_psndMouseover->Play();
+        if (!m_psndMouseover)
+            m_psndMouseover = std::make_unique<GameSound>(Asset::kRolloverSound.szName);
+        ++cHoverSounds;
+        m_psndMouseover->Play();
     }
 }
 
@@ -219,10 +219,10 @@ void Menu::RunItem(Menu* pmenu, int iItem)
 
 void Menu::PlayClickSound()
 {
-    if (!s_psndClick)
-        s_psndClick = std::make_unique<GameSound>(Asset::kClickSound.szName);
-    ++s_cClickSounds;
-    s_psndClick->Play();
+    if (!m_psndClick)
+        m_psndClick = std::make_unique<GameSound>(Asset::kClickSound.szName);
+    ++cClickSounds;
+    m_psndClick->Play();
 }
 
 bool Menu::HandleNavigationKey(unsigned short ch)
@@ -286,18 +286,18 @@ void Menu::HandleEvent(const GameEvent* pevent)
     int dx = 0, dy = 0, x = 0, y = 0;
     PadButton button;
     if (pevent->IsMouseMove(dx, dy, x, y)) {
-        s_fKeysLead = false;
+        fKeysLead = false;
         MoveHover(PointToIOverlay(x, y));
     } else if (pevent->IsMouseUp(x, y)) {
-        s_fKeysLead = false;
+        fKeysLead = false;
         RunItem(this, PointToIOverlay(x, y));
     } else if (pevent->IsKey()) {
-        s_fKeysLead = true;
+        fKeysLead = true;
         const unsigned short ch = pevent->GetUniChar();
         if (m_fCapturesKeys || !pevent->IsKeyDown() || !HandleNavigationKey(ch))
             KeyDown(ch);
     } else if (pevent->IsPadButton(button)) {
-        s_fKeysLead = true;
+        fKeysLead = true;
         HandlePadButton(button);
     }
 }
@@ -306,12 +306,12 @@ void Menu::SetCurrent(std::unique_ptr<Menu> pmenuNew)
 {
     // The old menu may be the one whose action is running; it is gone once
     // this returns, and the slot never points at a deleted menu.
-    std::unique_ptr<Menu> pmenuOld = std::move(s_pmenuCurrent);
-    s_pmenuCurrent = std::move(pmenuNew);
+    std::unique_ptr<Menu> pmenuOld = std::move(m_pmenuCurrent);
+    m_pmenuCurrent = std::move(pmenuNew);
     pmenuOld.reset();
-    Menu* pmenu = s_pmenuCurrent.get();
+    Menu* pmenu = m_pmenuCurrent.get();
     // Lit quietly: the click that led here has just sounded.
-    if (pmenu != nullptr && s_fKeysLead && !pmenu->IsItemNavigable(pmenu->m_iHover)) {
+    if (pmenu != nullptr && fKeysLead && !pmenu->IsItemNavigable(pmenu->m_iHover)) {
         for (int i = 0; i < pmenu->m_cItems; ++i)
             if (pmenu->IsItemNavigable(i)) {
                 pmenu->m_iHover = i;
@@ -325,7 +325,7 @@ void Menu::ClearCurrent() { SetCurrent(nullptr); }
 
 void Menu::RenderCurrent(int width, int height)
 {
-    Menu* pmenu = s_pmenuCurrent.get();
+    Menu* pmenu = m_pmenuCurrent.get();
     if (!pmenu)
         return;
     if (pmenu->m_nHeight != height || pmenu->m_nWidth != width)
@@ -335,6 +335,6 @@ void Menu::RenderCurrent(int width, int height)
 
 void Menu::HandleEventCurrent(const GameEvent* pevent)
 {
-    if (s_pmenuCurrent && pevent)
-        s_pmenuCurrent->HandleEvent(pevent);
+    if (m_pmenuCurrent && pevent)
+        m_pmenuCurrent->HandleEvent(pevent);
 }

@@ -67,17 +67,17 @@ public:
     static void SetCurrent(std::unique_ptr<Menu> pmenu);
     // Whether keys or a controller, rather than the pointer, moved last; the
     // game says so when its pause key opens the pause screen.
-    static void SetKeysLead(bool fKeys) { s_fKeysLead = fKeys; }
-    static bool DoKeysLead() { return s_fKeysLead; }
+    static void SetKeysLead(bool fKeys) { fKeysLead = fKeys; }
+    static bool DoKeysLead() { return fKeysLead; }
     static void ClearCurrent();
-    static Menu* GetCurrent() { return s_pmenuCurrent.get(); }
+    static Menu* GetCurrent() { return m_pmenuCurrent.get(); }
     static void RenderCurrent(int width, int height);
     static void HandleEventCurrent(const GameEvent* pevent);
 
     // How often the framework has asked for its hover and click sounds
     // (whether or not effects are switched on); for tests and diagnostics.
-    static int CountHoverSounds() { return s_cHoverSounds; }
-    static int CountClickSounds() { return s_cClickSounds; }
+    static int CountHoverSounds() { return cHoverSounds; }
+    static int CountClickSounds() { return cClickSounds; }
 
     Menu(const Menu&) = delete;
     Menu& operator=(const Menu&) = delete;
@@ -151,11 +151,11 @@ private:
     const SettingRow* m_arowSetting = nullptr;
     int m_cSettingRows = 0;
 
-    static std::unique_ptr<Menu> s_pmenuCurrent;
+    static std::unique_ptr<Menu> m_pmenuCurrent;
     // Made on first use and kept for the life of the process.
-    static std::unique_ptr<GameSound> s_psndMouseover;
-    static std::unique_ptr<GameSound> s_psndClick;
-    static int s_cHoverSounds;
-    static int s_cClickSounds;
-    static bool s_fKeysLead;
+    static std::unique_ptr<GameSound> m_psndMouseover;
+    static std::unique_ptr<GameSound> m_psndClick;
+    static int cHoverSounds;
+    static int cClickSounds;
+    static bool fKeysLead;
 };
