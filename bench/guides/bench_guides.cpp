@@ -7,6 +7,7 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
@@ -62,12 +63,16 @@ BENCHMARK(BM_DangerForesight)->Unit(benchmark::kMicrosecond);
 
 OffscreenGL* g_pgl = nullptr;
 
-// The guides' cost on a cleared 1280x720 frame: the gate marker with its
-// distance, the warning's amber edge at its strongest and the ghost close
-// ahead, each in the state the game draws it in. Every iteration times a
-// frame without the guides and one with them back to back, the pipeline
-// drained after each, so the machine's drift falls on both alike; the
-// benchmark's time is the frame with them, "added_us" the difference.
+// The guides' cost on a 1280x720 frame: the gate marker with its distance,
+// the warning's amber edge at its strongest and the ghost close ahead, each
+// in the state the game draws it in. Every iteration times a frame without
+// the guides and one with them back to back, the pipeline drained after
+// each, so the machine's drift falls on both alike; the benchmark's time is
+// the frame with them, "added_us" the median of the differences, so a frame
+// the scheduler delayed (the machine is shared) weighs no more than any
+// other. Both frames draw a small solid shape first, as every game frame
+// draws its scene: the software renderer pays about 0.1 ms for a frame's
+// first drawing, whatever it is, and in a game the guides never pay it.
 void BM_FrameWithGuides(benchmark::State& state)
 {
     const int w = 1280, h = 720;
@@ -100,6 +105,17 @@ void BM_FrameWithGuides(benchmark::State& state)
     auto frame = [&](bool fGuides) {
         const auto start = std::chrono::steady_clock::now();
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glDisable(GL_BLEND);
+        glDisable(GL_LIGHTING);
+        glDisable(GL_TEXTURE_2D);
+        glBegin(GL_TRIANGLES);
+        glVertex3f(0.0f, 0.0f, -5.0f);
+        glVertex3f(0.1f, 0.0f, -5.0f);
+        glVertex3f(0.0f, 0.1f, -5.0f);
+        glEnd();
+        glEnable(GL_TEXTURE_2D);
+        glEnable(GL_LIGHTING);
+        glEnable(GL_BLEND);
         if (fGuides && (parts & 1)) {
             // Last in the scene: fogged, over solid drawing.
             glDisable(GL_BLEND);
@@ -115,16 +131,18 @@ void BM_FrameWithGuides(benchmark::State& state)
         glFinish();
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     };
-    double without = 0.0, with = 0.0;
+    double without = 0.0;
+    std::vector<double> added;
     for (auto _ : state) {
-        without += frame(false);
+        const double base = frame(false);
         const double t = frame(true);
-        with += t;
+        without += base;
+        added.push_back(t - base);
         state.SetIterationTime(t);
     }
-    const double n = double(state.iterations());
-    state.counters["without_us"] = 1e6 * without / n;
-    state.counters["added_us"] = 1e6 * (with - without) / n;
+    std::nth_element(added.begin(), added.begin() + added.size() / 2, added.end());
+    state.counters["without_us"] = 1e6 * without / double(state.iterations());
+    state.counters["added_us"] = 1e6 * added[added.size() / 2];
     state.counters["warning_level"] = warning.GetLevel();
     static const char* const kaszParts[8] = {
         "",       "ghost",         "warning",         "ghost, warning",

@@ -80,7 +80,7 @@ void BenchRecordsScreen(const std::string& folder, int count)
         const size_t listed = store.ListNewestFirst(settings).size();
         listing = std::max(listing, Ms(std::chrono::steady_clock::now() - t0));
         t0 = std::chrono::steady_clock::now();
-        Menu::SetCurrent(new MenuRecords(folder));
+        Menu::SetCurrent(std::make_unique<MenuRecords>(folder));
         Menu::RenderCurrent(1280, 800);
         const double ms = Ms(std::chrono::steady_clock::now() - t0);
         (run == 0 ? first : worst) = std::max(run == 0 ? first : worst, ms);

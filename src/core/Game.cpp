@@ -36,17 +36,17 @@ constexpr int kMaxReplayStepsPerFrame = 2000;
 } // namespace
 
 Game* Game::pGame = nullptr;
-Game::MicrosecondClock Game::s_pclock = MonotonicMicroseconds;
+Game::MicrosecondClock Game::m_pclock = MonotonicMicroseconds;
 
-void Game::SetClock(MicrosecondClock pclock) { s_pclock = pclock ? pclock : MonotonicMicroseconds; }
+void Game::SetClock(MicrosecondClock pclock) { m_pclock = pclock ? pclock : MonotonicMicroseconds; }
 
-Game::KeyHeldProbe Game::s_pkeyHeld = IsKeyCharacterHeld;
+Game::KeyHeldProbe Game::m_pkeyHeld = IsKeyCharacterHeld;
 
-void Game::SetKeyHeldProbe(KeyHeldProbe pprobe) { s_pkeyHeld = pprobe ? pprobe : IsKeyCharacterHeld; }
+void Game::SetKeyHeldProbe(KeyHeldProbe pprobe) { m_pkeyHeld = pprobe ? pprobe : IsKeyCharacterHeld; }
 
-Game::PadHeldProbe Game::s_ppadHeld = HeldPadDirection;
+Game::PadHeldProbe Game::m_ppadHeld = HeldPadDirection;
 
-void Game::SetPadHeldProbe(PadHeldProbe pprobe) { s_ppadHeld = pprobe ? pprobe : HeldPadDirection; }
+void Game::SetPadHeldProbe(PadHeldProbe pprobe) { m_ppadHeld = pprobe ? pprobe : HeldPadDirection; }
 
 void Game::Init(int width, int height)
 {
@@ -113,7 +113,7 @@ Game::Game(int width, int height)
       m_preplayDriver(nullptr),
       m_usReplayClock(0)
 {
-    Menu::SetCurrent(new MenuMain());
+    Menu::SetCurrent(std::make_unique<MenuMain>());
     GameSetFixedGLState();
     m_settingsRace = FieldSettingsFromStore();
 
@@ -123,7 +123,7 @@ Game::Game(int width, int height)
     glGetIntegerv(GL_DEPTH_BITS, &depthBits);
     LogLine("Alpha bits  = %d, Stencil bits = %d, Depth bits = %d", alphaBits, stencilBits, depthBits);
 
-    m_timeLast = s_pclock();
+    m_timeLast = m_pclock();
 
     m_psndFanfare = std::make_unique<GameSound>(Asset::kFanfareSound.szName);
     m_psndControls = std::make_unique<GameSound>(Asset::kControlsSound.szName);
@@ -163,7 +163,7 @@ void Game::SwitchToState(GameState state)
 
     case kGameStatePaused:
         // The caller pauses the world: the pause menu only shows over it.
-        Menu::SetCurrent(new MenuPaused());
+        Menu::SetCurrent(std::make_unique<MenuPaused>());
         m_state = kGameStatePaused;
         break;
 
@@ -211,7 +211,7 @@ void Game::SwitchToState(GameState state)
                 for (int i = 0; i < kRaceGateCount; ++i)
                     result.asplitMs[i] = RaceMilliseconds(m_puniverse->GetGateTime(i));
             }
-            Menu::SetCurrent(new MenuEndGame(GameRaceSeconds(t), result));
+            Menu::SetCurrent(std::make_unique<MenuEndGame>(GameRaceSeconds(t), result));
         }
         m_puniverse->Pause();
         m_puniverse->SetCockpitVisible(false);
@@ -344,7 +344,7 @@ void Game::RestartReplay()
 
 void Game::Tick()
 {
-    const uint64_t now = s_pclock();
+    const uint64_t now = m_pclock();
     // A stalled or suspended frame counts as one long step, no longer, as
     // recordings hold it.
     const uint64_t dtUs = std::min<uint64_t>(now - m_timeLast, Replay::kMaxTickUs);
@@ -406,9 +406,9 @@ void Game::GetTurnDemand(int width, int height, float* pxTurn, float* pyTurn) co
     // Held steering keys, or a held d-pad, turn as hard as the pointer at
     // the view's edge.
     int xPad = 0, yPad = 0;
-    s_ppadHeld(&xPad, &yPad);
-    float xKeys = float(s_pkeyHeld(m_akeySteer[1])) - float(s_pkeyHeld(m_akeySteer[0]));
-    float yKeys = float(s_pkeyHeld(m_akeySteer[2])) - float(s_pkeyHeld(m_akeySteer[3]));
+    m_ppadHeld(&xPad, &yPad);
+    float xKeys = float(m_pkeyHeld(m_akeySteer[1])) - float(m_pkeyHeld(m_akeySteer[0]));
+    float yKeys = float(m_pkeyHeld(m_akeySteer[2])) - float(m_pkeyHeld(m_akeySteer[3]));
     if (xKeys == 0.0f && yKeys == 0.0f) {
         xKeys = float(xPad);
         yKeys = float(yPad);

@@ -169,9 +169,9 @@ private:
     int m_iReplaySpeed = 2;                        // index into the speeds, x1
     bool m_fReplayHeld = false;                    // the viewer holds the playback
 
-    static MicrosecondClock s_pclock;
-    static KeyHeldProbe s_pkeyHeld;
-    static PadHeldProbe s_ppadHeld;
+    static MicrosecondClock m_pclock;
+    static KeyHeldProbe m_pkeyHeld;
+    static PadHeldProbe m_ppadHeld;
     // The steering keys while a race runs: left, right, up, down. Held, they
     // steer as the pointer at the view's edge does.
     unsigned short m_akeySteer[4] = {};
@@ -181,7 +181,7 @@ private:
     std::unique_ptr<ControlsCard> m_pstartCard;
     bool m_fStartCardHasPar = false;
     unsigned short m_keyRetry = 'r';
-    static std::string s_parProgram;
+    static std::string m_strParProgram;
     void StartParCard();
     // Each frame: hears from the pilot's copy, starts one for a field
     // without a par, retires the start card.

@@ -12,9 +12,9 @@
 #include "menus/ParText.h"
 #include "world/Universe.h"
 
-std::string Game::s_parProgram;
+std::string Game::m_strParProgram;
 
-void Game::SetParProgram(const std::string& program) { s_parProgram = program; }
+void Game::SetParProgram(const std::string& program) { m_strParProgram = program; }
 
 bool Game::IsParBeingFlown() const { return m_pparJob != nullptr && m_pparJob->IsRunning(); }
 
@@ -23,8 +23,9 @@ void Game::StartParCard()
     m_pstartCard.reset();
     if (m_psession == nullptr)
         return;
-    // Below the controls card, so the two never cover each other.
-    m_pstartCard = std::make_unique<ControlsCard>(StartCardLines(m_seedRace, m_psession->GetPar()), 0, 0.6f);
+    // Near the top, above the controls card, so the two never cover each
+    // other and the view's centre, where the first gate stands, stays clear.
+    m_pstartCard = std::make_unique<ControlsCard>(StartCardLines(m_seedRace, m_psession->GetPar()), 0, 0.08f);
     m_fStartCardHasPar = m_psession->GetPar().IsKnown();
 }
 
@@ -43,11 +44,11 @@ void Game::TickPar()
         }
     }
     // One pilot at a time; a field raced meanwhile gets its turn after.
-    if (m_psession != nullptr && m_psession->WantsPar() && !s_parProgram.empty() && !IsParBeingFlown()) {
+    if (m_psession != nullptr && m_psession->WantsPar() && !m_strParProgram.empty() && !IsParBeingFlown()) {
         if (m_pparJob == nullptr)
             m_pparJob = std::make_unique<ParJob>();
         m_psession->SetParAsked();
-        m_pparJob->Start(s_parProgram, m_psession->GetSeed(), m_psession->GetSettings(), m_psession->ParFieldCode(),
+        m_pparJob->Start(m_strParProgram, m_psession->GetSeed(), m_psession->GetSettings(), m_psession->ParFieldCode(),
                          m_psession->ParReplayPath());
     }
     if (m_pstartCard != nullptr && m_puniverse->GetTimeElapsed() >= kStartCardSeconds)

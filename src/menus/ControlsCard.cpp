@@ -69,29 +69,25 @@ ControlsCard::ControlsCard(const std::vector<std::string>& lines, size_t cGoalLi
     : m_top(top)
 {
     for (const std::string& line : lines) {
-        Overlay* poverlay = new Overlay(0, 0, knMenuFontSize, kszMenuFont);
+        auto poverlay = std::make_unique<Overlay>(0, 0, knMenuFontSize, kszMenuFont);
         poverlay->SetString(MenuItemText(line.c_str()).c_str());
         poverlay->SetBorderColor(0, 0, 0, 0);
         poverlay->SetBgColor(0.0f, 0.0f, 0.0f, 0.55f);
         // The goal stands out from the controls under it.
         if (m_apoverlay.size() < cGoalLines)
             poverlay->SetTextColor(1.0f, 0.85f, 0.35f, 1.0f);
-        m_apoverlay.push_back(poverlay);
+        m_apoverlay.push_back(std::move(poverlay));
     }
 }
 
-ControlsCard::~ControlsCard()
-{
-    for (Overlay* poverlay : m_apoverlay)
-        delete poverlay;
-}
+ControlsCard::~ControlsCard() = default;
 
 void ControlsCard::Render(int width, int height)
 {
     const float scale = OverlayViewScale(width, height);
     const int pitch = int(knMenuFontSize * 1.6f * scale);
     int widest = 0;
-    for (Overlay* poverlay : m_apoverlay) {
+    for (const auto& poverlay : m_apoverlay) {
         poverlay->FitToView(width, height);
         int x, y, w, h;
         poverlay->GetDimensions(&x, &y, &w, &h);
@@ -100,7 +96,7 @@ void ControlsCard::Render(int width, int height)
     int x = (width - widest) / 2;
     x = x > 0 ? x : 0;
     int y = int((float)height * m_top);
-    for (Overlay* poverlay : m_apoverlay) {
+    for (const auto& poverlay : m_apoverlay) {
         poverlay->MoveTo(x, y);
         poverlay->Render(width, height);
         y += pitch;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,9 +32,9 @@ public:
 
     void Render(int width, int height);
     int GetLineCount() const { return int(m_apoverlay.size()); }
-    const Overlay* GetLineOverlay(int i) const { return m_apoverlay[size_t(i)]; }
+    const Overlay* GetLineOverlay(int i) const { return m_apoverlay[size_t(i)].get(); }
 
 private:
-    std::vector<Overlay*> m_apoverlay;
+    std::vector<std::unique_ptr<Overlay>> m_apoverlay;
     float m_top = 0.25f;
 };

@@ -6,13 +6,14 @@
 #include "gfx/Overlay.h"
 #include "platform/AssetFiles.h"
 #include "menus/MenuText.h"
+#include "menus/SettingRow.h"
 #include "platform/KeyCodes.h"
 
 #include <cstring>
 
-Menu* Menu::m_pmenuCurrent = nullptr;
-GameSound* Menu::m_psndMouseover = nullptr;
-GameSound* Menu::m_psndClick = nullptr;
+std::unique_ptr<Menu> Menu::m_pmenuCurrent;
+std::unique_ptr<GameSound> Menu::m_psndMouseover;
+std::unique_ptr<GameSound> Menu::m_psndClick;
 int Menu::cHoverSounds = 0;
 int Menu::cClickSounds = 0;
 bool Menu::fKeysLead = false;
@@ -46,9 +47,38 @@ bool Menu::DoesItemReactToMouse(int) const { return true; }
 
 bool Menu::KeyDown(unsigned short) { return false; }
 
-int Menu::CycleDirection(unsigned short ch)
+void Menu::SetSettingRows(const SettingRow* arow, int cRows)
 {
-    return ch == KeyCode::kRightArrow ? 1 : ch == KeyCode::kLeftArrow ? -1 : 0;
+    m_arowSetting = arow;
+    m_cSettingRows = cRows;
+    for (int i = 0; i < cRows; ++i)
+        ShowSettingRow(arow[i].iItem);
+}
+
+const SettingRow* Menu::FindSettingRow(int iItem) const
+{
+    for (int i = 0; i < m_cSettingRows; ++i)
+        if (m_arowSetting[i].iItem == iItem)
+            return &m_arowSetting[i];
+    return nullptr;
+}
+
+bool Menu::ShowSettingRow(int iItem)
+{
+    const SettingRow* prow = FindSettingRow(iItem);
+    if (prow == nullptr)
+        return false;
+    SetItemText(iItem, SettingRowText(*prow).c_str());
+    return true;
+}
+
+bool Menu::StepSettingRow(int iItem, int direction)
+{
+    const SettingRow* prow = FindSettingRow(iItem);
+    if (prow == nullptr)
+        return false;
+    StepSettingLevel(*prow, direction);
+    return ShowSettingRow(iItem);
 }
 
 void Menu::SetItem(int iItem, const char* szText) { m_apoverlay[iItem]->SetString(szText); }
@@ -161,7 +191,7 @@ void Menu::MoveHover(int iItem)
     if (m_iHover >= 0 && DoesItemReactToMouse(m_iHover)) {
         SetItemLit(m_iHover, true);
         if (!m_psndMouseover)
-            m_psndMouseover = new GameSound(Asset::kRolloverSound.szName);
+            m_psndMouseover = std::make_unique<GameSound>(Asset::kRolloverSound.szName);
         ++cHoverSounds;
         m_psndMouseover->Play();
     }
@@ -183,12 +213,16 @@ void Menu::StepHover(int direction)
 void Menu::RunItem(Menu* pmenu, int iItem)
 {
     // MouseUp may delete the menu: nothing of it is touched afterwards.
-    if (pmenu->MouseUp(iItem)) {
-        if (!m_psndClick)
-            m_psndClick = new GameSound(Asset::kClickSound.szName);
-        ++cClickSounds;
-        m_psndClick->Play();
-    }
+    if (pmenu->MouseUp(iItem))
+        PlayClickSound();
+}
+
+void Menu::PlayClickSound()
+{
+    if (!m_psndClick)
+        m_psndClick = std::make_unique<GameSound>(Asset::kClickSound.szName);
+    ++cClickSounds;
+    m_psndClick->Play();
 }
 
 bool Menu::HandleNavigationKey(unsigned short ch)
@@ -214,6 +248,14 @@ bool Menu::HandleNavigationKey(unsigned short ch)
             RunItem(this, iBack);
         return true;
     }
+    case KeyCode::kLeftArrow:
+    case KeyCode::kRightArrow:
+        // A step of the lit settings row sounds as its click does; elsewhere
+        // the screen may take the key.
+        if (!StepSettingRow(m_iHover, ch == KeyCode::kRightArrow ? 1 : -1))
+            return false;
+        PlayClickSound();
+        return true;
     default:
         return false;
     }
@@ -260,15 +302,14 @@ void Menu::HandleEvent(const GameEvent* pevent)
     }
 }
 
-void Menu::SetCurrent(Menu* pmenu)
+void Menu::SetCurrent(std::unique_ptr<Menu> pmenuNew)
 {
-    if (pmenu == m_pmenuCurrent)
-        return;
     // The old menu may be the one whose action is running; it is gone once
     // this returns, and the slot never points at a deleted menu.
-    Menu* pmenuOld = m_pmenuCurrent;
-    m_pmenuCurrent = pmenu;
-    delete pmenuOld;
+    std::unique_ptr<Menu> pmenuOld = std::move(m_pmenuCurrent);
+    m_pmenuCurrent = std::move(pmenuNew);
+    pmenuOld.reset();
+    Menu* pmenu = m_pmenuCurrent.get();
     // Lit quietly: the click that led here has just sounded.
     if (pmenu != nullptr && fKeysLead && !pmenu->IsItemNavigable(pmenu->m_iHover)) {
         for (int i = 0; i < pmenu->m_cItems; ++i)
@@ -284,7 +325,7 @@ void Menu::ClearCurrent() { SetCurrent(nullptr); }
 
 void Menu::RenderCurrent(int width, int height)
 {
-    Menu* pmenu = m_pmenuCurrent;
+    Menu* pmenu = m_pmenuCurrent.get();
     if (!pmenu)
         return;
     if (pmenu->m_nHeight != height || pmenu->m_nWidth != width)

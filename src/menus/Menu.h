@@ -9,6 +9,7 @@
 class Overlay;
 class GameEvent;
 class GameSound;
+struct SettingRow;
 
 // A vertical list of text items drawn as overlay boxes over the scene. The
 // item under the pointer lights up with a hover sound; a click runs the
@@ -19,6 +20,10 @@ class GameSound;
 // and lines that do not, and wrap; Return, keypad Enter and Space (or A)
 // run the lit item as a click would; Esc (or B) runs the screen's way back.
 // Whichever of pointer and keys moved last decides the lit item.
+//
+// A screen may name rows that show and step a setting (SettingRow): its
+// MouseUp steps a clicked row up, and Left and Right step the lit row down
+// or up with the click sound, as a click would.
 //
 // Contract for actions: an action that calls SetCurrent or ClearCurrent
 // deletes the menu it runs in, so it does that as its very last step and
@@ -55,16 +60,17 @@ public:
     // The item's box, for callers that lay out or test the menu.
     const Overlay* GetItemOverlay(int iItem) const { return m_apoverlay[iItem].get(); }
 
-    // The current-menu slot. SetCurrent deletes the menu it replaces. A
-    // screen entered by keys or a controller (the last input was one) starts
-    // with its first reacting item lit, so Return acts at once.
-    static void SetCurrent(Menu* pmenu);
+    // The current-menu slot, which owns its menu. SetCurrent deletes the
+    // menu it replaces. A screen entered by keys or a controller (the last
+    // input was one) starts with its first reacting item lit, so Return
+    // acts at once.
+    static void SetCurrent(std::unique_ptr<Menu> pmenu);
     // Whether keys or a controller, rather than the pointer, moved last; the
     // game says so when its pause key opens the pause screen.
     static void SetKeysLead(bool fKeys) { fKeysLead = fKeys; }
     static bool DoKeysLead() { return fKeysLead; }
     static void ClearCurrent();
-    static Menu* GetCurrent() { return m_pmenuCurrent; }
+    static Menu* GetCurrent() { return m_pmenuCurrent.get(); }
     static void RenderCurrent(int width, int height);
     static void HandleEventCurrent(const GameEvent* pevent);
 
@@ -90,8 +96,26 @@ protected:
     // Space kept free along the view's edges, in pixels at scale 1.
     static constexpr int kFitMargin = 4;
 
-    // +1 for Right, -1 for Left, else 0: the way a settings row steps.
-    static int CycleDirection(unsigned short ch);
+    // The screen's settings rows, from a table that outlives the menu; shows
+    // each of them.
+    void SetSettingRows(const SettingRow* arow, int cRows);
+    // Sets the item's text from its setting; false when it is no settings row.
+    bool ShowSettingRow(int iItem);
+    // Steps the item's setting (+1 up, -1 down) and shows it; false when it
+    // is no settings row.
+    bool StepSettingRow(int iItem, int direction);
+    // A click on a screen of settings rows: a row steps up, and the item
+    // iBack opens a new Back screen as the action's last step; false for
+    // any other item.
+    template <class Back> bool ClickSettingsRowOrBack(int iItem, int iBack)
+    {
+        if (StepSettingRow(iItem, 1))
+            return true;
+        if (iItem != iBack)
+            return false;
+        SetCurrent(std::make_unique<Back>());
+        return true;
+    }
 
     // The item Esc runs: by default the last navigable item (the screen's
     // "Back..." or "Main Menu"); a screen sets another, or kNoBackItem.
@@ -118,13 +142,19 @@ private:
     void StepHover(int direction);
     // Runs the item's action as a click does; the menu may be gone after.
     static void RunItem(Menu* pmenu, int iItem);
+    static void PlayClickSound();
+    const SettingRow* FindSettingRow(int iItem) const;
     // True when the key walks, runs or leaves the menu (and it did so).
     bool HandleNavigationKey(unsigned short ch);
     void HandlePadButton(PadButton button);
 
-    static Menu* m_pmenuCurrent;
-    static GameSound* m_psndMouseover;
-    static GameSound* m_psndClick;
+    const SettingRow* m_arowSetting = nullptr;
+    int m_cSettingRows = 0;
+
+    static std::unique_ptr<Menu> m_pmenuCurrent;
+    // Made on first use and kept for the life of the process.
+    static std::unique_ptr<GameSound> m_psndMouseover;
+    static std::unique_ptr<GameSound> m_psndClick;
     static int cHoverSounds;
     static int cClickSounds;
     static bool fKeysLead;

@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: MIT
 #include "menus/MenuKeyboard.h"
 
-#include "menus/MenuGame.h"
+#include "menus/MenuOptions.h"
 #include "menus/MenuText.h"
+#include "menus/SettingRow.h"
 #include "platform/Keyboard.h"
 #include "platform/KeyCodes.h"
 #include "settings/GameSettings.h"
 #include "settings/SettingKeys.h"
 
-#include <cmath>
-#include <cstdio>
+#include <iterator>
 
 struct KeyMapEntry {
     unsigned short key;
@@ -104,120 +104,60 @@ struct KeyItem {
     const char* szSetting;
 };
 
-static const int kiInvert = 3;
-// After the classic items and the spacer, just before "Back to Options".
-static const int kiPauseWhenInactive = 5;
-static const int kiSteerLeft = 6;
-static const int kiSteerRight = 7;
-static const int kiSteerUp = 8;
-static const int kiSteerDown = 9;
-static const int kiSensitivity = 10;
-static const int kiDeadZone = 11;
-static const int kiRetryKey = 12;
-static const int kiBack = 13;
-
 // Every key a player binds; no two of them may share a key.
 static const KeyItem kakeyitem[] = {
-    {0, N_("Increase Throttle Key: "), SettingKey::kKeyDefaultThrustUp},
-    {1, N_("Decrease Throttle Key: "), SettingKey::kKeyDefaultThrustDown},
-    {2, N_("Pause Game key: "), SettingKey::kKeyDefaultPause},
-    {kiSteerLeft, N_("Steer Left Key: "), SettingKey::kKeySteerLeft},
-    {kiSteerRight, N_("Steer Right Key: "), SettingKey::kKeySteerRight},
-    {kiSteerUp, N_("Steer Up Key: "), SettingKey::kKeySteerUp},
-    {kiSteerDown, N_("Steer Down Key: "), SettingKey::kKeySteerDown},
-    {kiRetryKey, N_("Retry Key: "), SettingKey::kKeyRetry},
+    {MenuKeyboard::kThrottleUpKey, N_("Increase Throttle Key: "), SettingKey::kKeyDefaultThrustUp},
+    {MenuKeyboard::kThrottleDownKey, N_("Decrease Throttle Key: "), SettingKey::kKeyDefaultThrustDown},
+    {MenuKeyboard::kPauseKey, N_("Pause Game key: "), SettingKey::kKeyDefaultPause},
+    {MenuKeyboard::kSteerLeftKey, N_("Steer Left Key: "), SettingKey::kKeySteerLeft},
+    {MenuKeyboard::kSteerRightKey, N_("Steer Right Key: "), SettingKey::kKeySteerRight},
+    {MenuKeyboard::kSteerUpKey, N_("Steer Up Key: "), SettingKey::kKeySteerUp},
+    {MenuKeyboard::kSteerDownKey, N_("Steer Down Key: "), SettingKey::kKeySteerDown},
+    {MenuKeyboard::kRetryKey, N_("Retry Key: "), SettingKey::kKeyRetry},
 };
 
 static const KeyItem* FindKeyItem(int iItem) { return FindItemRow(kakeyitem, iItem); }
 
-// The pointer rows step through a few levels; a stored value between two
+static const SettingLevel kaYesNoLevels[] = {{{nullptr, N_("NO")}, 0}, {{nullptr, N_("YES")}, 1}};
+// The pointer rows show their level's value; a stored value between two
 // steps reads as the nearest.
-struct LevelRow {
-    int iItem;
-    const char* szLabel;
-    const char* szSetting;
-    float aflLevel[5];
-    const char* szFormat; // shows the level times fShowScale
-    float fShowScale;
-};
-static const LevelRow kalevelrow[] = {
-    {kiSensitivity,
-     N_("Pointer Sensitivity:  "),
-     SettingKey::kMouseSensitivity,
-     {0.5f, 0.75f, 1.0f, 1.5f, 2.0f},
-     "%.2f",
-     1.0f},
-    {kiDeadZone,
-     N_("Pointer Dead Zone:  "),
-     SettingKey::kMouseDeadCenterPct,
-     {0.0f, 0.05f, 0.1f, 0.15f, 0.2f},
-     "%.0f%%",
-     100.0f},
-};
+static const SettingLevel kaSensitivityLevels[] = {{{}, 0.5f}, {{}, 0.75f}, {{}, 1.0f}, {{}, 1.5f}, {{}, 2.0f}};
+static const SettingLevel kaDeadZoneLevels[] = {{{}, 0.0f}, {{}, 0.05f}, {{}, 0.1f}, {{}, 0.15f}, {{}, 0.2f}};
 
-static const LevelRow* FindLevelRow(int iItem) { return FindItemRow(kalevelrow, iItem); }
-
-static int NearestLevel(const LevelRow& row, float value)
-{
-    int best = 0;
-    for (int i = 1; i < 5; ++i)
-        if (std::fabs(row.aflLevel[i] - value) < std::fabs(row.aflLevel[best] - value))
-            best = i;
-    return best;
-}
+static const SettingRow kaKeyboardRows[] = {
+    {MenuKeyboard::kInvertMouse, N_("Invert Mouse Up/Down:  "), SettingKey::kMouseInvert, kaYesNoLevels},
+    {MenuKeyboard::kPauseWhenInactive, N_("Pause When Inactive:  "), SettingKey::kPauseOnFocusLoss, kaYesNoLevels},
+    {MenuKeyboard::kPointerSensitivity, N_("Pointer Sensitivity:  "), SettingKey::kMouseSensitivity,
+     kaSensitivityLevels, LevelRule::kNearest, StoredAs::kFloat, nullptr, "%.2f", 1.0f},
+    {MenuKeyboard::kPointerDeadZone, N_("Pointer Dead Zone:  "), SettingKey::kMouseDeadCenterPct, kaDeadZoneLevels,
+     LevelRule::kNearest, StoredAs::kFloat, nullptr, "%.0f%%", 100.0f},
+};
 
 MenuKeyboard::MenuKeyboard()
-    : Menu(0, 0, kiBack + 1, kszMenuFont, knMenuFontSize),
+    : Menu(0, 0, kcItems, kszMenuFont, knMenuFontSize),
       m_iItemAwaitingKey(-1)
 {
-    for (int i = 0; i < kiBack; ++i)
-        SetStringForItem(i);
-    SetItemText(kiBack, MenuString("Back to Options").c_str());
+    for (const KeyItem& key : kakeyitem)
+        SetStringForItem(key.iItem);
+    SetSettingRows(kaKeyboardRows, int(std::size(kaKeyboardRows)));
+    SetItemText(kBack, MenuString("Back to Options").c_str());
 }
 
 MenuKeyboard::~MenuKeyboard() = default;
 
 void MenuKeyboard::SetStringForItem(int iItem)
 {
-    std::string text;
-    if (const KeyItem* pkey = FindKeyItem(iItem)) {
-        text = MenuString(pkey->szLabel);
-        if (iItem == m_iItemAwaitingKey)
-            text += MenuString("[Type a key]");
-        else
-            text += KeyName(BoundKeyCharacter(pkey->szSetting));
-    } else if (const LevelRow* prow = FindLevelRow(iItem)) {
-        char sz[32];
-        const float level = prow->aflLevel[NearestLevel(*prow, GameSettings::GetFloatParam(prow->szSetting))];
-        std::snprintf(sz, sizeof sz, prow->szFormat, double(level * prow->fShowScale));
-        text = MenuString(prow->szLabel) + sz;
-    } else if (iItem == kiInvert) {
-        text = MenuString("Invert Mouse Up/Down:  ") +
-               MenuString(GameSettings::GetIntParam(SettingKey::kMouseInvert) != 0 ? N_("YES") : N_("NO"));
-    } else if (iItem == kiPauseWhenInactive) {
-        text = MenuString("Pause When Inactive:  ") +
-               MenuString(GameSettings::GetIntParam(SettingKey::kPauseOnFocusLoss) != 0 ? N_("YES") : N_("NO"));
-    } else {
+    const KeyItem* pkey = FindKeyItem(iItem);
+    if (pkey == nullptr) {
+        ShowSettingRow(iItem);
         return;
     }
+    std::string text = MenuString(pkey->szLabel);
+    if (iItem == m_iItemAwaitingKey)
+        text += MenuString("[Type a key]");
+    else
+        text += KeyName(BoundKeyCharacter(pkey->szSetting));
     SetItemText(iItem, text.c_str());
-}
-
-void MenuKeyboard::StepSetting(int iItem, int direction)
-{
-    if (const LevelRow* prow = FindLevelRow(iItem)) {
-        const int level = NearestLevel(*prow, GameSettings::GetFloatParam(prow->szSetting));
-        GameSettings::SetFloatParam(prow->szSetting, prow->aflLevel[(level + (direction > 0 ? 1 : 4)) % 5]);
-    } else {
-        const char* szKey = iItem == kiInvert ? SettingKey::kMouseInvert : SettingKey::kPauseOnFocusLoss;
-        GameSettings::SetIntParam(szKey, GameSettings::GetIntParam(szKey) == 0 ? 1 : 0);
-    }
-    SetStringForItem(iItem);
-}
-
-static bool IsSteppingItem(int iItem)
-{
-    return iItem == kiInvert || iItem == kiPauseWhenInactive || FindLevelRow(iItem) != nullptr;
 }
 
 bool MenuKeyboard::MouseUp(int iItem)
@@ -231,27 +171,14 @@ bool MenuKeyboard::MouseUp(int iItem)
         SetStringForItem(iItem);
         return true;
     }
-    if (IsSteppingItem(iItem)) {
-        StepSetting(iItem, 1);
-        return true;
-    }
-    if (iItem == kiBack) {
-        Menu::SetCurrent(new MenuOptions());
-        return true;
-    }
-    return false;
+    return ClickSettingsRowOrBack<MenuOptions>(iItem, kBack);
 }
 
 bool MenuKeyboard::KeyDown(unsigned short ch)
 {
     const KeyItem* pkey = FindKeyItem(m_iItemAwaitingKey);
-    if (pkey == nullptr) {
-        const int direction = CycleDirection(ch);
-        if (direction == 0 || !IsSteppingItem(m_iHover))
-            return false;
-        StepSetting(m_iHover, direction);
-        return true;
-    }
+    if (pkey == nullptr)
+        return false;
     m_iItemAwaitingKey = -1;
     m_fCapturesKeys = false;
     // Esc cancels a capture, except for the pause key: Esc is its own key by
@@ -274,8 +201,8 @@ bool MenuKeyboard::KeyDown(unsigned short ch)
                 SetStringForItem(other.iItem);
             }
         GameSettings::SetUniCharParam(pkey->szSetting, ch);
-        SetStringForItem(0);
-        SetStringForItem(1);
+        SetStringForItem(kThrottleUpKey);
+        SetStringForItem(kThrottleDownKey);
     }
     SetStringForItem(pkey->iItem);
     return true;

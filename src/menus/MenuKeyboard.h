@@ -11,6 +11,23 @@
 // and dead zone (Left and Right step a lit row too).
 class MenuKeyboard : public Menu {
 public:
+    enum Item {
+        kThrottleUpKey,
+        kThrottleDownKey,
+        kPauseKey,
+        kInvertMouse,
+        kPauseWhenInactive = kInvertMouse + 2, // under a spacer
+        kSteerLeftKey,
+        kSteerRightKey,
+        kSteerUpKey,
+        kSteerDownKey,
+        kPointerSensitivity,
+        kPointerDeadZone,
+        kRetryKey,
+        kBack,
+        kcItems
+    };
+
     MenuKeyboard();
     ~MenuKeyboard() override;
     bool MouseUp(int iItem) override;
@@ -20,8 +37,6 @@ public:
     int GetItemAwaitingKey() const { return m_iItemAwaitingKey; }
 
 private:
-    void StepSetting(int iItem, int direction);
-
     int m_iItemAwaitingKey;
 };
 

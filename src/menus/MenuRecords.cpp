@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "menus/MenuRecords.h"
 
-#include "menus/MenuGame.h"
+#include "menus/MenuCommon.h"
+#include "menus/MenuMain.h"
 #include "menus/MenuText.h"
 #include "platform/KeyCodes.h"
 #include "race/FieldCode.h"
@@ -107,7 +108,7 @@ bool MenuRecords::MouseUp(int iItem)
     if (!DoesItemReactToMouse(iItem))
         return false;
     if (iItem == kiBack) {
-        Menu::SetCurrent(new MenuMain());
+        Menu::SetCurrent(std::make_unique<MenuMain>());
     } else if (iItem == kiPreviousPage) {
         ShowPage(m_iPage - 1);
     } else if (iItem == kiNextPage) {

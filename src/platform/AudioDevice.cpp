@@ -18,10 +18,10 @@ static_assert(kAudioMixerMaxLevel == MIX_MAX_VOLUME, "the mixer scale the tests 
 
 bool AudioDeviceReady()
 {
-    static int state = 0; // 0 untried, 1 open, -1 none
-    if (state != 0)
-        return state > 0;
-    state = -1;
+    static int s_state = 0; // 0 untried, 1 open, -1 none
+    if (s_state != 0)
+        return s_state > 0;
+    s_state = -1;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         LogLine("Audio: no audio device (%s); playing silently", SDL_GetError());
         return false;
@@ -35,7 +35,7 @@ bool AudioDeviceReady()
     // to load one by one and say so.
     Mix_Init(MIX_INIT_MP3);
     Mix_AllocateChannels(kMixChannels);
-    state = 1;
+    s_state = 1;
     return true;
 }
 

@@ -214,8 +214,8 @@ private:
 
 ShotWorker& Worker()
 {
-    static ShotWorker worker;
-    return worker;
+    static ShotWorker s_worker;
+    return s_worker;
 }
 
 } // namespace

@@ -29,14 +29,14 @@ FontMap& FontCache()
 {
     // Never destroyed: fonts stay open until the process ends, and nothing
     // may close them while a late destructor still draws.
-    static FontMap* cache = new FontMap;
-    return *cache;
+    static FontMap* s_pcache = new FontMap;
+    return *s_pcache;
 }
 
 void LogMissingFontOnce(const std::string& family, const char* why)
 {
-    static std::set<std::string> logged;
-    if (logged.insert(family).second)
+    static std::set<std::string> s_logged;
+    if (s_logged.insert(family).second)
         LogLine("No usable font for \"%s\" (%s): text is drawn without glyphs", family.c_str(), why);
 }
 

@@ -65,8 +65,8 @@ struct PendingOffer {
 
 std::vector<PendingOffer>& PendingOffers()
 {
-    static std::vector<PendingOffer> offers;
-    return offers;
+    static std::vector<PendingOffer> s_offers;
+    return s_offers;
 }
 
 // Old recordings of the field's best runs, other than keep.

@@ -71,8 +71,8 @@ struct Store {
 
 Store& TheStore()
 {
-    static Store store;
-    return store;
+    static Store s_store;
+    return s_store;
 }
 
 void MoveRefusedFileAside(Store& store, const char* why)

@@ -17,20 +17,28 @@ const float kMarkerColor[4] = {1.0f, 0.85f, 0.35f, 0.9f};
 
 void DrawBracket(float x, float y, float r, float scale)
 {
-    const float arm = r * 0.45f;
-    glLineWidth(std::max(1.0f, 2.0f * scale));
+    // Thin quads, not wide lines: no line width to set and put back, which
+    // costs a software renderer more than the arms themselves.
+    const float arm = r * 0.45f, thick = std::max(1.0f, 2.0f * scale), half = thick / 2.0f;
     glColor4fv(kMarkerColor);
-    glBegin(GL_LINES);
+    glBegin(GL_QUADS);
     for (int sx = -1; sx <= 1; sx += 2)
         for (int sy = -1; sy <= 1; sy += 2) {
             const float cx = x + sx * r, cy = y + sy * r;
-            glVertex2f(cx, cy);
-            glVertex2f(cx - sx * arm, cy);
-            glVertex2f(cx, cy);
-            glVertex2f(cx, cy - sy * arm);
+            // Along x from the corner inward, then along y clear of that.
+            const float x0 = std::min(cx + sx * half, cx - sx * arm), x1 = std::max(cx + sx * half, cx - sx * arm);
+            glVertex2f(x0, cy - half);
+            glVertex2f(x0, cy + half);
+            glVertex2f(x1, cy + half);
+            glVertex2f(x1, cy - half);
+            const float yIn = cy - sy * half, yEnd = cy - sy * arm;
+            const float y0 = std::min(yIn, yEnd), y1 = std::max(yIn, yEnd);
+            glVertex2f(cx - half, y0);
+            glVertex2f(cx - half, y1);
+            glVertex2f(cx + half, y1);
+            glVertex2f(cx + half, y0);
         }
     glEnd();
-    glLineWidth(1.0f);
 }
 
 void DrawEdgeArrow(float x, float y, float angle, float length, float halfWidth)

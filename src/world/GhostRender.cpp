@@ -17,8 +17,8 @@
 
 namespace {
 
-const float kRingOuter = 0.3f;
-const float kRingInner = 0.17f;
+const float kRingOuter = 0.26f;
+const float kRingInner = 0.18f;
 const int kRingSegments = 16;
 const float kGhostAlpha = 0.55f;
 const GLfloat kGhostColor[3] = {0.6f, 0.9f, 1.0f};
@@ -42,6 +42,21 @@ struct RingVertices {
         }
     }
 };
+
+// The scene's linear fog at pos (world space, under the current modelview)
+// mixed into color.
+void FoldLinearFog(const TQ3Vector3D& pos, GLfloat color[3])
+{
+    GLfloat m[16], fogColor[4], start = 0.0f, end = 0.0f;
+    glGetFloatv(GL_MODELVIEW_MATRIX, m);
+    glGetFloatv(GL_FOG_COLOR, fogColor);
+    glGetFloatv(GL_FOG_START, &start);
+    glGetFloatv(GL_FOG_END, &end);
+    const float depth = std::fabs(m[2] * pos.x + m[6] * pos.y + m[10] * pos.z + m[14]);
+    const float clear = end > start ? std::clamp((end - depth) / (end - start), 0.0f, 1.0f) : 1.0f;
+    for (int i = 0; i < 3; ++i)
+        color[i] = clear * color[i] + (1.0f - clear) * fogColor[i];
+}
 
 } // namespace
 
@@ -75,9 +90,17 @@ void DrawGhost(const TQ3Vector3D& pos, float degrees, float fade)
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
+    // The ring is small: fogged as a whole at its centre, it looks the same
+    // as fogged pixel by pixel and costs a software renderer far less.
+    GLfloat color[3] = {kGhostColor[0], kGhostColor[1], kGhostColor[2]};
+    const GLboolean fFog = glIsEnabled(GL_FOG);
+    if (fFog) {
+        FoldLinearFog(pos, color);
+        glDisable(GL_FOG);
+    }
     glEnableClientState(GL_VERTEX_ARRAY);
     glVertexPointer(3, GL_FLOAT, 0, ring.apt);
-    glColor4f(kGhostColor[0], kGhostColor[1], kGhostColor[2], kGhostAlpha * fade);
+    glColor4f(color[0], color[1], color[2], kGhostAlpha * fade);
     glPushMatrix();
     glTranslatef(pos.x, pos.y, pos.z);
     glRotatef(degrees, 0.0f, 1.0f, 0.0f);
@@ -85,6 +108,8 @@ void DrawGhost(const TQ3Vector3D& pos, float degrees, float fade)
     glPopMatrix();
     glDisableClientState(GL_VERTEX_ARRAY);
     glDepthMask(GL_TRUE);
+    if (fFog)
+        glEnable(GL_FOG);
     if (!fBlend)
         glDisable(GL_BLEND);
     if (fCull)

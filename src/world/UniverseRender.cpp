@@ -21,14 +21,14 @@ namespace {
 
 int DepthBufferBits()
 {
-    static int s_bits = 0;
-    if (s_bits == 0) {
+    static int s_cDepthBits = 0;
+    if (s_cDepthBits == 0) {
         GLint bits = 0;
         glGetIntegerv(GL_DEPTH_BITS, &bits);
         // Unknown: assume the coarsest buffer the view asks for.
-        s_bits = bits > 0 ? bits : 16;
+        s_cDepthBits = bits > 0 ? bits : 16;
     }
-    return s_bits;
+    return s_cDepthBits;
 }
 
 } // namespace

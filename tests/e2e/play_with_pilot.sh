@@ -39,9 +39,9 @@ game_pid=$!
 find_game_window
 W=1024
 H=768
-# The start card stands from 60 % of the height, centred; the end screen's
+# The start card stands from 8 % of the height, centred; the end screen's
 # items from mid-height at the centre line.
-card_region="$((W / 4)) $((H * 6 / 10)) $((W / 2)) 110"
+card_region="$((W / 4)) $((H * 8 / 100)) $((W / 2)) 110"
 card_shown() { [ "$(bright "$1" $card_region)" -gt 300 ]; }
 card_gone() { [ "$(bright "$1" $card_region)" -lt 100 ]; }
 end_region="$((W / 2)) $((H / 2)) 400 400"

@@ -3,15 +3,22 @@
 
 #include "core/GameEvent.h"
 #include "gfx/Overlay.h"
+#include "platform/Host.h"
 #include "settings/GameSettings.h"
 #include "settings/SettingKeys.h"
+#include "audio/GameSound.h"
 #include "support/SyntheticEvents.h"
+#include "support/TestFiles.h"
+
+#include <cctype>
+#include <cstdio>
+#include <set>
+#include <typeinfo>
 
 void MenuTest::SetUp()
 {
-    m_pgl = std::make_unique<OffscreenGL>(kWidth, kHeight);
-    ASSERT_TRUE(m_pgl->IsValid());
-    m_pstore = std::make_unique<PrivateSettingsStore>();
+    m_pharness = std::make_unique<GameHarness>(kWidth, kHeight);
+    ASSERT_TRUE(m_pharness->GL()->IsValid());
     Menu::ClearCurrent();
     Menu::SetKeysLead(false); // each test starts as if the pointer moved last
 }
@@ -19,8 +26,9 @@ void MenuTest::SetUp()
 void MenuTest::TearDown()
 {
     Menu::ClearCurrent();
-    m_pstore.reset();
-    m_pgl.reset();
+    m_pharness.reset();
+    // A race the game started may have set its field's settings for the run.
+    GameSettings::ClearRunOverrides();
 }
 
 void MenuTest::Frame(int width, int height)
@@ -60,6 +68,74 @@ void MenuTest::PressKey(unsigned short ch)
 {
     Menu::HandleEventCurrent(KeyDownEvent(ch).get());
     Frame(m_width, m_height);
+}
+
+void MenuTest::StartGame()
+{
+    if (!m_pharness->IsReady()) {
+        ASSERT_TRUE(m_pharness->StartGame());
+    }
+}
+
+std::string ScreenClass(const Menu* pmenu)
+{
+    if (pmenu == nullptr)
+        return "";
+    // The mangled name of a class at namespace scope is its length, then it.
+    std::string name = typeid(*pmenu).name();
+    size_t i = 0;
+    while (i < name.size() && std::isdigit(static_cast<unsigned char>(name[i])))
+        ++i;
+    return name.substr(i);
+}
+
+Menu* MenuTest::Reach(const WalkedScreen& screen, const std::vector<ScreenRoot>& roots)
+{
+    Show(roots[screen.iRoot].make());
+    for (int iItem : screen.route)
+        Click(iItem);
+    return Menu::GetCurrent();
+}
+
+std::vector<WalkedScreen> MenuTest::WalkScreens(const std::vector<ScreenRoot>& roots)
+{
+    // The walk clicks every settings row too: the store is put back after.
+    GameSettings::WritePendingChanges();
+    const std::string settingsPath = GameSettings::StorePath();
+    const std::vector<unsigned char> settingsBefore = ReadBytes(settingsPath);
+    StartGame();
+    std::vector<WalkedScreen> screens;
+    std::set<std::string> seen;
+    for (size_t iRoot = 0; iRoot < roots.size(); ++iRoot) {
+        const std::string klass = ScreenClass(Show(roots[iRoot].make()));
+        screens.push_back({roots[iRoot].what, klass, iRoot, {}, {}});
+        seen.insert(klass);
+    }
+    for (size_t k = 0; k < screens.size(); ++k) {
+        const int cItems = Reach(screens[k], roots)->GetItemCount();
+        for (int i = 0; i < cItems; ++i) {
+            // Each item from a fresh screen: an action may change the one it runs in.
+            if (!Reach(screens[k], roots)->IsItemNavigable(i))
+                continue;
+            Click(i);
+            const std::string next = ScreenClass(Menu::GetCurrent());
+            screens[k].leadsTo[i] = next;
+            if (!next.empty() && seen.insert(next).second) {
+                WalkedScreen found{next, next, screens[k].iRoot, screens[k].route, {}};
+                found.route.push_back(i);
+                screens.push_back(found);
+            }
+        }
+    }
+    ClearQuitRequest(); // the walk clicked Quit too
+    GameSettings::WritePendingChanges();
+    if (settingsBefore.empty())
+        std::remove(settingsPath.c_str()); // nothing stored yet: the defaults again
+    else
+        EXPECT_TRUE(WriteBytes(settingsPath, settingsBefore));
+    GameSettings::ReloadFromDisk();
+    GameSound::SetVolume(GameSettings::GetFloatParam(SettingKey::kSoundVolume) != 0.0f);
+    return screens;
 }
 
 std::string MenuTest::ItemText(int iItem) const { return Menu::GetCurrent()->GetItemOverlay(iItem)->GetString(); }

@@ -3,11 +3,12 @@
 
 #include "core/GameEvent.h"
 #include "menus/Menu.h"
-#include "support/OffscreenGL.h"
-#include "support/TestFolders.h"
+#include "support/GameHarness.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,8 +25,31 @@ struct ViewPoint {
     int y; // upward, as events carry it
 };
 
-// A GL context, a private settings store with the defaults registered and
-// an empty current-menu slot, for tests that draw and click menus.
+// A screen the game opens by itself (the main menu, the pause and end
+// screens); the others are found by walking the items from these.
+struct ScreenRoot {
+    std::string what;
+    std::function<std::unique_ptr<Menu>()> make;
+};
+
+// A screen found by the walk: the root it grows from and the items clicked
+// from there to reach it, and where each item that reacts leads.
+struct WalkedScreen {
+    std::string what;  // the root's name for a root, else the screen's class
+    std::string klass; // the screen's class
+    size_t iRoot;
+    std::vector<int> route;
+    // The class of the screen each navigable item opens: its own for one that
+    // stays, "" for one that leaves the menus (a race, Quit).
+    std::map<int, std::string> leadsTo;
+};
+
+// The class name of a menu, "" for none.
+std::string ScreenClass(const Menu* pmenu);
+
+// A GL context, a private settings store with the defaults registered,
+// private data folders and an empty current-menu slot, for tests that draw
+// and click menus; the game itself only once StartGame has built it.
 class MenuTest : public ::testing::Test {
 protected:
     static constexpr int kWidth = 800;
@@ -37,11 +61,12 @@ protected:
     // One frame of the current menu at the given view size.
     void Frame(int width = kWidth, int height = kHeight);
     // Makes the menu current and draws a frame, so its boxes have sizes.
-    template <class T> T* Show(T* pmenu)
+    template <class T> T* Show(std::unique_ptr<T> pmenu)
     {
-        Menu::SetCurrent(pmenu);
+        T* pshown = pmenu.get();
+        Menu::SetCurrent(std::move(pmenu));
         Frame(m_width, m_height);
-        return pmenu;
+        return pshown;
     }
 
     // Centre of the item's box, in event coordinates.
@@ -55,12 +80,21 @@ protected:
     // A game-controller button press, as the view forwards it.
     void PressPad(PadButton button);
 
+    // Builds the game, so that actions that race, pause or quit can run; it
+    // goes away with the test.
+    void StartGame();
+    // Every screen reachable from the roots by clicking items, each once,
+    // breadth first; a game runs their actions (StartGame). The roots come
+    // first, each as given.
+    std::vector<WalkedScreen> WalkScreens(const std::vector<ScreenRoot>& roots);
+    // Makes the screen current again, as the walk reached it.
+    Menu* Reach(const WalkedScreen& screen, const std::vector<ScreenRoot>& roots);
+
     std::string ItemText(int iItem) const;
     // The texts of the first cFirst items (all when cFirst < 0).
     std::vector<std::string> ItemTexts(int cFirst = -1) const;
 
-    std::unique_ptr<OffscreenGL> m_pgl;
-    std::unique_ptr<PrivateSettingsStore> m_pstore;
+    std::unique_ptr<GameHarness> m_pharness;
     int m_width = kWidth;
     int m_height = kHeight;
 };

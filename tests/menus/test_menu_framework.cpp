@@ -49,7 +49,7 @@ public:
     {
         clicks.push_back(iItem);
         if (iItem == iReplaces) {
-            Menu::SetCurrent(new ProbeMenu());
+            Menu::SetCurrent(std::make_unique<ProbeMenu>());
             return true;
         }
         if (iItem == iClears) {
@@ -72,7 +72,7 @@ using MenuFramework = MenuTest;
 
 TEST_F(MenuFramework, BaseLayoutStartsAtTheViewCentreWithTwiceTheFontSizeAsPitch)
 {
-    ProbeMenu* pmenu = Show(new ProbeMenu());
+    ProbeMenu* pmenu = Show(std::make_unique<ProbeMenu>());
     for (int i = 0; i < 4; ++i) {
         const Box b = ItemBox(pmenu, i);
         EXPECT_EQ(b.x, kWidth / 2);
@@ -87,7 +87,7 @@ TEST_F(MenuFramework, BaseLayoutStartsAtTheViewCentreWithTwiceTheFontSizeAsPitch
 
 TEST_F(MenuFramework, RepositionsOnEveryViewSizeChangeKeepingRelativePlaces)
 {
-    ProbeMenu* pmenu = Show(new ProbeMenu());
+    ProbeMenu* pmenu = Show(std::make_unique<ProbeMenu>());
     // Odd sizes check the truncating halves; the last returns to the start.
     // Above 768 pixels high the pitch grows with the text.
     const int sizes[][2] = {{1024, 768}, {1025, 769}, {640, 480}, {1920, 1080}, {kWidth, kHeight}};
@@ -107,7 +107,7 @@ TEST_F(MenuFramework, RepositionsOnEveryViewSizeChangeKeepingRelativePlaces)
 
 TEST_F(MenuFramework, HitTestIncludesAllFourEdges)
 {
-    ProbeMenu* pmenu = Show(new ProbeMenu());
+    ProbeMenu* pmenu = Show(std::make_unique<ProbeMenu>());
     const Box b = ItemBox(pmenu, 1);
     auto hit = [&](int x, int yDown) { return pmenu->PointToIOverlay(x, kHeight - yDown); };
     struct Case {
@@ -131,7 +131,7 @@ TEST_F(MenuFramework, HitTestIncludesAllFourEdges)
 
 TEST_F(MenuFramework, HoverLightsReactingItemsWithOneSoundPerChange)
 {
-    ProbeMenu* pmenu = Show(new ProbeMenu());
+    ProbeMenu* pmenu = Show(std::make_unique<ProbeMenu>());
     const Box b0 = ItemBox(pmenu, 0);
     const ViewPoint off{5, 5};
     const ViewPoint inItem0Elsewhere{b0.x + 1, kHeight - (b0.y + 1)};
@@ -175,7 +175,7 @@ TEST_F(MenuFramework, HoverLightsReactingItemsWithOneSoundPerChange)
 
 TEST_F(MenuFramework, ClickSoundPlaysOncePerTakenClickAndHighlightStays)
 {
-    ProbeMenu* pmenu = Show(new ProbeMenu());
+    ProbeMenu* pmenu = Show(std::make_unique<ProbeMenu>());
     MoveOnto(1);
     struct Case {
         const char* what;
@@ -207,7 +207,7 @@ TEST_F(MenuFramework, ClickSoundPlaysOncePerTakenClickAndHighlightStays)
 
 TEST_F(MenuFramework, KeysAndWheelReachOnlyMenusThatTakeThem)
 {
-    ProbeMenu* pmenu = Show(new ProbeMenu());
+    ProbeMenu* pmenu = Show(std::make_unique<ProbeMenu>());
     MoveOnto(0);
     const std::vector<std::string> before = ItemTexts();
     const int cHover = Menu::CountHoverSounds();
@@ -228,7 +228,7 @@ TEST_F(MenuFramework, KeysAndWheelReachOnlyMenusThatTakeThem)
 // under AddressSanitizer any later touch of it fails this test.
 TEST_F(MenuFramework, ActionReplacingOrClearingTheMenuIsItsLastStep)
 {
-    ProbeMenu* pmenu = Show(new ProbeMenu());
+    ProbeMenu* pmenu = Show(std::make_unique<ProbeMenu>());
     pmenu->iReplaces = 0;
     MoveOnto(0);
     const int cClick = Menu::CountClickSounds();
@@ -251,7 +251,7 @@ TEST_F(MenuFramework, ActionReplacingOrClearingTheMenuIsItsLastStep)
     Frame(1024, 768); // an empty slot draws nothing and does not crash
     Menu::HandleEventCurrent(MouseMoveEvent(1, 1).get());
 
-    Menu::SetCurrent(new ProbeMenu());
+    Menu::SetCurrent(std::make_unique<ProbeMenu>());
     Frame(1024, 768);
     EXPECT_EQ(ItemBox(Menu::GetCurrent(), 0).x, 512);
     EXPECT_EQ(ItemBox(Menu::GetCurrent(), 0).y, 384);
@@ -259,7 +259,7 @@ TEST_F(MenuFramework, ActionReplacingOrClearingTheMenuIsItsLastStep)
 
 TEST_F(MenuFramework, SetOffsetMovesEveryItemAndKeepsTheStoredViewSize)
 {
-    ProbeMenu* pmenu = Show(new ProbeMenu(3, 13));
+    ProbeMenu* pmenu = Show(std::make_unique<ProbeMenu>(3, 13));
     pmenu->SetOffset(17, 29);
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(ItemBox(pmenu, i).x, 17);

@@ -29,10 +29,36 @@
 
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <set>
 #include <type_traits>
 
 using MenuScreens = MenuTest;
+
+namespace {
+
+// The screens the game opens by itself, the end of a race once per screen
+// given; the walk finds every other screen from these.
+std::vector<ScreenRoot> GameScreens(const std::vector<ScreenRoot>& endScreens = {
+                                        {"end of race", [] { return std::make_unique<MenuEndGame>(80); }}})
+{
+    std::vector<ScreenRoot> roots = {
+        {"main", [] { return std::make_unique<MenuMain>(); }},
+        {"pause", [] { return std::make_unique<MenuPaused>(); }},
+    };
+    roots.insert(roots.end(), endScreens.begin(), endScreens.end());
+    return roots;
+}
+
+std::set<int> AllItems(int cItems)
+{
+    std::set<int> items;
+    for (int i = 0; i < cItems; ++i)
+        items.insert(i);
+    return items;
+}
+
+} // namespace
 
 TEST_F(MenuScreens, EndOfRaceRanksTheTimeAndStoresTheTableAtOnce)
 {
@@ -66,7 +92,7 @@ TEST_F(MenuScreens, EndOfRaceRanksTheTimeAndStoresTheTableAtOnce)
     };
     for (const Case& c : cases) {
         StoreRaceTimes(c.stored);
-        Show(new MenuEndGame(c.seconds));
+        Show(std::make_unique<MenuEndGame>(c.seconds));
         EXPECT_EQ(RaceTimesOnDisk(), c.after) << c.seconds;
         EXPECT_EQ(ItemTexts().size(), 10u);
         EXPECT_EQ(ItemTexts(5), (std::vector<std::string>{c.totalLine, c.rankLine, "", "Restart Race", "Main Menu"}))
@@ -77,7 +103,7 @@ TEST_F(MenuScreens, EndOfRaceRanksTheTimeAndStoresTheTableAtOnce)
 TEST_F(MenuScreens, FastestTimesListsStoredTimesAndClears)
 {
     StoreRaceTimes({95, 120, 0, 0, 0});
-    Show(new MenuFastestTimes());
+    Show(std::make_unique<MenuFastestTimes>());
     EXPECT_EQ(ItemTexts(),
               (std::vector<std::string>{"#1:  1:35", "#2:  2:00", "", "", "", "", "Clear Fastest Times", "Main Menu"}));
 
@@ -93,7 +119,7 @@ TEST_F(MenuScreens, FastestTimesListsStoredTimesAndClears)
     };
     for (const auto& c : damaged) {
         StoreRaceTimes(c.stored);
-        Show(new MenuFastestTimes());
+        Show(std::make_unique<MenuFastestTimes>());
         std::vector<std::string> expected = c.lines;
         expected.insert(expected.end(), {"", "Clear Fastest Times", "Main Menu"});
         EXPECT_EQ(ItemTexts(), expected);
@@ -102,13 +128,14 @@ TEST_F(MenuScreens, FastestTimesListsStoredTimesAndClears)
 
     // Clearing asks first; the second press clears.
     const int cClick = Menu::CountClickSounds();
-    Click(6);
-    EXPECT_EQ(ItemText(6), "Press again to clear");
+    Click(MenuFastestTimes::kClearTimes);
+    EXPECT_EQ(ItemText(MenuFastestTimes::kClearTimes), "Press again to clear");
     EXPECT_EQ(RaceTimesOnDisk(), (std::vector<int>{-3, 360000, 0, 0, 0})) << "one press clears nothing";
-    Show(new MenuFastestTimes());
-    EXPECT_EQ(ItemText(6), "Clear Fastest Times") << "leaving the screen forgets the question";
-    Click(6);
-    Click(6);
+    Show(std::make_unique<MenuFastestTimes>());
+    EXPECT_EQ(ItemText(MenuFastestTimes::kClearTimes), "Clear Fastest Times")
+        << "leaving the screen forgets the question";
+    Click(MenuFastestTimes::kClearTimes);
+    Click(MenuFastestTimes::kClearTimes);
     EXPECT_EQ(Menu::CountClickSounds() - cClick, 3);
     ASSERT_NE(dynamic_cast<MenuFastestTimes*>(Menu::GetCurrent()), nullptr);
     EXPECT_EQ(RaceTimesOnDisk(), (std::vector<int>{0, 0, 0, 0, 0}));
@@ -121,39 +148,48 @@ TEST_F(MenuScreens, FastestTimesListsStoredTimesAndClears)
         EXPECT_EQ(Menu::CountClickSounds() - cClickCleared, 0) << i;
     }
 
-    Show(new MenuEndGame(200));
-    EXPECT_EQ(ItemText(1), "Your time is ranked: FIRST");
+    Show(std::make_unique<MenuEndGame>(200));
+    EXPECT_EQ(ItemText(MenuEndGame::kRank), "Your time is ranked: FIRST");
 }
 
 TEST_F(MenuScreens, OnlyTheActionsLightUp)
 {
-    struct Case {
-        const char* screen;
-        std::function<Menu*()> make;
-        std::set<int> reacting;
+    // Each screen the walk finds needs its line here.
+    const std::map<std::string, std::set<int>> reacting = {
+        {"MenuMain", AllItems(MenuMain::kcItems)},
+        {"MenuPaused", {MenuPaused::kContinueRace, MenuPaused::kMainMenu, MenuPaused::kRaceFieldAgain}},
+        {"MenuEndGame", {MenuEndGame::kRestartRace, MenuEndGame::kMainMenu, MenuEndGame::kRaceFieldAgain}},
+        {"MenuFastestTimes", {MenuFastestTimes::kClearTimes, MenuFastestTimes::kMainMenu}},
+        {"MenuOptions", AllItems(MenuOptions::kcItems)},
+        {"MenuGraphics", AllItems(MenuGraphics::kcItems)},
+        {"MenuSound", AllItems(MenuSound::kcItems)},
+        {"MenuKeyboard", AllItems(MenuKeyboard::kcItems)},
+        {"MenuCredits", {MenuCredits::kBack}},
+        {"MenuRecords", {MenuRecords::kiBack}}, // and a row per field the walk raced, below
     };
-    const Case cases[] = {
-        {"main", [] { return new MenuMain(); }, {0, 1, 2, 3, 4, 5, 6}},
-        {"pause", [] { return new MenuPaused(); }, {0, 1, 2}},
-        {"end of race", [] { return new MenuEndGame(80); }, {3, 4, 5}},
-        {"fastest times", [] { return new MenuFastestTimes(); }, {6, 7}},
-        {"options", [] { return new MenuOptions(); }, {0, 1, 2, 3}},
-        {"graphics", [] { return new MenuGraphics(); }, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
-        {"sound", [] { return new MenuSound(); }, {0, 1, 2, 3}},
-        {"keyboard", [] { return new MenuKeyboard(); }, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}},
-        {"credits", [] { return new MenuCredits(); }, {15}},
-    };
-    for (const Case& c : cases) {
-        Menu* pmenu = Show(c.make());
+    const std::vector<ScreenRoot> roots = GameScreens();
+    for (const WalkedScreen& screen : WalkScreens(roots)) {
+        const auto it = reacting.find(screen.klass);
+        if (it == reacting.end()) {
+            ADD_FAILURE() << "no line for " << screen.klass;
+            continue;
+        }
+        Menu* pmenu = Reach(screen, roots);
+        std::set<int> expected = it->second;
+        if (const MenuRecords* precords = dynamic_cast<MenuRecords*>(pmenu)) {
+            ASSERT_LE(precords->GetRecordCount(), MenuRecords::kRowsPerPage);
+            for (int iRow = 0; iRow < precords->GetRecordCount(); ++iRow)
+                expected.insert(MenuRecords::kiFirstRow + iRow);
+        }
         for (int i = 0; i < pmenu->GetItemCount(); ++i) {
             const int cHover = Menu::CountHoverSounds();
             MoveOnto(i);
-            const bool fReacts = c.reacting.count(i) == 1;
-            EXPECT_EQ(pmenu->DoesItemReactToMouse(i), fReacts) << c.screen << " item " << i;
-            EXPECT_EQ(Menu::CountHoverSounds() - cHover, fReacts ? 1 : 0) << c.screen << " item " << i;
+            const bool fReacts = expected.count(i) == 1;
+            EXPECT_EQ(pmenu->DoesItemReactToMouse(i), fReacts) << screen.what << " item " << i;
+            EXPECT_EQ(Menu::CountHoverSounds() - cHover, fReacts ? 1 : 0) << screen.what << " item " << i;
             Frame();
             const RGBAColor text = pmenu->GetItemOverlay(i)->GetTexture()->textColor();
-            EXPECT_EQ(text.r == 1.0f, fReacts) << c.screen << " item " << i;
+            EXPECT_EQ(text.r == 1.0f, fReacts) << screen.what << " item " << i;
         }
     }
 }
@@ -179,29 +215,41 @@ TEST_F(MenuScreens, SettingsCyclesStoreAndShowEachLevel)
     const char* const detail = "Asteroid Detail:  ";
     const char* const music = "Music Volume:  ";
     const Case cases[] = {
-        {false, 0, SettingKey::kFogEndHigh, false, -1000, "NORMAL", {{65, "HIGH"}, {40, "LOW"}, {50, "NORMAL"}}},
-        {false, 0, SettingKey::kFogEndHigh, false, 57.5f, "NORMAL", {{65, "HIGH"}}},
-        {false, 0, SettingKey::kFogEndHigh, false, 49.9f, "LOW", {{50, "NORMAL"}}},
-        {false, 0, SettingKey::kFogEndHigh, false, 300, "HIGH", {{40, "LOW"}}},
-        {false, 1, SettingKey::kAsteroidsSmoothness, true, -1000, "NORMAL", {{9, "HIGH"}, {5, "LOW"}, {7, "NORMAL"}}},
-        {false, 1, SettingKey::kAsteroidsSmoothness, true, 8, "NORMAL", {{9, "HIGH"}}},
-        {false, 1, SettingKey::kAsteroidsSmoothness, true, 3, "LOW", {{7, "NORMAL"}}},
-        {false, 1, SettingKey::kAsteroidsSmoothness, true, 6, "LOW", {{7, "NORMAL"}}},
+        {false,
+         MenuGraphics::kViewDistance,
+         SettingKey::kFogEndHigh,
+         false,
+         -1000,
+         "NORMAL",
+         {{65, "HIGH"}, {40, "LOW"}, {50, "NORMAL"}}},
+        {false, MenuGraphics::kViewDistance, SettingKey::kFogEndHigh, false, 57.5f, "NORMAL", {{65, "HIGH"}}},
+        {false, MenuGraphics::kViewDistance, SettingKey::kFogEndHigh, false, 49.9f, "LOW", {{50, "NORMAL"}}},
+        {false, MenuGraphics::kViewDistance, SettingKey::kFogEndHigh, false, 300, "HIGH", {{40, "LOW"}}},
+        {false,
+         MenuGraphics::kAsteroidDetail,
+         SettingKey::kAsteroidsSmoothness,
+         true,
+         -1000,
+         "NORMAL",
+         {{9, "HIGH"}, {5, "LOW"}, {7, "NORMAL"}}},
+        {false, MenuGraphics::kAsteroidDetail, SettingKey::kAsteroidsSmoothness, true, 8, "NORMAL", {{9, "HIGH"}}},
+        {false, MenuGraphics::kAsteroidDetail, SettingKey::kAsteroidsSmoothness, true, 3, "LOW", {{7, "NORMAL"}}},
+        {false, MenuGraphics::kAsteroidDetail, SettingKey::kAsteroidsSmoothness, true, 6, "LOW", {{7, "NORMAL"}}},
         // The ghost of the best run, of the par run, or none.
-        {false, 4, SettingKey::kGhost, true, -1000, "BEST", {{2, "PAR"}, {0, "OFF"}, {1, "BEST"}}},
-        {false, 4, SettingKey::kGhost, true, 7, "PAR", {{0, "OFF"}}},
-        {false, 5, SettingKey::kShipLight, true, -1000, "OFF", {{1, "ON"}, {0, "OFF"}}},
-        {false, 5, SettingKey::kShipLight, true, 3, "ON", {{0, "OFF"}}},
+        {false, MenuGraphics::kGhost, SettingKey::kGhost, true, -1000, "BEST", {{2, "PAR"}, {0, "OFF"}, {1, "BEST"}}},
+        {false, MenuGraphics::kGhost, SettingKey::kGhost, true, 7, "PAR", {{0, "OFF"}}},
+        {false, MenuGraphics::kShipLight, SettingKey::kShipLight, true, -1000, "OFF", {{1, "ON"}, {0, "OFF"}}},
+        {false, MenuGraphics::kShipLight, SettingKey::kShipLight, true, 3, "ON", {{0, "OFF"}}},
         {true,
-         1,
+         MenuSound::kMusicVolume,
          SettingKey::kMusicVolume,
          false,
          -1000,
          "MEDIUM",
          {{1.0f, "LOUD"}, {0, "OFF"}, {0.2f, "SOFT"}, {0.5f, "MEDIUM"}}},
-        {true, 1, SettingKey::kMusicVolume, false, 0.3f, "SOFT", {{0.5f, "MEDIUM"}}},
-        {true, 1, SettingKey::kMusicVolume, false, 0.99f, "MEDIUM", {{1.0f, "LOUD"}}},
-        {true, 1, SettingKey::kMusicVolume, false, 2.0f, "LOUD", {{0, "OFF"}}},
+        {true, MenuSound::kMusicVolume, SettingKey::kMusicVolume, false, 0.3f, "SOFT", {{0.5f, "MEDIUM"}}},
+        {true, MenuSound::kMusicVolume, SettingKey::kMusicVolume, false, 0.99f, "MEDIUM", {{1.0f, "LOUD"}}},
+        {true, MenuSound::kMusicVolume, SettingKey::kMusicVolume, false, 2.0f, "LOUD", {{0, "OFF"}}},
     };
     for (const Case& c : cases) {
         if (c.start > -100) {
@@ -211,14 +259,14 @@ TEST_F(MenuScreens, SettingsCyclesStoreAndShowEachLevel)
                 GameSettings::SetFloatParam(c.key, c.start);
         }
         if (c.fSound)
-            Show(new MenuSound());
+            Show(std::make_unique<MenuSound>());
         else
-            Show(new MenuGraphics());
-        const char* label = c.fSound       ? music
-                            : c.iItem == 0 ? view
-                            : c.iItem == 1 ? detail
-                            : c.iItem == 4 ? "Ghost:  "
-                                           : "Ship Light:  ";
+            Show(std::make_unique<MenuGraphics>());
+        const char* label = c.fSound                                   ? music
+                            : c.iItem == MenuGraphics::kViewDistance   ? view
+                            : c.iItem == MenuGraphics::kAsteroidDetail ? detail
+                            : c.iItem == MenuGraphics::kGhost          ? "Ghost:  "
+                                                                       : "Ship Light:  ";
         EXPECT_EQ(ItemText(c.iItem), std::string(label) + c.shownFirst) << c.key << " from " << c.start;
         MoveOnto(c.iItem);
         for (const Level& click : c.clicks) {
@@ -239,7 +287,7 @@ TEST_F(MenuScreens, SettingsCyclesStoreAndShowEachLevel)
 
 TEST_F(MenuScreens, DensityTogglesTogetherWithTheNearFog)
 {
-    Show(new MenuGraphics());
+    Show(std::make_unique<MenuGraphics>());
     EXPECT_EQ(ItemTexts(), (std::vector<std::string>{"View Distance:  NORMAL", "Asteroid Detail:  NORMAL",
                                                      "Asteroid Density:  NORMAL", "", "Ghost:  BEST",
                                                      "Ship Light:  OFF", "Gate Marker:  ON", "Danger Warning:  ON",
@@ -249,33 +297,33 @@ TEST_F(MenuScreens, DensityTogglesTogetherWithTheNearFog)
         const char* shown;
     } expected[] = {{0.25f, 30, "HALF"}, {0.5f, 20, "NORMAL"}, {0.25f, 30, "HALF"}};
     for (const auto& e : expected) {
-        Click(2);
+        Click(MenuGraphics::kAsteroidDensity);
         EXPECT_FLOAT_EQ(GameSettings::GetFloatParam(SettingKey::kAsteroidsDensityCenter), e.density);
         EXPECT_FLOAT_EQ(GameSettings::GetFloatParam(SettingKey::kFogEndLow), e.fogLow);
-        EXPECT_EQ(ItemText(2), std::string("Asteroid Density:  ") + e.shown);
+        EXPECT_EQ(ItemText(MenuGraphics::kAsteroidDensity), std::string("Asteroid Density:  ") + e.shown);
     }
 }
 
 TEST_F(MenuScreens, SoundSwitchTakesEffectAtOnce)
 {
-    Show(new MenuSound());
+    Show(std::make_unique<MenuSound>());
     EXPECT_EQ(ItemTexts(),
               (std::vector<std::string>{"Sound Volume:  ON", "Music Volume:  MEDIUM", "", "Back to Options"}));
     GameSound::SetVolume(true);
-    Click(0);
+    Click(MenuSound::kSoundVolume);
     EXPECT_FALSE(GameSound::fSoundOn);
     EXPECT_FLOAT_EQ(GameSettings::GetFloatParam(SettingKey::kSoundVolume), 0.0f);
-    EXPECT_EQ(ItemText(0), "Sound Volume:  OFF");
-    Click(0);
+    EXPECT_EQ(ItemText(MenuSound::kSoundVolume), "Sound Volume:  OFF");
+    Click(MenuSound::kSoundVolume);
     EXPECT_TRUE(GameSound::fSoundOn);
     EXPECT_FLOAT_EQ(GameSettings::GetFloatParam(SettingKey::kSoundVolume), 1.0f);
-    EXPECT_EQ(ItemText(0), "Sound Volume:  ON");
+    EXPECT_EQ(ItemText(MenuSound::kSoundVolume), "Sound Volume:  ON");
 
     // Any value other than exactly 0 reads ON and switches off.
     GameSettings::SetFloatParam(SettingKey::kSoundVolume, 0.01f);
-    Show(new MenuSound());
-    EXPECT_EQ(ItemText(0), "Sound Volume:  ON");
-    Click(0);
+    Show(std::make_unique<MenuSound>());
+    EXPECT_EQ(ItemText(MenuSound::kSoundVolume), "Sound Volume:  ON");
+    Click(MenuSound::kSoundVolume);
     EXPECT_FLOAT_EQ(GameSettings::GetFloatParam(SettingKey::kSoundVolume), 0.0f);
     GameSound::SetVolume(true);
 }
@@ -283,13 +331,13 @@ TEST_F(MenuScreens, SoundSwitchTakesEffectAtOnce)
 TEST_F(MenuScreens, SpacerLinesAndEmptySpaceTakeNoClick)
 {
     const struct {
-        std::function<Menu*()> make;
+        std::function<std::unique_ptr<Menu>()> make;
         int iSpacer;
     } cases[] = {
-        {[] { return new MenuGraphics(); }, 3},
-        {[] { return new MenuSound(); }, 2},
-        {[] { return new MenuKeyboard(); }, 4},
-        {[] { return new MenuEndGame(70); }, 2},
+        {[] { return std::make_unique<MenuGraphics>(); }, MenuGraphics::kAsteroidDensity + 1},
+        {[] { return std::make_unique<MenuSound>(); }, MenuSound::kMusicVolume + 1},
+        {[] { return std::make_unique<MenuKeyboard>(); }, MenuKeyboard::kInvertMouse + 1},
+        {[] { return std::make_unique<MenuEndGame>(70); }, MenuEndGame::kRank + 1},
     };
     for (const auto& c : cases) {
         Menu* pmenu = Show(c.make());
@@ -305,7 +353,7 @@ TEST_F(MenuScreens, SpacerLinesAndEmptySpaceTakeNoClick)
 
 TEST_F(MenuScreens, KeyboardMenuShowsBindingsByName)
 {
-    Show(new MenuKeyboard());
+    Show(std::make_unique<MenuKeyboard>());
     EXPECT_EQ(ItemTexts(), (std::vector<std::string>{"Increase Throttle Key: w", "Decrease Throttle Key: s",
                                                      "Pause Game key: Esc", "Invert Mouse Up/Down:  NO", "",
                                                      "Pause When Inactive:  YES", "Steer Left Key: Left Arrow",
@@ -328,7 +376,7 @@ TEST_F(MenuScreens, KeyCaptureStoresEveryKeyAndNamesIt)
         {0, 0xF700, "Up Arrow"}, {2, ' ', "Space"},     {1, 'q', "q"},       {1, 0xF70E, "F11"}, {0, 'E', "E"},
         {2, 0x0D, "Return"},     {0, 0xE9, "\xC3\xA9"}, {2, 0xF746, "Help"}, {1, 0xF713, ""},    {0, 'w', "w"},
     };
-    Show(new MenuKeyboard());
+    Show(std::make_unique<MenuKeyboard>());
     for (const Case& c : cases) {
         Click(c.iItem);
         EXPECT_EQ(ItemText(c.iItem), std::string(labels[c.iItem]) + "[Type a key]");
@@ -338,43 +386,43 @@ TEST_F(MenuScreens, KeyCaptureStoresEveryKeyAndNamesIt)
         EXPECT_EQ(static_cast<MenuKeyboard*>(Menu::GetCurrent())->GetItemAwaitingKey(), -1);
     }
     // The retry key, after the classic items, binds the same way.
-    Click(12);
-    EXPECT_EQ(ItemText(12), "Retry Key: [Type a key]");
+    Click(MenuKeyboard::kRetryKey);
+    EXPECT_EQ(ItemText(MenuKeyboard::kRetryKey), "Retry Key: [Type a key]");
     PressKey('t');
     EXPECT_EQ(GameSettings::GetUniCharParam(SettingKey::kKeyRetry), 't');
-    EXPECT_EQ(ItemText(12), "Retry Key: t");
+    EXPECT_EQ(ItemText(MenuKeyboard::kRetryKey), "Retry Key: t");
     // The bindings survive a restart, and a new screen shows them.
     GameSettings::ReloadFromDisk();
-    Show(new MenuKeyboard());
-    EXPECT_EQ(ItemText(0), "Increase Throttle Key: w");
-    EXPECT_EQ(ItemText(1), "Decrease Throttle Key: ");
-    EXPECT_EQ(ItemText(2), "Pause Game key: Help");
+    Show(std::make_unique<MenuKeyboard>());
+    EXPECT_EQ(ItemText(MenuKeyboard::kThrottleUpKey), "Increase Throttle Key: w");
+    EXPECT_EQ(ItemText(MenuKeyboard::kThrottleDownKey), "Decrease Throttle Key: ");
+    EXPECT_EQ(ItemText(MenuKeyboard::kPauseKey), "Pause Game key: Help");
 }
 
 TEST_F(MenuScreens, KeyCaptureWaitMovesAndIsDiscardedOnLeaving)
 {
-    MenuKeyboard* pmenu = Show(new MenuKeyboard());
+    MenuKeyboard* pmenu = Show(std::make_unique<MenuKeyboard>());
     PressKey('x'); // nothing waits: nothing changes
     EXPECT_EQ(GameSettings::GetUniCharParam(SettingKey::kKeyDefaultThrustUp), 'w');
     EXPECT_EQ(GameSettings::GetIntParam(SettingKey::kKeyThrustByPosition), 1);
-    EXPECT_EQ(ItemText(0), "Increase Throttle Key: w");
+    EXPECT_EQ(ItemText(MenuKeyboard::kThrottleUpKey), "Increase Throttle Key: w");
 
-    Click(0);
-    Click(1); // the wait moves; item 0 shows its key again at once
-    EXPECT_EQ(pmenu->GetItemAwaitingKey(), 1);
-    EXPECT_EQ(ItemText(0), "Increase Throttle Key: w");
-    EXPECT_EQ(ItemText(1), "Decrease Throttle Key: [Type a key]");
-    Click(3); // the inversion item leaves the wait in place
-    EXPECT_EQ(pmenu->GetItemAwaitingKey(), 1);
+    Click(MenuKeyboard::kThrottleUpKey);
+    Click(MenuKeyboard::kThrottleDownKey); // the wait moves; item 0 shows its key again at once
+    EXPECT_EQ(pmenu->GetItemAwaitingKey(), MenuKeyboard::kThrottleDownKey);
+    EXPECT_EQ(ItemText(MenuKeyboard::kThrottleUpKey), "Increase Throttle Key: w");
+    EXPECT_EQ(ItemText(MenuKeyboard::kThrottleDownKey), "Decrease Throttle Key: [Type a key]");
+    Click(MenuKeyboard::kInvertMouse); // the inversion item leaves the wait in place
+    EXPECT_EQ(pmenu->GetItemAwaitingKey(), MenuKeyboard::kThrottleDownKey);
     PressKey('x');
     EXPECT_EQ(GameSettings::GetUniCharParam(SettingKey::kKeyDefaultThrustUp), 'w');
     EXPECT_EQ(GameSettings::GetUniCharParam(SettingKey::kKeyDefaultThrustDown), 'x');
-    EXPECT_EQ(ItemText(1), "Decrease Throttle Key: x");
+    EXPECT_EQ(ItemText(MenuKeyboard::kThrottleDownKey), "Decrease Throttle Key: x");
     EXPECT_EQ(GameSettings::GetIntParam(SettingKey::kKeyThrustByPosition), 0)
         << "a throttle key the player picks is that character, not a key position";
 
-    Click(2);
-    Click(13); // back to the options without a key
+    Click(MenuKeyboard::kPauseKey);
+    Click(MenuKeyboard::kBack); // back to the options without a key
     EXPECT_NE(dynamic_cast<MenuOptions*>(Menu::GetCurrent()), nullptr);
     EXPECT_EQ(GameSettings::GetUniCharParam(SettingKey::kKeyDefaultPause), 0x1B);
 }
@@ -388,11 +436,11 @@ TEST_F(MenuScreens, YesNoItemsToggle)
         int initial;
     };
     const Case cases[] = {
-        {3, SettingKey::kMouseInvert, "Invert Mouse Up/Down:  ", 0},
-        {5, SettingKey::kPauseOnFocusLoss, "Pause When Inactive:  ", 1},
+        {MenuKeyboard::kInvertMouse, SettingKey::kMouseInvert, "Invert Mouse Up/Down:  ", 0},
+        {MenuKeyboard::kPauseWhenInactive, SettingKey::kPauseOnFocusLoss, "Pause When Inactive:  ", 1},
     };
     for (const Case& c : cases) {
-        Show(new MenuKeyboard());
+        Show(std::make_unique<MenuKeyboard>());
         EXPECT_EQ(GameSettings::GetIntParam(c.key), c.initial) << c.label;
         for (int i = 0; i < 3; ++i) {
             Click(c.iItem);
@@ -401,7 +449,7 @@ TEST_F(MenuScreens, YesNoItemsToggle)
             EXPECT_EQ(ItemText(c.iItem), std::string(c.label) + (expected ? "YES" : "NO"));
         }
         GameSettings::SetIntParam(c.key, -3);
-        Show(new MenuKeyboard());
+        Show(std::make_unique<MenuKeyboard>());
         EXPECT_EQ(ItemText(c.iItem), std::string(c.label) + "YES");
         Click(c.iItem);
         EXPECT_EQ(GameSettings::GetIntParam(c.key), 0);
@@ -421,13 +469,21 @@ TEST_F(MenuScreens, ScreenChangesLeadWhereTheySay)
         using T = std::remove_pointer_t<decltype(probe)>;
         return std::function<bool(Menu*)>([](Menu* p) { return dynamic_cast<T*>(p) != nullptr; });
     };
-    Show(new MenuMain());
+    Show(std::make_unique<MenuMain>());
     const Step walk[] = {
-        {2, is((MenuOptions*)nullptr)},      {0, is((MenuGraphics*)nullptr)},     {9, is((MenuOptions*)nullptr)},
-        {1, is((MenuKeyboard*)nullptr)},     {13, is((MenuOptions*)nullptr)},     {2, is((MenuSound*)nullptr)},
-        {3, is((MenuOptions*)nullptr)},      {3, is((MenuMain*)nullptr)},         {3, is((MenuCredits*)nullptr)},
-        {15, is((MenuMain*)nullptr)},        {1, is((MenuFastestTimes*)nullptr)}, {6, is((MenuFastestTimes*)nullptr)},
-        {6, is((MenuFastestTimes*)nullptr)}, // the first press only asked
+        {MenuMain::kOptions, is((MenuOptions*)nullptr)},
+        {MenuOptions::kGraphics, is((MenuGraphics*)nullptr)},
+        {MenuGraphics::kBack, is((MenuOptions*)nullptr)},
+        {MenuOptions::kMouseKeyboard, is((MenuKeyboard*)nullptr)},
+        {MenuKeyboard::kBack, is((MenuOptions*)nullptr)},
+        {MenuOptions::kSound, is((MenuSound*)nullptr)},
+        {MenuSound::kBack, is((MenuOptions*)nullptr)},
+        {MenuOptions::kBackToMainMenu, is((MenuMain*)nullptr)},
+        {MenuMain::kCredits, is((MenuCredits*)nullptr)},
+        {MenuCredits::kBack, is((MenuMain*)nullptr)},
+        {MenuMain::kViewBestTimes, is((MenuFastestTimes*)nullptr)},
+        {MenuFastestTimes::kClearTimes, is((MenuFastestTimes*)nullptr)},
+        {MenuFastestTimes::kClearTimes, is((MenuFastestTimes*)nullptr)}, // the first press only asked
     };
     for (const Step& step : walk) {
         MoveOnto(step.iItem);
@@ -440,7 +496,7 @@ TEST_F(MenuScreens, ScreenChangesLeadWhereTheySay)
             EXPECT_EQ(Menu::GetCurrent()->GetHoverIndex(), -1);
         }
     }
-    Show(new MenuOptions());
+    Show(std::make_unique<MenuOptions>());
     EXPECT_EQ(ItemTexts(), options);
 }
 
@@ -449,7 +505,7 @@ TEST_F(MenuScreens, MainMenuBoxesSitWhereTheLayoutPutsThem)
     struct Case {
         int w, h;
     };
-    MenuMain* pmenu = Show(new MenuMain());
+    MenuMain* pmenu = Show(std::make_unique<MenuMain>());
     // "Daily Field" names the UTC date it races.
     int year, month, day;
     UtcDate(&year, &month, &day);
@@ -494,19 +550,20 @@ TEST_F(MenuScreens, MainMenuBoxesSitWhereTheLayoutPutsThem)
 
 TEST_F(MenuScreens, CreditsSitInTheUpperLeftAndFollowResizes)
 {
-    Menu* pmenu = Show(new MenuCredits());
+    Menu* pmenu = Show(std::make_unique<MenuCredits>());
     ASSERT_EQ(pmenu->GetItemCount(), 16);
     EXPECT_EQ(pmenu->GetFontSize(), 13);
     EXPECT_EQ(ItemText(4), "Thanks also to:");
-    EXPECT_EQ(ItemText(14), "And special thanks to my wife and children, for their love and support.");
-    EXPECT_EQ(ItemText(15), "Back to Main Menu");
+    EXPECT_EQ(ItemText(MenuCredits::kClosingThanks),
+              "And special thanks to my wife and children, for their love and support.");
+    EXPECT_EQ(ItemText(MenuCredits::kBack), "Back to Main Menu");
     EXPECT_EQ(ItemText(1).rfind(" * ", 0), 0u);
     for (int i : {5, 6, 7, 8, 10, 11, 12, 13})
         EXPECT_EQ(ItemText(i).rfind("     ", 0), 0u) << i;
     EXPECT_EQ(ItemText(9).back(), ':');
     const char* const titles[] = {"'Ignition'", "'Drift Field'", "'Perihelion'", "'Last Gate'"};
     for (int i = 0; i < 4; ++i)
-        EXPECT_NE(ItemText(10 + i).find(titles[i]), std::string::npos) << titles[i];
+        EXPECT_NE(ItemText(MenuCredits::kFirstTrackLine + i).find(titles[i]), std::string::npos) << titles[i];
 
     struct Case {
         int w, h;
@@ -521,8 +578,33 @@ TEST_F(MenuScreens, CreditsSitInTheUpperLeftAndFollowResizes)
         }
     }
     int x, y, w, h;
-    pmenu->GetItemOverlay(15)->GetDimensions(&x, &y, &w, &h);
+    pmenu->GetItemOverlay(MenuCredits::kBack)->GetDimensions(&x, &y, &w, &h);
     EXPECT_EQ(std::make_pair(x, y), std::make_pair(80, 490));
+}
+
+// The checks that take every screen from the walk cannot miss a new one:
+// the walk reaches each screen from those the game opens, by the way it
+// records, and knows where every item leads.
+TEST_F(MenuScreens, TheWalkFindsEveryScreen)
+{
+    const std::vector<ScreenRoot> roots = GameScreens();
+    const std::vector<WalkedScreen> screens = WalkScreens(roots);
+    std::set<std::string> found;
+    for (const WalkedScreen& screen : screens) {
+        EXPECT_TRUE(found.insert(screen.klass).second) << screen.klass << " found twice";
+        EXPECT_EQ(ScreenClass(Reach(screen, roots)), screen.klass) << screen.what << ": its way leads elsewhere";
+    }
+    EXPECT_EQ(found,
+              (std::set<std::string>{"MenuMain", "MenuPaused", "MenuEndGame", "MenuFastestTimes", "MenuOptions",
+                                     "MenuGraphics", "MenuKeyboard", "MenuSound", "MenuCredits", "MenuRecords"}));
+    // Races leave the menus; Quit asks the host and stays.
+    EXPECT_EQ(screens.front().leadsTo, (std::map<int, std::string>{{MenuMain::kStartRace, ""},
+                                                                   {MenuMain::kViewBestTimes, "MenuFastestTimes"},
+                                                                   {MenuMain::kOptions, "MenuOptions"},
+                                                                   {MenuMain::kCredits, "MenuCredits"},
+                                                                   {MenuMain::kDailyField, ""},
+                                                                   {MenuMain::kRecords, "MenuRecords"},
+                                                                   {MenuMain::kQuit, "MenuMain"}}));
 }
 
 // Every screen walked without the pointer, by keys and by a controller: from
@@ -542,40 +624,28 @@ TEST_F(MenuScreens, KeysAndControllerWalkEveryScreen)
         {"controller", [this] { PressPad(PadButton::kDown); }, [this] { PressPad(PadButton::kUp); },
          [this] { PressPad(PadButton::kB); }},
     };
-    auto is = [](auto* probe) {
-        using T = std::remove_pointer_t<decltype(probe)>;
-        return std::function<bool(Menu*)>([](Menu* p) { return dynamic_cast<T*>(p) != nullptr; });
-    };
-    struct Case {
-        const char* screen;
-        std::function<Menu*()> make;
-        int iBack;                          // the item Esc runs, -1 none
-        std::function<bool(Menu*)> isAfter; // the screen Esc leads to; null: not run here (it needs a game)
+    // Esc runs the screen's last item that reacts, its way back, except on these.
+    const std::map<std::string, int> backItems = {
+        {"MenuMain", -1},
+        {"MenuPaused", MenuPaused::kContinueRace},
+        {"MenuEndGame", MenuEndGame::kMainMenu},
     };
     StoreRaceTimes({95, 0, 0, 0, 0});
-    const Case cases[] = {
-        {"main", [] { return new MenuMain(); }, -1, is((MenuMain*)nullptr)},
-        {"pause", [] { return new MenuPaused(); }, 0, nullptr},
-        {"end of race", [] { return new MenuEndGame(80); }, 4, nullptr},
-        {"fastest times", [] { return new MenuFastestTimes(); }, 7, nullptr},
-        {"options", [] { return new MenuOptions(); }, 3, is((MenuMain*)nullptr)},
-        {"graphics", [] { return new MenuGraphics(); }, -2, is((MenuOptions*)nullptr)},
-        {"sound", [] { return new MenuSound(); }, -2, is((MenuOptions*)nullptr)},
-        {"keyboard", [] { return new MenuKeyboard(); }, -2, is((MenuOptions*)nullptr)},
-        {"credits", [] { return new MenuCredits(); }, 15, is((MenuMain*)nullptr)},
-    };
+    const std::vector<ScreenRoot> roots = GameScreens();
+    const std::vector<WalkedScreen> screens = WalkScreens(roots);
     for (const Input& input : inputs) {
-        for (const Case& c : cases) {
-            const std::string where = std::string(input.what) + ", " + c.screen;
+        for (const WalkedScreen& screen : screens) {
+            const std::string where = std::string(input.what) + ", " + screen.what;
             Menu::SetKeysLead(false); // nothing lit at first, as from the pointer
-            Menu* pmenu = Show(c.make());
+            Menu* pmenu = Reach(screen, roots);
             std::vector<int> navigable;
             for (int i = 0; i < pmenu->GetItemCount(); ++i)
                 if (pmenu->DoesItemReactToMouse(i) && !ItemText(i).empty())
                     navigable.push_back(i);
             ASSERT_FALSE(navigable.empty()) << where;
-            // -2: the screen's last item that reacts, its way back.
-            EXPECT_EQ(pmenu->GetBackItem(), c.iBack == -2 ? navigable.back() : c.iBack) << where;
+            const auto it = backItems.find(screen.klass);
+            const int iBack = it != backItems.end() ? it->second : navigable.back();
+            EXPECT_EQ(pmenu->GetBackItem(), iBack) << where;
 
             const int cHover = Menu::CountHoverSounds();
             for (size_t k = 0; k <= navigable.size(); ++k) {
@@ -591,15 +661,14 @@ TEST_F(MenuScreens, KeysAndControllerWalkEveryScreen)
 
             // A fresh screen: up from nothing lit starts at the bottom.
             Menu::SetKeysLead(false);
-            pmenu = Show(c.make());
+            pmenu = Reach(screen, roots);
             input.up();
             EXPECT_EQ(pmenu->GetHoverIndex(), navigable.back()) << where;
-            if (!c.isAfter)
-                continue;
+            // Esc does what a click on the way back does.
             const int cClick = Menu::CountClickSounds();
             input.back();
-            EXPECT_TRUE(c.isAfter(Menu::GetCurrent())) << where;
-            EXPECT_EQ(Menu::CountClickSounds() - cClick, c.iBack == -1 ? 0 : 1) << where;
+            EXPECT_EQ(ScreenClass(Menu::GetCurrent()), iBack < 0 ? screen.klass : screen.leadsTo.at(iBack)) << where;
+            EXPECT_EQ(Menu::CountClickSounds() - cClick, iBack < 0 ? 0 : 1) << where;
         }
     }
 }
@@ -617,7 +686,7 @@ TEST_F(MenuScreens, ReturnSpaceEnterAndARunTheLitItemAsAClick)
     };
     for (const auto& r : runs) {
         Menu::SetKeysLead(false); // entered by the pointer
-        Menu* pmenu = Show(new MenuOptions());
+        Menu* pmenu = Show(std::make_unique<MenuOptions>());
         const int cClick = Menu::CountClickSounds();
         r.run();
         EXPECT_EQ(Menu::GetCurrent(), pmenu) << r.what << ": nothing lit, nothing runs";
@@ -632,15 +701,16 @@ TEST_F(MenuScreens, ReturnSpaceEnterAndARunTheLitItemAsAClick)
 
 TEST_F(MenuScreens, PointerAndKeysTakeTheHighlightFromEachOther)
 {
-    Menu* pmenu = Show(new MenuOptions());
+    Menu* pmenu = Show(std::make_unique<MenuOptions>());
     PressKey(KeyCode::kDownArrow);
-    EXPECT_EQ(pmenu->GetHoverIndex(), 0);
-    MoveOnto(2);
-    EXPECT_EQ(pmenu->GetHoverIndex(), 2);
-    EXPECT_EQ(pmenu->GetItemOverlay(0)->GetTexture()->textColor().r, 0.7f) << "the key's item goes grey";
+    EXPECT_EQ(pmenu->GetHoverIndex(), MenuOptions::kGraphics);
+    MoveOnto(MenuOptions::kSound);
+    EXPECT_EQ(pmenu->GetHoverIndex(), MenuOptions::kSound);
+    EXPECT_EQ(pmenu->GetItemOverlay(MenuOptions::kGraphics)->GetTexture()->textColor().r, 0.7f)
+        << "the key's item goes grey";
     PressKey(KeyCode::kDownArrow);
-    EXPECT_EQ(pmenu->GetHoverIndex(), 3) << "keys go on from the pointer's item";
-    EXPECT_EQ(pmenu->GetItemOverlay(2)->GetTexture()->textColor().r, 0.7f);
+    EXPECT_EQ(pmenu->GetHoverIndex(), MenuOptions::kBackToMainMenu) << "keys go on from the pointer's item";
+    EXPECT_EQ(pmenu->GetItemOverlay(MenuOptions::kSound)->GetTexture()->textColor().r, 0.7f);
     MoveTo({2, 2});
     EXPECT_EQ(pmenu->GetHoverIndex(), -1);
     PressKey(KeyCode::kEscape);
@@ -649,35 +719,35 @@ TEST_F(MenuScreens, PointerAndKeysTakeTheHighlightFromEachOther)
 
 TEST_F(MenuScreens, KeyCaptureTakesTheArrowsEscCancelsAndATakenKeyIsSwapped)
 {
-    MenuKeyboard* pmenu = Show(new MenuKeyboard());
+    MenuKeyboard* pmenu = Show(std::make_unique<MenuKeyboard>());
     PressKey(KeyCode::kDownArrow);
     PressKey(KeyCode::kReturn); // waits for the throttle-up key
-    ASSERT_EQ(pmenu->GetItemAwaitingKey(), 0);
+    ASSERT_EQ(pmenu->GetItemAwaitingKey(), MenuKeyboard::kThrottleUpKey);
     PressKey(KeyCode::kEscape);
     EXPECT_EQ(Menu::GetCurrent(), pmenu) << "Esc cancels, it does not leave";
     EXPECT_EQ(pmenu->GetItemAwaitingKey(), -1);
     EXPECT_EQ(GameSettings::GetUniCharParam(SettingKey::kKeyDefaultThrustUp), 'w');
-    EXPECT_EQ(ItemText(0), "Increase Throttle Key: w");
+    EXPECT_EQ(ItemText(MenuKeyboard::kThrottleUpKey), "Increase Throttle Key: w");
 
     // The pause key onto the throttle-up key: the two trade places, so the
     // keyboard keeps a throttle-up (the fault this mends).
-    MoveOnto(2);
+    MoveOnto(MenuKeyboard::kPauseKey);
     PressKey(KeyCode::kReturn);
     PressKey('w');
     EXPECT_EQ(GameSettings::GetUniCharParam(SettingKey::kKeyDefaultPause), 'w');
     EXPECT_EQ(GameSettings::GetUniCharParam(SettingKey::kKeyDefaultThrustUp), KeyCode::kEscape);
-    EXPECT_EQ(ItemText(0), "Increase Throttle Key: Esc");
-    EXPECT_EQ(ItemText(2), "Pause Game key: w");
+    EXPECT_EQ(ItemText(MenuKeyboard::kThrottleUpKey), "Increase Throttle Key: Esc");
+    EXPECT_EQ(ItemText(MenuKeyboard::kPauseKey), "Pause Game key: w");
 
     // The arrows are keys to bind while it waits; Up is the steer-up key's.
-    MoveOnto(1);
+    MoveOnto(MenuKeyboard::kThrottleDownKey);
     PressKey(KeyCode::kSpace);
     PressKey(KeyCode::kUpArrow);
     EXPECT_EQ(GameSettings::GetUniCharParam(SettingKey::kKeyDefaultThrustDown), KeyCode::kUpArrow);
     EXPECT_EQ(GameSettings::GetUniCharParam(SettingKey::kKeySteerUp), 's');
-    EXPECT_EQ(pmenu->GetHoverIndex(), 1);
+    EXPECT_EQ(pmenu->GetHoverIndex(), MenuKeyboard::kThrottleDownKey);
     PressKey(KeyCode::kDownArrow); // walks again once the key is taken
-    EXPECT_EQ(pmenu->GetHoverIndex(), 2);
+    EXPECT_EQ(pmenu->GetHoverIndex(), MenuKeyboard::kPauseKey);
 
     // Every action still has a key of its own.
     const char* const keys[] = {SettingKey::kKeyDefaultThrustUp, SettingKey::kKeyDefaultThrustDown,
@@ -691,12 +761,12 @@ TEST_F(MenuScreens, KeyCaptureTakesTheArrowsEscCancelsAndATakenKeyIsSwapped)
 
     // Esc on the pause key binds it, so the default pause key can always be
     // had back; the throttle-up key takes its old key again by the swap.
-    MoveOnto(2);
+    MoveOnto(MenuKeyboard::kPauseKey);
     PressKey(KeyCode::kReturn);
     PressKey(KeyCode::kEscape);
     EXPECT_EQ(GameSettings::GetUniCharParam(SettingKey::kKeyDefaultPause), KeyCode::kEscape);
     EXPECT_EQ(GameSettings::GetUniCharParam(SettingKey::kKeyDefaultThrustUp), 'w');
-    EXPECT_EQ(ItemText(2), "Pause Game key: Esc");
+    EXPECT_EQ(ItemText(MenuKeyboard::kPauseKey), "Pause Game key: Esc");
     PressKey(KeyCode::kEscape);
     EXPECT_NE(dynamic_cast<MenuOptions*>(Menu::GetCurrent()), nullptr);
 }
@@ -705,7 +775,7 @@ TEST_F(MenuScreens, KeyCaptureTakesTheArrowsEscCancelsAndATakenKeyIsSwapped)
 // so Return acts at once; Left and Right step a lit settings row.
 TEST_F(MenuScreens, KeysLightTheFirstItemAndStepRows)
 {
-    Show(new MenuMain());
+    Show(std::make_unique<MenuMain>());
     PressKey(KeyCode::kDownArrow);
     PressKey(KeyCode::kDownArrow);
     PressKey(KeyCode::kDownArrow);
@@ -715,44 +785,52 @@ TEST_F(MenuScreens, KeysLightTheFirstItemAndStepRows)
     PressKey(KeyCode::kReturn); // Graphics, at once
     ASSERT_NE(dynamic_cast<MenuGraphics*>(Menu::GetCurrent()), nullptr);
     EXPECT_EQ(Menu::GetCurrent()->GetHoverIndex(), 0);
-    EXPECT_EQ(Menu::GetCurrent()->GetItemOverlay(0)->GetTexture()->textColor().r, 1.0f) << "drawn lit";
+    EXPECT_EQ(Menu::GetCurrent()->GetItemOverlay(MenuGraphics::kViewDistance)->GetTexture()->textColor().r, 1.0f)
+        << "drawn lit";
+    const int cClick = Menu::CountClickSounds();
     PressKey(KeyCode::kRightArrow);
     EXPECT_FLOAT_EQ(GameSettings::GetFloatParam(SettingKey::kFogEndHigh), 65.0f);
     PressKey(KeyCode::kLeftArrow);
     PressKey(KeyCode::kLeftArrow);
     EXPECT_FLOAT_EQ(GameSettings::GetFloatParam(SettingKey::kFogEndHigh), 40.0f);
-    EXPECT_EQ(ItemText(0), "View Distance:  LOW");
+    EXPECT_EQ(ItemText(MenuGraphics::kViewDistance), "View Distance:  LOW");
+    EXPECT_EQ(Menu::CountClickSounds() - cClick, 3) << "each step sounds as a click does";
     for (int i = 0; i < 3; ++i)
         PressKey(KeyCode::kDownArrow); // past the spacer to the ghost
     PressKey(KeyCode::kLeftArrow);
     EXPECT_EQ(GameSettings::GetIntParam(SettingKey::kGhost), 0);
     EXPECT_EQ(Menu::GetCurrent()->GetItemCount(), 10);
+    MoveOnto(MenuGraphics::kBack);
+    const int cClickBack = Menu::CountClickSounds();
+    PressKey(KeyCode::kRightArrow);
+    EXPECT_EQ(Menu::CountClickSounds(), cClickBack) << "Right on a line that is no settings row does nothing";
+    EXPECT_NE(dynamic_cast<MenuGraphics*>(Menu::GetCurrent()), nullptr);
 
-    Show(new MenuSound());
-    MoveOnto(1);
+    Show(std::make_unique<MenuSound>());
+    MoveOnto(MenuSound::kMusicVolume);
     PressKey(KeyCode::kLeftArrow);
     EXPECT_FLOAT_EQ(GameSettings::GetFloatParam(SettingKey::kMusicVolume), 0.2f);
     PressKey(KeyCode::kRightArrow);
     PressKey(KeyCode::kRightArrow);
     EXPECT_FLOAT_EQ(GameSettings::GetFloatParam(SettingKey::kMusicVolume), 1.0f);
 
-    Show(new MenuKeyboard());
-    MoveOnto(10);
-    EXPECT_EQ(ItemText(10), "Pointer Sensitivity:  1.00");
+    Show(std::make_unique<MenuKeyboard>());
+    MoveOnto(MenuKeyboard::kPointerSensitivity);
+    EXPECT_EQ(ItemText(MenuKeyboard::kPointerSensitivity), "Pointer Sensitivity:  1.00");
     PressKey(KeyCode::kRightArrow);
     EXPECT_FLOAT_EQ(GameSettings::GetFloatParam(SettingKey::kMouseSensitivity), 1.5f);
-    Click(10);
-    Click(10);
+    Click(MenuKeyboard::kPointerSensitivity);
+    Click(MenuKeyboard::kPointerSensitivity);
     EXPECT_FLOAT_EQ(GameSettings::GetFloatParam(SettingKey::kMouseSensitivity), 0.5f) << "it wraps";
-    MoveOnto(11);
-    EXPECT_EQ(ItemText(11), "Pointer Dead Zone:  5%");
+    MoveOnto(MenuKeyboard::kPointerDeadZone);
+    EXPECT_EQ(ItemText(MenuKeyboard::kPointerDeadZone), "Pointer Dead Zone:  5%");
     PressKey(KeyCode::kLeftArrow);
     EXPECT_FLOAT_EQ(GameSettings::GetFloatParam(SettingKey::kMouseDeadCenterPct), 0.0f);
-    EXPECT_EQ(ItemText(11), "Pointer Dead Zone:  0%");
+    EXPECT_EQ(ItemText(MenuKeyboard::kPointerDeadZone), "Pointer Dead Zone:  0%");
 
     // Entered by the pointer, nothing is lit.
-    MoveOnto(13);
-    Click(13);
+    MoveOnto(MenuKeyboard::kBack);
+    Click(MenuKeyboard::kBack);
     EXPECT_EQ(Menu::GetCurrent()->GetHoverIndex(), -1);
 }
 
@@ -780,8 +858,8 @@ TEST_F(MenuScreens, TheEndScreenComparesWithTheReplayRacedAgainst)
     result.ms = 131800;
     result.fHadBest = result.fVsReplay = true;
     result.bestMs = 131290;
-    Show(new MenuEndGame(131, result));
-    EXPECT_EQ(ItemText(6), "Exact Time: 2:11.80   +0.51 vs. replay 2:11.29");
+    Show(std::make_unique<MenuEndGame>(131, result));
+    EXPECT_EQ(ItemText(MenuEndGame::kExactTime), "Exact Time: 2:11.80   +0.51 vs. replay 2:11.29");
 }
 
 TEST_F(MenuScreens, EveryScreenFitsEveryWindowSize)
@@ -816,25 +894,12 @@ TEST_F(MenuScreens, EveryScreenFitsEveryWindowSize)
     for (uint32_t seed = 1; seed <= 12; ++seed)
         ASSERT_TRUE(store.Offer(seed, FieldSettingsFromStore(), run));
     ASSERT_TRUE(store.Offer(DailySeed(2026, 12, 18), FieldSettingsFromStore(), run));
-    struct Screen {
-        const char* name;
-        std::function<Menu*()> make;
-    };
-    const Screen screens[] = {
-        {"main", [] { return new MenuMain(); }},
-        {"pause", [] { return new MenuPaused(); }},
-        {"end of race", [&result] { return new MenuEndGame(95, result); }},
-        {"end of race against a replay", [&rival] { return new MenuEndGame(95, rival); }},
-        {"fastest times", [] { return new MenuFastestTimes(); }},
-        {"options", [] { return new MenuOptions(); }},
-        {"graphics", [] { return new MenuGraphics(); }},
-        {"sound", [] { return new MenuSound(); }},
-        {"keyboard", [] { return new MenuKeyboard(); }},
-        {"credits", [] { return new MenuCredits(); }},
-        {"records", [] { return new MenuRecords(); }},
-    };
-    for (const Screen& screen : screens) {
-        Menu* pmenu = Show(screen.make());
+    const std::vector<ScreenRoot> roots = GameScreens({
+        {"end of race", [&result] { return std::make_unique<MenuEndGame>(95, result); }},
+        {"end of race against a replay", [&rival] { return std::make_unique<MenuEndGame>(95, rival); }},
+    });
+    for (const WalkedScreen& screen : WalkScreens(roots)) {
+        Menu* pmenu = Reach(screen, roots);
         for (const auto& size : sizes) {
             const int W = size[0], H = size[1];
             Frame(W, H);
@@ -853,7 +918,7 @@ TEST_F(MenuScreens, EveryScreenFitsEveryWindowSize)
                     boxes.push_back({"split " + std::to_string(i), BoxOf(pend->GetSplitOverlay(i))});
             for (const auto& [what, r] : boxes) {
                 const std::string where =
-                    std::string(screen.name) + " " + what + " at " + std::to_string(W) + "x" + std::to_string(H);
+                    screen.what + " " + what + " at " + std::to_string(W) + "x" + std::to_string(H);
                 EXPECT_GT(r.w, 0) << where;
                 EXPECT_GE(r.x, 0) << where;
                 EXPECT_GE(r.y, 0) << where;
@@ -863,7 +928,7 @@ TEST_F(MenuScreens, EveryScreenFitsEveryWindowSize)
             for (int i = 0; i + 1 < pmenu->GetItemCount(); ++i) {
                 const Rect a = BoxOf(pmenu->GetItemOverlay(i)), b = BoxOf(pmenu->GetItemOverlay(i + 1));
                 EXPECT_LE(a.y + a.h, b.y + 1)
-                    << screen.name << " items " << i << " and " << i + 1 << " at " << W << "x" << H;
+                    << screen.what << " items " << i << " and " << i + 1 << " at " << W << "x" << H;
             }
         }
     }
@@ -893,7 +958,7 @@ TEST_F(MenuScreens, EveryScreenFitsEveryWindowSize)
 TEST_F(MenuScreens, PauseScreenLeavesTheCockpitClear)
 {
     Universe universe;
-    Menu* pmenu = Show(new MenuPaused());
+    Menu* pmenu = Show(std::make_unique<MenuPaused>());
     const int sizes[][2] = {{640, 480}, {800, 600}, {1024, 768}, {1280, 720}, {1920, 1080}, {3840, 2160}};
     for (const auto& size : sizes) {
         const int W = size[0], H = size[1];
@@ -963,7 +1028,7 @@ TEST_F(MenuScreens, PauseScreenStandsOverANearGate)
     universe.ClearField();
     const TQ3Vector3D gate = universe.GetWaypointPos(0);
     const TQ3Vector3D eye = {gate.x, gate.y, gate.z + 0.9f};
-    Menu* pmenu = Show(new MenuPaused());
+    Menu* pmenu = Show(std::make_unique<MenuPaused>());
     universe.Pause();
     auto frameFacing = [&](const TQ3Vector3D& target) {
         rendertest::AimShip(&universe, eye, target);
@@ -1007,7 +1072,7 @@ TEST_F(MenuScreens, PauseScreenStandsOverANearGate)
 // large, rasterised at that size (the texture is the box, not stretched).
 TEST_F(MenuScreens, TextScalesWithTheViewHeightAndStaysCrisp)
 {
-    Menu* pmenu = Show(new MenuOptions());
+    Menu* pmenu = Show(std::make_unique<MenuOptions>());
     Universe universe;
     struct Case {
         int w, h;

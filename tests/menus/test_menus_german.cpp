@@ -28,31 +28,31 @@ TEST_F(MenuGerman, ScreensShowTheGermanCatalogue)
         texts.resize(std::min(count, texts.size()));
         return texts;
     };
-    Show(new MenuMain());
+    Show(std::make_unique<MenuMain>());
     EXPECT_EQ(firstItems(4), (std::vector<std::string>{"Rennen starten", "Bestzeiten ansehen", "Optionen", "Credits"}));
     EXPECT_EQ(ItemTexts().back(), "Beenden");
 
     StoreRaceTimes({95, 0, 0, 0, 0});
-    Show(new MenuEndGame(80));
+    Show(std::make_unique<MenuEndGame>(80));
     EXPECT_EQ(firstItems(5), (std::vector<std::string>{"Gesamtzeit: 1:20", "Deine Zeit landet auf Platz EINS", "",
                                                        "Rennen neu starten", "Hauptmenü"}));
-    Show(new MenuFastestTimes());
-    EXPECT_EQ(ItemText(0), "#1:  1:20");
-    EXPECT_EQ(ItemText(6), "Bestzeiten löschen");
+    Show(std::make_unique<MenuFastestTimes>());
+    EXPECT_EQ(ItemText(MenuFastestTimes::kFirstTime), "#1:  1:20");
+    EXPECT_EQ(ItemText(MenuFastestTimes::kClearTimes), "Bestzeiten löschen");
 
-    Show(new MenuSound());
-    EXPECT_EQ(ItemText(0), "Soundeffekte:  EIN");
-    EXPECT_EQ(ItemText(3), "Zurück zu den Optionen");
+    Show(std::make_unique<MenuSound>());
+    EXPECT_EQ(ItemText(MenuSound::kSoundVolume), "Soundeffekte:  EIN");
+    EXPECT_EQ(ItemText(MenuSound::kBack), "Zurück zu den Optionen");
 
-    Show(new MenuKeyboard());
-    EXPECT_EQ(ItemText(0), "Taste für mehr Schub: w");
-    EXPECT_EQ(ItemText(2), "Taste für Pause: Esc");
+    Show(std::make_unique<MenuKeyboard>());
+    EXPECT_EQ(ItemText(MenuKeyboard::kThrottleUpKey), "Taste für mehr Schub: w");
+    EXPECT_EQ(ItemText(MenuKeyboard::kPauseKey), "Taste für Pause: Esc");
     GameSettings::SetUniCharParam(SettingKey::kKeyDefaultPause, KeyCode::kSpace);
-    Show(new MenuKeyboard());
-    EXPECT_EQ(ItemText(2), "Taste für Pause: Space");
+    Show(std::make_unique<MenuKeyboard>());
+    EXPECT_EQ(ItemText(MenuKeyboard::kPauseKey), "Taste für Pause: Space");
 
-    Show(new MenuCredits());
+    Show(std::make_unique<MenuCredits>());
     EXPECT_EQ(ItemText(4), "Dank auch an:");
-    EXPECT_EQ(ItemText(10), "     „Ignition“ vom Vortlane-Asset-Generator – siehe README");
-    EXPECT_EQ(ItemText(15), "Zurück zum Hauptmenü");
+    EXPECT_EQ(ItemText(MenuCredits::kFirstTrackLine), "     „Ignition“ vom Vortlane-Asset-Generator – siehe README");
+    EXPECT_EQ(ItemText(MenuCredits::kBack), "Zurück zum Hauptmenü");
 }

@@ -173,7 +173,7 @@ TEST_F(ReplayGame, AFinishedRaceIsRecordedAndItsReplayFliesTheSameRace)
     Game::pGame->SwitchToState(kGameStateMenu);
     EXPECT_FALSE(Game::pGame->IsReplaying());
     EXPECT_EQ(GameSettings::GetFloatParam(SettingKey::kAsteroidsDensityCenter), 0.5f);
-    Menu::SetCurrent(new MenuMain());
+    Menu::SetCurrent(std::make_unique<MenuMain>());
 }
 
 // --race FILE: a committed demo raced against. The race is on the demo's
@@ -219,7 +219,7 @@ TEST_F(ReplayGame, RacingAgainstADemoUsesItsFieldSettingsAndItsRunAsTheGhost)
     EXPECT_EQ(Game::pGame->GetRival(), nullptr);
     EXPECT_EQ(Game::pGame->GetRaceSettings().densityCenter, 0.25f);
     Game::pGame->SwitchToState(kGameStateMenu);
-    Menu::SetCurrent(new MenuMain());
+    Menu::SetCurrent(std::make_unique<MenuMain>());
 }
 
 // Against a finished run, the end screen and the splits compare with that
@@ -245,7 +245,7 @@ TEST_F(ReplayGame, AFinishedRivalIsWhatTheEndScreenComparesWith)
     const std::string exact = Menu::GetCurrent()->GetItemOverlay(6)->GetString();
     EXPECT_NE(exact.find("+0.00 vs. replay " + FormatRaceTime(replay.result.ms)), std::string::npos) << exact;
     Game::pGame->SwitchToState(kGameStateMenu);
-    Menu::SetCurrent(new MenuMain());
+    Menu::SetCurrent(std::make_unique<MenuMain>());
 }
 
 // The viewer's keys while a replay plays: speed, hold and restart.
@@ -288,7 +288,7 @@ TEST_F(ReplayGame, TheReplayViewerHoldsChangesSpeedAndRestarts)
     EXPECT_EQ(clock(), 0.0);
     Game::pGame->SwitchToState(kGameStateMenu);
     EXPECT_FALSE(Game::pGame->IsReplaying());
-    Menu::SetCurrent(new MenuMain());
+    Menu::SetCurrent(std::make_unique<MenuMain>());
 }
 
 // A recording that stops short of the finish ends on the end-of-race
@@ -312,7 +312,7 @@ TEST_F(ReplayGame, AReplayEndingBeforeTheFinishEndsOnTheEndScreen)
     ASSERT_NE(dynamic_cast<MenuEndGame*>(Menu::GetCurrent()), nullptr);
     EXPECT_FALSE(Game::pGame->GetUniverse()->IsRaceFinished());
     Game::pGame->SwitchToState(kGameStateMenu);
-    Menu::SetCurrent(new MenuMain());
+    Menu::SetCurrent(std::make_unique<MenuMain>());
 }
 
 // The costliest recordings the reader takes check in about a second, and a
@@ -371,5 +371,5 @@ TEST_F(ReplayGame, WritesTheDemoRecordingsWhenAsked)
         std::printf("%s: %d gates, %lld ms\n", demo.name, replay.result.gates, (long long)replay.result.ms);
         Game::pGame->SwitchToState(kGameStateMenu);
     }
-    Menu::SetCurrent(new MenuMain());
+    Menu::SetCurrent(std::make_unique<MenuMain>());
 }

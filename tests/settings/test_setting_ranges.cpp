@@ -62,10 +62,12 @@ protected:
 
 TEST_F(SettingRanges, HostileNumbersStillBuildAWorldACockpitAndEveryMenu)
 {
-    const std::function<Menu*()> screens[] = {
-        [] { return new MenuMain(); },         [] { return new MenuPaused(); },   [] { return new MenuEndGame(80); },
-        [] { return new MenuFastestTimes(); }, [] { return new MenuOptions(); },  [] { return new MenuGraphics(); },
-        [] { return new MenuSound(); },        [] { return new MenuKeyboard(); }, [] { return new MenuCredits(); },
+    const std::function<std::unique_ptr<Menu>()> screens[] = {
+        [] { return std::make_unique<MenuMain>(); },      [] { return std::make_unique<MenuPaused>(); },
+        [] { return std::make_unique<MenuEndGame>(80); }, [] { return std::make_unique<MenuFastestTimes>(); },
+        [] { return std::make_unique<MenuOptions>(); },   [] { return std::make_unique<MenuGraphics>(); },
+        [] { return std::make_unique<MenuSound>(); },     [] { return std::make_unique<MenuKeyboard>(); },
+        [] { return std::make_unique<MenuCredits>(); },
     };
     const double inf = std::numeric_limits<double>::infinity();
     for (int i = 0; i < kSettingDefaultCount; ++i) {

@@ -1,0 +1,37 @@
+// SPDX-License-Identifier: MIT
+#include "menus/MenuCommon.h"
+
+#include "core/Game.h"
+#include "gfx/Overlay.h"
+#include "menus/MenuMain.h"
+#include "menus/MenuText.h"
+#include "race/FieldCode.h"
+
+void RaceAndClearMenu()
+{
+    Game::pGame->SwitchToState(kGameStateRacing);
+    Menu::ClearCurrent();
+}
+
+void RaceFieldAndClearMenu(uint32_t seed, const FieldSettings& settings)
+{
+    Game::pGame->RaceField(seed, settings);
+    Menu::ClearCurrent();
+}
+
+void BackToMainMenu()
+{
+    Game::pGame->SwitchToState(kGameStateMenu);
+    Menu::SetCurrent(std::make_unique<MenuMain>());
+}
+
+std::string FieldLine(uint32_t seed)
+{
+    const FieldDensity density = Game::pGame ? FieldDensityOf(Game::pGame->GetRaceSettings()) : FieldDensity::kNormal;
+    return MenuString("Field: ") + FieldCodeForDisplay(seed, density);
+}
+
+void SetBoxText(Overlay* poverlay, const char* szEnglish)
+{
+    poverlay->SetString(MenuItemText(MenuString(szEnglish).c_str()).c_str());
+}

@@ -1,0 +1,22 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "menus/Menu.h"
+
+// Who made the game and what it is made with, and the way back.
+class MenuCredits : public Menu {
+public:
+    static constexpr int kcTrackLines = 4;
+    enum Item {
+        kFirstTrackLine = 10, // one line per music track, after the fixed lines
+        kClosingThanks = kFirstTrackLine + kcTrackLines,
+        kBack,
+        kcItems
+    };
+
+    MenuCredits();
+    ~MenuCredits() override;
+    bool MouseUp(int iItem) override;
+    bool DoesItemReactToMouse(int iItem) const override;
+    void Reposition(int width, int height) override;
+};

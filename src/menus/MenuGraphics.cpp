@@ -1,0 +1,61 @@
+// SPDX-License-Identifier: MIT
+#include "menus/MenuGraphics.h"
+
+#include "menus/MenuOptions.h"
+#include "menus/MenuText.h"
+#include "menus/SettingRow.h"
+#include "settings/GameSettings.h"
+#include "settings/SettingKeys.h"
+
+#include <iterator>
+
+// Each word carries what it describes, so that a language can make it agree
+// (msgctxt).
+static const SettingLevel kaViewDistanceLevels[] = {{NC_("view distance", "LOW"), 40.0f},
+                                                    {NC_("view distance", "NORMAL"), 50.0f},
+                                                    {NC_("view distance", "HIGH"), 65.0f}};
+static const SettingLevel kaAsteroidDetailLevels[] = {
+    {NC_("asteroid detail", "LOW"), 5}, {NC_("asteroid detail", "NORMAL"), 7}, {NC_("asteroid detail", "HIGH"), 9}};
+static const SettingLevel kaAsteroidDensityLevels[] = {{NC_("asteroid density", "HALF"), 0.25f},
+                                                       {NC_("asteroid density", "NORMAL"), 0.5f}};
+// Round the best run, the par run and none.
+static const SettingLevel kaGhostLevels[] = {
+    {NC_("switch", "OFF"), kGhostOff}, {NC_("ghost", "BEST"), kGhostBest}, {NC_("ghost", "PAR"), kGhostPar}};
+static const SettingLevel kaOnOffLevels[] = {{NC_("switch", "OFF"), 0}, {NC_("switch", "ON"), 1}};
+static const SettingLevel kaSplitColourLevels[] = {{NC_("split colours", "GREEN/RED"), 0},
+                                                   {NC_("split colours", "BLUE/ORANGE"), 1}};
+
+// Half density also pushes the near fog out, as the two go together.
+static void StoreNearFogForDensity(int iLevel)
+{
+    GameSettings::SetFloatParam(SettingKey::kFogEndLow, iLevel == 0 ? 30.0f : 20.0f);
+}
+
+static const SettingRow kaGraphicsRows[] = {
+    {MenuGraphics::kViewDistance, N_("View Distance:  "), SettingKey::kFogEndHigh, kaViewDistanceLevels,
+     LevelRule::kReached, StoredAs::kFloat},
+    {MenuGraphics::kAsteroidDetail, N_("Asteroid Detail:  "), SettingKey::kAsteroidsSmoothness, kaAsteroidDetailLevels,
+     LevelRule::kReached},
+    {MenuGraphics::kAsteroidDensity, N_("Asteroid Density:  "), SettingKey::kAsteroidsDensityCenter,
+     kaAsteroidDensityLevels, LevelRule::kReached, StoredAs::kFloat, StoreNearFogForDensity},
+    {MenuGraphics::kGhost, N_("Ghost:  "), SettingKey::kGhost, kaGhostLevels},
+    {MenuGraphics::kShipLight, N_("Ship Light:  "), SettingKey::kShipLight, kaOnOffLevels},
+    {MenuGraphics::kGateMarker, N_("Gate Marker:  "), SettingKey::kGateMarker, kaOnOffLevels},
+    {MenuGraphics::kDangerWarning, N_("Danger Warning:  "), SettingKey::kDangerWarning, kaOnOffLevels},
+    {MenuGraphics::kSplitColours, N_("Split Colours:  "), SettingKey::kSplitColours, kaSplitColourLevels},
+};
+
+MenuGraphics::MenuGraphics()
+    : Menu(0, 0, kcItems, kszMenuFont, knMenuFontSize)
+{
+    SetSettingRows(kaGraphicsRows, int(std::size(kaGraphicsRows)));
+    SetItemText(kBack, MenuString("Back to Options").c_str());
+}
+
+MenuGraphics::~MenuGraphics() = default;
+
+void MenuGraphics::SetStringForItem(int iItem) { ShowSettingRow(iItem); }
+
+void MenuGraphics::RotateSetting(int iItem, int direction) { StepSettingRow(iItem, direction); }
+
+bool MenuGraphics::MouseUp(int iItem) { return ClickSettingsRowOrBack<MenuOptions>(iItem, kBack); }

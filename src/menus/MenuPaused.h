@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "menus/Menu.h"
+
+// Over the frozen race: the three actions, the field's code, the controls
+// card and the field's par medals.
+class MenuPaused : public Menu {
+public:
+    static constexpr int kcCardLines = 3;
+    enum Item {
+        kContinueRace,
+        kMainMenu,
+        kRaceFieldAgain,
+        kFieldLine = kRaceFieldAgain + 2, // under a spacer
+        kFirstCardLine = kFieldLine + 2,  // under a spacer
+        kParLine = kFirstCardLine + kcCardLines,
+        kcItems
+    };
+
+    MenuPaused();
+    ~MenuPaused() override;
+    bool MouseUp(int iItem) override;
+    bool DoesItemReactToMouse(int iItem) const override;
+    // The column stands above the cockpit, so the controls card under the
+    // items never covers the frozen clock and gauges.
+    void Reposition(int width, int height) override;
+    // Over a veil that keeps the items readable whatever the scene shows.
+    void Render(int width, int height) override;
+};
