@@ -71,6 +71,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         event.text.text[sizeof event.text.text - 1] = '\0';
         if (type == SDL_TEXTEDITING)
             event.edit.text[sizeof event.edit.text - 1] = '\0';
+        // And gives only scancodes of its own enumeration.
+        if (type == SDL_KEYDOWN || type == SDL_KEYUP) {
+            Uint32 raw = 0;
+            std::memcpy(&raw, &event.key.keysym.scancode, sizeof raw);
+            event.key.keysym.scancode = SDL_Scancode(raw % SDL_NUM_SCANCODES);
+        }
 
         InputEvent input;
         for (bool fInput = forwarder.Forward(event, view, &input); fInput; fInput = forwarder.TakePending(&input))

@@ -189,8 +189,10 @@ bool ReplayFromText(const std::string& text, Replay* preplay, std::string* preas
             // carriage returns would lose one to the line end each round.
             replay.build.clear();
             for (char c : words.aword[1].substr(0, 64))
-                if (c > ' ' && c < 0x7f)
+                if (c != '\r')
                     replay.build += c;
+            if (replay.build.empty())
+                replay.build = "unknown";
             fGotBuild = true;
         } else if (key == "rules" && words.count == 2) {
             if (!ParseUnsigned(words.aword[1], &replay.rules) || replay.rules < 1)

@@ -176,4 +176,15 @@ TEST(Replay, LinesEndingInCarriageReturnReadAsTheSameFormat)
     doubled.replace(doubled.find(buildLine), buildLine.size(), "build " + SampleReplay().build + "\r\r\r\n");
     ASSERT_TRUE(ReplayFromText(doubled, &replay, &reason)) << reason;
     EXPECT_EQ(ReplayToText(replay), good);
+
+    // Builds the fuzzer found: each must read back as it was written.
+    for (const std::string& build : {std::string("\r\r\r"), std::string(70, '\xff') + "1.0.0"}) {
+        std::string odd = good;
+        odd.replace(odd.find(buildLine), buildLine.size(), "build " + build + "\n");
+        ASSERT_TRUE(ReplayFromText(odd, &replay, &reason)) << reason;
+        const std::string written = ReplayToText(replay);
+        Replay reread;
+        ASSERT_TRUE(ReplayFromText(written, &reread, &reason)) << reason;
+        EXPECT_EQ(ReplayToText(reread), written);
+    }
 }
