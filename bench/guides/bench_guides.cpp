@@ -80,9 +80,9 @@ void BM_FrameWithGuides(benchmark::State& state)
     world.ClearField();
     Camera& ship = *world.GetCamera();
     // A rock at the nose, so the warning stands at full strength.
-    Roid* proid = new Roid(&world);
+    auto proid = std::make_unique<Roid>(&world);
     proid->SetSize(0.6f);
-    world.SetFieldSlot(5, 5, 5, Universe::CoordToDensity(5), proid);
+    world.SetFieldSlot(5, 5, 5, Universe::CoordToDensity(5), std::move(proid));
     ship.SetPos({5.0f, 5.0f, 6.0f});
     ship.m_ptLookAt = {5.0f, 5.0f, 5.0f};
     ship.TurnToFace(5.0f, 5.0f, 5.0f);

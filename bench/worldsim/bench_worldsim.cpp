@@ -77,9 +77,9 @@ void BM_WillPathCollide_HourStep(benchmark::State& state)
     if (fClearLine) {
         pclear = std::make_unique<Universe>();
         pclear->ClearField();
-        Roid* proid = new Roid(pclear.get());
+        auto proid = std::make_unique<Roid>(pclear.get());
         proid->SetSize(0.6f);
-        pclear->SetFieldSlot(15, 15, 15, 7, proid);
+        pclear->SetFieldSlot(15, 15, 15, 7, std::move(proid));
         pworld = pclear.get();
     }
     const TQ3Vector3D from = fClearLine ? TQ3Vector3D{0.5f, 20.3f, 20.7f} : TQ3Vector3D{20.5f, 20.0f, 20.0f};

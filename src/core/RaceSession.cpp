@@ -41,21 +41,21 @@ RaceSession::RaceSession(uint32_t seed, Universe* puniverse, const ReplayFlight*
         // A run that stopped short has no time at the later gates to compare.
         m_puniverse->GetCockpit().SetBestSplits(RivalFinished() ? m_prival->asplitMs : nullptr);
         if (m_ghostChoice != kGhostOff && !m_prival->ghost.IsEmpty())
-            m_puniverse->SetGhost(new GhostPath(m_prival->ghost));
+            m_puniverse->SetGhost(std::make_unique<GhostPath>(m_prival->ghost));
         return;
     }
     if (!m_fHasBest)
         return;
     m_puniverse->GetCockpit().SetBestSplits(m_best.splitsMs);
     if (m_ghostChoice == kGhostBest && !m_best.ghost.IsEmpty())
-        m_puniverse->SetGhost(new GhostPath(m_best.ghost));
+        m_puniverse->SetGhost(std::make_unique<GhostPath>(m_best.ghost));
 }
 
 void RaceSession::ApplyPar()
 {
     m_puniverse->GetCockpit().SetParSplits(m_par.IsKnown() ? m_par.splitsMs : nullptr);
     if (m_ghostChoice == kGhostPar && m_prival == nullptr && m_par.IsKnown() && !m_par.ghost.IsEmpty())
-        m_puniverse->SetGhost(new GhostPath(m_par.ghost));
+        m_puniverse->SetGhost(std::make_unique<GhostPath>(m_par.ghost));
 }
 
 void RaceSession::ParFound(const FieldPar& par)

@@ -393,6 +393,11 @@ void GLView::DrawFrame()
         SaveScreenshot(width, height);
     }
     SDL_GL_SwapWindow(Window(m_pwindow));
+    if (width != m_drawnWidth || height != m_drawnHeight) {
+        m_drawnWidth = width;
+        m_drawnHeight = height;
+        ReturnFreedMemoryToSystem();
+    }
 }
 
 bool GLView::FitsDriver(int width, int height)

@@ -74,6 +74,10 @@ private:
     int m_maxDrawWidth = 0; // GL_MAX_VIEWPORT_DIMS
     int m_maxDrawHeight = 0;
     bool m_fToldTooLarge = false;
+    // The size of the last frame drawn: a new size replaces the driver's
+    // framebuffers, whose old pages are handed back after it.
+    int m_drawnWidth = 0;
+    int m_drawnHeight = 0;
     bool m_fPointerCaptured = false;
     bool m_fScreenshotPending = false;
     bool m_fVsync = false;

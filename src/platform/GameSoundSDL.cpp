@@ -8,21 +8,30 @@
 
 #include <SDL_mixer.h>
 
-#include <string>
-
 GameSoundSDL::GameSoundSDL(const char* name)
-    : m_pchunk(nullptr),
+    : m_path(FindResource(name, "Sounds")),
+      m_pchunk(nullptr),
       m_ichannel(-1)
 {
-    std::string path = FindResource(name, "Sounds");
-    if (path.empty() || !AudioDeviceReady())
-        return;
-    SDL_RWops* stream = OpenAudioFile(path, kMaxSoundFileBytes, "sound");
+    // The device opens now, as before, so the first effect does not wait for it.
+    if (!m_path.empty())
+        AudioDeviceReady();
+}
+
+bool GameSoundSDL::Load()
+{
+    if (m_fTriedLoad)
+        return m_pchunk != nullptr;
+    m_fTriedLoad = true;
+    if (m_path.empty() || !AudioDeviceReady())
+        return false;
+    SDL_RWops* stream = OpenAudioFile(m_path, kMaxSoundFileBytes, "sound");
     if (!stream)
-        return;
+        return false;
     m_pchunk = Mix_LoadWAV_RW(stream, 1);
     if (!m_pchunk)
-        LogLine("Audio: cannot load sound %s (%s)", path.c_str(), Mix_GetError());
+        LogLine("Audio: cannot load sound %s (%s)", m_path.c_str(), Mix_GetError());
+    return m_pchunk != nullptr;
 }
 
 GameSoundSDL::~GameSoundSDL()
@@ -33,7 +42,7 @@ GameSoundSDL::~GameSoundSDL()
 
 void GameSoundSDL::Play()
 {
-    if (!m_pchunk || IsPlaying())
+    if (!Load() || IsPlaying())
         return;
     // No free channel means the effect is dropped, as a busy mixer would.
     m_ichannel = Mix_PlayChannel(-1, m_pchunk, 0);

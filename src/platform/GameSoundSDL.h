@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <string>
+
 struct Mix_Chunk;
 
-// One short effect from the data folder's "Sounds", decoded into memory.
+// One short effect from the data folder's "Sounds", decoded into memory when
+// it first plays: the main menu's backdrop world and the game hold effects
+// only a race sounds, and decoded they take most of a megabyte.
 // Without the file or an audio device every call is a silent no-op.
 class GameSoundSDL {
 public:
@@ -16,9 +20,12 @@ public:
     void Play();
     void Stop();
     bool IsPlaying() const;
-    bool IsLoaded() const { return m_pchunk != nullptr; }
+    // Decodes the effect now unless done before; whether it is in memory.
+    bool Load();
 
 private:
+    std::string m_path; // empty without the file
+    bool m_fTriedLoad = false;
     Mix_Chunk* m_pchunk;
     int m_ichannel; // the mixer channel of the last start, -1 before
 };

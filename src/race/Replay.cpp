@@ -185,7 +185,12 @@ bool ReplayFromText(const std::string& text, Replay* preplay, std::string* preas
             continue;
         }
         if (key == "build" && words.count == 2) {
-            replay.build = std::string(words.aword[1]).substr(0, 64);
+            // Information only, so kept to what writes back as read: stray
+            // carriage returns would lose one to the line end each round.
+            replay.build.clear();
+            for (char c : words.aword[1].substr(0, 64))
+                if (c > ' ' && c < 0x7f)
+                    replay.build += c;
             fGotBuild = true;
         } else if (key == "rules" && words.count == 2) {
             if (!ParseUnsigned(words.aword[1], &replay.rules) || replay.rules < 1)

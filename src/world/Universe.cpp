@@ -96,16 +96,17 @@ Roid* Universe::RoidAtSite(int x, int y, int z) const
 
 Roid* Universe::GetFieldSlot(int x, int y, int z, int layer) const { return m_aproid[x][y][z][layer].get(); }
 
-void Universe::SetFieldSlot(int x, int y, int z, int layer, Roid* proid)
+Roid* Universe::SetFieldSlot(int x, int y, int z, int layer, std::unique_ptr<Roid> proid)
 {
     std::unique_ptr<Roid>& slot = m_aproid[x][y][z][layer];
     if (slot != nullptr)
         --m_cRoids;
-    slot.reset(proid);
-    if (proid != nullptr) {
-        proid->MoveTo((float)x, (float)y, (float)z);
+    slot = std::move(proid);
+    if (slot != nullptr) {
+        slot->MoveTo((float)x, (float)y, (float)z);
         ++m_cRoids;
     }
+    return slot.get();
 }
 
 void Universe::ClearField()
@@ -131,7 +132,7 @@ void Universe::FillField(float densityEdge, float densityCenter)
                     // follows (sizes, the course) depends on the densities.
                     const float r = Rand(m_random);
                     if (p >= r && p > 0.0f)
-                        SetFieldSlot(x, y, z, layer, new Roid(this));
+                        SetFieldSlot(x, y, z, layer, std::make_unique<Roid>(this));
                 }
     }
 }

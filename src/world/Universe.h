@@ -99,9 +99,9 @@ public:
     // The asteroid standing at a site, or null (always null off the field).
     Roid* RoidAtSite(int x, int y, int z) const;
     Roid* GetFieldSlot(int x, int y, int z, int layer) const;
-    // Takes ownership of proid (may be null), deleting what the slot held;
-    // the asteroid is moved to the slot's own coordinates.
-    void SetFieldSlot(int x, int y, int z, int layer, Roid* proid);
+    // Puts proid (may be null) in the slot, deleting what it held; the
+    // asteroid is moved to the slot's own coordinates. Returns it.
+    Roid* SetFieldSlot(int x, int y, int z, int layer, std::unique_ptr<Roid> proid);
     // Refills every layer; the fill probability runs linearly from the edge
     // density (layer 0) to the centre density (layer 7).
     void FillField(float densityEdge, float densityCenter);
@@ -114,7 +114,7 @@ public:
     int CountGatesTouched() const { return m_cGatesTouched; }
     bool IsRaceFinished() const { return m_cGatesTouched == kWaypointCount; }
     // Takes the best run's path for its ghost (null: no ghost).
-    void SetGhost(GhostPath* pghost);
+    void SetGhost(std::unique_ptr<GhostPath> pghost);
     // Where the ghost flies at the current race clock; false while there is
     // none to show (no path, or the race stands paused).
     bool GetGhostPosition(TQ3Vector3D* ppos) const;

@@ -11,7 +11,7 @@ double Universe::GetGateTime(int iGate) const
     return iGate >= 0 && iGate < kWaypointCount ? m_atimeGate[iGate] : -1.0;
 }
 
-void Universe::SetGhost(GhostPath* pghost) { m_pghost.reset(pghost); }
+void Universe::SetGhost(std::unique_ptr<GhostPath> pghost) { m_pghost = std::move(pghost); }
 
 bool Universe::GetGhostPosition(TQ3Vector3D* ppos) const
 {

@@ -238,7 +238,7 @@ TEST(GameAssets, EveryEffectAndTrackLoads)
     const char* effects[] = {"Fanfare.AIFF",   "Controls.AIFF", "Wham.AIFF",
                              "Attention.AIFF", "Rollover.AIFF", "Click.AIFF"};
     for (const char* name : effects)
-        EXPECT_TRUE(GameSoundSDL(name).IsLoaded()) << name;
+        EXPECT_TRUE(GameSoundSDL(name).Load()) << name;
     for (const GameMusic::Track& track : GameMusic::aMusicFile) {
         GameMusicSDL music(track.szFile);
         EXPECT_TRUE(music.IsLoaded()) << track.szFile;

@@ -167,4 +167,13 @@ TEST(Replay, LinesEndingInCarriageReturnReadAsTheSameFormat)
     std::string reason;
     ASSERT_TRUE(ReplayFromText(crlf, &replay, &reason)) << reason;
     EXPECT_EQ(ReplayToText(replay), good);
+
+    // More carriage returns than one after the build: they are not part of
+    // it, so the recording writes back the same each round.
+    std::string doubled = good;
+    const std::string buildLine = "build " + SampleReplay().build + "\n";
+    ASSERT_NE(doubled.find(buildLine), std::string::npos);
+    doubled.replace(doubled.find(buildLine), buildLine.size(), "build " + SampleReplay().build + "\r\r\r\n");
+    ASSERT_TRUE(ReplayFromText(doubled, &replay, &reason)) << reason;
+    EXPECT_EQ(ReplayToText(replay), good);
 }

@@ -25,11 +25,10 @@ public:
 // lie in the field); it stands for every periodic copy of its slot.
 inline Roid* PlaceRoid(Universe& universe, int x, int y, int z, float radius)
 {
-    Roid* proid = new Roid(&universe);
+    auto proid = std::make_unique<Roid>(&universe);
     proid->SetSize(radius);
     const int layer = Universe::CoordToDensity(std::min(x, std::min(y, z)));
-    universe.SetFieldSlot(x & 15, y & 15, z & 15, layer, proid);
-    return proid;
+    return universe.SetFieldSlot(x & 15, y & 15, z & 15, layer, std::move(proid));
 }
 
 inline TQ3Vector3D V(float x, float y, float z) { return TQ3Vector3D{x, y, z}; }

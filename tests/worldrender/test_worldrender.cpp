@@ -198,9 +198,7 @@ protected:
     {
         m_puniverse->ClearField();
         const int layer = Universe::CoordToDensity(std::min(x, std::min(y, z)));
-        Roid* proid = new Roid(m_puniverse.get());
-        m_puniverse->SetFieldSlot(x % 16, y % 16, z % 16, layer, proid);
-        return proid;
+        return m_puniverse->SetFieldSlot(x % 16, y % 16, z % 16, layer, std::make_unique<Roid>(m_puniverse.get()));
     }
 
     std::unique_ptr<OffscreenGL> m_pgl;
@@ -907,10 +905,10 @@ TEST_F(WorldRender, GuidesSeenAsAPlayerSeesThem)
         const Frame sky = RenderFrame();
         // The ghost leaves the ship now, 20 units a second along each axis.
         const int64_t now = int64_t(m_puniverse->GetTimeElapsed() * 1000.0);
-        GhostPath* ppath = new GhostPath();
+        auto ppath = std::make_unique<GhostPath>();
         ppath->Append({now, kStart.x, kStart.y, kStart.z});
         ppath->Append({now + 5000, kStart.x + 100, kStart.y + 100, kStart.z + 100});
-        m_puniverse->SetGhost(ppath);
+        m_puniverse->SetGhost(std::move(ppath));
         const Frame atStart = RenderFrame();
         EXPECT_EQ(Differences(atStart, sky).count, 0) << "no ghost over the view at the start";
         m_puniverse->Tick(0.2); // the ghost 6.9 units ahead
