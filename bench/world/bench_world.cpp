@@ -446,7 +446,7 @@ int main(int argc, char** argv)
             });
         });
         const WalkFigures tSkipping =
-            TimeWalk(roidResources, [&]() { universe.DrawRoidsInView(frustum, kWidth, kHeight, 24); });
+            TimeWalk(roidResources, [&]() { universe.DrawRoidsInView(frustum, kWidth, kHeight, 24, false); });
         std::printf("  %-20s rows clipped to the frustum %7.4f ms (best %7.4f; %6d sites, %4d drawn); "
                     "whole bounding box %7.4f ms (best %7.4f; %6ld sites, %4d drawn); "
                     "clipped rows leaving out hidden asteroids %7.4f ms (best %7.4f; %4d drawn)\n",

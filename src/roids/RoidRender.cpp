@@ -487,7 +487,7 @@ void DrawBatchFromBuffers(RoidBatch* pbatch)
 
 } // namespace
 
-void Roid::RenderEnd(RoidResources& resources)
+void Roid::DrawBatch(RoidResources& resources)
 {
     RoidBatch& batch = *resources.m_pbatch;
     glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
@@ -499,5 +499,16 @@ void Roid::RenderEnd(RoidResources& resources)
     glPopClientAttrib();
     batch.placed.clear();
     batch.homeDraws.clear();
+}
+
+void Roid::RenderSoFar(RoidResources& resources)
+{
+    DrawBatch(resources);
+    glFlush();
+}
+
+void Roid::RenderEnd(RoidResources& resources)
+{
+    DrawBatch(resources);
     glDisable(GL_TEXTURE_2D);
 }

@@ -162,8 +162,10 @@ public:
     unsigned int GetStarfieldTexture() const { return m_textureCube; }
     // Draws the asteroids whose centres the frustum holds, leaving out those
     // that nearer ones surely hide (UniverseRoids.cpp); between
-    // Roid::RenderStart and RenderEnd. Returns the sites looked at.
-    int DrawRoidsInView(const Frustum& frustum, int width, int height, int depthBits);
+    // Roid::RenderStart and RenderEnd. Returns the sites looked at. With
+    // fIssueAsItGoes the kept asteroids are drawn while the rest are still
+    // being tested (Roid::RenderSoFar); without, it makes no GL call itself.
+    int DrawRoidsInView(const Frustum& frustum, int width, int height, int depthBits, bool fIssueAsItGoes);
     // Whether hidden asteroids are left out (on by default); off, every
     // asteroid in view is drawn, for comparing frames.
     void SetHiddenRoidsSkipped(bool fSkip) { m_fSkipHiddenRoids = fSkip; }

@@ -153,7 +153,7 @@ void Universe::Render(int width, int height)
     TQ3Vector3D apex;
     Vector3D_Subtract(&shipPos, &facing, &apex);
     const Frustum frustum(kFieldOfViewRadians, aspect, &apex, &facing, &m_pcamera->m_up, fogEnd + 1.0f);
-    m_cSitesVisited = DrawRoidsInView(frustum, width, height, DepthBufferBits());
+    m_cSitesVisited = DrawRoidsInView(frustum, width, height, DepthBufferBits(), true);
     Roid::RenderEnd(*m_proidResources);
     RenderSceneEnd(frustum, fogEnd);
     if (fBlend)

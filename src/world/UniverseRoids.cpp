@@ -3,8 +3,9 @@
 // asteroids in view lie behind nearer ones, and a software rasteriser pays
 // for every fragment of them. So the ones in view are taken nearest first
 // against an OcclusionGrid of those already kept, and only the ones that
-// could change a pixel are handed to Roid::Render, in the walk's own order,
-// so that the picture is the one drawing all of them gives. No GL here.
+// could change a pixel are handed to Roid::Render, so that the picture is
+// the one drawing all of them gives. The only GL here is handing the batch
+// so far to the rasteriser while the test goes on.
 #include "world/Universe.h"
 
 #include <algorithm>
@@ -38,9 +39,10 @@ void CollectSiteInView(Roid* proid, const TQ3Vector3D& site, void* pcontext)
 
 // Kept from frame to frame so that a frame allocates nothing.
 std::vector<Candidate> s_candidates;
+enum Fate : char { kToDraw, kHidden, kDrawn };
 std::vector<float> s_depths;
 std::vector<int> s_order;
-std::vector<char> s_hidden;
+std::vector<char> s_fate; // of each candidate, a Fate
 OcclusionGrid s_grid;
 // Where few asteroids hide others (a view of the field's surface) the
 // test costs more than it saves: after a test that left out fewer than one
@@ -49,16 +51,19 @@ OcclusionGrid s_grid;
 const int kWorthwhileShare = 8;
 const int kFramesBetweenTries = 7;
 int s_cFramesUntilTry = 0;
+// The kept asteroids are handed to the rasteriser after this many, then
+// after twice as many, and so on.
+const int kFirstIssuedBatch = 32;
 
 } // namespace
 
-int Universe::DrawRoidsInView(const Frustum& frustum, int width, int height, int depthBits)
+int Universe::DrawRoidsInView(const Frustum& frustum, int width, int height, int depthBits, bool fIssueAsItGoes)
 {
     s_candidates.clear();
     CollectContext collect = {&frustum, &s_candidates};
     const int cVisited = VisitSitesInView(frustum, CollectSiteInView, &collect);
     const size_t count = s_candidates.size();
-    s_hidden.assign(count, 0);
+    s_fate.assign(count, kToDraw);
     m_cRoidsHidden = 0;
     const bool fTry = m_fSkipHiddenRoids && count > 1 && s_cFramesUntilTry == 0;
     if (m_fSkipHiddenRoids && count > 1 && s_cFramesUntilTry > 0)
@@ -74,22 +79,36 @@ int Universe::DrawRoidsInView(const Frustum& frustum, int width, int height, int
         }
         std::sort(s_order.begin(), s_order.end(), [](int a, int b) { return s_depths[a] < s_depths[b]; });
         const TQ3Vector3D& eye = frustum.m_apt[Frustum::kEye];
+        int cKept = 0;
+        int cKeptAtNextIssue = kFirstIssuedBatch;
         for (const int i : s_order) {
             const Candidate& candidate = s_candidates[i];
             const int size = candidate.proid->m_iSize;
             if (s_grid.IsHidden(candidate.site, m_proidResources->RadiusOfSize(size))) {
-                s_hidden[i] = 1;
+                s_fate[i] = kHidden;
                 ++m_cRoidsHidden;
                 continue;
             }
             const int level = m_proidResources->LevelOfDetail(DistSquared(eye, candidate.site));
             s_grid.AddConvexOccluder(candidate.site, m_proidResources->GetMesh(size, level));
+            if (!fIssueAsItGoes)
+                continue;
+            // Drawn now, nearest first, so that the rasteriser's threads have
+            // the nearest (the largest on screen) while the rest are tested.
+            s_fate[i] = kDrawn;
+            ++cKept;
+            candidate.proid->Render(candidate.site, frustum);
+            if (cKept == cKeptAtNextIssue) {
+                Roid::RenderSoFar(*m_proidResources);
+                cKeptAtNextIssue *= 2;
+            }
         }
         s_cFramesUntilTry = m_cRoidsHidden * kWorthwhileShare < static_cast<int>(count) ? kFramesBetweenTries : 0;
     }
     int cDrawn = 0;
     for (size_t i = 0; i < count; ++i)
-        if (!s_hidden[i] && s_candidates[i].proid->Render(s_candidates[i].site, frustum))
+        if (s_fate[i] == kDrawn ||
+            (s_fate[i] == kToDraw && s_candidates[i].proid->Render(s_candidates[i].site, frustum)))
             ++cDrawn;
     m_cRoidsDrawn = cDrawn;
     return cVisited;
