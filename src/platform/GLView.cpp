@@ -252,7 +252,7 @@ void GLView::Run()
 {
     LogLine("awakeFromNib");
     m_fVsync = SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
-    UpdateFramePeriod();
+    UpdateRefreshRate();
     SDL_StartTextInput();
     LogLine("end awakeFromNib");
 
@@ -282,9 +282,9 @@ void GLView::WaitForNextFrame(std::chrono::steady_clock::time_point frameStart)
 {
     const auto now = std::chrono::steady_clock::now();
     const bool fRacing = m_hooks.racing && m_hooks.racing();
-    std::chrono::microseconds period = m_framePeriod;
-    if (!m_fRefreshRateKnown)
-        period = std::chrono::microseconds(1000000 / (fRacing ? kUnknownRefreshRateRacing : kUnknownRefreshRateMenus));
+    const int rate = m_refreshRate > 0 ? m_refreshRate : fRacing ? kUnknownRefreshRateRacing : kUnknownRefreshRateMenus;
+    const auto period =
+        std::chrono::microseconds(static_cast<long long>(1.0e6 / rate * (m_fVsync ? kVsyncPacingShare : 1.0)));
     if (fRacing || now - m_lastInput < kIdleAfter) {
         SleepUnlessSignalled(FrameWaitTime(frameStart, now, period));
         return;
@@ -296,17 +296,11 @@ void GLView::WaitForNextFrame(std::chrono::steady_clock::time_point frameStart)
         SDL_WaitEventTimeout(nullptr, static_cast<int>(wait.count()));
 }
 
-void GLView::UpdateFramePeriod()
+void GLView::UpdateRefreshRate()
 {
     SDL_DisplayMode mode;
-    int rate = kUnknownRefreshRateRacing;
-    m_fRefreshRateKnown = SDL_GetWindowDisplayMode(Window(m_pwindow), &mode) == 0 && mode.refresh_rate > 0;
-    if (m_fRefreshRateKnown)
-        rate = mode.refresh_rate;
-    double period = 1.0e6 / rate;
-    if (m_fVsync)
-        period *= kVsyncPacingShare;
-    m_framePeriod = std::chrono::microseconds(static_cast<long long>(period));
+    const bool fKnown = SDL_GetWindowDisplayMode(Window(m_pwindow), &mode) == 0 && mode.refresh_rate > 0;
+    m_refreshRate = fKnown ? mode.refresh_rate : 0;
 }
 
 void GLView::UpdatePointerCapture()
@@ -485,7 +479,7 @@ void GLView::HandleEvent(const SDL_Event& event)
         else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
             Reshape();
         else if (event.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED)
-            UpdateFramePeriod();
+            UpdateRefreshRate();
         break; // focus lost and minimised reach the game
     case SDL_KEYDOWN:
         if (HandleHostKey(event))

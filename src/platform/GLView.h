@@ -61,7 +61,7 @@ private:
     void Dispatch(const InputEvent& event);
     void UpdatePointerCapture();
     void ReleasePointer();
-    void UpdateFramePeriod();
+    void UpdateRefreshRate();
     void WaitForNextFrame(std::chrono::steady_clock::time_point frameStart);
 
     GLViewHooks m_hooks;
@@ -81,8 +81,7 @@ private:
     bool m_fPointerCaptured = false;
     bool m_fScreenshotPending = false;
     bool m_fVsync = false;
-    std::chrono::microseconds m_framePeriod{8333};
-    bool m_fRefreshRateKnown = false;                  // else the period follows the game's state
+    int m_refreshRate = 0;                             // the display's, per second; 0 where it does not tell
     std::chrono::microseconds m_frameCpu{0};           // processor time a frame takes, smoothed
     std::chrono::steady_clock::time_point m_lastInput; // of any SDL event
 };
