@@ -70,5 +70,6 @@ private:
 
     bool RecordHomeDraw(const TQ3Vector3D& pos, int level);
     static void MakeNewHomes(RoidResources& resources);
-    static void DrawBatch(RoidResources& resources);
+    // In parts: handed to the rasteriser part by part as it is drawn.
+    static void DrawBatch(RoidResources& resources, bool fInParts);
 };
