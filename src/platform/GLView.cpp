@@ -390,6 +390,9 @@ void GLView::DrawFrame()
     if (width != m_drawnWidth || height != m_drawnHeight) {
         m_drawnWidth = width;
         m_drawnHeight = height;
+        m_cFramesAtSize = 0;
+        ReturnFreedMemoryToSystem();
+    } else if (m_cFramesAtSize < kFramesUntilSettled && ++m_cFramesAtSize == kFramesUntilSettled) {
         ReturnFreedMemoryToSystem();
     }
 }

@@ -75,9 +75,14 @@ private:
     int m_maxDrawHeight = 0;
     bool m_fToldTooLarge = false;
     // The size of the last frame drawn: a new size replaces the driver's
-    // framebuffers, whose old pages are handed back after it.
+    // framebuffers, whose old pages are handed back after it, and again once
+    // the size has held kFramesUntilSettled frames, since the driver and the
+    // screens go on freeing what the old size used for a few frames more
+    // (some 2 MiB at the main menu after a change to 1920 x 1080).
     int m_drawnWidth = 0;
     int m_drawnHeight = 0;
+    static constexpr int kFramesUntilSettled = 30;
+    int m_cFramesAtSize = 0;
     bool m_fPointerCaptured = false;
     bool m_fScreenshotPending = false;
     bool m_fVsync = false;
