@@ -404,24 +404,17 @@ void OcclusionGrid::AddConvexOccluder(const TQ3Vector3D& centre, const RoidMesh&
         // Cells of the row's solid stretch are already nearer than this.
         SolidSpan& solid = m_asolid[cellRow];
         const bool fBehindSolid = !(depth < solid.depth);
-        Cell* prow = &m_acell[static_cast<size_t>(cellRow) * m_cellColumns];
         for (int cell = lo / kCellPixels; cell <= hi / kCellPixels; ++cell) {
             if (fBehindSolid && cell >= solid.lo && cell <= solid.hi) {
                 cell = solid.hi;
                 continue;
             }
-            if (cell >= firstInner && cell <= lastInner) {
-                Cell& c = prow[cell];
-                if (depth < c.full) {
-                    c.full = depth;
-                    if (!(c.partDepth < depth))
-                        c.partMask = 0;
-                }
-                continue;
+            unsigned mask = kAllBits;
+            if (cell < firstInner || cell > lastInner) {
+                mask = OutsideBits(cellRow, cell);
+                for (int row = 0; row < kCellPixels; ++row)
+                    mask |= RowBits(alo[row], ahi[row], cell * kCellPixels, row);
             }
-            unsigned mask = OutsideBits(cellRow, cell);
-            for (int row = 0; row < kCellPixels; ++row)
-                mask |= RowBits(alo[row], ahi[row], cell * kCellPixels, row);
             Cover(cellRow, cell, mask, depth);
         }
         if (firstInner > lastInner)
