@@ -4,21 +4,26 @@
 # even gets their include paths.
 find_package(PkgConfig REQUIRED)
 find_package(OpenGL REQUIRED COMPONENTS OpenGL)
-pkg_check_modules(VL_SDL REQUIRED IMPORTED_TARGET sdl2 SDL2_mixer SDL2_ttf)
+pkg_check_modules(VL_SDL REQUIRED IMPORTED_TARGET sdl2 SDL2_ttf)
 pkg_check_modules(VL_MEDIA REQUIRED IMPORTED_TARGET fontconfig libjpeg libpng)
+pkg_check_modules(VL_MP3 REQUIRED IMPORTED_TARGET libmpg123)
 find_package(nlohmann_json 3 REQUIRED)
 find_package(Threads REQUIRED)
 
 add_library(vl_deps_gl INTERFACE)
 target_link_libraries(vl_deps_gl INTERFACE OpenGL::GL OpenGL::GLU)
 
-# SDL with its mixer and font libraries.
+# SDL with its font library.
 add_library(vl_deps_sdl INTERFACE)
 target_link_libraries(vl_deps_sdl INTERFACE PkgConfig::VL_SDL)
 
 # Font lookup and image decoding (also used by tests that write JPEG and PNG files).
 add_library(vl_deps_media INTERFACE)
 target_link_libraries(vl_deps_media INTERFACE PkgConfig::VL_MEDIA)
+
+# The music's decoder.
+add_library(vl_deps_mp3 INTERFACE)
+target_link_libraries(vl_deps_mp3 INTERFACE PkgConfig::VL_MP3)
 
 add_library(vl_deps_json INTERFACE)
 target_link_libraries(vl_deps_json INTERFACE nlohmann_json::nlohmann_json)

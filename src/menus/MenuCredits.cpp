@@ -14,7 +14,7 @@ static const char* const kaszCreditLines[MenuCredits::kcItems] = {
     N_("Sound effects made by Vortlane's own asset generator, from source"),
     N_("Application icon and images made by Vortlane's own asset generator"),
     N_("Thanks also to:"),
-    N_("     SDL2, SDL2_mixer and SDL2_ttf, for the window, input, sound and text"),
+    N_("     SDL2, SDL2_ttf and mpg123, for the window, input, sound and text"),
     N_("     Mesa for OpenGL, and FreeType and fontconfig for the fonts"),
     N_("     libjpeg-turbo, LAME and libsndfile, for the image, music and sound files"),
     N_("     nlohmann-json for the settings file, and GoogleTest for the tests"),

@@ -4,15 +4,12 @@
 #include "platform/AudioDevice.h"
 #include "platform/DataFile.h"
 #include "platform/Log.h"
+#include "platform/Mp3Stream.h"
 #include "platform/Resources.h"
-
-#include <SDL_mixer.h>
-
-#include <string>
 
 namespace {
 // The track that holds the mixer's one music stream.
-const GameMusicSDL* s_pmusicPlaying = nullptr;
+GameMusicSDL* s_pmusicPlaying = nullptr;
 
 int MixerVolume(float volume)
 {
@@ -25,54 +22,58 @@ int MixerVolume(float volume)
 } // namespace
 
 GameMusicSDL::GameMusicSDL(const char* file)
-    : m_pmusic(nullptr),
-      m_flVolume(1.0f)
+    : m_path(FindResource(file, "Music"))
 {
-    std::string path = FindResource(file, "Music");
-    if (path.empty() || !AudioDeviceReady())
+    if (m_path.empty() || !AudioDeviceReady()) {
+        m_path.clear();
         return;
-    SDL_RWops* stream = OpenAudioFile(path, kMaxMusicFileBytes, "music");
-    if (!stream)
-        return;
-    m_pmusic = Mix_LoadMUS_RW(stream, 1);
-    if (!m_pmusic)
-        LogLine("Audio: cannot load music %s (%s)", path.c_str(), Mix_GetError());
+    }
+    // Read up to the first frame now, so that a file that is no MP3 says so
+    // once; the decoder itself is held only while the track plays.
+    std::string why;
+    std::unique_ptr<Mp3Stream> pstream(Mp3Stream::Open(m_path, kMaxMusicFileBytes, &why));
+    if (!pstream) {
+        LogLine("Audio: cannot load music %s (%s)", m_path.c_str(), why.c_str());
+        m_path.clear();
+    }
 }
 
-GameMusicSDL::~GameMusicSDL()
-{
-    Stop();
-    if (m_pmusic)
-        Mix_FreeMusic(static_cast<Mix_Music*>(m_pmusic));
-}
+GameMusicSDL::~GameMusicSDL() { Stop(); }
 
 void GameMusicSDL::Play()
 {
-    if (!m_pmusic || IsPlaying())
+    if (m_path.empty() || IsPlaying())
         return;
-    Mix_VolumeMusic(MixerVolume(m_flVolume));
-    if (Mix_PlayMusic(static_cast<Mix_Music*>(m_pmusic), -1) != 0) {
-        LogLine("Audio: cannot play music (%s)", Mix_GetError());
+    Stop(); // a stream that could not be decoded any more
+    if (s_pmusicPlaying)
+        s_pmusicPlaying->Stop();
+    std::string why;
+    m_pstream.reset(Mp3Stream::Open(m_path, kMaxMusicFileBytes, &why));
+    if (!m_pstream) {
+        LogLine("Audio: cannot play music %s (%s)", m_path.c_str(), why.c_str());
         return;
     }
+    AudioStartMusic(m_pstream.get(), MixerVolume(m_flVolume));
     s_pmusicPlaying = this;
 }
 
 void GameMusicSDL::Stop()
 {
-    if (!m_pmusic || s_pmusicPlaying != this)
+    if (!m_pstream)
         return;
-    Mix_HaltMusic();
-    s_pmusicPlaying = nullptr;
+    AudioStopMusic(m_pstream.get());
+    m_pstream.reset();
+    if (s_pmusicPlaying == this)
+        s_pmusicPlaying = nullptr;
 }
 
-bool GameMusicSDL::IsPlaying() const { return m_pmusic && s_pmusicPlaying == this && Mix_PlayingMusic(); }
+bool GameMusicSDL::IsPlaying() const { return m_pstream && AudioIsMusicPlaying(m_pstream.get()); }
 
 void GameMusicSDL::SetVolume(float volume)
 {
-    if (!m_pmusic)
+    if (m_path.empty())
         return;
     m_flVolume = volume;
     if (IsPlaying())
-        Mix_VolumeMusic(MixerVolume(volume));
+        AudioSetMusicLevel(MixerVolume(volume));
 }

@@ -1,7 +1,12 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-// One music track from the data folder's "Music", streamed by the mixer and
+#include <memory>
+#include <string>
+
+class Mp3Stream;
+
+// One music track from the data folder's "Music", decoded as it plays and
 // looped seamlessly. The mixer has one music stream: starting a track takes
 // it over from any other. Without the file or an audio device every call is
 // a silent no-op.
@@ -19,9 +24,10 @@ public:
     bool IsPlaying() const;
     // 0..1, applied now if this track plays, else when it starts.
     void SetVolume(float volume);
-    bool IsLoaded() const { return m_pmusic != nullptr; }
+    bool IsLoaded() const { return !m_path.empty(); }
 
 private:
-    void* m_pmusic; // the mixer's Mix_Music, opaque so that callers need no SDL header
-    float m_flVolume;
+    std::string m_path;                   // empty without a file that decodes, or a device
+    std::unique_ptr<Mp3Stream> m_pstream; // open only while the track plays
+    float m_flVolume = 1.0f;
 };

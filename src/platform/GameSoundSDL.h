@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <string>
-
-struct Mix_Chunk;
+#include <vector>
 
 // One short effect from the data folder's "Sounds", decoded into memory when
 // it first plays: the main menu's backdrop world and the game hold effects
@@ -26,6 +27,6 @@ public:
 private:
     std::string m_path; // empty without the file
     bool m_fTriedLoad = false;
-    Mix_Chunk* m_pchunk;
-    int m_ichannel; // the mixer channel of the last start, -1 before
+    std::unique_ptr<std::vector<int16_t>> m_pclip; // in the device's format
+    int m_ivoice = -1;                             // the mixer voice of the last start
 };

@@ -5,6 +5,7 @@
 // assets: a sine tone as 16-bit mono AIFF or as MP3.
 
 #include "math/Constants.h"
+#include "support/AiffBytes.h"
 #include "support/TestFiles.h"
 
 #include <lame/lame.h>
@@ -27,40 +28,16 @@ inline std::vector<short> Tone(double seconds, double hz)
     return samples;
 }
 
-inline void PutBigEndian(std::string& out, uint32_t value, int bytes)
-{
-    for (int shift = (bytes - 1) * 8; shift >= 0; shift -= 8)
-        out += char((value >> shift) & 0xFF);
-}
-
 inline bool WriteAiff(const std::string& path, double seconds, double hz = 660.0)
 {
-    std::vector<short> samples = Tone(seconds, hz);
-    std::string comm;
-    PutBigEndian(comm, 1, 2);                        // channels
-    PutBigEndian(comm, uint32_t(samples.size()), 4); // frames
-    PutBigEndian(comm, 16, 2);                       // bits
-    // 22050 as an 80-bit extended float: exponent 16383 + 14, mantissa 22050 << 49.
-    PutBigEndian(comm, 0x400D, 2);
-    PutBigEndian(comm, uint32_t(uint64_t(kRate) << 17), 4);
-    PutBigEndian(comm, 0, 4);
-    std::string ssnd;
-    PutBigEndian(ssnd, 0, 4); // offset
-    PutBigEndian(ssnd, 0, 4); // block size
-    for (short sample : samples)
-        PutBigEndian(ssnd, uint16_t(sample), 2);
-    std::string body = "AIFF";
-    body += "COMM";
-    PutBigEndian(body, uint32_t(comm.size()), 4);
-    body += comm;
-    body += "SSND";
-    PutBigEndian(body, uint32_t(ssnd.size()), 4);
-    body += ssnd;
-    std::string file = "FORM";
-    PutBigEndian(file, uint32_t(body.size()), 4);
-    return ::WriteBytes(path, file + body);
+    const std::vector<short> tone = Tone(seconds, hz);
+    aiff::Layout layout;
+    layout.rate = kRate;
+    return ::WriteBytes(path, aiff::Bytes(layout, std::vector<int32_t>(tone.begin(), tone.end())));
 }
 
+// With the Info tag that names the encoder's delay and padding, as the
+// game's own tracks have it, so that a player can loop it without a gap.
 inline bool WriteMp3(const std::string& path, double seconds, double hz = 440.0)
 {
     std::vector<short> samples = Tone(seconds, hz);
@@ -69,7 +46,9 @@ inline bool WriteMp3(const std::string& path, double seconds, double hz = 440.0)
     lame_set_in_samplerate(lame, kRate);
     lame_set_mode(lame, MONO);
     lame_set_brate(lame, 64);
-    if (lame_init_params(lame) < 0) {
+    lame_set_bWriteVbrTag(lame, 1);
+    std::FILE* file = nullptr;
+    if (lame_init_params(lame) < 0 || !(file = std::fopen(path.c_str(), "w+b"))) {
         lame_close(lame);
         return false;
     }
@@ -80,8 +59,11 @@ inline bool WriteMp3(const std::string& path, double seconds, double hz = 440.0)
         int tail = lame_encode_flush(lame, mp3.data() + size, int(mp3.size()) - size);
         size = tail < 0 ? tail : size + tail;
     }
+    bool fOk = size > 0 && std::fwrite(mp3.data(), 1, size_t(size), file) == size_t(size);
+    if (fOk)
+        lame_mp3_tags_fid(lame, file);
     lame_close(lame);
-    return size > 0 && ::WriteBytes(path, std::string(reinterpret_cast<char*>(mp3.data()), size_t(size)));
+    return std::fclose(file) == 0 && fOk;
 }
 
 } // namespace fixtures

@@ -47,7 +47,7 @@ modules = manifest.get("modules", [])
 names = [m.get("name") for m in modules if isinstance(m, dict)]
 if len(names) != len(modules) or None in names:
     fail("every module is written out with a name")
-for needed in ("SDL2_mixer", "SDL2_ttf", "glu"):
+for needed in ("mpg123", "SDL2_ttf", "glu"):
     if needed not in names:
         fail(f"no {needed} module")
 if not names or names[-1] != "vortlane":

@@ -1,0 +1,120 @@
+// SPDX-License-Identifier: MIT
+#include "platform/Mp3Stream.h"
+
+#include "platform/AudioDevice.h"
+#include "platform/DataFile.h"
+
+#include <mpg123.h>
+
+#include <sys/types.h>
+
+namespace {
+
+const int kBytesPerFrame = 2 * int(sizeof(int16_t));
+// mpg123_read may hand back nothing without an error while it skips junk;
+// this many such reads in a row end the stream rather than spin.
+const int kMaxEmptyReads = 64;
+
+mpg123_ssize_t ReadFile(void* pfile, void* pb, size_t cb)
+{
+    const size_t cbRead = std::fread(pb, 1, cb, static_cast<std::FILE*>(pfile));
+    if (cbRead == 0 && std::ferror(static_cast<std::FILE*>(pfile)))
+        return -1;
+    return mpg123_ssize_t(cbRead);
+}
+
+off_t SeekFile(void* pfile, off_t offset, int whence)
+{
+    std::FILE* file = static_cast<std::FILE*>(pfile);
+    if (fseeko(file, offset, whence) != 0)
+        return -1;
+    return ftello(file);
+}
+
+} // namespace
+
+Mp3Stream* Mp3Stream::Open(const std::string& path, size_t maxBytes, std::string* pwhy)
+{
+    static const bool s_fLibraryReady = mpg123_init() == MPG123_OK;
+    if (!s_fLibraryReady) {
+        *pwhy = "no MP3 decoder";
+        return nullptr;
+    }
+    std::FILE* file = OpenDataFile(path, maxBytes, pwhy);
+    if (!file)
+        return nullptr;
+    int error = MPG123_OK;
+    mpg123_handle* handle = mpg123_new(nullptr, &error);
+    if (!handle) {
+        *pwhy = mpg123_plain_strerror(error);
+        std::fclose(file);
+        return nullptr;
+    }
+    Mp3Stream* pstream = new Mp3Stream;
+    pstream->m_phandle = handle;
+    pstream->m_pfile = file;
+    // One output format whatever the file's: the mixer adds plain frames.
+    if (mpg123_param(handle, MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_FORCE_STEREO, 0) != MPG123_OK ||
+        mpg123_param(handle, MPG123_FORCE_RATE, kAudioRate, 0) != MPG123_OK ||
+        mpg123_format_none(handle) != MPG123_OK ||
+        mpg123_format(handle, kAudioRate, MPG123_STEREO, MPG123_ENC_SIGNED_16) != MPG123_OK ||
+        mpg123_replace_reader_handle(handle, ReadFile, SeekFile, nullptr) != MPG123_OK ||
+        mpg123_open_handle(handle, file) != MPG123_OK) {
+        *pwhy = mpg123_strerror(handle);
+        delete pstream;
+        return nullptr;
+    }
+    long rate = 0;
+    int channels = 0;
+    int encoding = 0;
+    if (mpg123_getformat(handle, &rate, &channels, &encoding) != MPG123_OK) {
+        *pwhy = mpg123_strerror(handle);
+        delete pstream;
+        return nullptr;
+    }
+    return pstream;
+}
+
+Mp3Stream::~Mp3Stream()
+{
+    if (m_phandle) {
+        mpg123_close(m_phandle);
+        mpg123_delete(m_phandle);
+    }
+    if (m_pfile)
+        std::fclose(m_pfile);
+}
+
+bool Mp3Stream::Rewind()
+{
+    m_fDone = mpg123_seek(m_phandle, 0, SEEK_SET) < 0;
+    return !m_fDone;
+}
+
+size_t Mp3Stream::ReadLooping(int16_t* pframes, size_t frames)
+{
+    size_t done = 0;
+    bool fRewoundSinceSound = false;
+    int cEmptyReads = 0;
+    while (done < frames && !m_fDone) {
+        size_t cb = 0;
+        const int result = mpg123_read(m_phandle, reinterpret_cast<unsigned char*>(pframes + done * 2),
+                                       (frames - done) * kBytesPerFrame, &cb);
+        done += cb / kBytesPerFrame;
+        if (cb > 0) {
+            fRewoundSinceSound = false;
+            cEmptyReads = 0;
+        }
+        if (result == MPG123_DONE) {
+            // A file that ends again before it sounded holds no frames at all.
+            if (fRewoundSinceSound || !Rewind())
+                m_fDone = true;
+            fRewoundSinceSound = true;
+        } else if (result == MPG123_NEW_FORMAT) {
+            continue; // the one format this stream allows, announced once
+        } else if (result != MPG123_OK || (cb == 0 && ++cEmptyReads >= kMaxEmptyReads)) {
+            m_fDone = true;
+        }
+    }
+    return done;
+}

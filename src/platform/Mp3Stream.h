@@ -1,0 +1,37 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+struct mpg123_handle_struct;
+
+// An MP3 file decoded as it plays, by libmpg123, into the device's format
+// (16-bit stereo at kAudioRate, resampled when the file has another rate).
+// Reading is not thread-safe: the audio thread reads while the device is
+// locked against every other call.
+class Mp3Stream {
+public:
+    // The stream on a data file of at most maxBytes, its format read; null,
+    // with *pwhy saying why, when it is missing, too large or no MP3.
+    static Mp3Stream* Open(const std::string& path, size_t maxBytes, std::string* pwhy);
+    ~Mp3Stream();
+    Mp3Stream(const Mp3Stream&) = delete;
+    Mp3Stream& operator=(const Mp3Stream&) = delete;
+
+    // Fills frames stereo frames, going back to the start at the end of the
+    // file. Fewer frames only once the file cannot be decoded any more (a
+    // damaged file, or one of no frames at all); the stream is then done.
+    size_t ReadLooping(int16_t* pframes, size_t frames);
+    // Back to the first frame; false when the file cannot be read.
+    bool Rewind();
+    bool IsDone() const { return m_fDone; }
+
+private:
+    Mp3Stream() = default;
+    mpg123_handle_struct* m_phandle = nullptr;
+    std::FILE* m_pfile = nullptr;
+    bool m_fDone = false;
+};
