@@ -42,9 +42,10 @@ public:
     // Moves the asteroid to pos; draws it when its centre is inside the
     // frustum, at the level of detail for its distance from the apex.
     bool Render(const TQ3Vector3D& pos, const Frustum& frustum);
-    // Draws what the batch holds so far and hands it to the rasteriser, so
-    // that its threads work while the caller goes on with the CPU's share of
-    // the frame; the batch stays open.
+    // Draws what the batch holds so far and hands it to the rasteriser
+    // (unless the frame has had its two hand-overs), so that its threads
+    // work while the caller goes on with the CPU's share of the frame; the
+    // batch stays open.
     static void RenderSoFar(RoidResources& resources);
     static void RenderEnd(RoidResources& resources);
 

@@ -49,12 +49,17 @@ const int kMostHomes = 9216;
 const int kFirstHomes = 512;
 
 // The batch drawn at the end of the frame is handed to the rasteriser in
-// parts: after an eighth of its asteroids, a quarter and a half. A software
+// parts: after an eighth of its asteroids and after a quarter. A software
 // rasteriser starts only on what it has been handed, so until then its
 // threads wait while this one transforms the rest; with a part under way they
-// work alongside (some 8 % off the start view's frame at 8 render threads, no
+// work alongside (some 5 % off the start view's frame at 8 render threads, no
 // change at 2). A smaller batch is not worth the hand-overs.
 const size_t kSmallestBatchInParts = 128;
+// The software rasteriser keeps a scene of its own for each part still in
+// flight, and never gives one back: a fourth part in a frame costs 2 to 6 MB
+// for good at 1920x1080. Two hand-overs a frame at most, between the
+// occlusion test's and the batch's, keep three.
+const int kMostHandOversPerFrame = 2;
 
 // Whether drawing the asteroids from the one after `drawn` to `upTo` of a
 // batch of `count` passes a point where a part is handed over.
@@ -62,7 +67,7 @@ bool PassesHandOver(size_t drawn, size_t upTo, size_t count)
 {
     if (count < kSmallestBatchInParts)
         return false;
-    for (const size_t share : {count / 8, count / 4, count / 2})
+    for (const size_t share : {count / 8, count / 4})
         if (drawn < share && upTo >= share)
             return true;
     return false;
@@ -170,7 +175,20 @@ struct RoidBatch {
     std::vector<const GLvoid*> drawOffsets;
     std::vector<RoidVertex> vertices;
     std::vector<unsigned int> indices;
+    int cHandOvers = 0; // this frame's, before its end
 };
+
+namespace {
+// Hands what was drawn so far to the rasteriser, unless this frame has had
+// its share of hand-overs.
+void HandOver(RoidBatch* pbatch)
+{
+    if (pbatch->cHandOvers >= kMostHandOversPerFrame)
+        return;
+    ++pbatch->cHandOvers;
+    glFlush();
+}
+} // namespace
 
 RoidResources::RoidResources()
     : m_pbatch(std::make_unique<RoidBatch>())
@@ -316,6 +334,7 @@ void Roid::RenderStart(RoidResources& resources)
 {
     resources.CreateGLResources();
     RoidBatch& batch = *resources.m_pbatch;
+    batch.cHandOvers = 0;
     if (batch.buffers.fExist && batch.buffers.cHomesWanted > batch.buffers.cHomes) {
         DeleteBuffers(&batch.buffers);
         resources.CreateBuffers();
@@ -460,7 +479,7 @@ void DrawBatchFromClientArrays(const RoidResources& resources, RoidBatch* pbatch
         const size_t end = part < cParts ? partEnds[part] : indices.size();
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(end - first), GL_UNSIGNED_INT, indices.data() + first);
         if (part < cParts)
-            glFlush();
+            HandOver(pbatch);
         first = end;
     }
 }
@@ -507,7 +526,7 @@ void DrawBatchFromBuffers(RoidBatch* pbatch, bool fInParts)
                             static_cast<GLsizei>(drawCounts.size()));
         glPopMatrix();
         if (fInParts && PassesHandOver(first, next, homeDraws.size()))
-            glFlush();
+            HandOver(pbatch);
         first = next;
     }
     for (const Placed& placed : pbatch->placed) {
@@ -542,7 +561,7 @@ void Roid::DrawBatch(RoidResources& resources, bool fInParts)
 void Roid::RenderSoFar(RoidResources& resources)
 {
     DrawBatch(resources, false);
-    glFlush();
+    HandOver(resources.m_pbatch.get());
 }
 
 void Roid::RenderEnd(RoidResources& resources)

@@ -52,8 +52,11 @@ const int kWorthwhileShare = 8;
 const int kFramesBetweenTries = 7;
 int s_cFramesUntilTry = 0;
 // The kept asteroids are handed to the rasteriser after this many, then
-// after twice as many, and so on.
-const int kFirstIssuedBatch = 32;
+// after three times as many: the frame has two hand-overs (Roid::RenderSoFar),
+// and these two give deep views as much as the earlier four after 32, 64,
+// 128 and 256.
+const int kFirstIssuedBatch = 64;
+const int kIssuedBatchGrowth = 3;
 
 } // namespace
 
@@ -100,7 +103,7 @@ int Universe::DrawRoidsInView(const Frustum& frustum, int width, int height, int
             candidate.proid->Render(candidate.site, frustum);
             if (cKept == cKeptAtNextIssue) {
                 Roid::RenderSoFar(*m_proidResources);
-                cKeptAtNextIssue *= 2;
+                cKeptAtNextIssue *= kIssuedBatchGrowth;
             }
         }
         s_cFramesUntilTry = m_cRoidsHidden * kWorthwhileShare < static_cast<int>(count) ? kFramesBetweenTries : 0;
