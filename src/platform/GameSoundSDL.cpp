@@ -29,13 +29,6 @@ bool ConvertForDevice(const PcmSamples& pcm, AudioClip* pclip, std::string* pwhy
     const auto sampleAt = [&pcm](size_t frame, int side) {
         return pcm.samples[frame * size_t(pcm.channels) + size_t(side % pcm.channels)];
     };
-    if (pcm.rate == kAudioRate) {
-        pclip->resize(cFramesIn * kAudioChannels);
-        for (size_t i = 0; i < cFramesIn; ++i)
-            for (int side = 0; side < kAudioChannels; ++side)
-                (*pclip)[i * kAudioChannels + size_t(side)] = sampleAt(i, side);
-        return true;
-    }
     const double step = double(pcm.rate) / kAudioRate;
     const size_t cFramesOut = size_t(double(cFramesIn) / step);
     pclip->resize(cFramesOut * kAudioChannels);

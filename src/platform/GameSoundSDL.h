@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <cstdint>
+#include "platform/AudioDevice.h"
+
 #include <memory>
 #include <string>
-#include <vector>
 
 // One short effect from the data folder's "Sounds", decoded into memory when
 // it first plays: the main menu's backdrop world and the game hold effects
@@ -27,6 +27,6 @@ public:
 private:
     std::string m_path; // empty without the file
     bool m_fTriedLoad = false;
-    std::unique_ptr<std::vector<int16_t>> m_pclip; // in the device's format
-    int m_ivoice = -1;                             // the mixer voice of the last start
+    std::unique_ptr<AudioClip> m_pclip; // in the device's format
+    int m_ivoice = -1;                  // the mixer voice of the last start
 };

@@ -6,30 +6,12 @@
 
 #include <mpg123.h>
 
-#include <sys/types.h>
-
 namespace {
 
 const int kBytesPerFrame = 2 * int(sizeof(int16_t));
 // mpg123_read may hand back nothing without an error while it skips junk;
 // this many such reads in a row end the stream rather than spin.
 const int kMaxEmptyReads = 64;
-
-mpg123_ssize_t ReadFile(void* pfile, void* pb, size_t cb)
-{
-    const size_t cbRead = std::fread(pb, 1, cb, static_cast<std::FILE*>(pfile));
-    if (cbRead == 0 && std::ferror(static_cast<std::FILE*>(pfile)))
-        return -1;
-    return mpg123_ssize_t(cbRead);
-}
-
-off_t SeekFile(void* pfile, off_t offset, int whence)
-{
-    std::FILE* file = static_cast<std::FILE*>(pfile);
-    if (fseeko(file, offset, whence) != 0)
-        return -1;
-    return ftello(file);
-}
 
 } // namespace
 
@@ -58,8 +40,7 @@ Mp3Stream* Mp3Stream::Open(const std::string& path, size_t maxBytes, std::string
         mpg123_param(handle, MPG123_FORCE_RATE, kAudioRate, 0) != MPG123_OK ||
         mpg123_format_none(handle) != MPG123_OK ||
         mpg123_format(handle, kAudioRate, MPG123_STEREO, MPG123_ENC_SIGNED_16) != MPG123_OK ||
-        mpg123_replace_reader_handle(handle, ReadFile, SeekFile, nullptr) != MPG123_OK ||
-        mpg123_open_handle(handle, file) != MPG123_OK) {
+        mpg123_open_fd(handle, fileno(file)) != MPG123_OK) {
         *pwhy = mpg123_strerror(handle);
         delete pstream;
         return nullptr;

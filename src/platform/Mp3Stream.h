@@ -32,6 +32,6 @@ public:
 private:
     Mp3Stream() = default;
     mpg123_handle_struct* m_phandle = nullptr;
-    std::FILE* m_pfile = nullptr;
+    std::FILE* m_pfile = nullptr; // open for the decoder, which reads its descriptor
     bool m_fDone = false;
 };

@@ -25,6 +25,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <iterator>
 #include <vector>
 
 #include "gfx/ImageTexture.h"
@@ -55,6 +56,7 @@ const int kFirstHomes = 512;
 // work alongside (some 5 % off the start view's frame at 8 render threads, no
 // change at 2). A smaller batch is not worth the hand-overs.
 const size_t kSmallestBatchInParts = 128;
+const size_t kHandOverShares[] = {8, 4}; // after count / 8 and count / 4
 // The software rasteriser keeps a scene of its own for each part still in
 // flight, and never gives one back: a fourth part in a frame costs 2 to 6 MB
 // for good at 1920x1080. Two hand-overs a frame at most, between the
@@ -67,8 +69,8 @@ bool PassesHandOver(size_t drawn, size_t upTo, size_t count)
 {
     if (count < kSmallestBatchInParts)
         return false;
-    for (const size_t share : {count / 8, count / 4})
-        if (drawn < share && upTo >= share)
+    for (const size_t divisor : kHandOverShares)
+        if (drawn < count / divisor && upTo >= count / divisor)
             return true;
     return false;
 }
@@ -461,7 +463,7 @@ void DrawBatchFromClientArrays(const RoidResources& resources, RoidBatch* pbatch
     std::vector<GLuint>& indices = pbatch->indices;
     pbatch->vertices.clear();
     indices.clear();
-    size_t partEnds[3];
+    size_t partEnds[std::size(kHandOverShares)];
     size_t cParts = 0;
     const size_t count = pbatch->placed.size();
     for (size_t i = 0; i < count; ++i) {
