@@ -3,7 +3,7 @@
 
 #include "gfx/GLError.h"
 #include "gfx/ImageFile.h"
-#include "platform/Log.h"
+#include "sys/Log.h"
 
 #include <memory>
 

@@ -3,10 +3,10 @@
 // a real world and real menus in a hidden GL context.
 #include "audio/GameMusic.h"
 #include "core/Game.h"
-#include "platform/KeyCodes.h"
+#include "sys/KeyCodes.h"
 #include "core/GameEvent.h"
 #include "core/RaceSession.h"
-#include "gfx/Overlay.h"
+#include "text/Overlay.h"
 #include "menus/Menu.h"
 #include "menus/MenuGame.h"
 #include "support/GameSuite.h"
@@ -15,6 +15,7 @@
 #include "settings/SettingKeys.h"
 #include "world/Camera.h"
 #include "world/Universe.h"
+#include "world/Throttle.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "gfx/ImageFile.h"
 #include "gfx/ImageTexture.h"
 #include "platform/ImageDecoder.h"
-#include "platform/Resources.h"
+#include "sys/Resources.h"
 
 #include <cstdlib>
 #include <iterator>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "GfxTestSupport.h"
 
-#include "gfx/Overlay.h"
-#include "gfx/StringTexture.h"
+#include "text/Overlay.h"
+#include "text/StringTexture.h"
 #include "platform/TextRasterizer.h"
 
 #include <functional>

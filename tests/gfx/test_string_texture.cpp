@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "GfxTestSupport.h"
 
-#include "gfx/StringTexture.h"
+#include "text/StringTexture.h"
 #include "gfx/TextCanvas.h"
 #include "platform/TextRasterizer.h"
 

@@ -2,8 +2,8 @@
 #include "MenuTestSupport.h"
 
 #include "core/GameEvent.h"
-#include "gfx/Overlay.h"
-#include "platform/Host.h"
+#include "text/Overlay.h"
+#include "sys/Host.h"
 #include "settings/GameSettings.h"
 #include "settings/SettingKeys.h"
 #include "audio/GameSound.h"

@@ -17,12 +17,12 @@
 #include <vector>
 
 #include "core/Game.h"
-#include "gfx/Overlay.h"
-#include "gfx/StringTexture.h"
+#include "text/Overlay.h"
+#include "text/StringTexture.h"
 #include "math/Plane.h"
 #include "math/qmath.h"
 #include "math/util.h"
-#include "platform/Resources.h"
+#include "sys/Resources.h"
 #include "roids/Roid.h"
 #include "settings/GameSettings.h"
 #include "settings/SettingKeys.h"

@@ -11,7 +11,7 @@
 #include "gfx/ImageTexture.h"
 #include "math/Constants.h"
 #include "math/Plane.h"
-#include "platform/AssetFiles.h"
+#include "sys/AssetFiles.h"
 #include "roids/Roid.h"
 #include "world/Camera.h"
 #include "world/Cockpit.h"
@@ -37,6 +37,7 @@ void Universe::InitCubeTexture()
 {
     // Loading again replaces the starfield rather than leaking the old one.
     ReleaseGLResources();
+    m_releaseDrawing = [](Universe& world) { world.ReleaseGLResources(); };
     if (LoadImageTexture(&m_textureCube, Asset::kStarfieldImage.szName) == 0)
         return;
     // Without its image the sky would draw untextured, that is white, and the

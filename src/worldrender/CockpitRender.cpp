@@ -10,7 +10,7 @@
 
 #include "gfx/GLError.h"
 #include "gfx/FlatDraw.h"
-#include "gfx/Overlay.h"
+#include "text/Overlay.h"
 #include "world/Camera.h"
 #include "world/GateMarker.h"
 #include "world/Waypoint.h"
