@@ -34,7 +34,7 @@ void Overlay::Render(int width, int height)
         glDisable(GL_BLEND);
     if (depthTest)
         glEnable(GL_DEPTH_TEST);
-    glReportError();
+    GLCheck("Overlay::Render");
 }
 
 void Overlay::FitToView(int width, int height)

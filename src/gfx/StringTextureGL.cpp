@@ -33,7 +33,7 @@ void StringTexture::genTexture()
     glBindTexture(GL_TEXTURE_RECTANGLE_ARB, m_texName);
     glTexImage2D(GL_TEXTURE_RECTANGLE_ARB, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  pixels.empty() ? nullptr : pixels.data());
-    glDebugStr();
+    GLCheck("StringTexture::genTexture");
     m_cTexturesMade++;
 }
 

@@ -8,10 +8,6 @@
 #include "world/Universe.h"
 #include "world/WorldSounds.h"
 
-DangerWarning::DangerWarning() = default;
-
-DangerWarning::~DangerWarning() = default;
-
 float DangerWarning::ForeseeContact(Universe& universe, const Camera& ship)
 {
     const float reach = ship.m_speed * float(kForesightSeconds);

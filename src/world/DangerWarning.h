@@ -21,8 +21,7 @@ public:
     // How fast the glow fades once the path is clear, level per second.
     static constexpr float kFadePerSecond = 4.0f;
 
-    DangerWarning();
-    ~DangerWarning();
+    DangerWarning() = default;
     DangerWarning(const DangerWarning&) = delete;
     DangerWarning& operator=(const DangerWarning&) = delete;
 

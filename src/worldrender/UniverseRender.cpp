@@ -82,11 +82,11 @@ void Universe::RenderEnvironmentBox()
     glDepthMask(GL_FALSE);
     glDepthRange(1.0, 1.0);
     glDepthFunc(GL_LEQUAL);
-    glReportError();
+    GLCheck("Universe::RenderEnvironmentBox state");
 
     glPushMatrix();
     glColor4fv(kWhite);
-    glReportError();
+    GLCheck("Universe::RenderEnvironmentBox colour");
     glBegin(GL_QUADS);
     for (const auto& face : kFaces) {
         for (int corner = 0; corner < 4; ++corner) {
@@ -101,7 +101,7 @@ void Universe::RenderEnvironmentBox()
     glDepthMask(GL_TRUE);
     glDisable(GL_TEXTURE_2D);
     glEnable(GL_LIGHTING);
-    glReportError();
+    GLCheck("Universe::RenderEnvironmentBox");
 }
 
 void Universe::RenderSky()
@@ -137,7 +137,7 @@ void Universe::Render(int width, int height)
     m_cSitesVisited = 0;
     m_cRoidsDrawn = 0;
     if (width <= 0 || height <= 0) {
-        glDebugStr();
+        GLCheck("Universe::Render empty view");
         return;
     }
     const float aspect = (float)width / (float)height;
@@ -165,7 +165,7 @@ void Universe::Render(int width, int height)
         m_pcockpit->Render(width, height);
     RenderGuides(width, height);
     m_pcockpit->RenderRefusalFlash(width, height);
-    glDebugStr();
+    GLCheck("Universe::Render");
 }
 
 float Universe::RenderSceneStart(float aspect)

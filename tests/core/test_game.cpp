@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The game's pointer and throttle maths, and its state table driven through
 // a real world and real menus in a hidden GL context.
+#include "gfx/GLError.h"
 #include "audio/GameMusic.h"
 #include "core/Game.h"
 #include "sys/KeyCodes.h"
@@ -132,7 +133,7 @@ TEST_F(GameStates, StartsInTheMainMenuWithTheWorldBehindIt)
     EXPECT_TRUE(s_fInitThrottleZero);
     Game::pGame->Tick();
     Game::pGame->Render(640, 480);
-    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    EXPECT_EQ(GLTakeError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 // Runs before any other test starts a race: the first race of the run.

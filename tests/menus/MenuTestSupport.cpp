@@ -19,6 +19,7 @@ void MenuTest::SetUp()
 {
     m_pharness = std::make_unique<GameHarness>(kWidth, kHeight);
     ASSERT_TRUE(m_pharness->GL()->IsValid());
+    m_pcaught = std::make_unique<rendertest::GLErrorCatcher>();
     Menu::ClearCurrent();
     Menu::SetKeysLead(false); // each test starts as if the pointer moved last
 }
@@ -26,6 +27,9 @@ void MenuTest::SetUp()
 void MenuTest::TearDown()
 {
     Menu::ClearCurrent();
+    if (m_pcaught != nullptr)
+        m_pcaught->ExpectNone();
+    m_pcaught.reset();
     m_pharness.reset();
     // A race the game started may have set its field's settings for the run.
     GameSettings::ClearRunOverrides();
