@@ -27,3 +27,9 @@ target_link_libraries(vl_deps_mp3 INTERFACE PkgConfig::VL_MP3)
 
 add_library(vl_deps_json INTERFACE)
 target_link_libraries(vl_deps_json INTERFACE nlohmann_json::nlohmann_json)
+
+# The game's board client: cpp-httplib with TLS through OpenSSL. Only
+# src/online links it.
+pkg_check_modules(VL_HTTP REQUIRED IMPORTED_TARGET cpp-httplib)
+add_library(vl_deps_http INTERFACE)
+target_link_libraries(vl_deps_http INTERFACE PkgConfig::VL_HTTP Threads::Threads)

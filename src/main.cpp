@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Wires the platform's window and frame loop to the game.
+#include "core/BoardCommands.h"
 #include "core/Game.h"
 #include "core/GameEvent.h"
 #include "pilot/ReplayDriver.h"
@@ -59,6 +60,10 @@ void PrintUsage(FILE* out, const char* program)
                  "                 for testing: every race on the recording's field is flown by\n"
                  "                 its inputs and recorded as a race (with --autopilot-speed N,\n"
                  "                 N times as fast)\n"
+                 "  --board URL    use the board at URL this time (the stored address is kept)\n"
+                 "  --join NAME    join the board (--board URL, or the stored one) as NAME and\n"
+                 "                 send runs from now on, then exit\n"
+                 "  --send FILE    send a replay file to the board and exit\n"
                  "  --help         show this help and exit\n"
                  "  --version      show the version and exit\n"
                  "\n"
@@ -206,6 +211,9 @@ int main(int argc, char** argv)
     FieldSettings settingsPar;
     const char* parOutPath = nullptr;
     const char* autopilotPath = nullptr;
+    const char* boardAddress = nullptr;
+    const char* joinName = nullptr;
+    const char* sendPath = nullptr;
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
         if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) {
@@ -262,6 +270,12 @@ int main(int argc, char** argv)
                 std::fprintf(stderr, "%s: --autopilot-speed takes a number from above 0 to 1000\n", argv[0]);
                 return 2;
             }
+        } else if (std::strcmp(arg, "--board") == 0 && i + 1 < argc) {
+            boardAddress = argv[++i];
+        } else if (std::strcmp(arg, "--join") == 0 && i + 1 < argc) {
+            joinName = argv[++i];
+        } else if (std::strcmp(arg, "--send") == 0 && i + 1 < argc) {
+            sendPath = argv[++i];
         } else if (std::strcmp(arg, "--out") == 0 && i + 1 < argc) {
             parOutPath = argv[++i];
         } else if (std::strncmp(arg, "--out=", 6) == 0 && arg[6] != '\0') {
@@ -289,6 +303,15 @@ int main(int argc, char** argv)
         std::printf("%s\n", DataDir().c_str());
         return 0;
     }
+    if (joinName || sendPath) {
+        const std::string address = boardAddress ? boardAddress : "";
+        int status = joinName ? RunJoinCommand(address, joinName, stdout) : 0;
+        if (status == 0 && sendPath)
+            status = RunSendCommand(address, sendPath, stdout);
+        return status;
+    }
+    if (boardAddress)
+        Game::SetBoardAddressForRun(boardAddress);
     if (fPar) {
         // No window and no sound: the world alone, as fast as it goes.
         setenv("SDL_AUDIODRIVER", "dummy", 1);

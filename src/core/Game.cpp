@@ -5,6 +5,7 @@
 #include "audio/GameSound.h"
 #include "core/GameEvent.h"
 #include "core/ParJob.h"
+#include "online/BoardLink.h"
 #include "core/RaceSession.h"
 #include "pilot/ReplayDriver.h"
 #include "menus/ControlsCard.h"
@@ -114,6 +115,8 @@ Game::Game(int width, int height)
       m_preplayDriver(nullptr),
       m_usReplayClock(0)
 {
+    m_pboard = std::make_unique<BoardLink>();
+    ConfigureBoard();
     Menu::SetCurrent(std::make_unique<MenuMain>());
     GameSetFixedGLState();
     m_settingsRace = FieldSettingsFromStore();
@@ -208,6 +211,7 @@ void Game::SwitchToState(GameState state)
             RaceResult result;
             if (m_psession != nullptr) {
                 result = m_psession->Finish();
+                BoardRaceFinished();
             } else {
                 // A replay's finish is shown, never ranked or recorded.
                 result.seed = m_seedRace;
@@ -370,6 +374,7 @@ void Game::Tick()
     m_dtLast = static_cast<double>(dtUs) / 1000000.0;
     m_timeLast = now;
     TickPar();
+    m_pboard->Tick();
     if (m_preplayDriver != nullptr) {
         // The recording's own steps, as many as the real time allows, so it
         // plays at the pace it was flown whatever this machine's frame rate.

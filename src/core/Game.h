@@ -16,6 +16,7 @@ class GameEvent;
 class RaceSession;
 class ReplayDriver;
 class ParJob;
+class BoardLink;
 struct Replay;
 struct ReplayFlight;
 
@@ -120,6 +121,14 @@ public:
     bool IsControlsCardShown() const { return m_pcard != nullptr; }
     static constexpr double kControlsCardSeconds = 10.0;
     const RaceSession* GetRaceSession() const { return m_psession.get(); }
+
+    // The board: the outbox, the join and the standings (GameBoard.cpp).
+    BoardLink& GetBoard() { return *m_pboard; }
+    // --board URL: the board's address for this run; the stored one stays.
+    static void SetBoardAddressForRun(const std::string& address);
+    // Reads the player's board settings and token again (after the
+    // Online screen changed them).
+    void ConfigureBoard();
     Universe* GetUniverse() { return m_puniverse.get(); }
     const Universe* GetUniverse() const { return m_puniverse.get(); }
     double GetLastFrameTime() const { return m_dtLast; }
@@ -196,6 +205,13 @@ private:
     void TickPar();
     void RenderPar(int width, int height);
     bool IsRetryEvent(const GameEvent* pevent) const;
+    // ---- The board (GameBoard.cpp) ----
+    std::unique_ptr<BoardLink> m_pboard;
+    static std::string m_strBoardAddressForRun;
+    static bool m_fBoardAddressForRun;
+    // A finished race on a coded field goes to the outbox.
+    void BoardRaceFinished();
+
     std::unique_ptr<Replay> m_pautopilot;
     std::unique_ptr<ReplayDriver> m_pautopilotDriver; // flies the current race by m_pautopilot
     double m_autopilotSpeed = 1.0;

@@ -49,6 +49,9 @@ inline constexpr char kKeySteerRight[] = "KeySteerRight";
 inline constexpr char kKeySteerUp[] = "KeySteerUp";
 inline constexpr char kKeySteerDown[] = "KeySteerDown";
 inline constexpr char kKeyRetry[] = "KeyRetry";
+inline constexpr char kPlayerName[] = "PlayerName";
+inline constexpr char kBoardAddress[] = "BoardAddress";
+inline constexpr char kSendRuns[] = "SendRuns";
 } // namespace SettingKey
 
 // What the "Ghost" setting's values choose.

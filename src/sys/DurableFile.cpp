@@ -231,7 +231,7 @@ bool MakeFolders(const std::string& folder)
 
 void SetBeforeSyncHook(void (*hook)(const std::string& tempPath)) { g_pBeforeSyncHook = hook; }
 
-bool WriteFileAtomically(const std::string& folder, const std::string& path, const std::string& text)
+bool WriteFileAtomically(const std::string& folder, const std::string& path, const std::string& text, mode_t mode)
 {
     if (!MakeFolders(folder))
         return false;
@@ -244,7 +244,7 @@ bool WriteFileAtomically(const std::string& folder, const std::string& path, con
     ::flock(fd, LOCK_EX | LOCK_NB);
     const mode_t mask = ::umask(0);
     ::umask(mask);
-    bool ok = ::fchmod(fd, 0666 & ~mask) == 0 && WriteAll(fd, text);
+    bool ok = ::fchmod(fd, mode & ~mask) == 0 && WriteAll(fd, text);
     if (ok && g_pBeforeSyncHook)
         g_pBeforeSyncHook(temp);
     ok = ok && ::fsync(fd) == 0;

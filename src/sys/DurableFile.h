@@ -55,7 +55,9 @@ bool MakeFolders(const std::string& folder);
 // a full disk never leaves a half-written file under the name. The temporary
 // file is locked while it exists, which tells stale-file removal that it is
 // still being written. False with errno set, and no temporary file left.
-bool WriteFileAtomically(const std::string& folder, const std::string& path, const std::string& text);
+// mode (less the umask) is the new file's; 0600 keeps a secret to the user.
+bool WriteFileAtomically(const std::string& folder, const std::string& path, const std::string& text,
+                         mode_t mode = 0666);
 
 // For tests: called with the temporary file's path just before its fsync.
 void SetBeforeSyncHook(void (*hook)(const std::string& tempPath));

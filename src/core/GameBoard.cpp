@@ -1,0 +1,52 @@
+// SPDX-License-Identifier: MIT
+// The game's side of the board: its settings read into the board link, and
+// a finished race handed to the outbox.
+#include "core/Game.h"
+
+#include "core/RaceSession.h"
+#include "online/BoardLink.h"
+#include "online/BoardToken.h"
+#include "race/FieldSettings.h"
+#include "race/Replay.h"
+#include "race/RaceRules.h"
+#include "settings/GameSettings.h"
+#include "settings/SettingKeys.h"
+#include "world/Universe.h"
+
+std::string Game::m_strBoardAddressForRun;
+bool Game::m_fBoardAddressForRun = false;
+
+void Game::SetBoardAddressForRun(const std::string& address)
+{
+    m_strBoardAddressForRun = address;
+    m_fBoardAddressForRun = true;
+}
+
+void Game::ConfigureBoard()
+{
+    BoardConfig config;
+    char abuffer[512];
+    if (m_fBoardAddressForRun) {
+        config.address = m_strBoardAddressForRun;
+    } else {
+        GameSettings::GetStringParam(SettingKey::kBoardAddress, abuffer, sizeof abuffer);
+        config.address = abuffer;
+    }
+    GameSettings::GetStringParam(SettingKey::kPlayerName, abuffer, sizeof abuffer);
+    config.playerName = abuffer;
+    config.fSendRuns = GameSettings::GetIntParam(SettingKey::kSendRuns) != 0;
+    // No token is read while offline: nothing of the board is touched then.
+    if (!config.address.empty())
+        config.token = LoadBoardToken();
+    m_pboard->Configure(config);
+}
+
+void Game::BoardRaceFinished()
+{
+    // A custom field's settings are someone's own tuning: no board lists it.
+    if (m_psession == nullptr || !m_puniverse->IsRaceFinished() ||
+        FieldDensityOf(m_psession->GetSettings()) == FieldDensity::kCustom ||
+        m_psession->GetSavedReplayPath().empty())
+        return;
+    m_pboard->RaceFinished(ReplayToText(m_psession->GetRecording()));
+}
