@@ -7,6 +7,7 @@
 #include "menus/MenuText.h"
 #include "menus/ParText.h"
 #include "menus/RaceTimes.h"
+#include "online/BoardLink.h"
 #include "settings/GameSettings.h"
 #include "settings/SettingKeys.h"
 
@@ -64,6 +65,7 @@ MenuEndGame::MenuEndGame(int secondsRace, const RaceResult& result)
     if (!result.fReplay) {
         SetItemText(kMedal, MenuItemText(MedalResultLine(result).c_str()).c_str());
         SetItemText(kBestPossible, MenuItemText(BestPossibleLine(result).c_str()).c_str());
+        ShowBoardLine();
     }
 
     // A race run through the gates has its splits: the list beside the items.
@@ -132,8 +134,24 @@ void MenuEndGame::Reposition(int width, int height)
             m_apoverlaySplit[i]->MoveTo(width / 10, yFirst + pitch * i);
 }
 
+void MenuEndGame::ShowBoardLine()
+{
+    if (Game::pGame == nullptr)
+        return;
+    const std::string& line = Game::pGame->GetBoard().LastRunStatus();
+    if (line == m_boardLine)
+        return;
+    m_boardLine = line;
+    SetItemText(kBoardLine, MenuItemText(line.c_str()).c_str());
+    // A longer line may need the column laid out again to fit the view.
+    if (m_nWidth > 0 && m_nHeight > 0)
+        Reposition(m_nWidth, m_nHeight);
+}
+
 void MenuEndGame::Render(int width, int height)
 {
+    if (!m_boardLine.empty())
+        ShowBoardLine();
     for (const auto& poverlay : m_apoverlaySplit)
         if (poverlay != nullptr)
             poverlay->Render(width, height);

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 class Overlay;
 
@@ -24,6 +25,7 @@ public:
         kFieldLine,
         kMedal,
         kBestPossible,
+        kBoardLine, // "Board: sending…", then the board's answer
         kcItems
     };
 
@@ -44,6 +46,10 @@ private:
     // Ranks the time among the five best, stores them and shows the rank.
     void RankRaceTime(int secondsRace);
 
+    // Shows the board's latest word on this race when it changed.
+    void ShowBoardLine();
+
     uint32_t m_seed;
+    std::string m_boardLine;
     std::unique_ptr<Overlay> m_apoverlaySplit[kcSplitLines];
 };

@@ -4,6 +4,7 @@
 #include "menus/MenuGraphics.h"
 #include "menus/MenuKeyboard.h"
 #include "menus/MenuMain.h"
+#include "menus/MenuOnline.h"
 #include "menus/MenuSound.h"
 #include "menus/MenuText.h"
 
@@ -13,6 +14,7 @@ MenuOptions::MenuOptions()
     SetItemText(kGraphics, MenuString("Graphics").c_str());
     SetItemText(kMouseKeyboard, MenuString("Mouse, Keyboard").c_str());
     SetItemText(kSound, MenuString("Sound").c_str());
+    SetItemText(kOnline, MenuString("Online").c_str());
     SetItemText(kBackToMainMenu, MenuString("Back to Main Menu").c_str());
 }
 
@@ -29,6 +31,9 @@ bool MenuOptions::MouseUp(int iItem)
         return true;
     case kSound:
         Menu::SetCurrent(std::make_unique<MenuSound>());
+        return true;
+    case kOnline:
+        Menu::SetCurrent(std::make_unique<MenuOnline>());
         return true;
     case kBackToMainMenu:
         Menu::SetCurrent(std::make_unique<MenuMain>());

@@ -6,7 +6,7 @@
 // Leads to the settings screens.
 class MenuOptions : public Menu {
 public:
-    enum Item { kGraphics, kMouseKeyboard, kSound, kBackToMainMenu, kcItems };
+    enum Item { kGraphics, kMouseKeyboard, kSound, kOnline, kBackToMainMenu, kcItems };
 
     MenuOptions();
     ~MenuOptions() override;

@@ -13,6 +13,7 @@
 #include "text/StringTexture.h"
 #include "menus/MenuGame.h"
 #include "menus/MenuKeyboard.h"
+#include "menus/MenuOnline.h"
 #include "menus/MenuRecords.h"
 #include "race/FieldCode.h"
 #include "race/FieldSettings.h"
@@ -94,7 +95,7 @@ TEST_F(MenuScreens, EndOfRaceRanksTheTimeAndStoresTheTableAtOnce)
         StoreRaceTimes(c.stored);
         Show(std::make_unique<MenuEndGame>(c.seconds));
         EXPECT_EQ(RaceTimesOnDisk(), c.after) << c.seconds;
-        EXPECT_EQ(ItemTexts().size(), 10u);
+        EXPECT_EQ(ItemTexts().size(), 11u);
         EXPECT_EQ(ItemTexts(5), (std::vector<std::string>{c.totalLine, c.rankLine, "", "Restart Race", "Main Menu"}))
             << c.seconds;
     }
@@ -165,6 +166,8 @@ TEST_F(MenuScreens, OnlyTheActionsLightUp)
         {"MenuSound", AllItems(MenuSound::kcItems)},
         {"MenuKeyboard", AllItems(MenuKeyboard::kcItems)},
         {"MenuCredits", {MenuCredits::kBack}},
+        {"MenuOnline",
+         {MenuOnline::kAddress, MenuOnline::kName, MenuOnline::kSendRuns, MenuOnline::kJoin, MenuOnline::kBack}},
         {"MenuRecords", {MenuRecords::kiBack}}, // and a row per field the walk raced, below
     };
     const std::vector<ScreenRoot> roots = GameScreens();
@@ -460,7 +463,7 @@ TEST_F(MenuScreens, YesNoItemsToggle)
 // replaces the menu its action runs in (AddressSanitizer checks the rest).
 TEST_F(MenuScreens, ScreenChangesLeadWhereTheySay)
 {
-    const std::vector<std::string> options{"Graphics", "Mouse, Keyboard", "Sound", "Back to Main Menu"};
+    const std::vector<std::string> options{"Graphics", "Mouse, Keyboard", "Sound", "Online", "Back to Main Menu"};
     struct Step {
         int iItem;
         std::function<bool(Menu*)> isNext;
@@ -596,7 +599,8 @@ TEST_F(MenuScreens, TheWalkFindsEveryScreen)
     }
     EXPECT_EQ(found,
               (std::set<std::string>{"MenuMain", "MenuPaused", "MenuEndGame", "MenuFastestTimes", "MenuOptions",
-                                     "MenuGraphics", "MenuKeyboard", "MenuSound", "MenuCredits", "MenuRecords"}));
+                                     "MenuGraphics", "MenuKeyboard", "MenuSound", "MenuCredits", "MenuRecords",
+                                     "MenuOnline"}));
     // Races leave the menus; Quit asks the host and stays.
     EXPECT_EQ(screens.front().leadsTo, (std::map<int, std::string>{{MenuMain::kStartRace, ""},
                                                                    {MenuMain::kViewBestTimes, "MenuFastestTimes"},
@@ -704,13 +708,13 @@ TEST_F(MenuScreens, PointerAndKeysTakeTheHighlightFromEachOther)
     Menu* pmenu = Show(std::make_unique<MenuOptions>());
     PressKey(KeyCode::kDownArrow);
     EXPECT_EQ(pmenu->GetHoverIndex(), MenuOptions::kGraphics);
-    MoveOnto(MenuOptions::kSound);
-    EXPECT_EQ(pmenu->GetHoverIndex(), MenuOptions::kSound);
+    MoveOnto(MenuOptions::kOnline);
+    EXPECT_EQ(pmenu->GetHoverIndex(), MenuOptions::kOnline);
     EXPECT_EQ(pmenu->GetItemOverlay(MenuOptions::kGraphics)->GetTexture()->textColor().r, 0.7f)
         << "the key's item goes grey";
     PressKey(KeyCode::kDownArrow);
     EXPECT_EQ(pmenu->GetHoverIndex(), MenuOptions::kBackToMainMenu) << "keys go on from the pointer's item";
-    EXPECT_EQ(pmenu->GetItemOverlay(MenuOptions::kSound)->GetTexture()->textColor().r, 0.7f);
+    EXPECT_EQ(pmenu->GetItemOverlay(MenuOptions::kOnline)->GetTexture()->textColor().r, 0.7f);
     MoveTo({2, 2});
     EXPECT_EQ(pmenu->GetHoverIndex(), -1);
     PressKey(KeyCode::kEscape);
