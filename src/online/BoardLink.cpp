@@ -259,7 +259,12 @@ void BoardLink::TrySending(int64_t nowMs)
 {
     if (!m_sendingEntry.empty() || !m_config.fSendRuns || m_config.token.empty() || nowMs < m_nextTryMs)
         return;
-    for (const std::string& name : m_outbox.List()) {
+    // The race just finished goes first, so that its end screen hears soon.
+    std::vector<std::string> names = m_outbox.List();
+    const auto last = std::find(names.begin(), names.end(), m_lastRaceEntry);
+    if (last != names.end())
+        std::rotate(names.begin(), last, last + 1);
+    for (const std::string& name : names) {
         BoardRequestItem item;
         if (!m_outbox.Read(name, &item.body))
             continue;
@@ -384,7 +389,10 @@ void BoardLink::SendAnswered(const BoardAnswer& answer, int64_t nowMs)
     // Kept for later: each failed try waits twice as long as the one before.
     m_retryMs = m_retryMs == 0 ? kFirstRetryMs : std::min(kLongestRetryMs, m_retryMs * 2);
     m_nextTryMs = nowMs + m_retryMs;
-    if (fLastRace) {
+    if (!fLastRace && m_lastRunStatus == LocalizedString("Board: sending…")) {
+        // The race just finished waits behind this one.
+        m_lastRunStatus = LocalizedString("Board: will send later");
+    } else if (fLastRace) {
         if (answer.fAnswered && !answer.message.empty())
             m_lastRunStatus = Formatted(LocalizedString("Board: %s"), BoardWords(answer.message));
         else
