@@ -272,7 +272,7 @@ BoardResponse BoardService::Route(const BoardRequest& request)
     const std::vector<std::string> s = Segments(request.path);
     const std::string& method = request.method;
     const bool fRead = method == "GET" || method == "HEAD";
-    const bool fApi = s.size() >= 2 && s[0] == "api" && s[1] == "1";
+    const bool fApi = !s.empty() && s[0] == "api";
     BoardResponse response;
 
     const auto routed = [](BoardResponse answer, const char* proute) {
@@ -311,6 +311,8 @@ BoardResponse BoardService::Route(const BoardRequest& request)
     }
 
     const size_t n = s.size();
+    if (n < 2 || s[1] != "1")
+        return routed(Error(404, "not_found", "this board speaks version 1 of its API, under /api/1/"), "/api");
     if (n == 3 && s[2] == "players") {
         if (method != "POST")
             return routed(Error(405, "method_not_allowed", "register with POST"), "/api/1/players");
