@@ -79,8 +79,12 @@ std::string PgBytea(const char* ptext)
 
 bool BoardDatabase::IsPostgresTarget(const std::string& target)
 {
-    return target.rfind("postgresql://", 0) == 0 || target.rfind("postgres://", 0) == 0 ||
-           target.find('=') != std::string::npos;
+    if (target.rfind("postgresql://", 0) == 0 || target.rfind("postgres://", 0) == 0)
+        return true;
+    // "host=... dbname=...": the string starts with a keyword and '='.
+    const size_t equals = target.find('=');
+    return equals != std::string::npos && equals > 0 &&
+           target.find_first_not_of("abcdefghijklmnopqrstuvwxyz_", 0) == equals;
 }
 
 BoardDatabase::~BoardDatabase() { Close(); }

@@ -251,19 +251,24 @@ int RunBoardServer(const BoardServerOptions& options)
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count(),
                 response.refusal);
     };
-    server.Get(".*", handle);
-    server.Post(".*", handle);
-    server.Patch(".*", handle);
-    server.Put(".*", handle);
-    server.Delete(".*", handle);
-    server.Options(".*", handle);
+    // Any path, even one with line breaks in it: the board's own routes decide.
+    static const char* const kAnyPath = "[\\s\\S]*";
+    server.Get(kAnyPath, handle);
+    server.Post(kAnyPath, handle);
+    server.Patch(kAnyPath, handle);
+    server.Put(kAnyPath, handle);
+    server.Delete(kAnyPath, handle);
+    server.Options(kAnyPath, handle);
     // What the HTTP library refuses itself (a body over the limit, a
     // request it cannot read) still gets a JSON error and a log line.
     server.set_error_handler(httplib::Server::HandlerWithResponse([&metrics, fTrustForwardedFor](const httplib::Request& req,
                                                                                               httplib::Response& res) {
         if (!res.body.empty())
             return httplib::Server::HandlerResponse::Unhandled;
-        const std::string code = res.status == 413 ? "too_large" : res.status == 414 ? "uri_too_long" : "bad_request";
+        const std::string code = res.status == 413   ? "too_large"
+                                 : res.status == 414 ? "uri_too_long"
+                                 : res.status == 404 ? "not_found"
+                                                     : "bad_request";
         const std::string message = res.status == 413 ? "a request body is at most 256 KiB" : "the request was not understood";
         res.set_content(nlohmann::json{{"error", code}, {"message", message}}.dump() + "\n",
                         "application/json; charset=utf-8");
