@@ -80,7 +80,7 @@ std::string ReplayCell(const BoardRow& row)
 {
     if (!row.fReplay)
         return "<td></td>";
-    return "<td><a class=\"ghost\" href=\"/api/1/runs/" + std::to_string(row.run) +
+    return "<td class=\"ghost\"><a href=\"/api/1/runs/" + std::to_string(row.run) +
            "/replay\" download>race this ghost</a></td>";
 }
 
@@ -125,8 +125,8 @@ std::string HomePageHtml(const std::string& dailyCode, const std::string& date, 
         body += "<table>\n<caption>Today's best runs</caption>\n<thead><tr><th scope=\"col\">Rank</th><th "
                 "scope=\"col\">Player</th><th scope=\"col\">Time</th></tr></thead>\n<tbody>\n";
         for (const BoardRow& row : daily)
-            body += "<tr><td class=\"rank\">" + std::to_string(row.rank) + "</td><td>" + PlayerLink(row.name) +
-                    "</td>" + TimeCell(row) + "</tr>\n";
+            body += "<tr><td class=\"rank\">" + std::to_string(row.rank) + "</td><td class=\"who\">" +
+                    PlayerLink(row.name) + "</td>" + TimeCell(row) + "</tr>\n";
         body += "</tbody>\n</table>\n";
     }
     body += "<h2>Newest field records</h2>\n";
@@ -136,7 +136,8 @@ std::string HomePageHtml(const std::string& dailyCode, const std::string& date, 
         body += "<table>\n<thead><tr><th scope=\"col\">Field</th><th scope=\"col\">Player</th><th "
                 "scope=\"col\">Time</th><th scope=\"col\">Set</th></tr></thead>\n<tbody>\n";
         for (const BoardRow& row : records)
-            body += "<tr><td>" + FieldLink(row.field) + "</td><td>" + PlayerLink(row.name) + "</td>" + TimeCell(row) +
+            body += "<tr><td>" + FieldLink(row.field) + "</td><td class=\"who\">" + PlayerLink(row.name) + "</td>" +
+                    TimeCell(row) +
                     "<td>" + Submitted(row.submittedMs) + "</td></tr>\n";
         body += "</tbody>\n</table>\n";
     }
@@ -164,8 +165,8 @@ std::string FieldPageHtml(const BoardFieldInfo& info, const std::vector<BoardRow
     body += "<table>\n<thead><tr><th scope=\"col\">Rank</th><th scope=\"col\">Player</th><th scope=\"col\">Time</th>"
             "<th scope=\"col\">Medal</th><th scope=\"col\">Ghost</th></tr></thead>\n<tbody>\n";
     for (const BoardRow& row : rows)
-        body += "<tr><td class=\"rank\">" + std::to_string(row.rank) + "</td><td>" + PlayerLink(row.name) + "</td>" +
-                TimeCell(row) + MedalCell(row.ms, info.parMs) + ReplayCell(row) + "</tr>\n";
+        body += "<tr><td class=\"rank\">" + std::to_string(row.rank) + "</td><td class=\"who\">" + PlayerLink(row.name) +
+                "</td>" + TimeCell(row) + MedalCell(row.ms, info.parMs) + ReplayCell(row) + "</tr>\n";
     body += "</tbody>\n</table>\n";
     return Page("Field " + info.code, body);
 }
@@ -180,7 +181,7 @@ std::string PlayerPageHtml(const std::string& name, const std::vector<BoardRow>&
     body += "<table>\n<thead><tr><th scope=\"col\">Field</th><th scope=\"col\">Rank</th><th scope=\"col\">Time</th>"
             "<th scope=\"col\">Medal</th><th scope=\"col\">Ghost</th></tr></thead>\n<tbody>\n";
     for (const BoardRow& row : bests)
-        body += "<tr><td>" + FieldLink(row.field) + "</td><td class=\"rank\">" + std::to_string(row.rank) + "</td>" +
+        body += "<tr><td class=\"who\">" + FieldLink(row.field) + "</td><td class=\"rank\">" + std::to_string(row.rank) + "</td>" +
                 TimeCell(row) + MedalCell(row.ms, row.parMs) + ReplayCell(row) + "</tr>\n";
     body += "</tbody>\n</table>\n";
     return Page(name, body);
@@ -208,11 +209,11 @@ h1 { font-size: 1.6rem; margin: 1.2rem 0 .6rem; overflow-wrap: anywhere; }
 h2 { font-size: 1.2rem; margin-top: 2rem; }
 table { width: 100%; border-collapse: collapse; background: var(--panel); }
 caption { text-align: left; color: var(--dim); padding: .4rem 0; }
-th, td { padding: .45rem .6rem; border-bottom: 1px solid var(--line); text-align: left; vertical-align: top;
-  overflow-wrap: anywhere; }
-th { color: var(--dim); font-weight: 600; }
-td.rank, td.time { font-variant-numeric: tabular-nums; white-space: nowrap; }
-details summary { cursor: pointer; }
+th, td { padding: .45rem .6rem; border-bottom: 1px solid var(--line); text-align: left; vertical-align: top; }
+th { color: var(--dim); font-weight: 600; white-space: nowrap; }
+td.who { overflow-wrap: anywhere; width: 100%; }
+td.rank, td.time, td.medal { font-variant-numeric: tabular-nums; white-space: nowrap; }
+details summary { cursor: pointer; text-decoration: underline dotted; text-underline-offset: .2em; }
 ol.splits { margin: .3rem 0 0; padding-left: 1.4rem; color: var(--dim); font-size: .9em; }
 .medal.pilot { color: #c9a0ff; } .medal.gold { color: #ffd35c; } .medal.silver { color: #cfd8e6; }
 .medal.bronze { color: #d99462; }
@@ -220,7 +221,9 @@ dl.par { display: flex; flex-wrap: wrap; gap: .3rem 1.2rem; margin: 0; }
 dl.par dt { color: var(--dim); } dl.par dd { margin: 0 .6rem 0 0; font-variant-numeric: tabular-nums; }
 .empty, .note, footer { color: var(--dim); }
 footer { margin-top: 2rem; font-size: .85em; }
-@media (max-width: 480px) { th, td { padding: .4rem .3rem; } h1 { font-size: 1.3rem; } }
+td.ghost { min-width: 4.5em; }
+@media (max-width: 480px) { body { padding: 0 .5rem 1rem; } table { font-size: .85rem; }
+  th, td { padding: .4rem .25rem; } h1 { font-size: 1.3rem; } details summary { list-style: none; } }
 )css";
     return s_css;
 }
