@@ -128,13 +128,15 @@ std::vector<double> SequentialReads(const BoardProcess& board, const std::string
 {
     const auto pclient = board.Client();
     pclient->set_keep_alive(true);
+    pclient->set_tcp_nodelay(true);
     std::vector<double> ms;
     for (int i = 0; i < cReads; ++i) {
         const auto started = Clock::now();
-        const auto result = pclient->Get(path.c_str());
+        const std::string target = path.back() == '=' ? path + std::to_string(i) : path;
+        const auto result = pclient->Get(target.c_str());
         ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - started).count());
         if (!result || result->status != 200) {
-            std::printf("read %s failed\n", path.c_str());
+            std::printf("read %s failed: %s\n", path.c_str(), result ? result->body.c_str() : "no answer");
             break;
         }
     }
@@ -160,6 +162,7 @@ std::vector<double> ConcurrentReads(const BoardProcess& board, const std::string
         clients.emplace_back([&] {
             const auto pclient = board.Client();
             pclient->set_keep_alive(true);
+            pclient->set_tcp_nodelay(true);
             std::vector<double> mine;
             for (int i = 0; i < cEach; ++i) {
                 const auto started = Clock::now();
@@ -197,7 +200,8 @@ void BoardFigures(const char* what, const std::string& target, double readGoalMs
     }
     const std::string api = std::string("/api/1/fields/") + kFieldCode + "?top=20";
     SequentialReads(board, api, 200); // warm
-    const std::vector<double> reads = SequentialReads(board, api, 3000);
+    // Each read asks once (a parameter the board ignores), so none comes from its one-second cache.
+    const std::vector<double> reads = SequentialReads(board, api + "&uncached=", 3000);
     char afigure[96];
     std::snprintf(afigure, sizeof afigure, "top-20 read p99, %d runs, %s", cPlayers * kFields, what);
     Report(afigure, Percentile(reads, 0.99), "ms", readGoalMs, true);

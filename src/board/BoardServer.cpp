@@ -5,10 +5,13 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <fcntl.h>
+#include <malloc.h>
+#include <sys/socket.h>
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
@@ -174,6 +177,9 @@ RunVerdict AskVerification(WorkerPool* ppool, const std::string& text)
 int RunBoardServer(const BoardServerOptions& options)
 {
     std::signal(SIGPIPE, SIG_IGN);
+    // One malloc arena per thread would keep hundreds of mostly empty
+    // arenas resident under many clients; a few serve them as fast.
+    mallopt(M_ARENA_MAX, 4);
     if (pipe2(s_afdStop, O_CLOEXEC) != 0) {
         std::perror("vortlane-board: pipe");
         return 1;
@@ -202,7 +208,9 @@ int RunBoardServer(const BoardServerOptions& options)
 
     BoardStore store;
     try {
-        store.Open(options.database, options.cThreads / 4 + 2);
+        // A statement takes well under a millisecond: a few connections serve
+        // every thread, and each SQLite connection keeps its own page cache.
+        store.Open(options.database, std::min(options.cThreads, 8));
     } catch (const SqlError& error) {
         std::fprintf(stderr, "vortlane-board: %s\n", error.what());
         return 1;
@@ -224,6 +232,17 @@ int RunBoardServer(const BoardServerOptions& options)
     server.set_write_timeout(5, 0);
     server.set_keep_alive_timeout(2);
     server.set_keep_alive_max_count(100);
+    // Small answers go out at once instead of waiting on the client's delayed ACK.
+    server.set_tcp_nodelay(true);
+    // SO_REUSEADDR alone: the library's default also sets SO_REUSEPORT,
+    // with which a second board on the same port would start and silently
+    // share its connections.
+    std::atomic<int> listenFd{-1};
+    server.set_socket_options([&listenFd](int fd) {
+        const int yes = 1;
+        setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        listenFd = fd;
+    });
     const bool fTrustForwardedFor = options.fTrustForwardedFor;
 
     const httplib::Server::Handler handle = [&service, fTrustForwardedFor](const httplib::Request& req,
@@ -289,6 +308,10 @@ int RunBoardServer(const BoardServerOptions& options)
         std::fprintf(stderr, "vortlane-board: cannot listen on %s:%d\n", options.host.c_str(), options.port);
         return 1;
     }
+    // The library listens with a backlog of 5, so a burst of new clients
+    // would wait a second each for their SYN to be sent again.
+    if (listenFd >= 0)
+        listen(listenFd, SOMAXCONN);
     ParFlights parFlights(&store, &pilots);
     parFlights.Start();
 

@@ -13,7 +13,7 @@ struct BoardServerOptions {
     int cWorkers = 1;
     int cQueueMax = 16;
     int verifyTimeoutMs = 20000;
-    int cThreads = 64;
+    int cThreads = 256; // each keeps one connection while it is open
     BoardLimits limits;
     // Behind a proxy: the client is the last address of X-Forwarded-For.
     bool fTrustForwardedFor = false;

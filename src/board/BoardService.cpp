@@ -23,6 +23,8 @@ constexpr int kTopDefault = 20;
 constexpr int kTopMax = 100;
 constexpr int kAroundRows = 1;
 constexpr int kHomeRecords = 10;
+constexpr int64_t kCacheMs = 1000;
+constexpr size_t kCacheEntriesMax = 4096;
 
 const char* const kJsonType = "application/json; charset=utf-8";
 const char* const kHtmlType = "text/html; charset=utf-8";
@@ -267,6 +269,34 @@ bool BoardService::Authenticate(const BoardRequest& request, BoardPlayer* pplaye
     return true;
 }
 
+bool BoardService::FromCache(const std::string& key, BoardResponse* presponse)
+{
+    const int64_t nowMs = m_clock();
+    std::lock_guard<std::mutex> lock(m_cacheMutex);
+    const auto found = m_cache.find(key);
+    if (found == m_cache.end() || nowMs - found->second.atMs >= kCacheMs || nowMs < found->second.atMs)
+        return false;
+    *presponse = found->second.response;
+    return true;
+}
+
+void BoardService::ToCache(const std::string& key, const BoardResponse& response)
+{
+    if (response.status != 200)
+        return;
+    const int64_t nowMs = m_clock();
+    std::lock_guard<std::mutex> lock(m_cacheMutex);
+    if (m_cache.size() >= kCacheEntriesMax)
+        m_cache.clear();
+    m_cache[key] = Cached{response, nowMs};
+}
+
+void BoardService::ForgetCache()
+{
+    std::lock_guard<std::mutex> lock(m_cacheMutex);
+    m_cache.clear();
+}
+
 BoardResponse BoardService::Route(const BoardRequest& request)
 {
     const std::vector<std::string> s = Segments(request.path);
@@ -290,6 +320,31 @@ BoardResponse BoardService::Route(const BoardRequest& request)
 
     if (!Allow("read " + request.remoteAddr, m_limits.readsPerMinute, &response))
         return routed(response, fApi ? "/api" : "/page");
+    // Boards and pages only: a replay is read once per download anyway.
+    const bool fCacheable = fRead && !(fApi && s.size() == 5 && s[2] == "runs");
+    std::string cacheKey;
+    if (fCacheable) {
+        cacheKey = request.method + " " + request.path;
+        for (const auto& param : request.query)
+            cacheKey += "\n" + param.first + "=" + param.second;
+        if (FromCache(cacheKey, &response))
+            return response;
+        response = Dispatch(request, s);
+        ToCache(cacheKey, response);
+        return response;
+    }
+    return Dispatch(request, s);
+}
+
+BoardResponse BoardService::Dispatch(const BoardRequest& request, const std::vector<std::string>& s)
+{
+    const std::string& method = request.method;
+    const bool fRead = method == "GET" || method == "HEAD";
+    const bool fApi = !s.empty() && s[0] == "api";
+    const auto routed = [](BoardResponse answer, const char* proute) {
+        answer.route = proute;
+        return answer;
+    };
 
     if (!fApi) {
         if (!fRead)
@@ -373,6 +428,7 @@ BoardResponse BoardService::RenamePlayer(const BoardRequest& request)
         return response;
     if (!m_pstore->RenamePlayer(player.id, name.text, name.key))
         return Error(409, "name_taken", "that name, or one that looks the same, is taken");
+    ForgetCache();
     response = JsonResponse(200, json{{"name", name.text}});
     Cache(&response, "no-store");
     return response;
@@ -404,6 +460,7 @@ BoardResponse BoardService::SubmitRun(const BoardRequest& request)
     SubmittedRun stored;
     m_pstore->SubmitRun(player.id, verdict.field, verdict.seed, verdict.density, verdict.ms, verdict.splitsMs,
                         request.body, m_clock(), &stored);
+    ForgetCache();
     response = JsonResponse(201, json{{"run", stored.run},
                                       {"field", verdict.field},
                                       {"time_ms", verdict.ms},

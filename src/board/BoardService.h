@@ -69,7 +69,9 @@ public:
     BoardResponse Handle(const BoardRequest& request);
 
 private:
+    // Health, metrics, rate limits and the cache, then Dispatch.
     BoardResponse Route(const BoardRequest& request);
+    BoardResponse Dispatch(const BoardRequest& request, const std::vector<std::string>& segments);
     BoardResponse RegisterPlayer(const BoardRequest& request);
     BoardResponse RenamePlayer(const BoardRequest& request);
     BoardResponse SubmitRun(const BoardRequest& request);
@@ -91,6 +93,16 @@ private:
         double tokens = 0.0;
         int64_t lastMs = 0;
     };
+    struct Cached {
+        BoardResponse response;
+        int64_t atMs = 0;
+    };
+    // Boards and pages as answered in the last second: under many readers
+    // the database sees each only once a second. A write through this
+    // process empties it, so a player reads their own run at once.
+    bool FromCache(const std::string& key, BoardResponse* presponse);
+    void ToCache(const std::string& key, const BoardResponse& response);
+    void ForgetCache();
 
     BoardStore* m_pstore;
     Verifier m_verify;
@@ -100,6 +112,8 @@ private:
     std::mutex m_bucketsMutex;
     std::unordered_map<std::string, Bucket> m_buckets;
     int64_t m_lastPruneMs = 0;
+    std::mutex m_cacheMutex;
+    std::unordered_map<std::string, Cached> m_cache;
 };
 
 // A UTC moment as "2026-12-18T10:00:00.000Z".
