@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "board/RunVerifier.h"
 
-#include "core/ReplayDriver.h"
+#include "pilot/ReplayDriver.h"
 #include "pilot/ParPilot.h"
 #include "race/FieldCode.h"
 #include "race/FieldSettings.h"
