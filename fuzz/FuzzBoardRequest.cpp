@@ -104,8 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const BoardResponse response = s_pboard->pservice->Handle(request);
     if (response.status < 200 || response.status > 503 || response.status == 500)
         __builtin_trap(); // a status the board never means to give
-    if (response.contentType.rfind("application/json", 0) == 0 &&
-        !nlohmann::json::accept(response.body))
+    if (response.contentType.rfind("application/json", 0) == 0 && !nlohmann::json::accept(response.body))
         __builtin_trap(); // a JSON answer that is not JSON
     return 0;
 }

@@ -104,8 +104,10 @@ void FillBoard(const std::string& target, int cPlayers)
     const std::string n = std::to_string(cPlayers);
     db.Begin();
     if (fPg)
-        db.ExecScript("INSERT INTO players (name, name_key, token_hash, created) SELECT 'Player ' || i, 'player ' || i, "
-                      "decode(md5(i::text) || md5(i::text), 'hex'), 0 FROM generate_series(1, " + n + ") i");
+        db.ExecScript(
+            "INSERT INTO players (name, name_key, token_hash, created) SELECT 'Player ' || i, 'player ' || i, "
+            "decode(md5(i::text) || md5(i::text), 'hex'), 0 FROM generate_series(1, " +
+            n + ") i");
     else
         db.ExecScript("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + n +
                       ") INSERT INTO players (name, name_key, token_hash, created) SELECT 'Player ' || i, "

@@ -36,13 +36,14 @@ namespace {
 
 class StatementClock {
 public:
-    explicit StatementClock(std::atomic<int64_t>* ptotal) : m_ptotal(ptotal), m_start(std::chrono::steady_clock::now())
-    {
-    }
+    explicit StatementClock(std::atomic<int64_t>* ptotal)
+        : m_ptotal(ptotal),
+          m_start(std::chrono::steady_clock::now())
+    {}
     ~StatementClock()
     {
-        *m_ptotal += std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - m_start)
-                         .count();
+        *m_ptotal +=
+            std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - m_start).count();
     }
 
 private:
@@ -53,9 +54,8 @@ private:
 bool IsSqliteUnavailable(int code)
 {
     const int primary = code & 0xff;
-    return primary == SQLITE_FULL || primary == SQLITE_READONLY || primary == SQLITE_BUSY ||
-           primary == SQLITE_LOCKED || primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN ||
-           primary == SQLITE_PERM;
+    return primary == SQLITE_FULL || primary == SQLITE_READONLY || primary == SQLITE_BUSY || primary == SQLITE_LOCKED ||
+           primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN || primary == SQLITE_PERM;
 }
 
 struct PgResultFree {
@@ -102,7 +102,8 @@ void BoardDatabase::Open(const std::string& target)
             throw SqlError("cannot connect to PostgreSQL: " + why, true);
         }
         // Short answers and no notices on stderr.
-        PQsetNoticeProcessor(m_ppg, [](void*, const char*) {}, nullptr);
+        PQsetNoticeProcessor(
+            m_ppg, [](void*, const char*) {}, nullptr);
         return;
     }
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;

@@ -29,9 +29,10 @@ typedef std::vector<SqlValue> SqlRow;
 // fConflict: a unique key already held (two writers raced for one name).
 struct SqlError : std::runtime_error {
     SqlError(const std::string& what, bool fBusyOrUnavailable, bool fUniqueConflict = false)
-        : std::runtime_error(what), fUnavailable(fBusyOrUnavailable), fConflict(fUniqueConflict)
-    {
-    }
+        : std::runtime_error(what),
+          fUnavailable(fBusyOrUnavailable),
+          fConflict(fUniqueConflict)
+    {}
     bool fUnavailable;
     bool fConflict;
 };
@@ -87,7 +88,11 @@ private:
 // Commit() was called.
 class SqlTransaction {
 public:
-    explicit SqlTransaction(BoardDatabase* pdb) : m_pdb(pdb) { m_pdb->Begin(); }
+    explicit SqlTransaction(BoardDatabase* pdb)
+        : m_pdb(pdb)
+    {
+        m_pdb->Begin();
+    }
     ~SqlTransaction();
     SqlTransaction(const SqlTransaction&) = delete;
     SqlTransaction& operator=(const SqlTransaction&) = delete;

@@ -35,7 +35,7 @@ void PrintUsage(const char* program)
 
 bool MakeFolders(const std::string& path)
 {
-    for (size_t at = path.find('/', 1); ; at = path.find('/', at + 1)) {
+    for (size_t at = path.find('/', 1);; at = path.find('/', at + 1)) {
         const std::string prefix = path.substr(0, at);
         if (mkdir(prefix.c_str(), 0700) != 0 && errno != EEXIST)
             return false;

@@ -75,9 +75,9 @@ bool BoardNameFromText(const std::string& utf8, BoardName* pname, std::string* p
             *preason = "a name cannot hold invisible, control or direction characters";
             return false;
         }
-        if (fMark && !(u_isalpha(previous) || u_charType(previous) == U_DECIMAL_DIGIT_NUMBER ||
-                       u_charType(previous) == U_NON_SPACING_MARK ||
-                       u_charType(previous) == U_COMBINING_SPACING_MARK)) {
+        if (fMark &&
+            !(u_isalpha(previous) || u_charType(previous) == U_DECIMAL_DIGIT_NUMBER ||
+              u_charType(previous) == U_NON_SPACING_MARK || u_charType(previous) == U_COMBINING_SPACING_MARK)) {
             *preason = "a mark must follow a letter";
             return false;
         }

@@ -34,8 +34,9 @@ std::string Page(const std::string& title, const std::string& body)
            HtmlEscape(title) +
            " - Vortlane board</title>\n<link rel=\"stylesheet\" href=\"/style.css\">\n</head>\n<body>\n"
            "<header><a class=\"home\" href=\"/\">Vortlane board</a></header>\n<main>\n" +
-           body + "</main>\n<footer>Every time here was flown again by the board before it was listed.</footer>\n"
-                  "</body>\n</html>\n";
+           body +
+           "</main>\n<footer>Every time here was flown again by the board before it was listed.</footer>\n"
+           "</body>\n</html>\n";
 }
 
 std::string FieldLink(const std::string& code)
@@ -60,7 +61,8 @@ std::string MedalCell(int64_t ms, int64_t parMs)
 // Each row's splits open under its time without a script: a details element.
 std::string TimeCell(const BoardRow& row)
 {
-    std::string cell = "<td class=\"time\"><details><summary>" + FormatRaceTime(row.ms) + "</summary><ol class=\"splits\">";
+    std::string cell =
+        "<td class=\"time\"><details><summary>" + FormatRaceTime(row.ms) + "</summary><ol class=\"splits\">";
     for (int64_t split : row.splitsMs)
         cell += "<li>" + FormatRaceTime(split) + "</li>";
     return cell + "</ol></details></td>";
@@ -117,8 +119,8 @@ std::string HtmlEscape(const std::string& text)
 std::string HomePageHtml(const std::string& dailyCode, const std::string& date, const std::vector<BoardRow>& daily,
                          const std::vector<BoardRow>& records)
 {
-    std::string body = "<h1>Daily Field " + HtmlEscape(date) + "</h1>\n<p>Today's field for everyone: " +
-                       FieldLink(dailyCode) + "</p>\n";
+    std::string body = "<h1>Daily Field " + HtmlEscape(date) +
+                       "</h1>\n<p>Today's field for everyone: " + FieldLink(dailyCode) + "</p>\n";
     if (daily.empty()) {
         body += "<p class=\"empty\">No run on today's field yet.</p>\n";
     } else {
@@ -137,8 +139,7 @@ std::string HomePageHtml(const std::string& dailyCode, const std::string& date, 
                 "scope=\"col\">Time</th><th scope=\"col\">Set</th></tr></thead>\n<tbody>\n";
         for (const BoardRow& row : records)
             body += "<tr><td>" + FieldLink(row.field) + "</td><td class=\"who\">" + PlayerLink(row.name) + "</td>" +
-                    TimeCell(row) +
-                    "<td>" + Submitted(row.submittedMs) + "</td></tr>\n";
+                    TimeCell(row) + "<td>" + Submitted(row.submittedMs) + "</td></tr>\n";
         body += "</tbody>\n</table>\n";
     }
     return Page("Daily Field " + date, body);
@@ -165,8 +166,9 @@ std::string FieldPageHtml(const BoardFieldInfo& info, const std::vector<BoardRow
     body += "<table>\n<thead><tr><th scope=\"col\">Rank</th><th scope=\"col\">Player</th><th scope=\"col\">Time</th>"
             "<th scope=\"col\">Medal</th><th scope=\"col\">Ghost</th></tr></thead>\n<tbody>\n";
     for (const BoardRow& row : rows)
-        body += "<tr><td class=\"rank\">" + std::to_string(row.rank) + "</td><td class=\"who\">" + PlayerLink(row.name) +
-                "</td>" + TimeCell(row) + MedalCell(row.ms, info.parMs) + ReplayCell(row) + "</tr>\n";
+        body += "<tr><td class=\"rank\">" + std::to_string(row.rank) + "</td><td class=\"who\">" +
+                PlayerLink(row.name) + "</td>" + TimeCell(row) + MedalCell(row.ms, info.parMs) + ReplayCell(row) +
+                "</tr>\n";
     body += "</tbody>\n</table>\n";
     return Page("Field " + info.code, body);
 }
@@ -181,16 +183,17 @@ std::string PlayerPageHtml(const std::string& name, const std::vector<BoardRow>&
     body += "<table>\n<thead><tr><th scope=\"col\">Field</th><th scope=\"col\">Rank</th><th scope=\"col\">Time</th>"
             "<th scope=\"col\">Medal</th><th scope=\"col\">Ghost</th></tr></thead>\n<tbody>\n";
     for (const BoardRow& row : bests)
-        body += "<tr><td class=\"who\">" + FieldLink(row.field) + "</td><td class=\"rank\">" + std::to_string(row.rank) + "</td>" +
-                TimeCell(row) + MedalCell(row.ms, row.parMs) + ReplayCell(row) + "</tr>\n";
+        body += "<tr><td class=\"who\">" + FieldLink(row.field) + "</td><td class=\"rank\">" +
+                std::to_string(row.rank) + "</td>" + TimeCell(row) + MedalCell(row.ms, row.parMs) + ReplayCell(row) +
+                "</tr>\n";
     body += "</tbody>\n</table>\n";
     return Page(name, body);
 }
 
 std::string ErrorPageHtml(int status, const std::string& message)
 {
-    return Page(std::to_string(status), "<h1>" + std::to_string(status) + "</h1>\n<p>" + HtmlEscape(message) +
-                                            "</p>\n");
+    return Page(std::to_string(status),
+                "<h1>" + std::to_string(status) + "</h1>\n<p>" + HtmlEscape(message) + "</p>\n");
 }
 
 const std::string& BoardStyleSheet()

@@ -72,8 +72,14 @@ void LogLine(const std::string& address, const std::string& method, const std::s
 // time, off the request path.
 class ParFlights {
 public:
-    ParFlights(BoardStore* pstore, WorkerPool* ppool) : m_pstore(pstore), m_ppool(ppool) {}
-    void Start() { m_thread = std::thread([this] { Loop(); }); }
+    ParFlights(BoardStore* pstore, WorkerPool* ppool)
+        : m_pstore(pstore),
+          m_ppool(ppool)
+    {}
+    void Start()
+    {
+        m_thread = std::thread([this] { Loop(); });
+    }
     void Stop()
     {
         {
@@ -246,7 +252,7 @@ int RunBoardServer(const BoardServerOptions& options)
     const bool fTrustForwardedFor = options.fTrustForwardedFor;
 
     const httplib::Server::Handler handle = [&service, fTrustForwardedFor](const httplib::Request& req,
-                                                                          httplib::Response& res) {
+                                                                           httplib::Response& res) {
         const auto started = std::chrono::steady_clock::now();
         BoardRequest request;
         request.method = req.method;
@@ -280,23 +286,24 @@ int RunBoardServer(const BoardServerOptions& options)
     server.Options(kAnyPath, handle);
     // What the HTTP library refuses itself (a body over the limit, a
     // request it cannot read) still gets a JSON error and a log line.
-    server.set_error_handler(httplib::Server::HandlerWithResponse([&metrics, fTrustForwardedFor](const httplib::Request& req,
-                                                                                              httplib::Response& res) {
-        if (!res.body.empty())
-            return httplib::Server::HandlerResponse::Unhandled;
-        const std::string code = res.status == 413   ? "too_large"
-                                 : res.status == 414 ? "uri_too_long"
-                                 : res.status == 404 ? "not_found"
-                                                     : "bad_request";
-        const std::string message = res.status == 413 ? "a request body is at most 256 KiB" : "the request was not understood";
-        res.set_content(nlohmann::json{{"error", code}, {"message", message}}.dump() + "\n",
-                        "application/json; charset=utf-8");
-        res.set_header("X-Content-Type-Options", "nosniff");
-        res.set_header("Content-Security-Policy", "default-src 'self'; frame-ancestors 'none'");
-        metrics.CountRequest("other", res.status);
-        LogLine(ClientAddress(req, fTrustForwardedFor), req.method, req.path, res.status, 0.0, code);
-        return httplib::Server::HandlerResponse::Handled;
-    }));
+    server.set_error_handler(httplib::Server::HandlerWithResponse(
+        [&metrics, fTrustForwardedFor](const httplib::Request& req, httplib::Response& res) {
+            if (!res.body.empty())
+                return httplib::Server::HandlerResponse::Unhandled;
+            const std::string code = res.status == 413   ? "too_large"
+                                     : res.status == 414 ? "uri_too_long"
+                                     : res.status == 404 ? "not_found"
+                                                         : "bad_request";
+            const std::string message =
+                res.status == 413 ? "a request body is at most 256 KiB" : "the request was not understood";
+            res.set_content(nlohmann::json{{"error", code}, {"message", message}}.dump() + "\n",
+                            "application/json; charset=utf-8");
+            res.set_header("X-Content-Type-Options", "nosniff");
+            res.set_header("Content-Security-Policy", "default-src 'self'; frame-ancestors 'none'");
+            metrics.CountRequest("other", res.status);
+            LogLine(ClientAddress(req, fTrustForwardedFor), req.method, req.path, res.status, 0.0, code);
+            return httplib::Server::HandlerResponse::Handled;
+        }));
 
     int port = options.port;
     if (port == 0) {

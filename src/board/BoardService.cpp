@@ -86,12 +86,8 @@ std::vector<std::string> Segments(const std::string& path)
 
 json RowJson(const BoardRow& row)
 {
-    return json{{"rank", row.rank},
-                {"name", row.name},
-                {"time_ms", row.ms},
-                {"splits_ms", row.splitsMs},
-                {"run", row.run},
-                {"submitted", IsoUtcText(row.submittedMs)},
+    return json{{"rank", row.rank},          {"name", row.name}, {"time_ms", row.ms},
+                {"splits_ms", row.splitsMs}, {"run", row.run},   {"submitted", IsoUtcText(row.submittedMs)},
                 {"replay", row.fReplay}};
 }
 
@@ -194,7 +190,11 @@ std::string IsoUtcText(int64_t ms)
 
 BoardService::BoardService(BoardStore* pstore, Verifier verify, const BoardLimits& limits, BoardMetrics* pmetrics,
                            Clock clock)
-    : m_pstore(pstore), m_verify(std::move(verify)), m_limits(limits), m_pmetrics(pmetrics), m_clock(std::move(clock))
+    : m_pstore(pstore),
+      m_verify(std::move(verify)),
+      m_limits(limits),
+      m_pmetrics(pmetrics),
+      m_clock(std::move(clock))
 {
     if (!m_clock)
         m_clock = [] {
@@ -246,7 +246,8 @@ bool BoardService::Allow(const std::string& key, int perMinute, BoardResponse* p
         return true;
     }
     const int retryAfter = int(std::ceil((1.0 - bucket.tokens) / perMs / 1000.0));
-    *presponse = Error(429, "too_many_requests", "too many requests; try again in " + std::to_string(retryAfter) + " s");
+    *presponse =
+        Error(429, "too_many_requests", "too many requests; try again in " + std::to_string(retryAfter) + " s");
     presponse->headers.emplace_back("Retry-After", std::to_string(std::max(1, retryAfter)));
     return false;
 }
@@ -449,8 +450,8 @@ BoardResponse BoardService::SubmitRun(const BoardRequest& request)
     const auto started = std::chrono::steady_clock::now();
     const RunVerdict verdict = m_verify(request.body);
     if (m_pmetrics != nullptr && verdict.status != 503)
-        m_pmetrics->AddVerification(
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(), verdict.fAccepted);
+        m_pmetrics->AddVerification(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(),
+                                    verdict.fAccepted);
     if (!verdict.fAccepted) {
         response = Error(verdict.status >= 400 ? verdict.status : 422, verdict.error, verdict.message);
         if (verdict.retryAfterSeconds > 0)
@@ -530,8 +531,8 @@ BoardResponse BoardService::ReplayDownload(const std::string& id)
     response.contentType = kReplayType;
     response.body = std::move(replay.bytes);
     // The field code and the run number only: no player's text in a header.
-    response.headers.emplace_back("Content-Disposition",
-                                  "attachment; filename=\"" + replay.field + "-run" + std::to_string(run) + ".vlreplay\"");
+    response.headers.emplace_back("Content-Disposition", "attachment; filename=\"" + replay.field + "-run" +
+                                                             std::to_string(run) + ".vlreplay\"");
     // A run's replay never changes; once the run is beaten it is gone instead.
     Cache(&response, "public, max-age=31536000, immutable");
     return response;

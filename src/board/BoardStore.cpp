@@ -76,9 +76,8 @@ int64_t IntOf(const SqlValue& value) { return value.kind == SqlValue::Kind::kInt
 std::string TextOf(const SqlValue& value) { return value.IsNull() ? std::string() : value.s; }
 
 // The columns every board row is read with, in RowFrom's order.
-const char* const kRowColumns =
-    "r.id, p.name, r.field, r.time_ms, r.splits, r.submitted, r.best, f.par_ms "
-    "FROM runs r JOIN players p ON p.id = r.player_id JOIN fields f ON f.code = r.field ";
+const char* const kRowColumns = "r.id, p.name, r.field, r.time_ms, r.splits, r.submitted, r.best, f.par_ms "
+                                "FROM runs r JOIN players p ON p.id = r.player_id JOIN fields f ON f.code = r.field ";
 
 BoardRow RowFrom(const SqlRow& row)
 {
@@ -138,7 +137,10 @@ std::vector<int64_t> SplitsFromText(const std::string& text)
 
 class BoardStore::Lease {
 public:
-    explicit Lease(BoardStore* pstore) : m_pstore(pstore), m_pdb(pstore->Acquire()) {}
+    explicit Lease(BoardStore* pstore)
+        : m_pstore(pstore),
+          m_pdb(pstore->Acquire())
+    {}
     ~Lease() { m_pstore->Release(m_pdb); }
     Lease(const Lease&) = delete;
     Lease& operator=(const Lease&) = delete;
@@ -345,12 +347,12 @@ BoardFieldInfo BoardStore::FieldInfo(const std::string& field)
     return info;
 }
 
-std::vector<BoardRow> BoardStore::RowsAround(BoardDatabase* pdb, const std::string& field,
-                                             const std::string& aroundKey, int cAround)
+std::vector<BoardRow> BoardStore::RowsAround(BoardDatabase* pdb, const std::string& field, const std::string& aroundKey,
+                                             int cAround)
 {
-    const std::vector<SqlRow> own = pdb->Query(
-        std::string("SELECT ") + kRowColumns + "WHERE r.field = $1 AND r.best = 1 AND p.name_key = $2",
-        {SqlValue::Text(field), SqlValue::Text(aroundKey)});
+    const std::vector<SqlRow> own =
+        pdb->Query(std::string("SELECT ") + kRowColumns + "WHERE r.field = $1 AND r.best = 1 AND p.name_key = $2",
+                   {SqlValue::Text(field), SqlValue::Text(aroundKey)});
     if (own.empty())
         return {};
     const BoardRow mine = RowFrom(own[0]);
@@ -414,8 +416,8 @@ std::vector<BoardRow> BoardStore::DailyBoard(const std::string& field, int64_t f
             continue;
         const size_t first = i >= size_t(cAround) ? i - size_t(cAround) : 0;
         const size_t last = std::min(day.size(), i + size_t(cAround) + 1);
-        return MergedByRank(std::move(rows), std::vector<BoardRow>(all.begin() + ptrdiff_t(first),
-                                                                   all.begin() + ptrdiff_t(last)));
+        return MergedByRank(std::move(rows),
+                            std::vector<BoardRow>(all.begin() + ptrdiff_t(first), all.begin() + ptrdiff_t(last)));
     }
     return rows;
 }
@@ -462,11 +464,11 @@ bool BoardStore::PlayerBests(const std::string& key, std::string* pname, std::ve
 std::vector<BoardRow> BoardStore::NewestRecords(int cRecords)
 {
     Lease db(this);
-    const std::vector<SqlRow> rows = db->Query(
-        "SELECT r.id, p.name, r.field, r.time_ms, r.splits, r.submitted, r.best, f.par_ms "
-        "FROM fields f JOIN runs r ON r.id = f.record_run JOIN players p ON p.id = r.player_id "
-        "WHERE f.record_run IS NOT NULL AND r.best = 1 ORDER BY f.record_at DESC LIMIT $1",
-        {SqlValue::Int(cRecords)});
+    const std::vector<SqlRow> rows =
+        db->Query("SELECT r.id, p.name, r.field, r.time_ms, r.splits, r.submitted, r.best, f.par_ms "
+                  "FROM fields f JOIN runs r ON r.id = f.record_run JOIN players p ON p.id = r.player_id "
+                  "WHERE f.record_run IS NOT NULL AND r.best = 1 ORDER BY f.record_at DESC LIMIT $1",
+                  {SqlValue::Int(cRecords)});
     return RankedRows(rows, 1);
 }
 

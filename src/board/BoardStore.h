@@ -65,22 +65,21 @@ public:
     bool IsPostgres() const { return m_fPostgres; }
 
     // False when the name (or one that looks the same) is taken.
-    bool RegisterPlayer(const std::string& name, const std::string& key, const std::string& tokenHash,
-                        int64_t nowMs, BoardPlayer* pplayer);
+    bool RegisterPlayer(const std::string& name, const std::string& key, const std::string& tokenHash, int64_t nowMs,
+                        BoardPlayer* pplayer);
     bool RenamePlayer(int64_t playerId, const std::string& name, const std::string& key);
     bool PlayerByToken(const std::string& tokenHash, BoardPlayer* pplayer);
 
     // Stores a verified run: the player's new best keeps its replay, an
     // older best becomes a time only. *presult gets its id and the rank of
     // the player's best on the field afterwards.
-    void SubmitRun(int64_t playerId, const std::string& field, uint32_t seed, const std::string& density,
-                   int64_t ms, const std::vector<int64_t>& splitsMs, const std::string& replay, int64_t nowMs,
+    void SubmitRun(int64_t playerId, const std::string& field, uint32_t seed, const std::string& density, int64_t ms,
+                   const std::vector<int64_t>& splitsMs, const std::string& replay, int64_t nowMs,
                    SubmittedRun* presult);
 
     BoardFieldInfo FieldInfo(const std::string& field);
     // The top cTop bests and, with aroundKey, cAround rows each side of that player's.
-    std::vector<BoardRow> FieldBoard(const std::string& field, int cTop, const std::string& aroundKey,
-                                     int cAround);
+    std::vector<BoardRow> FieldBoard(const std::string& field, int cTop, const std::string& aroundKey, int cAround);
     // Each player's best of the runs on the field submitted in [fromMs, toMs).
     std::vector<BoardRow> DailyBoard(const std::string& field, int64_t fromMs, int64_t toMs, int cTop,
                                      const std::string& aroundKey, int cAround);

@@ -32,10 +32,8 @@ int RunBoardWorker()
                       {"density", check.density},    {"ms", check.ms},         {"splits_ms", check.splitsMs}};
         } else if (request[0] == kWorkerPar) {
             const FieldParFlight par = FlyFieldPar(data);
-            answer = {{"valid", par.fValidCode},
-                      {"finished", par.fFinished},
-                      {"ms", par.ms},
-                      {"splits_ms", par.splitsMs}};
+            answer = {
+                {"valid", par.fValidCode}, {"finished", par.fFinished}, {"ms", par.ms}, {"splits_ms", par.splitsMs}};
         } else {
             return 1;
         }

@@ -34,8 +34,8 @@ bool ReadAll(int fd, char* pbytes, size_t cBytes, const std::chrono::steady_cloc
 {
     while (cBytes > 0) {
         if (pdeadline != nullptr) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                *pdeadline - std::chrono::steady_clock::now());
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(*pdeadline - std::chrono::steady_clock::now());
             if (left.count() <= 0) {
                 *pfTimedOut = true;
                 return false;
@@ -78,8 +78,8 @@ bool ReadFrame(int fd, size_t maxBytes, int timeoutMs, std::string* ppayload, bo
     unsigned char aheader[4];
     bool fRead = ReadAll(fd, reinterpret_cast<char*>(aheader), sizeof aheader, pdeadline, &fTimedOut);
     if (fRead) {
-        const size_t size = size_t(aheader[0]) | size_t(aheader[1]) << 8 | size_t(aheader[2]) << 16 |
-                            size_t(aheader[3]) << 24;
+        const size_t size =
+            size_t(aheader[0]) | size_t(aheader[1]) << 8 | size_t(aheader[2]) << 16 | size_t(aheader[3]) << 24;
         fRead = size <= maxBytes;
         if (fRead) {
             ppayload->resize(size);

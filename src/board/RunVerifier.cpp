@@ -9,9 +9,6 @@
 #include "race/Replay.h"
 #include "settings/GameSettings.h"
 
-#include <cstdio>
-#include <cstdlib>
-
 namespace {
 
 RunCheck Refused(int status, const char* perror, const std::string& message)
@@ -27,8 +24,7 @@ RunCheck Refused(int status, const char* perror, const std::string& message)
 
 void StartSimulationForBoard()
 {
-    // No sound device and no writes to any settings file: the board only flies.
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // No writes to any settings file: the board only flies.
     GameSettings::SetReadOnly(true);
     GameSettings::Initialize();
 }

@@ -213,8 +213,8 @@ void RunBoardApiCases(BoardProcess* pboard, const std::string& logPath)
     EXPECT_EQ(player["runs"][0].value("run", int64_t(0)), aliceFastRun);
 
     // Rename: the old name is free again, a taken one is refused.
-    auto renamed = client->Patch("/api/1/players/me", Bearer(alice), json{{"name", "Alicia"}}.dump(),
-                                 "application/json");
+    auto renamed =
+        client->Patch("/api/1/players/me", Bearer(alice), json{{"name", "Alicia"}}.dump(), "application/json");
     ASSERT_TRUE(renamed);
     EXPECT_EQ(renamed->status, 200) << renamed->body;
     GetJson(client, "/api/1/players/Alice", 404);

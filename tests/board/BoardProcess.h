@@ -20,8 +20,7 @@ public:
     BoardProcess& operator=(const BoardProcess&) = delete;
 
     // database: an SQLite file or a PostgreSQL connection string.
-    bool Start(const std::string& database, const std::string& logPath,
-               const std::vector<std::string>& extraArgs = {});
+    bool Start(const std::string& database, const std::string& logPath, const std::vector<std::string>& extraArgs = {});
     // SIGTERM, then waits; the exit status (-1 when a signal ended it).
     int Stop();
     void Kill();

@@ -74,12 +74,12 @@ bool PostgresCluster::Start(std::string* preason)
         }
     }
     const std::string data = m_folder + "/data";
-    std::string failure = Run(m_bin + "/initdb -D " + Quoted(data) +
-                              " -U board --auth=trust -E UTF8 --locale=C --no-sync");
+    std::string failure =
+        Run(m_bin + "/initdb -D " + Quoted(data) + " -U board --auth=trust -E UTF8 --locale=C --no-sync");
     if (failure.empty())
-        failure = Run(m_bin + "/pg_ctl -D " + Quoted(data) + " -l " + Quoted(m_folder + "/server.log") +
-                      " -w -o \"-k " + m_folder + " -c listen_addresses='' -p " + kPort +
-                      " -c fsync=off -c max_connections=200\" start");
+        failure =
+            Run(m_bin + "/pg_ctl -D " + Quoted(data) + " -l " + Quoted(m_folder + "/server.log") + " -w -o \"-k " +
+                m_folder + " -c listen_addresses='' -p " + kPort + " -c fsync=off -c max_connections=200\" start");
     if (!failure.empty()) {
         *preason = failure;
         return false;

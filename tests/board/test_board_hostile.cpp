@@ -127,11 +127,15 @@ TEST_F(HostileBoard, RefusesEachWithAJsonErrorAndStoresNothing)
         {"no token", "POST", "/api/1/runs", {}, FastRunText(), 401, "missing_token"},
         {"a token of no player", "POST", "/api/1/runs", Auth(std::string(64, '0')), FastRunText(), 401, "bad_token"},
         {"a token that is no token", "POST", "/api/1/runs", Auth("' OR '1'='1"), FastRunText(), 401, "bad_token"},
-        {"another scheme", "POST", "/api/1/runs", {{"Authorization", "Basic " + m_token}}, FastRunText(), 401,
+        {"another scheme",
+         "POST",
+         "/api/1/runs",
+         {{"Authorization", "Basic " + m_token}},
+         FastRunText(),
+         401,
          "missing_token"},
         {"rename without a token", "PATCH", "/api/1/players/me", {}, R"({"name": "Thief"})", 401, "missing_token"},
-        {"markup as a name", "POST", "/api/1/players", {}, R"({"name": "<script>alert(1)</script>"})", 400,
-         "bad_name"},
+        {"markup as a name", "POST", "/api/1/players", {}, R"({"name": "<script>alert(1)</script>"})", 400, "bad_name"},
         {"SQL as a name", "POST", "/api/1/players", {}, R"({"name": "x'); DROP TABLE players;--"})", 400, "bad_name"},
         {"a look-alike of a name", "POST", "/api/1/players", {}, R"({"name": "Victirn"})", 409, "name_taken"},
         {"a Cyrillic look-alike", "POST", "/api/1/players", {}, "{\"name\": \"V\\u0456ctim\"}", 400, "bad_name"},
@@ -267,8 +271,7 @@ TEST_F(HostileBoard, ARead_onlyDatabaseServesReadsAndRefusesWrites)
     EXPECT_EQ(registered->status, 503);
     EXPECT_EQ(BodyJson(registered).value("error", ""), "unavailable");
     EXPECT_TRUE(registered->has_header("Retry-After"));
-    const auto submitted =
-        pclient->Post("/api/1/runs", Auth(m_token), FastRunText(), "application/x-vortlane-replay");
+    const auto submitted = pclient->Post("/api/1/runs", Auth(m_token), FastRunText(), "application/x-vortlane-replay");
     ASSERT_TRUE(submitted);
     EXPECT_EQ(submitted->status, 503);
     EXPECT_EQ(readOnly.Stop(), 0);
@@ -283,8 +286,8 @@ TEST(BoardLimits, ManyRequestsFromOneAddressOrTokenGet429)
     const auto pclient = board.Client();
     int cAnswered = 0;
     for (int i = 0; i < 3; ++i) {
-        const auto result = pclient->Post("/api/1/players", json{{"name", "P" + std::to_string(i)}}.dump(),
-                                          "application/json");
+        const auto result =
+            pclient->Post("/api/1/players", json{{"name", "P" + std::to_string(i)}}.dump(), "application/json");
         ASSERT_TRUE(result);
         EXPECT_EQ(result->status, 201);
     }

@@ -19,8 +19,8 @@ std::string Key(const std::string& text)
 
 TEST(BoardNames, TakesLettersAndDigitsOfAnyScript)
 {
-    for (const char* text : {"Alice", "a", "Bobby -- Tables", "x.y_z-1", "Zoë", "山田太郎", "Ζήνων", "Владимир",
-                             "محمد", "देवनागरी", "123456789012345678901234"}) {
+    for (const char* text : {"Alice", "a", "Bobby -- Tables", "x.y_z-1", "Zoë", "山田太郎", "Ζήνων", "Владимир", "محمد",
+                             "देवनागरी", "123456789012345678901234"}) {
         BoardName name;
         std::string reason;
         EXPECT_TRUE(BoardNameFromText(text, &name, &reason)) << text << ": " << reason;
@@ -46,13 +46,16 @@ TEST(BoardNames, RefusesWhatCouldHideOrImitate)
         {"a no-break space", "Al\xc2\xa0ice"},
         {"a zero-width space", "Al\xe2\x80\x8bice"},
         {"a zero-width joiner", "Al\xe2\x80\x8dice"},
-        {"a right-to-left override", "\xe2\x80\xae" "ecilA"},
+        {"a right-to-left override", "\xe2\x80\xae"
+                                     "ecilA"},
         {"a left-to-right mark", "Alice\xe2\x80\x8e"},
         {"a soft hyphen", "Al\xc2\xadice"},
         {"a Cyrillic letter among Latin ones", "\xd0\x90lice"},
         {"digits of two systems", "a1\xd9\xa2"},
-        {"a mark with nothing to sit on", "\xcc\x88" "a"},
-        {"invalid UTF-8", "Al\xff" "ice"},
+        {"a mark with nothing to sit on", "\xcc\x88"
+                                          "a"},
+        {"invalid UTF-8", "Al\xff"
+                          "ice"},
         {"a NUL", std::string("Al\0ice", 6)},
         {"an emoji", "Alice\xf0\x9f\x98\x80"},
         {"a slash", "a/b"},
@@ -72,7 +75,9 @@ TEST(BoardNames, LookAlikesShareOneKey)
     EXPECT_EQ(Key("Alice"), Key("aLICE"));
     EXPECT_EQ(Key("Alice"), Key("A1ice"));
     EXPECT_EQ(Key("Zo\xc3\xab"), Key("Zoe\xcc\x88"));
-    EXPECT_EQ(Key("Stra\xc3\x9f" "e"), Key("STRASSE"));
+    EXPECT_EQ(Key("Stra\xc3\x9f"
+                  "e"),
+              Key("STRASSE"));
     EXPECT_EQ(Key("rn"), Key("m"));
     EXPECT_NE(Key("Alice"), Key("Alicia"));
     EXPECT_NE(Key("Bob"), Key("Bobby"));

@@ -74,8 +74,9 @@ TEST(BoardPages, ARunShowsOnItsFieldPageInABrowser)
             const auto player =
                 pclient->Post("/api/1/players", nlohmann::json{{"name", name}}.dump(), "application/json");
             ASSERT_TRUE(player && player->status == 201);
-            const auto run = pclient->Post("/api/1/runs", {{"Authorization", "Bearer " + BodyJson(player).value("token", "")}},
-                                           fast, "application/x-vortlane-replay");
+            const auto run =
+                pclient->Post("/api/1/runs", {{"Authorization", "Bearer " + BodyJson(player).value("token", "")}}, fast,
+                              "application/x-vortlane-replay");
             ASSERT_TRUE(run && run->status == 201);
         }
         for (int i = 0; i < 120; ++i) {
@@ -89,11 +90,12 @@ TEST(BoardPages, ARunShowsOnItsFieldPageInABrowser)
     // (an older release, a hand edit) must still show only as text.
     sqlite3* pdb = nullptr;
     ASSERT_EQ(sqlite3_open(database.c_str(), &pdb), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(pdb,
-                           "UPDATE players SET name = '<b id=\"bold\">bold</b><script>document.title=\"pwned\"</script>' "
-                           "WHERE name = 'Markup'",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(pdb,
+                     "UPDATE players SET name = '<b id=\"bold\">bold</b><script>document.title=\"pwned\"</script>' "
+                     "WHERE name = 'Markup'",
+                     nullptr, nullptr, nullptr),
+        SQLITE_OK);
     sqlite3_close(pdb);
 
     BoardProcess board;
@@ -108,7 +110,8 @@ TEST(BoardPages, ARunShowsOnItsFieldPageInABrowser)
     EXPECT_NE(html.find("2:39"), std::string::npos);
     EXPECT_NE(html.find("race this ghost"), std::string::npos);
     EXPECT_NE(html.find("<th scope=\"col\">Medal</th>"), std::string::npos);
-    EXPECT_NE(html.find("Gold</td>"), std::string::npos) << "the par itself earns gold; the pilot medal needs it beaten";
+    EXPECT_NE(html.find("Gold</td>"), std::string::npos)
+        << "the par itself earns gold; the pilot medal needs it beaten";
     EXPECT_EQ(html.find("<b id=\"bold\">"), std::string::npos) << "markup from a name became an element";
     EXPECT_NE(html.find("&lt;b id=\"bold\"&gt;bold&lt;/b&gt;&lt;script&gt;"), std::string::npos) << html;
 
