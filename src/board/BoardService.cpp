@@ -24,6 +24,7 @@ constexpr int kTopMax = 100;
 constexpr int kAroundRows = 1;
 constexpr int kHomeRecords = 10;
 constexpr int64_t kCacheMs = 1000;
+constexpr int64_t kCacheStaleMs = 5000; // the longest an old answer stands in while a new one is made
 constexpr size_t kCacheEntriesMax = 4096;
 
 const char* const kJsonType = "application/json; charset=utf-8";
@@ -275,18 +276,27 @@ bool BoardService::FromCache(const std::string& key, BoardResponse* presponse)
     const int64_t nowMs = m_clock();
     std::lock_guard<std::mutex> lock(m_cacheMutex);
     const auto found = m_cache.find(key);
-    if (found == m_cache.end() || nowMs - found->second.atMs >= kCacheMs || nowMs < found->second.atMs)
+    if (found == m_cache.end())
         return false;
-    *presponse = found->second.response;
+    Cached& cached = found->second;
+    const int64_t ageMs = nowMs - cached.atMs;
+    const bool fFresh = ageMs >= 0 && ageMs < kCacheMs;
+    if (!fFresh && (cached.fRefreshing == false || ageMs < 0 || ageMs >= kCacheStaleMs)) {
+        cached.fRefreshing = true; // this request makes it again
+        return false;
+    }
+    *presponse = cached.response;
     return true;
 }
 
 void BoardService::ToCache(const std::string& key, const BoardResponse& response)
 {
-    if (response.status != 200)
-        return;
     const int64_t nowMs = m_clock();
     std::lock_guard<std::mutex> lock(m_cacheMutex);
+    if (response.status != 200) {
+        m_cache.erase(key);
+        return;
+    }
     if (m_cache.size() >= kCacheEntriesMax)
         m_cache.clear();
     m_cache[key] = Cached{response, nowMs};

@@ -96,10 +96,13 @@ private:
     struct Cached {
         BoardResponse response;
         int64_t atMs = 0;
+        bool fRefreshing = false;
     };
     // Boards and pages as answered in the last second: under many readers
     // the database sees each only once a second. A write through this
-    // process empties it, so a player reads their own run at once.
+    // process empties it, so a player reads their own run at once. When an
+    // answer runs out, one request makes it again while the others still
+    // get the old one, so that a crowd never asks the database all at once.
     bool FromCache(const std::string& key, BoardResponse* presponse);
     void ToCache(const std::string& key, const BoardResponse& response);
     void ForgetCache();

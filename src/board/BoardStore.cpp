@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "board/BoardStore.h"
 
+#include "board/BoardTokens.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -276,7 +278,9 @@ bool BoardStore::PlayerByToken(const std::string& tokenHash, BoardPlayer* pplaye
     Lease db(this);
     const std::vector<SqlRow> rows =
         db->Query("SELECT id, name, token_hash FROM players WHERE token_hash = $1", {SqlValue::Blob(tokenHash)});
-    if (rows.empty())
+    // The index found the row; the hash is still compared in full, in
+    // constant time, before the token counts.
+    if (rows.empty() || !BoardTokenHashesEqual(TextOf(rows[0][2]), tokenHash))
         return false;
     pplayer->id = IntOf(rows[0][0]);
     pplayer->name = TextOf(rows[0][1]);
