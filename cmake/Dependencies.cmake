@@ -28,6 +28,14 @@ target_link_libraries(vl_deps_mp3 INTERFACE PkgConfig::VL_MP3)
 add_library(vl_deps_json INTERFACE)
 target_link_libraries(vl_deps_json INTERFACE nlohmann_json::nlohmann_json)
 
+# The board server's libraries: HTTP, its two databases, tokens and
+# Unicode names. Only src/board links them.
+if(VORTLANE_BOARD)
+  pkg_check_modules(VL_BOARD REQUIRED IMPORTED_TARGET cpp-httplib sqlite3 libpq libsodium icu-uc icu-i18n)
+  add_library(vl_deps_board INTERFACE)
+  target_link_libraries(vl_deps_board INTERFACE PkgConfig::VL_BOARD Threads::Threads)
+endif()
+
 # The game's board client: cpp-httplib with TLS through OpenSSL. Only
 # src/online links it.
 pkg_check_modules(VL_HTTP REQUIRED IMPORTED_TARGET cpp-httplib)

@@ -145,7 +145,8 @@ int main(int argc, char** argv)
                                 out + "/event_translation",
                                 out + "/replay_text",
                                 out + "/record_text",
-                                out + "/aiff_decoder"};
+                                out + "/aiff_decoder",
+                                out + "/board_request"}; // its seeds are texts in fuzz/corpus
     for (const std::string& dir : dirs)
         mkdir(dir.c_str(), 0755);
     if (!ImageSeeds(dirs[1]) || !SettingsSeeds(dirs[2]) || !EventSeeds(dirs[3]) || !RaceSeeds(dirs[4], dirs[5]) ||
