@@ -253,6 +253,12 @@ void BoardLink::Tick()
     for (const BoardAnswer& answer : answers)
         Answered(answer, nowMs);
     TrySending(nowMs);
+    // What the end screen says of the race, in the log too.
+    if (m_lastRunStatus != m_loggedStatus) {
+        m_loggedStatus = m_lastRunStatus;
+        if (!m_loggedStatus.empty())
+            LogLine("%s", m_loggedStatus.c_str());
+    }
 }
 
 void BoardLink::TrySending(int64_t nowMs)

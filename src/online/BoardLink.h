@@ -104,6 +104,7 @@ private:
     std::string m_sendingEntry;   // the outbox entry in flight
     std::string m_lastRaceEntry;  // the last race's entry, whose answer the end screen shows
     std::string m_lastRunStatus;
+    std::string m_loggedStatus;
     std::string m_lastRunField;
     int m_lastRunRank = 0;
     bool m_fLastRunBest = false;
