@@ -94,6 +94,7 @@ void BoardLink::Configure(const BoardConfig& config)
 {
     const bool fNewAddress = config.address != m_config.address;
     m_config = config;
+    m_fOutboxMayHoldRuns = true;
     if (!fNewAddress)
         return;
     m_pclient.reset();
@@ -105,6 +106,7 @@ void BoardLink::Configure(const BoardConfig& config)
     m_fJoinInFlight = false;
     m_nextTryMs = 0;
     m_retryMs = 0;
+    m_fOutboxMayHoldRuns = true;
     if (config.address.empty())
         return;
     BoardAddress address;
@@ -129,6 +131,7 @@ bool BoardLink::RaceFinished(const std::string& replayText)
     m_lastRunStatus = LocalizedString("Board: sending…");
     // Every race tries the waiting runs again at once.
     m_nextTryMs = 0;
+    m_fOutboxMayHoldRuns = true;
     return true;
 }
 
@@ -263,7 +266,8 @@ void BoardLink::Tick()
 
 void BoardLink::TrySending(int64_t nowMs)
 {
-    if (!m_sendingEntry.empty() || !m_config.fSendRuns || m_config.token.empty() || nowMs < m_nextTryMs)
+    if (!m_sendingEntry.empty() || !m_config.fSendRuns || m_config.token.empty() || nowMs < m_nextTryMs ||
+        !m_fOutboxMayHoldRuns)
         return;
     // The race just finished goes first, so that its end screen hears soon.
     std::vector<std::string> names = m_outbox.List();
@@ -281,6 +285,9 @@ void BoardLink::TrySending(int64_t nowMs)
             m_sendingEntry = name;
         return;
     }
+    // Nothing to send: the folder is not read again each frame, only after
+    // the next race (or the next start).
+    m_fOutboxMayHoldRuns = false;
 }
 
 void BoardLink::Answered(const BoardAnswer& answer, int64_t nowMs)

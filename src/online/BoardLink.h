@@ -110,6 +110,7 @@ private:
     bool m_fLastRunBest = false;
     int64_t m_nextTryMs = 0;
     int64_t m_retryMs = 0;
+    bool m_fOutboxMayHoldRuns = true;
 
     std::string m_joinStatus;
     std::string m_joinedToken, m_joinedName;

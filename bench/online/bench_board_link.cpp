@@ -1,0 +1,128 @@
+// SPDX-License-Identifier: MIT
+// What the board adds to a frame. Goal: <= 0.1 ms at the median while a run
+// is sent and two ghosts are downloaded, against the frame of a game with
+// no board. The board here is a loopback server that takes its time over
+// each answer, so that the requests stay in flight while the frames tick.
+#include <benchmark/benchmark.h>
+
+#include "online/BoardLink.h"
+#include "online/BoardOutbox.h"
+#include "sys/UserDirs.h"
+
+#include <httplib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <thread>
+
+namespace {
+
+class SlowBoard {
+public:
+    SlowBoard()
+    {
+        m_server.Post("/api/1/runs", [](const httplib::Request&, httplib::Response& res) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            res.status = 201;
+            res.set_content(R"({"run": 1, "field": "0000-002T", "time_ms": 60000, "rank": 2, "best": false})",
+                            "application/json");
+        });
+        m_server.Get(R"(/api/1/runs/(\d+)/replay)", [](const httplib::Request&, httplib::Response& res) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            res.set_content(std::string(30 * 1024, 'x'), "application/x-vortlane-replay");
+        });
+        m_port = m_server.bind_to_any_port("127.0.0.1");
+        m_thread = std::thread([this] { m_server.listen_after_bind(); });
+        // A stop before the loop runs would be lost, and the thread never end.
+        while (!m_server.is_running())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ~SlowBoard()
+    {
+        m_server.stop();
+        m_thread.join();
+    }
+    std::string Url() const { return "http://127.0.0.1:" + std::to_string(m_port); }
+
+private:
+    httplib::Server m_server;
+    int m_port = 0;
+    std::thread m_thread;
+};
+
+BoardConfig SendingTo(const std::string& url)
+{
+    BoardConfig config;
+    config.address = url;
+    config.token = "bench";
+    config.playerName = "Ana";
+    config.fSendRuns = true;
+    return config;
+}
+
+// A player offline: the link's frame with no address.
+void BM_FrameOffline(benchmark::State& state)
+{
+    BoardLink link{BoardOutbox(UserDataDir() + "/bench-outbox-offline")};
+    link.Configure(BoardConfig());
+    for (auto _ : state)
+        link.Tick();
+}
+BENCHMARK(BM_FrameOffline)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// Online with nothing to do.
+void BM_FrameOnlineIdle(benchmark::State& state)
+{
+    SlowBoard board;
+    BoardLink link{BoardOutbox(UserDataDir() + "/bench-outbox-idle")};
+    link.Configure(SendingTo(board.Url()));
+    double slowestUs = 0.0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        link.Tick();
+        slowestUs = std::max(slowestUs,
+                             std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+    }
+    // What the machine itself does to a frame now and then, to compare.
+    state.counters["slowest frame us"] = slowestUs;
+}
+BENCHMARK(BM_FrameOnlineIdle)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// A run being sent and two ghosts downloaded, again as each ends.
+void BM_FrameSendingAndDownloading(benchmark::State& state)
+{
+    SlowBoard board;
+    BoardLink link{BoardOutbox(UserDataDir() + "/bench-outbox-busy")};
+    link.Configure(SendingTo(board.Url()));
+    const std::string run = "vortlane-replay 1\n" + std::string(30 * 1024, 'r') + "\n";
+    std::string text, error;
+    int64_t cSent = 0, cDownloaded = 0;
+    double slowestUs = 0.0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        link.Tick();
+        slowestUs = std::max(slowestUs,
+                             std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+        if (link.LastRunStatus() != "Board: sending…") {
+            state.PauseTiming();
+            link.RaceFinished(run);
+            ++cSent;
+            state.ResumeTiming();
+        }
+        for (int64_t ghost : {11, 12}) {
+            if (link.TakeReplay(ghost, &text, &error))
+                ++cDownloaded;
+            link.WantReplay(ghost);
+        }
+    }
+    state.counters["runs sent"] = double(cSent);
+    state.counters["ghosts downloaded"] = double(cDownloaded);
+    // The frame an answer lands on: its text moved over, its entry removed.
+    state.counters["slowest frame us"] = slowestUs;
+}
+BENCHMARK(BM_FrameSendingAndDownloading)->Repetitions(5)->ReportAggregatesOnly(true);
+
+} // namespace
+
+BENCHMARK_MAIN();
