@@ -374,7 +374,7 @@ void Game::Tick()
     m_dtLast = static_cast<double>(dtUs) / 1000000.0;
     m_timeLast = now;
     TickPar();
-    m_pboard->Tick();
+    TickBoard();
     if (m_preplayDriver != nullptr) {
         // The recording's own steps, as many as the real time allows, so it
         // plays at the pace it was flown whatever this machine's frame rate.

@@ -211,6 +211,11 @@ private:
     static bool m_fBoardAddressForRun;
     // A finished race on a coded field goes to the outbox.
     void BoardRaceFinished();
+    // The start card's line of the field's world best and the player's rank.
+    std::string StartCardBoardLine();
+    std::string m_strStartCardBoardLine;
+    // Each frame: the board's answers, and the start card redone when its line came.
+    void TickBoard();
 
     std::unique_ptr<Replay> m_pautopilot;
     std::unique_ptr<ReplayDriver> m_pautopilotDriver; // flies the current race by m_pautopilot

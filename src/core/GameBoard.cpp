@@ -4,6 +4,8 @@
 #include "core/Game.h"
 
 #include "core/RaceSession.h"
+#include "menus/BoardLines.h"
+#include "menus/ControlsCard.h"
 #include "online/BoardLink.h"
 #include "online/BoardToken.h"
 #include "race/FieldSettings.h"
@@ -49,4 +51,23 @@ void Game::BoardRaceFinished()
         m_psession->GetSavedReplayPath().empty())
         return;
     m_pboard->RaceFinished(ReplayToText(m_psession->GetRecording()));
+}
+
+std::string Game::StartCardBoardLine()
+{
+    if (m_psession == nullptr || m_preplayDriver != nullptr)
+        return std::string();
+    return BoardFieldLine(*m_pboard, m_psession->GetSeed(), m_psession->GetSettings());
+}
+
+void Game::TickBoard()
+{
+    m_pboard->Tick();
+    // The card, while it shows, gets the standing the board has just sent.
+    if (m_pstartCard != nullptr && StartCardBoardLine() != m_strStartCardBoardLine) {
+        const double shownFor = m_puniverse->GetTimeElapsed();
+        StartParCard();
+        if (shownFor >= kStartCardSeconds)
+            m_pstartCard.reset();
+    }
 }

@@ -25,7 +25,11 @@ void Game::StartParCard()
         return;
     // Near the top, above the controls card, so the two never cover each
     // other and the view's centre, where the first gate stands, stays clear.
-    m_pstartCard = std::make_unique<ControlsCard>(StartCardLines(m_seedRace, m_psession->GetPar()), 0, 0.08f);
+    std::vector<std::string> lines = StartCardLines(m_seedRace, m_psession->GetPar());
+    m_strStartCardBoardLine = StartCardBoardLine();
+    if (!m_strStartCardBoardLine.empty())
+        lines.push_back(m_strStartCardBoardLine);
+    m_pstartCard = std::make_unique<ControlsCard>(lines, 0, 0.08f);
     m_fStartCardHasPar = m_psession->GetPar().IsKnown();
 }
 

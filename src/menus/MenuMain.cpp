@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "menus/MenuMain.h"
 
+#include "core/Game.h"
+#include "menus/BoardLines.h"
+
 #include "text/Overlay.h"
 #include "menus/MenuCommon.h"
 #include "menus/MenuCredits.h"
@@ -114,8 +117,24 @@ void MenuMain::Reposition(int width, int height)
     LayOutColumn(width / 2, height / 2, width, height, yTop, y);
 }
 
+void MenuMain::ShowDailyStanding(int width, int height)
+{
+    if (Game::pGame == nullptr)
+        return;
+    const std::string line = BoardDailyLine(Game::pGame->GetBoard());
+    if (line == m_dailyStanding)
+        return;
+    m_dailyStanding = line;
+    std::string item = MenuString("Daily Field") + "  " + DailyDateText();
+    if (!line.empty())
+        item += "   " + line;
+    SetItemText(kDailyField, item.c_str());
+    Reposition(width, height);
+}
+
 void MenuMain::Render(int width, int height)
 {
+    ShowDailyStanding(width, height);
     m_poverlayTitle->Render(width, height);
     m_poverlayByline->Render(width, height);
     m_poverlayNews->Render(width, height);

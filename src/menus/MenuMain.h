@@ -4,6 +4,7 @@
 #include "menus/Menu.h"
 
 #include <memory>
+#include <string>
 
 class Overlay;
 
@@ -24,6 +25,10 @@ public:
     const Overlay* GetEntryOverlay() const { return m_poverlayEntry.get(); }
 
 private:
+    // The Daily Field item with today's leader and the player's rank, when known.
+    void ShowDailyStanding(int width, int height);
+    std::string m_dailyStanding;
+
     std::unique_ptr<Overlay> m_poverlayTitle;
     std::unique_ptr<Overlay> m_poverlayByline;
     std::unique_ptr<Overlay> m_poverlayNews;

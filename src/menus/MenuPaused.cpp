@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "menus/MenuPaused.h"
 
+#include "menus/BoardLines.h"
+
 #include "audio/GameMusic.h"
 #include "core/Game.h"
 #include "core/RaceSession.h"
@@ -43,6 +45,15 @@ void MenuPaused::Reposition(int width, int height)
 
 void MenuPaused::Render(int width, int height)
 {
+    if (Game::pGame != nullptr && !Game::pGame->IsReplaying()) {
+        const std::string line =
+            BoardFieldLine(Game::pGame->GetBoard(), Game::pGame->GetRaceSeed(), Game::pGame->GetRaceSettings());
+        if (line != m_boardLine) {
+            m_boardLine = line;
+            SetItemText(kBoardLine, MenuItemText(line.c_str()).c_str());
+            Reposition(width, height);
+        }
+    }
     // A dark veil over the frozen scene, down to the cockpit, so the items
     // read over a bright gate at the nose as well as over the stars.
     {

@@ -3,6 +3,8 @@
 
 #include "menus/Menu.h"
 
+#include <string>
+
 // Over the frozen race: the three actions, the field's code, the controls
 // card and the field's par medals.
 class MenuPaused : public Menu {
@@ -15,6 +17,7 @@ public:
         kFieldLine = kRaceFieldAgain + 2, // under a spacer
         kFirstCardLine = kFieldLine + 2,  // under a spacer
         kParLine = kFirstCardLine + kcCardLines,
+        kBoardLine, // the field's world best and the player's rank, when known
         kcItems
     };
 
@@ -27,4 +30,7 @@ public:
     void Reposition(int width, int height) override;
     // Over a veil that keeps the items readable whatever the scene shows.
     void Render(int width, int height) override;
+
+private:
+    std::string m_boardLine;
 };
