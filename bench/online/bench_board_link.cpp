@@ -81,8 +81,8 @@ void BM_FrameOnlineIdle(benchmark::State& state)
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         link.Tick();
-        slowestUs = std::max(slowestUs,
-                             std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+        slowestUs = std::max(
+            slowestUs, std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
     }
     // What the machine itself does to a frame now and then, to compare.
     state.counters["slowest frame us"] = slowestUs;
@@ -102,8 +102,8 @@ void BM_FrameSendingAndDownloading(benchmark::State& state)
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         link.Tick();
-        slowestUs = std::max(slowestUs,
-                             std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+        slowestUs = std::max(
+            slowestUs, std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
         if (link.LastRunStatus() != "Board: sending…") {
             state.PauseTiming();
             link.RaceFinished(run);

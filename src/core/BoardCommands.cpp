@@ -53,7 +53,8 @@ int RunJoinCommand(const std::string& address, const std::string& name, FILE* ou
         return Unanswered(answer, out);
     if (!answer.IsSuccess()) {
         std::fprintf(out, "%s\n",
-                     answer.error == "name_taken" ? "Name taken" : (answer.message.empty() ? answer.error : answer.message).c_str());
+                     answer.error == "name_taken" ? "Name taken"
+                                                  : (answer.message.empty() ? answer.error : answer.message).c_str());
         return 1;
     }
     if (!SaveBoardToken(answer.token)) {
@@ -97,7 +98,8 @@ int RunSendCommand(const std::string& address, const std::string& path, FILE* ou
     if (!answer.fAnswered)
         return Unanswered(answer, out);
     if (!answer.IsSuccess()) {
-        std::fprintf(out, "the board refused it: %s\n", (answer.message.empty() ? answer.error : answer.message).c_str());
+        std::fprintf(out, "the board refused it: %s\n",
+                     (answer.message.empty() ? answer.error : answer.message).c_str());
         return 1;
     }
     std::fprintf(out, "%s on %s%s\n", OrdinalText(answer.rank).c_str(), answer.field.c_str(),

@@ -47,8 +47,7 @@ void Game::BoardRaceFinished()
 {
     // A custom field's settings are someone's own tuning: no board lists it.
     if (m_psession == nullptr || !m_puniverse->IsRaceFinished() ||
-        FieldDensityOf(m_psession->GetSettings()) == FieldDensity::kCustom ||
-        m_psession->GetSavedReplayPath().empty())
+        FieldDensityOf(m_psession->GetSettings()) == FieldDensity::kCustom || m_psession->GetSavedReplayPath().empty())
         return;
     m_pboard->RaceFinished(ReplayToText(m_psession->GetRecording()));
 }

@@ -22,8 +22,8 @@ bool IsLoopbackOrPrivateHost(const std::string& host)
     in_addr v4 = {};
     if (inet_pton(AF_INET, lower.c_str(), &v4) == 1) {
         const uint32_t a = ntohl(v4.s_addr);
-        return (a >> 24) == 127 || (a >> 24) == 10 || (a >> 20) == ((172u << 4) | 1u) || (a >> 16) == ((192u << 8) | 168u) ||
-               (a >> 16) == ((169u << 8) | 254u);
+        return (a >> 24) == 127 || (a >> 24) == 10 || (a >> 20) == ((172u << 4) | 1u) ||
+               (a >> 16) == ((192u << 8) | 168u) || (a >> 16) == ((169u << 8) | 254u);
     }
     in6_addr v6 = {};
     if (inet_pton(AF_INET6, lower.c_str(), &v6) == 1) {
@@ -37,10 +37,7 @@ bool IsLoopbackOrPrivateHost(const std::string& host)
 
 namespace {
 
-bool IsHostCharacter(char c)
-{
-    return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '_';
-}
+bool IsHostCharacter(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '_'; }
 
 bool IsPathCharacter(char c)
 {

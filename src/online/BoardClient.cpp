@@ -28,10 +28,7 @@ bool BoardAnswer::IsRefusedForGood() const
 
 namespace {
 
-bool IsJsonType(const std::string& contentType)
-{
-    return contentType.compare(0, 16, "application/json") == 0;
-}
+bool IsJsonType(const std::string& contentType) { return contentType.compare(0, 16, "application/json") == 0; }
 
 int64_t NumberOr(const json& object, const char* key, int64_t fallback)
 {
@@ -145,8 +142,7 @@ BoardClient::BoardClient(const BoardAddress& address)
     : m_address(address),
       m_pactive(new Active),
       m_thread(&BoardClient::Run, this)
-{
-}
+{}
 
 BoardClient::~BoardClient()
 {

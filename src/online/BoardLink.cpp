@@ -85,8 +85,7 @@ std::string OrdinalText(int rank)
 BoardLink::BoardLink(const BoardOutbox& outbox)
     : m_outbox(outbox),
       m_clock(SteadyMs)
-{
-}
+{}
 
 BoardLink::~BoardLink() = default;
 
@@ -339,9 +338,8 @@ void BoardLink::Answered(const BoardAnswer& answer, int64_t nowMs)
         }
         // Without rows around anyone, a list shorter than asked for is the whole board.
         if (m_config.playerName.empty() || standing.rank > 0)
-            standing.cRuns = answer.rows.size() < 100 && standing.rank <= int(answer.rows.size())
-                                 ? int(answer.rows.size())
-                                 : 0;
+            standing.cRuns =
+                answer.rows.size() < 100 && standing.rank <= int(answer.rows.size()) ? int(answer.rows.size()) : 0;
         known.standing = std::move(standing);
         known.fetchedMs = nowMs;
         if (!m_lastRunField.empty() && answer.field == m_lastRunField && m_lastRunRank > 0) {
@@ -379,8 +377,9 @@ void BoardLink::SendAnswered(const BoardAnswer& answer, int64_t nowMs)
         m_retryMs = 0;
         m_nextTryMs = 0;
         if (fLastRace) {
-            m_lastRunStatus = Formatted(answer.fBest ? LocalizedString("Board: %s, new best") : LocalizedString("Board: %s"),
-                                        OrdinalText(answer.rank));
+            m_lastRunStatus =
+                Formatted(answer.fBest ? LocalizedString("Board: %s, new best") : LocalizedString("Board: %s"),
+                          OrdinalText(answer.rank));
             m_lastRunField = answer.field;
             m_lastRunRank = answer.rank;
             m_fLastRunBest = answer.fBest;

@@ -22,9 +22,9 @@ struct BoardStanding {
     bool fKnown = false;
     std::string bestName;
     int64_t bestMs = 0;
-    int rank = 0; // 0 when the player has no run there
-    int cRuns = 0; // 0 when there are more than were listed
-    int64_t ageMs = 0; // since the board said so
+    int rank = 0;        // 0 when the player has no run there
+    int cRuns = 0;       // 0 when there are more than were listed
+    int64_t ageMs = 0;   // since the board said so
     bool fStale = false; // the last try to refresh it failed, or it is old
     std::vector<BoardRow> rows;
 };
@@ -101,8 +101,8 @@ private:
     std::string m_addressProblem;
     int64_t (*m_clock)();
 
-    std::string m_sendingEntry;   // the outbox entry in flight
-    std::string m_lastRaceEntry;  // the last race's entry, whose answer the end screen shows
+    std::string m_sendingEntry;  // the outbox entry in flight
+    std::string m_lastRaceEntry; // the last race's entry, whose answer the end screen shows
     std::string m_lastRunStatus;
     std::string m_loggedStatus;
     std::string m_lastRunField;

@@ -37,13 +37,11 @@ bool IsEntryName(const std::string& name)
 
 BoardOutbox::BoardOutbox()
     : m_folder(UserDataDir() + "/outbox")
-{
-}
+{}
 
 BoardOutbox::BoardOutbox(const std::string& folder)
     : m_folder(folder)
-{
-}
+{}
 
 std::string BoardOutbox::Add(const std::string& replayText) const
 {

@@ -82,7 +82,7 @@ const SettingDefault kSettingDefaults[] = {
     Char(SettingKey::kKeySteerLeft, KeyCode::kLeftArrow), // keys steer like the pointer at full deflection
     Char(SettingKey::kKeySteerRight, KeyCode::kRightArrow), Char(SettingKey::kKeySteerUp, KeyCode::kUpArrow),
     Char(SettingKey::kKeySteerDown, KeyCode::kDownArrow),
-    Char(SettingKey::kKeyRetry, 'r'), // restarts the same field at once, racing or paused
+    Char(SettingKey::kKeyRetry, 'r'),      // restarts the same field at once, racing or paused
     String(SettingKey::kPlayerName, ""),   // the name the board knows the player by
     String(SettingKey::kBoardAddress, ""), // online menu: the board's https address; empty is offline
     Flag(SettingKey::kSendRuns, 0),        // online menu: non-zero sends each finished race to the board

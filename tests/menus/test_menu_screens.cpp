@@ -597,10 +597,9 @@ TEST_F(MenuScreens, TheWalkFindsEveryScreen)
         EXPECT_TRUE(found.insert(screen.klass).second) << screen.klass << " found twice";
         EXPECT_EQ(ScreenClass(Reach(screen, roots)), screen.klass) << screen.what << ": its way leads elsewhere";
     }
-    EXPECT_EQ(found,
-              (std::set<std::string>{"MenuMain", "MenuPaused", "MenuEndGame", "MenuFastestTimes", "MenuOptions",
-                                     "MenuGraphics", "MenuKeyboard", "MenuSound", "MenuCredits", "MenuRecords",
-                                     "MenuOnline"}));
+    EXPECT_EQ(found, (std::set<std::string>{"MenuMain", "MenuPaused", "MenuEndGame", "MenuFastestTimes", "MenuOptions",
+                                            "MenuGraphics", "MenuKeyboard", "MenuSound", "MenuCredits", "MenuRecords",
+                                            "MenuOnline"}));
     // Races leave the menus; Quit asks the host and stays.
     EXPECT_EQ(screens.front().leadsTo, (std::map<int, std::string>{{MenuMain::kStartRace, ""},
                                                                    {MenuMain::kViewBestTimes, "MenuFastestTimes"},

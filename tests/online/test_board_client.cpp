@@ -335,8 +335,8 @@ public:
         int afd[2];
         if (pipe2(afd, O_CLOEXEC) != 0)
             return;
-        std::vector<std::string> args = {std::getenv("VL_BOARD_PROGRAM"), "--listen", "127.0.0.1:0", "--database",
-                                         database, "--workers", "2"};
+        std::vector<std::string> args = {
+            std::getenv("VL_BOARD_PROGRAM"), "--listen", "127.0.0.1:0", "--database", database, "--workers", "2"};
         std::vector<char*> argv;
         for (std::string& arg : args)
             argv.push_back(&arg[0]);
