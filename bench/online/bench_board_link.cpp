@@ -7,9 +7,8 @@
 
 #include "online/BoardLink.h"
 #include "online/BoardOutbox.h"
+#include "online/LoopbackBoard.h"
 #include "sys/UserDirs.h"
-
-#include <httplib.h>
 
 #include <algorithm>
 #include <chrono>
@@ -18,38 +17,29 @@
 
 namespace {
 
-class SlowBoard {
-public:
-    SlowBoard()
-    {
-        m_server.Post("/api/1/runs", [](const httplib::Request&, httplib::Response& res) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+// Takes its time over each answer, so that requests stay in flight.
+LoopbackBoard::Handler SlowAnswers()
+{
+    return [](const httplib::Request& req, httplib::Response& res) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (req.method == "POST") {
             res.status = 201;
             res.set_content(R"({"run": 1, "field": "0000-002T", "time_ms": 60000, "rank": 2, "best": false})",
                             "application/json");
-        });
-        m_server.Get(R"(/api/1/runs/(\d+)/replay)", [](const httplib::Request&, httplib::Response& res) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        } else {
             res.set_content(std::string(30 * 1024, 'x'), "application/x-vortlane-replay");
-        });
-        m_port = m_server.bind_to_any_port("127.0.0.1");
-        m_thread = std::thread([this] { m_server.listen_after_bind(); });
-        // A stop before the loop runs would be lost, and the thread never end.
-        while (!m_server.is_running())
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ~SlowBoard()
-    {
-        m_server.stop();
-        m_thread.join();
-    }
-    std::string Url() const { return "http://127.0.0.1:" + std::to_string(m_port); }
+        }
+    };
+}
 
-private:
-    httplib::Server m_server;
-    int m_port = 0;
-    std::thread m_thread;
-};
+// One frame's board work, timed; *pslowestUs keeps the longest.
+void TimedTick(BoardLink* plink, double* pslowestUs)
+{
+    const auto start = std::chrono::steady_clock::now();
+    plink->Tick();
+    *pslowestUs = std::max(*pslowestUs,
+                           std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+}
 
 BoardConfig SendingTo(const std::string& url)
 {
@@ -74,16 +64,12 @@ BENCHMARK(BM_FrameOffline)->Repetitions(5)->ReportAggregatesOnly(true);
 // Online with nothing to do.
 void BM_FrameOnlineIdle(benchmark::State& state)
 {
-    SlowBoard board;
+    LoopbackBoard board(SlowAnswers());
     BoardLink link{BoardOutbox(UserDataDir() + "/bench-outbox-idle")};
     link.Configure(SendingTo(board.Url()));
     double slowestUs = 0.0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        link.Tick();
-        slowestUs = std::max(
-            slowestUs, std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
-    }
+    for (auto _ : state)
+        TimedTick(&link, &slowestUs);
     // What the machine itself does to a frame now and then, to compare.
     state.counters["slowest frame us"] = slowestUs;
 }
@@ -92,7 +78,7 @@ BENCHMARK(BM_FrameOnlineIdle)->Repetitions(5)->ReportAggregatesOnly(true);
 // A run being sent and two ghosts downloaded, again as each ends.
 void BM_FrameSendingAndDownloading(benchmark::State& state)
 {
-    SlowBoard board;
+    LoopbackBoard board(SlowAnswers());
     BoardLink link{BoardOutbox(UserDataDir() + "/bench-outbox-busy")};
     link.Configure(SendingTo(board.Url()));
     const std::string run = "vortlane-replay 1\n" + std::string(30 * 1024, 'r') + "\n";
@@ -100,10 +86,7 @@ void BM_FrameSendingAndDownloading(benchmark::State& state)
     int64_t cSent = 0, cDownloaded = 0;
     double slowestUs = 0.0;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        link.Tick();
-        slowestUs = std::max(
-            slowestUs, std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+        TimedTick(&link, &slowestUs);
         if (link.LastRunStatus() != "Board: sending…") {
             state.PauseTiming();
             link.RaceFinished(run);
