@@ -8,6 +8,7 @@
 #include "online/BoardLink.h"
 #include "online/BoardOutbox.h"
 #include "online/LoopbackBoard.h"
+#include "online/OnlineTestSupport.h"
 #include "sys/UserDirs.h"
 
 #include <algorithm>
@@ -39,16 +40,6 @@ void TimedTick(BoardLink* plink, double* pslowestUs)
     plink->Tick();
     *pslowestUs = std::max(*pslowestUs,
                            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
-}
-
-BoardConfig SendingTo(const std::string& url)
-{
-    BoardConfig config;
-    config.address = url;
-    config.token = "bench";
-    config.playerName = "Ana";
-    config.fSendRuns = true;
-    return config;
 }
 
 // A player offline: the link's frame with no address.
