@@ -7,6 +7,7 @@
 #include "text/Overlay.h"
 #include "menus/MenuCommon.h"
 #include "menus/MenuCredits.h"
+#include "menus/MenuDailyBoard.h"
 #include "menus/MenuFastestTimes.h"
 #include "menus/MenuOptions.h"
 #include "menus/MenuRecords.h"
@@ -50,6 +51,7 @@ MenuMain::MenuMain()
     SetItemText(kCredits, MenuString("Credits").c_str());
     SetItemText(kDailyField, (MenuString("Daily Field") + "  " + DailyDateText()).c_str());
     SetItemText(kRecords, MenuString("Records").c_str());
+    SetItemText(kDailyBoard, MenuString("Daily Board").c_str());
     SetItemText(kQuit, MenuString("Quit").c_str());
     m_iBackItem = kNoBackItem; // the first screen: Esc leads nowhere, least of all to Quit
 }
@@ -80,6 +82,9 @@ bool MenuMain::MouseUp(int iItem)
     }
     case kRecords:
         Menu::SetCurrent(std::make_unique<MenuRecords>());
+        return true;
+    case kDailyBoard:
+        Menu::SetCurrent(std::make_unique<MenuDailyBoard>());
         return true;
     case kQuit:
         // Settings are already on disk; the host ends its loop cleanly.

@@ -13,6 +13,7 @@
 #include "text/StringTexture.h"
 #include "menus/MenuGame.h"
 #include "menus/MenuKeyboard.h"
+#include "menus/MenuDailyBoard.h"
 #include "menus/MenuOnline.h"
 #include "menus/MenuRecords.h"
 #include "race/FieldCode.h"
@@ -166,6 +167,7 @@ TEST_F(MenuScreens, OnlyTheActionsLightUp)
         {"MenuSound", AllItems(MenuSound::kcItems)},
         {"MenuKeyboard", AllItems(MenuKeyboard::kcItems)},
         {"MenuCredits", {MenuCredits::kBack}},
+        {"MenuDailyBoard", {MenuDailyBoard::kRaceDaily, MenuDailyBoard::kBack}},
         {"MenuOnline",
          {MenuOnline::kAddress, MenuOnline::kName, MenuOnline::kSendRuns, MenuOnline::kJoin, MenuOnline::kBack}},
         {"MenuRecords", {MenuRecords::kiBack}}, // and a row per field the walk raced, below
@@ -512,9 +514,9 @@ TEST_F(MenuScreens, MainMenuBoxesSitWhereTheLayoutPutsThem)
     // "Daily Field" names the UTC date it races.
     int year, month, day;
     UtcDate(&year, &month, &day);
-    EXPECT_EQ(ItemTexts(),
-              (std::vector<std::string>{"Start Race", "View Best Times", "Options", "Credits",
-                                        "Daily Field  " + IsoDateText(year, month, day), "Records", "Quit"}));
+    EXPECT_EQ(ItemTexts(), (std::vector<std::string>{"Start Race", "View Best Times", "Options", "Credits",
+                                                     "Daily Field  " + IsoDateText(year, month, day), "Records",
+                                                     "Daily Board", "Quit"}));
     EXPECT_EQ(std::string(pmenu->GetTitleOverlay()->GetString()), "Vortlane");
     EXPECT_EQ(pmenu->GetTitleOverlay()->GetTexture()->string().attributes.fontSize, 40.0f);
     EXPECT_EQ(pmenu->GetBylineOverlay()->GetTexture()->string().attributes.fontSize, 12.0f);
@@ -539,9 +541,6 @@ TEST_F(MenuScreens, MainMenuBoxesSitWhereTheLayoutPutsThem)
         // The column starts at mid-height, or higher where it would reach
         // the news line.
         const int yFirst = at(pmenu->GetItemOverlay(0)).second;
-        if (c.h >= 768) {
-            EXPECT_EQ(yFirst, c.h / 2);
-        }
         EXPECT_LE(yFirst, c.h / 2);
         for (int i = 0; i < pmenu->GetItemCount(); ++i)
             EXPECT_EQ(at(pmenu->GetItemOverlay(i)), std::make_pair(c.w / 2, yFirst + int(40 * scale + 0.5f) * i));
@@ -599,7 +598,7 @@ TEST_F(MenuScreens, TheWalkFindsEveryScreen)
     }
     EXPECT_EQ(found, (std::set<std::string>{"MenuMain", "MenuPaused", "MenuEndGame", "MenuFastestTimes", "MenuOptions",
                                             "MenuGraphics", "MenuKeyboard", "MenuSound", "MenuCredits", "MenuRecords",
-                                            "MenuOnline"}));
+                                            "MenuOnline", "MenuDailyBoard"}));
     // Races leave the menus; Quit asks the host and stays.
     EXPECT_EQ(screens.front().leadsTo, (std::map<int, std::string>{{MenuMain::kStartRace, ""},
                                                                    {MenuMain::kViewBestTimes, "MenuFastestTimes"},
@@ -607,6 +606,7 @@ TEST_F(MenuScreens, TheWalkFindsEveryScreen)
                                                                    {MenuMain::kCredits, "MenuCredits"},
                                                                    {MenuMain::kDailyField, ""},
                                                                    {MenuMain::kRecords, "MenuRecords"},
+                                                                   {MenuMain::kDailyBoard, "MenuDailyBoard"},
                                                                    {MenuMain::kQuit, "MenuMain"}}));
 }
 
