@@ -54,7 +54,8 @@ void PrintUsage(FILE* out, const char* program)
                  "                 print the result and exit 0 when it matches the recording\n"
                  "  --par CODE     fly the field of that code with the par pilot, without a window;\n"
                  "                 print its par and keep it in the field's record\n"
-                 "  --out FILE     with --par: also write the pilot's recording to FILE\n"
+                 "  --out FILE     with --par: also write the pilot's recording to FILE (- for\n"
+                 "                 standard output)\n"
                  "  --autopilot FILE\n"
                  "                 for testing: every race on the recording's field is flown by\n"
                  "                 its inputs and recorded as a race (with --autopilot-speed N,\n"
@@ -177,7 +178,11 @@ std::unique_ptr<ReplayFlight> VerifiedRival(const char* program, const char* pat
     if (!preplay)
         return nullptr;
     auto pflight = std::make_unique<ReplayFlight>();
-    FlyReplay(*preplay, pflight.get());
+    if (!FlyReplay(*preplay, pflight.get())) {
+        std::fprintf(stderr, "%s: stopped checking %s before the end of the recording\n", program, path);
+        *pstatus = 128 + QuitSignalReceived();
+        return nullptr;
+    }
     if (!ReplayResultsAgree(pflight->result, preplay->result)) {
         *pstatus = RefuseRecording(program, "race against", path,
                                    "it does not verify (replayed, it does not reach its recorded result)");
@@ -294,7 +299,10 @@ int main(int argc, char** argv)
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         GameSettings::Initialize();
         UseFieldSettingsForRun(settingsPar);
-        return RunParCommand(seedPar, parOutPath, stdout);
+        // A recording on stdout leaves the par's line to stderr.
+        const bool fOutIsStdout = parOutPath && (std::strcmp(parOutPath, "-") == 0 ||
+                                                 std::strcmp(parOutPath, "/dev/stdout") == 0);
+        return RunParCommand(seedPar, parOutPath, fOutIsStdout ? stderr : stdout, stderr);
     }
     if (autopilotPath) {
         GameSettings::Initialize();

@@ -8,9 +8,8 @@
 #include "race/RecordStore.h"
 #include "race/Replay.h"
 #include "platform/DurableFile.h"
+#include "platform/Host.h"
 
-#include <cerrno>
-#include <cstring>
 #include <string>
 
 bool StoreParInRecord(uint32_t seed, const ParFlight& flight)
@@ -32,11 +31,16 @@ bool StoreParInRecord(uint32_t seed, const ParFlight& flight)
     });
 }
 
-int RunParCommand(uint32_t seed, const char* outPath, FILE* out)
+int RunParCommand(uint32_t seed, const char* outPath, FILE* out, FILE* err)
 {
     ParFlight flight;
     FlyParRace(seed, &flight);
     const std::string code = FieldCodeForDisplay(seed);
+    // Stopped midway, the flight says nothing about the field: nothing is kept.
+    if (flight.fStopped) {
+        std::fprintf(err, "stopped before the pilot finished field %s; nothing is kept\n", code.c_str());
+        return 128 + QuitSignalReceived();
+    }
     if (flight.fFinished)
         std::fprintf(out, "par of field %s: %s (%lld ms)\n", code.c_str(), FormatRaceTime(flight.ms).c_str(),
                      (long long)flight.ms);
@@ -45,11 +49,12 @@ int RunParCommand(uint32_t seed, const char* outPath, FILE* out)
                      FormatRaceTime(flight.ms).c_str());
     StoreParInRecord(seed, flight);
     if (outPath != nullptr && outPath[0] != '\0') {
-        std::string folder = outPath;
-        const size_t slash = folder.rfind('/');
-        folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : folder.substr(0, slash));
-        if (!WriteFileAtomically(folder, outPath, ReplayToText(flight.replay))) {
-            std::fprintf(out, "could not write %s (%s)\n", outPath, std::strerror(errno));
+        std::fflush(out);
+        std::string why;
+        if (!WriteCommandOutput(outPath, ReplayToText(flight.replay), &why)) {
+            if (QuitSignalReceived() != 0)
+                return 128 + QuitSignalReceived();
+            std::fprintf(err, "could not write %s: %s\n", outPath, why.c_str());
             return 1;
         }
     }

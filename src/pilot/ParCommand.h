@@ -13,7 +13,9 @@ struct ParFlight;
 bool StoreParInRecord(uint32_t seed, const ParFlight& flight);
 
 // `vortlane --par CODE [--out FILE]`: flies the field with the par pilot,
-// prints the par, writes the flight's recording to outPath (when given) and
-// keeps the par in the field's record. 0 with a par, kParExitNoPar when the
-// pilot could not finish, 1 when the recording could not be written.
-int RunParCommand(uint32_t seed, const char* outPath, FILE* out);
+// prints the par on out, keeps it in the field's record and writes the
+// flight's recording to outPath (when given; WriteCommandOutput) or says on
+// err why not. 0 with a par, kParExitNoPar when the pilot could not finish,
+// 1 when the recording could not be written, 128 + the signal's number when
+// SIGINT or SIGTERM stopped it (then nothing is kept or written).
+int RunParCommand(uint32_t seed, const char* outPath, FILE* out, FILE* err);

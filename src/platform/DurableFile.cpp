@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -231,7 +232,7 @@ bool MakeFolders(const std::string& folder)
 
 void SetBeforeSyncHook(void (*hook)(const std::string& tempPath)) { g_pBeforeSyncHook = hook; }
 
-bool WriteFileAtomically(const std::string& folder, const std::string& path, const std::string& text)
+bool WriteFileAtomically(const std::string& folder, const std::string& path, const std::string& text, int mode)
 {
     if (!MakeFolders(folder))
         return false;
@@ -244,7 +245,8 @@ bool WriteFileAtomically(const std::string& folder, const std::string& path, con
     ::flock(fd, LOCK_EX | LOCK_NB);
     const mode_t mask = ::umask(0);
     ::umask(mask);
-    bool ok = ::fchmod(fd, 0666 & ~mask) == 0 && WriteAll(fd, text);
+    const mode_t permissions = mode >= 0 ? mode_t(mode) & 07777 : 0666 & ~mask;
+    bool ok = ::fchmod(fd, permissions) == 0 && WriteAll(fd, text);
     if (ok && g_pBeforeSyncHook)
         g_pBeforeSyncHook(temp);
     ok = ok && ::fsync(fd) == 0;
@@ -263,6 +265,102 @@ bool WriteFileAtomically(const std::string& folder, const std::string& path, con
     // The rename itself is only durable once the folder is synced.
     SyncFolder(folder);
     return true;
+}
+
+std::string FolderOfPath(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string RegularFileBehindLink(const std::string& path, bool fOwnedOnly)
+{
+    struct stat info;
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+        return "";
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || (fOwnedOnly && info.st_uid != ::getuid()))
+        return "";
+    char* resolved = ::realpath(path.c_str(), nullptr);
+    if (!resolved)
+        return "";
+    std::string target = resolved;
+    std::free(resolved);
+    return target;
+}
+
+namespace {
+
+// The descriptor of an already open stream that path names, or -1.
+int OpenStreamNamed(const std::string& path)
+{
+    if (path == "-" || path == "/dev/stdout")
+        return STDOUT_FILENO;
+    if (path == "/dev/stderr")
+        return STDERR_FILENO;
+    for (const char* prefix : {"/dev/fd/", "/proc/self/fd/"}) {
+        const size_t length = std::strlen(prefix);
+        if (path.compare(0, length, prefix) != 0 || path.size() == length || path.size() > length + 9)
+            continue;
+        if (path.find_first_not_of("0123456789", length) != std::string::npos)
+            return -1;
+        return std::atoi(path.c_str() + length);
+    }
+    return -1;
+}
+
+bool SayErrno(std::string* pwhy)
+{
+    Say(pwhy, std::strerror(errno));
+    return false;
+}
+
+} // namespace
+
+bool WriteCommandOutput(const std::string& path, const std::string& text, std::string* pwhy)
+{
+    int fd = OpenStreamNamed(path);
+    if (fd >= 0) {
+        // A closed stream (say, `>&-`) is reported, not written elsewhere.
+        if (::fcntl(fd, F_GETFD) < 0 || !WriteAll(fd, text))
+            return SayErrno(pwhy);
+        return true;
+    }
+    struct stat info;
+    if (::lstat(path.c_str(), &info) != 0) {
+        if (errno != ENOENT)
+            return SayErrno(pwhy);
+        return WriteFileAtomically(FolderOfPath(path), path, text) || SayErrno(pwhy);
+    }
+    std::string target = path;
+    const bool fLink = S_ISLNK(info.st_mode);
+    if (fLink) {
+        if (::stat(path.c_str(), &info) != 0) {
+            Say(pwhy, "a symbolic link to nothing");
+            return false;
+        }
+        if (S_ISREG(info.st_mode)) {
+            target = RegularFileBehindLink(path, false);
+            if (target.empty())
+                return SayErrno(pwhy);
+        }
+    }
+    if (S_ISDIR(info.st_mode)) {
+        Say(pwhy, fLink ? "a symbolic link to a folder" : "a folder");
+        return false;
+    }
+    if (S_ISREG(info.st_mode))
+        return WriteFileAtomically(FolderOfPath(target), target, text, int(info.st_mode & 07777)) || SayErrno(pwhy);
+    // A device, a FIFO: what reads it gets the recording; the node stays.
+    fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return SayErrno(pwhy);
+    const bool ok = WriteAll(fd, text);
+    if (!ok)
+        SayErrno(pwhy);
+    ::close(fd);
+    return ok;
 }
 
 void RemoveStaleTempFiles(const std::string& folder, const std::string& nameEnding)

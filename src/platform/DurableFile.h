@@ -54,8 +54,28 @@ bool MakeFolders(const std::string& folder);
 // temporary file path.tmp-XXXXXX, fsync, rename, folder fsync, so a crash or
 // a full disk never leaves a half-written file under the name. The temporary
 // file is locked while it exists, which tells stale-file removal that it is
-// still being written. False with errno set, and no temporary file left.
-bool WriteFileAtomically(const std::string& folder, const std::string& path, const std::string& text);
+// still being written. mode, when not -1, is the new file's permissions (the
+// replaced file's, kept); else the usual ones under the umask. False with
+// errno set, and no temporary file left.
+bool WriteFileAtomically(const std::string& folder, const std::string& path, const std::string& text,
+                         int mode = -1);
+
+// The folder part of a path ("." for a bare name).
+std::string FolderOfPath(const std::string& path);
+
+// The regular file that a symbolic link at path leads to (every link on the
+// way followed), as a path without links, so that it can be replaced in one
+// step beside itself while the link stays; with fOwnedOnly only a file of
+// this user. "" when path is no link or leads to anything else.
+std::string RegularFileBehindLink(const std::string& path, bool fOwnedOnly);
+
+// Writes text where a user named a command's output: "-", /dev/stdout,
+// /dev/stderr and /dev/fd/N are the open streams; a device, FIFO or other
+// special file is written into as a stream, never replaced; a regular file
+// (or one a symbolic link leads to, the link staying) is replaced in one step
+// with its permissions kept. A folder, or a link to one or to nothing, is
+// refused. False with *pwhy.
+bool WriteCommandOutput(const std::string& path, const std::string& text, std::string* pwhy);
 
 // For tests: called with the temporary file's path just before its fsync.
 void SetBeforeSyncHook(void (*hook)(const std::string& tempPath));
