@@ -74,12 +74,6 @@ bool RaceSession::WantsPar() const
 
 std::string RaceSession::ParFieldCode() const { return FieldCodeForDisplay(m_seed, FieldDensityOf(m_settings)); }
 
-std::string RaceSession::ParReplayPath() const
-{
-    return m_archive.Folder() + "/par-" + FieldCodeFromSeed(m_seed) + "-" + FieldSettingsFingerprint(m_settings) +
-           ".vlreplay";
-}
-
 void RaceSession::BeforeTick(uint64_t dtUs, float turnX, float turnY)
 {
     if (!m_fFinished)
