@@ -10,25 +10,43 @@
 #include "platform/DurableFile.h"
 #include "platform/Host.h"
 
+#include <chrono>
 #include <string>
+#include <thread>
+
+namespace {
+
+// How long a par found waits for a record that another copy holds.
+constexpr std::chrono::seconds kParKeptFor(30);
+
+} // namespace
 
 bool StoreParInRecord(uint32_t seed, const ParFlight& flight)
 {
+    FieldPar par;
+    if (flight.fFinished) {
+        par.ms = flight.ms;
+        par.ghost = flight.ghost;
+        // The gate times are where the path's clock passes each gate:
+        // the recording keeps none, so they come from the flight.
+        for (int i = 0; i < kRaceGateCount; ++i)
+            par.splitsMs[i] = flight.asplitMs[i];
+    } else {
+        par.fNone = true;
+    }
     RecordStore store;
-    return store.Update(seed, FieldSettingsFromStore(), [&flight](FieldRecord* precord, bool) {
-        FieldPar par;
-        if (flight.fFinished) {
-            par.ms = flight.ms;
-            par.ghost = flight.ghost;
-            // The gate times are where the path's clock passes each gate:
-            // the recording keeps none, so they come from the flight.
-            for (int i = 0; i < kRaceGateCount; ++i)
-                par.splitsMs[i] = flight.asplitMs[i];
-        } else {
-            par.fNone = true;
-        }
-        precord->par = par;
-    });
+    if (store.UpdateOrKeep(seed, FieldSettingsFromStore(),
+                           [par](FieldRecord* precord, bool) { precord->par = par; }))
+        return true;
+    // Another copy holds the record: the par waits for it, as the game
+    // would wait, rather than be flown again at the next race.
+    const auto deadline = std::chrono::steady_clock::now() + kParKeptFor;
+    while (RecordStore::HasPendingOffers() && QuitSignalReceived() == 0 &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        RecordStore::OfferPending();
+    }
+    return !RecordStore::HasPendingOffers();
 }
 
 int RunParCommand(uint32_t seed, const char* outPath, FILE* out, FILE* err)

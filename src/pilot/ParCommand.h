@@ -9,7 +9,9 @@
 struct ParFlight;
 
 // Keeps what the pilot's flight came to in the field's record (the current
-// field settings): its par, splits and path, or "no par".
+// field settings): its par, splits and path, or "no par". While another copy
+// holds the record's lock it waits for it (half a minute at most, or until
+// SIGINT or SIGTERM); false when it could not be written.
 bool StoreParInRecord(uint32_t seed, const ParFlight& flight);
 
 // `vortlane --par CODE [--out FILE]`: flies the field with the par pilot,

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <string>
+#include <vector>
 #include <sys/types.h>
 
 // What identifies one version of a file on disk (the name itself, not what
@@ -60,6 +61,13 @@ bool MakeFolders(const std::string& folder);
 bool WriteFileAtomically(const std::string& folder, const std::string& path, const std::string& text,
                          int mode = -1);
 
+// As WriteFileAtomically, under the first of paths that no file has yet
+// (tried in order), never replacing one: each name is taken in one step that
+// fails when it is taken. The path used, or "" with errno set (EEXIST when
+// every name was taken).
+std::string WriteNewFileAtomically(const std::string& folder, const std::vector<std::string>& paths,
+                                   const std::string& text);
+
 // The folder part of a path ("." for a bare name).
 std::string FolderOfPath(const std::string& path);
 
@@ -88,7 +96,11 @@ void RemoveStaleTempFiles(const std::string& folder, const std::string& nameEndi
 // How long one lock is waited for before the caller carries on without it.
 constexpr std::chrono::milliseconds kFileLockWaitBound(1000);
 
-// An exclusive advisory lock on path.lock, held for the object's life. The
+// An exclusive advisory lock on path.lock, held for the object's life; the
+// holder removes the file before it lets go, so none is left behind, and a
+// lock taken on a file no longer under that name is dropped and taken again
+// on the file that is (removing a lock file someone else may still wait on
+// is safe only so). The
 // wait is bounded: after kFileLockWaitBound (at once after SIGINT or SIGTERM) the
 // object is not held and TimedOut() says so; a caller then keeps its change
 // for later. While a lock's last wait timed out, the next ones are brief,
@@ -108,4 +120,5 @@ public:
 private:
     int m_fd;
     bool m_fTimedOut;
+    std::string m_lockPath;
 };

@@ -6,6 +6,7 @@
 #include "race/RaceTime.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -78,8 +79,7 @@ public:
     bool Offer(uint32_t seed, const FieldSettings& settings, const FieldRecord& run, FieldRecord* pprevious = nullptr,
                bool* pfHadPrevious = nullptr, const std::string& bestReplayText = std::string());
 
-    // Retries the offers that waited for a lock (at exit); one log line for
-    // those that still could not be written.
+    // Retries the offers and changes that waited for a lock (at exit).
     static void OfferPending();
     static bool HasPendingOffers();
 
@@ -103,6 +103,15 @@ public:
         });
     }
 
+    // As Update, for a change that must not be lost (a race started, a par
+    // found): when another copy holds the lock, a copy of the change is kept
+    // and applied with the next offer or change and by OfferPending, in
+    // order. *pafter (when given) is the record with the change, as written
+    // or as it will be; *pfExisted whether there was one. True when written.
+    typedef std::function<void(FieldRecord* precord, bool fExisted)> KeptChange;
+    bool UpdateOrKeep(uint32_t seed, const FieldSettings& settings, const KeptChange& change,
+                      FieldRecord* pafter = nullptr, bool* pfExisted = nullptr);
+
     // The fields with a record under these field settings, the one raced
     // most recently first. Only the folder is read (no record file), so a
     // long list comes at once and each record is loaded when it is shown.
@@ -124,6 +133,8 @@ public:
 private:
     typedef void (*ChangeFunction)(void* pcontext, FieldRecord* precord, bool fExisted);
     bool UpdateWith(uint32_t seed, const FieldSettings& settings, void* pcontext, ChangeFunction change);
+    enum class UpdateOutcome { kWritten, kLocked, kFailed };
+    UpdateOutcome UpdateLocked(uint32_t seed, const FieldSettings& settings, void* pcontext, ChangeFunction change);
     // False when the lock stayed held by another copy; else *pfTaken says
     // whether the run is now the record on disk.
     bool OfferLocked(uint32_t seed, const FieldSettings& settings, const FieldRecord& run,

@@ -32,14 +32,13 @@ std::string ReplayArchive::SaveRaceReplay(uint32_t seed, const std::string& text
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
     const std::string stem = m_folder + "/race-" + stamp + "-" + FieldCodeFromSeed(seed);
-    std::string path = stem + ".vlreplay";
-    for (int i = 2; StampOf(path).fExists && i < 100; ++i)
-        path = stem + "-" + std::to_string(i) + ".vlreplay";
-    std::string saved;
-    if (WriteFileAtomically(m_folder, path, text))
-        saved = path;
-    else
-        LogLine("Replays: could not save %s (%s)", path.c_str(), std::strerror(errno));
+    // Copies finishing in the same second each get a name of their own.
+    std::vector<std::string> paths = {stem + ".vlreplay"};
+    for (int i = 2; i < 100; ++i)
+        paths.push_back(stem + "-" + std::to_string(i) + ".vlreplay");
+    const std::string saved = WriteNewFileAtomically(m_folder, paths, text);
+    if (saved.empty())
+        LogLine("Replays: could not save %s (%s)", paths[0].c_str(), std::strerror(errno));
     PruneRaceReplays(kKeptRaceReplays);
     return saved;
 }

@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -224,6 +225,31 @@ TEST_F(SharedFiles, AStoppedLockHolderNeverFreezesAnotherCopy)
              EXPECT_EQ(loaded.bestMs, 90000);
              EXPECT_TRUE(fs::exists(m_replays + "/" + loaded.replayFile));
          }},
+        {"race start: the attempt", recordPath,
+         [&store] {
+             FieldRecord shown;
+             EXPECT_FALSE(store.UpdateOrKeep(
+                 kSeed, Field(), [](FieldRecord* precord, bool) { ++precord->attempts; }, &shown));
+             EXPECT_TRUE(RecordStore::HasPendingOffers());
+             EXPECT_GE(shown.attempts, 1) << "counted in what the race shows";
+         },
+         [&store] {
+             FieldRecord loaded;
+             ASSERT_TRUE(store.Load(kSeed, Field(), &loaded));
+             EXPECT_GE(loaded.attempts, 2) << "the finish before and this start";
+         }},
+        {"the par pilot's result", recordPath,
+         [&store] {
+             EXPECT_FALSE(store.UpdateOrKeep(kSeed, Field(), [](FieldRecord* precord, bool) {
+                 precord->par = FieldPar();
+                 precord->par.fNone = true;
+             }));
+         },
+         [&store] {
+             FieldRecord loaded;
+             ASSERT_TRUE(store.Load(kSeed, Field(), &loaded));
+             EXPECT_TRUE(loaded.par.fNone);
+         }},
         {"--verify", settingsPath,
          [] {
              GameSettings::SetReadOnly(true);
@@ -329,6 +355,63 @@ TEST_F(SharedFiles, AKillMidWriteLeavesNoTempFilesAndARecordThatAgreesWithItsRep
             << point.what << ": " << reason;
         EXPECT_EQ(best.result.ms, loaded.bestMs) << point.what;
     }
+}
+
+// A lock's holder removes its file as it lets go, so none stays behind,
+// while copies that wait on the removed file still exclude each other; and
+// race recordings saved in the same second each get a name of their own.
+TEST_F(SharedFiles, LockFilesGoAwayYetCopiesStillTakeTurnsAndNamesNeverCollide)
+{
+    fs::create_directories(m_records);
+    const std::string counted = m_records + "/counted";
+    std::ofstream(counted) << 0;
+    constexpr int kcCopies = 12, kcTurns = 150;
+    int go[2];
+    ASSERT_EQ(pipe(go), 0);
+    std::vector<pid_t> copies;
+    for (int copy = 0; copy < kcCopies; ++copy) {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            close(go[1]);
+            char byte;
+            if (read(go[0], &byte, 1) != 0)
+                _exit(2);
+            for (int turn = 0; turn < kcTurns; ++turn) {
+                FileLock lock(counted, LockWait::kFull);
+                if (!lock.IsHeld())
+                    _exit(3);
+                // Read, a pause for another copy to slip in, write.
+                int value = 0;
+                std::ifstream(counted) >> value;
+                if (turn % 16 == 0)
+                    usleep(200);
+                std::ofstream(counted) << value + 1;
+            }
+            ReplayArchive(m_replays).SaveRaceReplay(kSeed, ReplayTextOf(1000 + copy));
+            _exit(0);
+        }
+        copies.push_back(pid);
+    }
+    close(go[0]);
+    close(go[1]);
+    for (pid_t pid : copies) {
+        int status = 0;
+        EXPECT_EQ(waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
+    int value = 0;
+    std::ifstream(counted) >> value;
+    EXPECT_EQ(value, kcCopies * kcTurns) << "no turn lost to a copy holding a removed file's lock";
+    EXPECT_FALSE(fs::exists(counted + ".lock"));
+
+    std::vector<std::string> texts;
+    for (const auto& entry : fs::directory_iterator(m_replays)) {
+        std::ifstream in(entry.path());
+        texts.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    std::sort(texts.begin(), texts.end());
+    EXPECT_EQ(texts.size(), size_t(kcCopies));
+    EXPECT_EQ(std::unique(texts.begin(), texts.end()), texts.end()) << "a recording saved over another";
 }
 
 // Two copies finishing at almost the same moment: each ranks its time in

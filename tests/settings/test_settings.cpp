@@ -314,8 +314,8 @@ TEST_F(Settings, AFailedWriteKeepsTheOldFileAndTheValueInMemory)
     EXPECT_EQ(CountLines(log), 1) << log;
     EXPECT_EQ(GameSettings::GetFloatParam(SettingKey::kMusicVolume), 0.2f);
     EXPECT_EQ(ReadFile(m_file), before);
-    EXPECT_EQ(FolderEntries(m_folder), (std::vector<std::string>{"settings.json", "settings.json.lock"}))
-        << "no temporary file left";
+    EXPECT_EQ(FolderEntries(m_folder), (std::vector<std::string>{"settings.json"}))
+        << "no temporary file or lock file left";
 
     // The next write that succeeds carries both values.
     GameSettings::SetIntParam(SettingKey::kFullscreen, 0);
@@ -444,7 +444,7 @@ TEST_F(Settings, ALinkToOurOwnFileIsFollowedAndStaysALink)
     EXPECT_EQ(std::filesystem::read_symlink(m_file).string(), target);
     EXPECT_EQ(Json::parse(ReadFile(target)), Json({{"Fullscreen", 0}, {"MouseInvert", 1}, {"Other", 2}}));
     EXPECT_EQ(FolderEntries(dotfiles.Path()), (std::vector<std::string>{"settings.json"})) << "no temporary file";
-    EXPECT_EQ(FolderEntries(m_folder), (std::vector<std::string>{"settings.json", "settings.json.lock"}));
+    EXPECT_EQ(FolderEntries(m_folder), (std::vector<std::string>{"settings.json"}));
 
     if (geteuid() != 0)
         return;
@@ -516,7 +516,7 @@ TEST_F(Settings, EachRefusedFileKeepsItsOwnSalvageCopy)
                   "{\"RaceTimes\": [" + std::to_string(60 + cFiles - 1 - age) + ",")
             << age;
     EXPECT_FALSE(Exists(SalvageCopyName(m_file, kSettingsSalvageCopies)));
-    EXPECT_EQ(int(FolderEntries(m_folder).size()), kSettingsSalvageCopies + 1) << "the copies and the lock file";
+    EXPECT_EQ(int(FolderEntries(m_folder).size()), kSettingsSalvageCopies) << "the copies alone: no lock file stays";
 }
 
 TEST_F(Settings, StaleTemporaryFilesOfOurOwnAreRemovedAtStart)
