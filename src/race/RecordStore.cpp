@@ -6,6 +6,7 @@
 #include "race/FieldCode.h"
 #include "race/JsonNumbers.h"
 #include "race/RaceRules.h"
+#include "race/ReplayArchive.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsText.h"
 
@@ -90,6 +91,23 @@ void RemoveOtherBestReplays(const std::string& replaysFolder, const std::string&
     ::closedir(pdir);
     for (const std::string& name : names)
         ::unlink((replaysFolder + "/").append(name).c_str());
+}
+
+// A best run's files come before the recordings of other races: on a full
+// disk the oldest of those make room, one at a time.
+bool WriteBeforeOtherRaces(const std::string& folder, const std::string& path, const std::string& text,
+                           const std::string& replaysFolder)
+{
+    const ReplayArchive archive(replaysFolder);
+    for (;;) {
+        if (WriteFileAtomically(folder, path, text))
+            return true;
+        const int savedErrno = errno;
+        if ((savedErrno != ENOSPC && savedErrno != EDQUOT) || !archive.RemoveOldestRaceReplay()) {
+            errno = savedErrno;
+            return false;
+        }
+    }
 }
 
 Json GhostToJson(const GhostPath& path)
@@ -502,13 +520,14 @@ bool RecordStore::OfferLocked(uint32_t seed, const FieldSettings& settings, cons
     FieldRecord written = best;
     const std::string replaysFolder = ReplaysFolder();
     if (!bestReplayText.empty() && !run.replayFile.empty() &&
-        !WriteFileAtomically(replaysFolder, replaysFolder + "/" + run.replayFile, bestReplayText)) {
+        !WriteBeforeOtherRaces(replaysFolder, replaysFolder + "/" + run.replayFile, bestReplayText, replaysFolder)) {
         LogLine("Replays: could not save %s/%s (%s)", replaysFolder.c_str(), run.replayFile.c_str(),
                 std::strerror(errno));
         written.replayFile.clear();
     }
-    if (!WriteFileAtomically(m_folder, path,
-                             written.replayFile == run.replayFile ? text : ToText(seed, settings, written))) {
+    if (!WriteBeforeOtherRaces(m_folder, path,
+                               written.replayFile == run.replayFile ? text : ToText(seed, settings, written),
+                               replaysFolder)) {
         LogLine("Records: could not save %s (%s); the old record stays", path.c_str(), std::strerror(errno));
         return true;
     }

@@ -27,7 +27,9 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -412,6 +414,92 @@ TEST_F(SharedFiles, LockFilesGoAwayYetCopiesStillTakeTurnsAndNamesNeverCollide)
     std::sort(texts.begin(), texts.end());
     EXPECT_EQ(texts.size(), size_t(kcCopies));
     EXPECT_EQ(std::unique(texts.begin(), texts.end()), texts.end()) << "a recording saved over another";
+}
+
+namespace {
+
+// A folder of its own mount of a small tmpfs at path, in a mount namespace
+// of this process alone (it must be a forked child); false where the system
+// allows none.
+bool MountSmallFolder(const std::string& path, const char* size)
+{
+    if (unshare(geteuid() == 0 ? CLONE_NEWNS : CLONE_NEWUSER | CLONE_NEWNS) != 0)
+        return false;
+    if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+        return false;
+    return mount("vortlane-test", path.c_str(), "tmpfs", 0, (std::string("size=") + size).c_str()) == 0;
+}
+
+// Fills the folder's file system to the last byte.
+void FillUp(const std::string& path)
+{
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const std::string block(4096, 'x');
+    while (write(fd, block.data(), block.size()) > 0) {
+    }
+    while (write(fd, "x", 1) > 0) {
+    }
+    close(fd);
+}
+
+} // namespace
+
+// On a nearly full data folder a best run's recording and its record come
+// first: the oldest recordings of other races make room for them, and the
+// par pilot's recordings that earlier releases left are pruned.
+TEST_F(SharedFiles, ABestRunsFilesComeFirstOnANearlyFullFolder)
+{
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (!MountSmallFolder(m_data.Path(), "640k"))
+            _exit(77);
+        fs::create_directories(m_records);
+        fs::create_directories(m_replays);
+        const std::string code = FieldCodeFromSeed(kSeed);
+        for (int i = 10; i < 30; ++i)
+            std::ofstream(m_replays + "/race-20260101-0000" + std::to_string(i) + "-" + code + ".vlreplay")
+                << std::string(20000, 'r');
+        std::ofstream(m_replays + "/par-" + code + "-0.vlreplay") << std::string(60000, 'p');
+        FillUp(m_data / "filler");
+        // A best run's recording of some thousand ticks.
+        Replay replay;
+        replay.build = RaceBuildVersion();
+        replay.seed = kSeed;
+        replay.settings = Field();
+        for (int i = 0; i < 6000; ++i) {
+            ReplayTick tick;
+            tick.dtUs = 16667;
+            tick.turnX = float(i % 97) / 100.0f;
+            tick.turnY = float(i % 89) / 100.0f;
+            replay.AddTick(tick);
+        }
+        replay.result.ms = 50000;
+        replay.result.gates = 8;
+        const std::string text = ReplayToText(replay);
+        RecordStore store(m_records);
+        if (!store.Offer(kSeed, Field(), RunOf(50000), nullptr, nullptr, text))
+            _exit(1);
+        FieldRecord loaded;
+        if (!store.Load(kSeed, Field(), &loaded) || loaded.bestMs != 50000)
+            _exit(2);
+        std::ifstream in(m_replays + "/" + loaded.replayFile);
+        if (std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()) != text)
+            _exit(3);
+        if (fs::exists(m_replays + "/race-20260101-000010-" + code + ".vlreplay") ||
+            !fs::exists(m_replays + "/race-20260101-000029-" + code + ".vlreplay"))
+            _exit(4); // the oldest made room, the newest stayed
+        ReplayArchive(m_replays).PruneRaceReplays(ReplayArchive::kKeptRaceReplays);
+        if (fs::exists(m_replays + "/par-" + code + "-0.vlreplay"))
+            _exit(5);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77)
+        GTEST_SKIP() << "no mount namespace for a small tmpfs here";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: not offered, 2: no record, 3: recording damaged, "
+                                         "4: not the oldest made room, 5: par recording kept";
 }
 
 // Two copies finishing at almost the same moment: each ranks its time in
