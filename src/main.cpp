@@ -4,11 +4,13 @@
 #include "core/GameEvent.h"
 #include "core/ReplayDriver.h"
 #include "menus/Menu.h"
+#include "menus/MenuMessage.h"
 #include "pilot/ParCommand.h"
 #include "platform/ChildProcess.h"
 #include "platform/GLView.h"
 #include "platform/Host.h"
 #include "platform/Localization.h"
+#include "platform/MessageWindow.h"
 #include "platform/Resources.h"
 #include "race/FieldCode.h"
 #include "race/RecordStore.h"
@@ -22,6 +24,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #ifndef VORTLANE_VERSION
 #define VORTLANE_VERSION "unknown"
@@ -84,9 +87,17 @@ std::unique_ptr<Replay> g_preplayStart;
 std::unique_ptr<Replay> g_pautopilot;
 double g_autopilotSpeed = 1.0;
 
+// A recording refused where no terminal shows why: the lines the game's own
+// window shows, with OK, when the system has no message box.
+std::vector<std::string> g_messageLines;
+
 void StartGame(int width, int height)
 {
     Game::Init(width, height);
+    if (!g_messageLines.empty()) {
+        Menu::SetCurrent(std::make_unique<MenuMessage>(g_messageLines));
+        return;
+    }
     if (g_pautopilot != nullptr) {
         Game::pGame->SetAutopilot(std::move(g_pautopilot), g_autopilotSpeed);
     }
@@ -144,11 +155,15 @@ bool ReadFieldCodeOption(int argc, char** argv, int* pi, const char* name, uint3
     return true;
 }
 
+// Why the last recording was refused.
+std::string g_refusal;
+
 // One line on stderr (where the log goes too) for a recording refused; exit
 // status 2.
 int RefuseRecording(const char* program, const char* verb, const char* path, const std::string& reason)
 {
     std::fprintf(stderr, "%s: cannot %s %s: %s\n", program, verb, path, reason.c_str());
+    g_refusal = reason;
     return 2;
 }
 
@@ -191,6 +206,54 @@ std::unique_ptr<ReplayFlight> VerifiedRival(const char* program, const char* pat
     return pflight;
 }
 
+// The game's window and frame loop, until the player quits.
+int RunWindow(ScreenChoice screen)
+{
+    GLViewHooks hooks;
+    hooks.startFullScreen = [screen]() {
+        GameSettings::Initialize();
+        if (screen != ScreenChoice::Stored)
+            return screen == ScreenChoice::FullScreen;
+        return GameSettings::GetIntParam(SettingKey::kFullscreen) != 0;
+    };
+    hooks.storeFullScreen = [](bool fFullScreen) {
+        GameSettings::SetIntParam(SettingKey::kFullscreen, fFullScreen ? 1 : 0);
+    };
+    hooks.start = StartGame;
+    hooks.tick = TickGame;
+    hooks.render = RenderGame;
+    hooks.event = DeliverEventToGame;
+    hooks.racing = []() { return Game::pGame && Game::pGame->GetState() == kGameStateRacing; };
+
+    GLView view(hooks);
+    if (!view.Create())
+        return 1;
+    view.Run();
+    // Before the view closes its GL context, which the game's textures live in.
+    Game::Shutdown();
+    // What waited for a lock another copy held gets a last chance.
+    GameSettings::WritePendingChanges();
+    RecordStore::OfferPending();
+    return 0;
+}
+
+// A recording opened from a file manager runs without a terminal, where the
+// refusal's line goes unseen: a window says it, the system's message box or
+// else the game's own, until OK.
+void ShowRefusalInAWindow(const char* path, ScreenChoice screen)
+{
+    if (!IsStderrUnseen() || !HasDisplay())
+        return;
+    InitLocalization();
+    const std::string heading = LocalizedString("This recording cannot be raced.");
+    std::string name = path;
+    name = name.substr(name.rfind('/') + 1);
+    if (ShowMessageBox("Vortlane", heading + "\n\n" + name + ":\n" + g_refusal))
+        return;
+    g_messageLines = {heading, name, g_refusal};
+    RunWindow(screen);
+}
+
 // --daily [DATE]: the date that follows, when one does.
 bool IsDateArgument(const char* arg) { return arg != nullptr && arg[0] != '-'; }
 
@@ -205,6 +268,7 @@ int main(int argc, char** argv)
     bool fPrintDataDir = false;
     const char* replayPath = nullptr;
     const char* racePath = nullptr;
+    bool fOpenedAsFile = false;
     bool fVerify = false;
     bool fPar = false;
     uint32_t seedPar = 0;
@@ -274,6 +338,7 @@ int main(int argc, char** argv)
         } else if (arg[0] != '-' && arg[0] != '\0' && !racePath) {
             // A replay opened from a file manager (the desktop entry's %f).
             racePath = arg;
+            fOpenedAsFile = true;
         } else {
             std::fprintf(stderr, "%s: unknown or incomplete option '%s'\n", argv[0], arg);
             PrintUsage(stderr, argv[0]);
@@ -319,8 +384,12 @@ int main(int argc, char** argv)
         GameSettings::Initialize();
         int status = 0;
         g_prival = VerifiedRival(argv[0], racePath, &status);
-        if (!g_prival)
+        if (!g_prival) {
+            // A check stopped by a signal is no refusal to show.
+            if (status == 2 && fOpenedAsFile)
+                ShowRefusalInAWindow(racePath, screen);
             return status;
+        }
     }
     if (replayPath) {
         // A check only reads the player's settings, whatever state they are in.
@@ -340,31 +409,5 @@ int main(int argc, char** argv)
     InitLocalization();
 
     Game::SetParProgram(ChildProcess::OwnExecutable());
-
-    GLViewHooks hooks;
-    hooks.startFullScreen = [screen]() {
-        GameSettings::Initialize();
-        if (screen != ScreenChoice::Stored)
-            return screen == ScreenChoice::FullScreen;
-        return GameSettings::GetIntParam(SettingKey::kFullscreen) != 0;
-    };
-    hooks.storeFullScreen = [](bool fFullScreen) {
-        GameSettings::SetIntParam(SettingKey::kFullscreen, fFullScreen ? 1 : 0);
-    };
-    hooks.start = StartGame;
-    hooks.tick = TickGame;
-    hooks.render = RenderGame;
-    hooks.event = DeliverEventToGame;
-    hooks.racing = []() { return Game::pGame && Game::pGame->GetState() == kGameStateRacing; };
-
-    GLView view(hooks);
-    if (!view.Create())
-        return 1;
-    view.Run();
-    // Before the view closes its GL context, which the game's textures live in.
-    Game::Shutdown();
-    // What waited for a lock another copy held gets a last chance.
-    GameSettings::WritePendingChanges();
-    RecordStore::OfferPending();
-    return 0;
+    return RunWindow(screen);
 }
