@@ -365,8 +365,8 @@ int main(int argc, char** argv)
         GameSettings::Initialize();
         UseFieldSettingsForRun(settingsPar);
         // A recording on stdout leaves the par's line to stderr.
-        const bool fOutIsStdout = parOutPath && (std::strcmp(parOutPath, "-") == 0 ||
-                                                 std::strcmp(parOutPath, "/dev/stdout") == 0);
+        const bool fOutIsStdout =
+            parOutPath && (std::strcmp(parOutPath, "-") == 0 || std::strcmp(parOutPath, "/dev/stdout") == 0);
         return RunParCommand(seedPar, parOutPath, fOutIsStdout ? stderr : stdout, stderr);
     }
     if (autopilotPath) {

@@ -34,7 +34,4 @@ bool MenuMessage::KeyDown(unsigned short ch)
     return true;
 }
 
-void MenuMessage::Reposition(int width, int height)
-{
-    LayOutColumn(width / 10, height / 4, width, height, 0, height);
-}
+void MenuMessage::Reposition(int width, int height) { LayOutColumn(width / 10, height / 4, width, height, 0, height); }

@@ -35,8 +35,7 @@ bool StoreParInRecord(uint32_t seed, const ParFlight& flight)
         par.fNone = true;
     }
     RecordStore store;
-    if (store.UpdateOrKeep(seed, FieldSettingsFromStore(),
-                           [par](FieldRecord* precord, bool) { precord->par = par; }))
+    if (store.UpdateOrKeep(seed, FieldSettingsFromStore(), [par](FieldRecord* precord, bool) { precord->par = par; }))
         return true;
     // Another copy holds the record: the par waits for it, as the game
     // would wait, rather than be flown again at the next race.

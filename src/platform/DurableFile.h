@@ -58,8 +58,7 @@ bool MakeFolders(const std::string& folder);
 // still being written. mode, when not -1, is the new file's permissions (the
 // replaced file's, kept); else the usual ones under the umask. False with
 // errno set, and no temporary file left.
-bool WriteFileAtomically(const std::string& folder, const std::string& path, const std::string& text,
-                         int mode = -1);
+bool WriteFileAtomically(const std::string& folder, const std::string& path, const std::string& text, int mode = -1);
 
 // As WriteFileAtomically, under the first of paths that no file has yet
 // (tried in order), never replacing one: each name is taken in one step that

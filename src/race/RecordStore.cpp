@@ -425,10 +425,10 @@ bool RecordStore::UpdateOrKeep(uint32_t seed, const FieldSettings& settings, con
         fExisted = fFound;
     };
     bool fWritten = false;
-    const UpdateOutcome outcome = UpdateLocked(seed, settings, &apply,
-                                               [](void* pcontext, FieldRecord* precord, bool fFound) {
-                                                   (*static_cast<decltype(apply)*>(pcontext))(precord, fFound);
-                                               });
+    const UpdateOutcome outcome =
+        UpdateLocked(seed, settings, &apply, [](void* pcontext, FieldRecord* precord, bool fFound) {
+            (*static_cast<decltype(apply)*>(pcontext))(precord, fFound);
+        });
     if (outcome == UpdateOutcome::kWritten) {
         fWritten = true;
     } else {
@@ -456,13 +456,13 @@ void RecordStore::OfferPending()
     for (PendingOffer& offer : offers) {
         RecordStore store(offer.folder);
         bool fTaken = false;
-        const bool fDone =
-            offer.change ? store.UpdateLocked(offer.seed, offer.settings, &offer.change,
-                                              [](void* pcontext, FieldRecord* precord, bool fExisted) {
-                                                  (*static_cast<KeptChange*>(pcontext))(precord, fExisted);
-                                              }) != UpdateOutcome::kLocked
-                         : store.OfferLocked(offer.seed, offer.settings, offer.run, offer.bestReplayText, nullptr,
-                                             nullptr, &fTaken);
+        const bool fDone = offer.change
+                               ? store.UpdateLocked(offer.seed, offer.settings, &offer.change,
+                                                    [](void* pcontext, FieldRecord* precord, bool fExisted) {
+                                                        (*static_cast<KeptChange*>(pcontext))(precord, fExisted);
+                                                    }) != UpdateOutcome::kLocked
+                               : store.OfferLocked(offer.seed, offer.settings, offer.run, offer.bestReplayText, nullptr,
+                                                   nullptr, &fTaken);
         if (!fDone)
             PendingOffers().push_back(std::move(offer));
     }

@@ -544,7 +544,8 @@ void GameSettings::WritePendingChanges()
                 store.path.c_str(), store.pending.size());
     else
         LogLine("Settings: %s could not be written (%s); this run's changes since then are not saved (%zu)",
-                store.path.c_str(), store.lastWriteError.empty() ? "it could not be read" : store.lastWriteError.c_str(),
+                store.path.c_str(),
+                store.lastWriteError.empty() ? "it could not be read" : store.lastWriteError.c_str(),
                 store.pending.size());
 }
 

@@ -477,8 +477,7 @@ TEST_F(Settings, AFailedLastWriteSaysWhatHappened)
     std::signal(SIGXFSZ, SIG_DFL);
     EXPECT_EQ(log.find("another copy"), std::string::npos) << log;
     const std::string last = log.substr(log.rfind('\n', log.size() - 2) + 1);
-    EXPECT_NE(last.find("could not be written (" + std::string(std::strerror(EFBIG)) + ")"), std::string::npos)
-        << log;
+    EXPECT_NE(last.find("could not be written (" + std::string(std::strerror(EFBIG)) + ")"), std::string::npos) << log;
 }
 
 TEST_F(Settings, TheFileGrowsWithItsValuesNotWithTheirDepth)
