@@ -36,7 +36,7 @@ std::string ReplayArchive::SaveRaceReplay(uint32_t seed, const std::string& text
     std::vector<std::string> paths = {stem + ".vlreplay"};
     for (int i = 2; i < 100; ++i)
         paths.push_back(stem + "-" + std::to_string(i) + ".vlreplay");
-    const std::string saved = WriteNewFileAtomically(m_folder, paths, text);
+    std::string saved = WriteNewFileAtomically(m_folder, paths, text);
     if (saved.empty())
         LogLine("Replays: could not save %s (%s)", paths[0].c_str(), std::strerror(errno));
     PruneRaceReplays(kKeptRaceReplays);

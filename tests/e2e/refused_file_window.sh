@@ -31,16 +31,7 @@ check() {
     grep -q "$says" "$work/$name.log" || fail "$name: the log does not say '$says'"
     xdotool windowfocus "$window_id" 2>/dev/null
     xdotool key "$key"
-    local status=""
-    for _ in $(seq 100); do
-        if ! kill -0 "$game_pid" 2>/dev/null; then
-            wait "$game_pid"
-            status=$?
-            break
-        fi
-        sleep 0.1
-    done
-    game_pid=""
+    wait_for_game_exit
     if [ "$status" = 2 ]; then pass "$name: shown, closed by $key, exit 2"; else fail "$name: exit '$status' after $key"; fi
 }
 # Text on the screen: bright pixels beyond the stars' few.

@@ -74,6 +74,26 @@ std::string String(const char* key)
     return buffer;
 }
 
+// The log of act, run while files cannot grow past 1 KiB (root ignores
+// permissions, not this): a settings file of more fails to be written,
+// while the captured log lines do not.
+std::string LogWithWritesFailing(const std::function<void()>& act)
+{
+    struct rlimit saved;
+    if (getrlimit(RLIMIT_FSIZE, &saved) != 0)
+        return "getrlimit failed";
+    std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit tiny = saved;
+    tiny.rlim_cur = 1024;
+    setrlimit(RLIMIT_FSIZE, &tiny);
+    testing::internal::CaptureStderr();
+    act();
+    std::string log = testing::internal::GetCapturedStderr();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, SIG_DFL);
+    return log;
+}
+
 // Each test gets its own empty settings folder and this run's defaults.
 class Settings : public ::testing::Test {
 protected:
@@ -299,17 +319,7 @@ TEST_F(Settings, AFailedWriteKeepsTheOldFileAndTheValueInMemory)
     GameSettings::SetStringParam(SettingKey::kFPSFontName, std::string(4000, 'f').c_str());
     GameSettings::SetIntParam(SettingKey::kMouseInvert, 1);
     const std::string before = ReadFile(m_file);
-    struct rlimit saved;
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit tiny = saved;
-    tiny.rlim_cur = 1024;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tiny), 0);
-    testing::internal::CaptureStderr();
-    GameSettings::SetFloatParam(SettingKey::kMusicVolume, 0.2f);
-    std::string log = testing::internal::GetCapturedStderr();
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, SIG_DFL);
+    const std::string log = LogWithWritesFailing([] { GameSettings::SetFloatParam(SettingKey::kMusicVolume, 0.2f); });
 
     EXPECT_EQ(CountLines(log), 1) << log;
     EXPECT_EQ(GameSettings::GetFloatParam(SettingKey::kMusicVolume), 0.2f);
@@ -461,20 +471,11 @@ TEST_F(Settings, ALinkToOurOwnFileIsFollowedAndStaysALink)
 // When a write fails, the last line says why, and blames no other copy.
 TEST_F(Settings, AFailedLastWriteSaysWhatHappened)
 {
-    // A file-size limit the file exceeds but the captured log does not.
     GameSettings::SetStringParam(SettingKey::kFPSFontName, std::string(4000, 'f').c_str());
-    struct rlimit saved;
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit tiny = saved;
-    tiny.rlim_cur = 1024;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tiny), 0);
-    testing::internal::CaptureStderr();
-    GameSettings::SetIntParam(SettingKey::kFullscreen, 0);
-    GameSettings::WritePendingChanges();
-    std::string log = testing::internal::GetCapturedStderr();
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, SIG_DFL);
+    const std::string log = LogWithWritesFailing([] {
+        GameSettings::SetIntParam(SettingKey::kFullscreen, 0);
+        GameSettings::WritePendingChanges();
+    });
     EXPECT_EQ(log.find("another copy"), std::string::npos) << log;
     const std::string last = log.substr(log.rfind('\n', log.size() - 2) + 1);
     EXPECT_NE(last.find("could not be written (" + std::string(std::strerror(EFBIG)) + ")"), std::string::npos) << log;
