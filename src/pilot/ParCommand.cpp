@@ -64,7 +64,9 @@ int RunParCommand(uint32_t seed, const char* outPath, FILE* out, FILE* err)
     else
         std::fprintf(out, "no par for field %s: the pilot did not finish within %s\n", code.c_str(),
                      FormatRaceTime(flight.ms).c_str());
-    StoreParInRecord(seed, flight);
+    // A signal while the par waits for the record's lock ends it there too.
+    if (!StoreParInRecord(seed, flight) && QuitSignalReceived() != 0)
+        return 128 + QuitSignalReceived();
     if (outPath != nullptr && outPath[0] != '\0') {
         std::fflush(out);
         std::string why;
