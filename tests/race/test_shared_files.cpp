@@ -18,6 +18,9 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -446,7 +449,8 @@ void FillUp(const std::string& path)
 
 // On a nearly full data folder a best run's recording and its record come
 // first: the oldest recordings of other races make room for them, and the
-// par pilot's recordings that earlier releases left are pruned.
+// par pilot's recordings that earlier releases left are pruned. A full disk
+// is named as such in the settings' last line.
 TEST_F(SharedFiles, ABestRunsFilesComeFirstOnANearlyFullFolder)
 {
     const pid_t pid = fork();
@@ -455,6 +459,7 @@ TEST_F(SharedFiles, ABestRunsFilesComeFirstOnANearlyFullFolder)
             _exit(77);
         fs::create_directories(m_records);
         fs::create_directories(m_replays);
+        fs::create_directories(m_data / "config");
         const std::string code = FieldCodeFromSeed(kSeed);
         for (int i = 10; i < 30; ++i)
             std::ofstream(m_replays + "/race-20260101-0000" + std::to_string(i) + "-" + code + ".vlreplay")
@@ -491,6 +496,19 @@ TEST_F(SharedFiles, ABestRunsFilesComeFirstOnANearlyFullFolder)
         ReplayArchive(m_replays).PruneRaceReplays(ReplayArchive::kKeptRaceReplays);
         if (fs::exists(m_replays + "/par-" + code + "-0.vlreplay"))
             _exit(5);
+        // The settings' last line on a disk that is full says so.
+        FillUp(m_data / "filler-2");
+        GameSettings::SetStoreFolder((m_data / "config").c_str());
+        GameSettings::Initialize();
+        testing::internal::CaptureStderr();
+        GameSettings::SetIntParam(SettingKey::kMouseInvert, 1);
+        GameSettings::WritePendingChanges();
+        const std::string log = testing::internal::GetCapturedStderr();
+        const std::string last = log.substr(log.rfind('\n', log.size() - 2) + 1);
+        if (last.find(std::strerror(ENOSPC)) == std::string::npos || log.find("another copy") != std::string::npos) {
+            std::fprintf(stderr, "%s", log.c_str());
+            _exit(6);
+        }
         _exit(0);
     }
     int status = 0;
@@ -499,7 +517,8 @@ TEST_F(SharedFiles, ABestRunsFilesComeFirstOnANearlyFullFolder)
     if (WEXITSTATUS(status) == 77)
         GTEST_SKIP() << "no mount namespace for a small tmpfs here";
     EXPECT_EQ(WEXITSTATUS(status), 0) << "1: not offered, 2: no record, 3: recording damaged, "
-                                         "4: not the oldest made room, 5: par recording kept";
+                                         "4: not the oldest made room, 5: par recording kept, "
+                                         "6: the settings' last line does not say the disk is full";
 }
 
 // Two copies finishing at almost the same moment: each ranks its time in
