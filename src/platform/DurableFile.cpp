@@ -473,6 +473,33 @@ bool IsStillNamed(int fd, const std::string& path)
 
 } // namespace
 
+void RemoveStaleLockFiles(const std::string& folder, const std::string& nameEnding)
+{
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return;
+    const std::string ending = nameEnding + ".lock";
+    std::vector<std::string> locks;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name.size() > ending.size() && name.compare(name.size() - ending.size(), ending.size(), ending) == 0)
+            locks.push_back((folder + "/").append(name));
+    }
+    ::closedir(dir);
+    for (const std::string& lockPath : locks) {
+        const int fd = ::open(lockPath.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        // Removed as a holder removes it: while held, and only when the name
+        // still is the file locked; one held by a live copy stays.
+        struct stat info;
+        if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            IsStillNamed(fd, lockPath))
+            ::unlink(lockPath.c_str());
+        ::close(fd);
+    }
+}
+
 FileLock::FileLock(const std::string& path, LockWait wait)
     : m_fd(-1),
       m_fTimedOut(false),

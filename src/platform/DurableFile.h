@@ -92,6 +92,10 @@ void SetBeforeSyncHook(void (*hook)(const std::string& tempPath));
 // locked by a writer. Never waits.
 void RemoveStaleTempFiles(const std::string& folder, const std::string& nameEnding);
 
+// Removes the lock files <something><nameEnding>.lock in folder that no
+// copy holds (earlier releases left one per file), never waiting.
+void RemoveStaleLockFiles(const std::string& folder, const std::string& nameEnding);
+
 // How long one lock is waited for before the caller carries on without it.
 constexpr std::chrono::milliseconds kFileLockWaitBound(1000);
 

@@ -251,6 +251,7 @@ std::string RecordStore::BestReplayName(uint32_t seed, const FieldSettings& sett
 void RecordStore::RemoveStaleTempFiles(const std::string& folder)
 {
     ::RemoveStaleTempFiles(folder, ".json");
+    RemoveStaleLockFiles(folder, ".json");
     ::RemoveStaleTempFiles(FolderAbove(folder) + "/replays", ".vlreplay");
 }
 

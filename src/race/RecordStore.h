@@ -84,7 +84,8 @@ public:
     static bool HasPendingOffers();
 
     // Removes the temporary files that killed writes left in the folder and
-    // its replays folder; files still being written are left, never waited for.
+    // its replays folder, and the lock files no copy holds; files still being
+    // written or locked are left, never waited for.
     static void RemoveStaleTempFiles(const std::string& folder);
 
     // The best run's recording of a field: its name carries the time, so

@@ -408,6 +408,15 @@ TEST_F(SharedFiles, LockFilesGoAwayYetCopiesStillTakeTurnsAndNamesNeverCollide)
     std::ifstream(counted) >> value;
     EXPECT_EQ(value, kcCopies * kcTurns) << "no turn lost to a copy holding a removed file's lock";
     EXPECT_FALSE(fs::exists(counted + ".lock"));
+    // The lock files earlier releases left go at the next start, unless held.
+    std::ofstream(m_records + "/0000002T-old.json.lock").put('\n');
+    {
+        StoppedHolder holder(m_records + "/0000002T-held.json", false);
+        ASSERT_TRUE(holder.IsReady());
+        RecordStore::RemoveStaleTempFiles(m_records);
+        EXPECT_FALSE(fs::exists(m_records + "/0000002T-old.json.lock"));
+        EXPECT_TRUE(fs::exists(m_records + "/0000002T-held.json.lock"));
+    }
 
     std::vector<std::string> texts;
     for (const auto& entry : fs::directory_iterator(m_replays)) {
