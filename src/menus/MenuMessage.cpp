@@ -2,8 +2,8 @@
 #include "menus/MenuMessage.h"
 
 #include "menus/MenuText.h"
-#include "platform/Host.h"
-#include "platform/KeyCodes.h"
+#include "sys/Host.h"
+#include "sys/KeyCodes.h"
 
 MenuMessage::MenuMessage(const std::vector<std::string>& lines)
     : Menu(0, 0, int(lines.size()) + 2, kszMenuFont, 16),

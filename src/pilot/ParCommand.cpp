@@ -7,8 +7,8 @@
 #include "race/RaceTime.h"
 #include "race/RecordStore.h"
 #include "race/Replay.h"
-#include "platform/DurableFile.h"
-#include "platform/Host.h"
+#include "sys/DurableFile.h"
+#include "sys/Host.h"
 
 #include <chrono>
 #include <string>

@@ -7,13 +7,13 @@
 // exactly what a player's pointer and keys would.
 #include "pilot/ParPilot.h"
 
-#include "core/Game.h"
-#include "core/ReplayDriver.h"
+#include "world/Throttle.h"
+#include "pilot/ReplayDriver.h"
 #include "math/Constants.h"
 #include "math/util.h"
 #include "pilot/PilotField.h"
 #include "pilot/PilotRoute.h"
-#include "platform/Host.h"
+#include "sys/Host.h"
 #include "race/FieldSettings.h"
 #include "race/RaceTime.h"
 #include "settings/SettingKeys.h"
