@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "platform/Mp3Stream.h"
+#include "audio/Mp3Stream.h"
 
-#include "platform/AudioDevice.h"
+#include "audio/Mixer.h"
 #include "platform/DataFile.h"
 
 #include <mpg123.h>
@@ -37,9 +37,9 @@ Mp3Stream* Mp3Stream::Open(const std::string& path, size_t maxBytes, std::string
     pstream->m_pfile = file;
     // One output format whatever the file's: the mixer adds plain frames.
     if (mpg123_param(handle, MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_FORCE_STEREO, 0) != MPG123_OK ||
-        mpg123_param(handle, MPG123_FORCE_RATE, kAudioRate, 0) != MPG123_OK ||
+        mpg123_param(handle, MPG123_FORCE_RATE, kMixerRate, 0) != MPG123_OK ||
         mpg123_format_none(handle) != MPG123_OK ||
-        mpg123_format(handle, kAudioRate, MPG123_STEREO, MPG123_ENC_SIGNED_16) != MPG123_OK ||
+        mpg123_format(handle, kMixerRate, MPG123_STEREO, MPG123_ENC_SIGNED_16) != MPG123_OK ||
         mpg123_open_fd(handle, fileno(file)) != MPG123_OK) {
         *pwhy = mpg123_strerror(handle);
         delete pstream;

@@ -8,10 +8,9 @@
 
 struct mpg123_handle_struct;
 
-// An MP3 file decoded as it plays, by libmpg123, into the device's format
-// (16-bit stereo at kAudioRate, resampled when the file has another rate).
-// Reading is not thread-safe: the audio thread reads while the device is
-// locked against every other call.
+// An MP3 file decoded by libmpg123 into the mixer's format (16-bit stereo at
+// kMixerRate, resampled when the file has another rate). Not thread-safe:
+// one thread at a time reads it, the track's decoder.
 class Mp3Stream {
 public:
     // The stream on a data file of at most maxBytes, its format read; null,
