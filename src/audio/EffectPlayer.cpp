@@ -2,50 +2,12 @@
 #include "audio/EffectPlayer.h"
 
 #include "audio/AudioOutput.h"
-#include "platform/AiffDecoder.h"
+#include "audio/EffectDecoder.h"
 #include "platform/DataFile.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
 
-#include <algorithm>
-#include <cmath>
 #include <sys/stat.h>
-
-namespace {
-
-// An effect is held whole in memory: one much longer is no effect, and a
-// low-rate file near the size cap would take hundreds of megabytes.
-const int kMaxEffectSeconds = 60;
-
-// The file's samples in the mixer's rate and channels: mono goes to both
-// sides, and another rate is resampled linearly, which is plenty for short
-// effects (the game's own are at the mixer's rate already).
-bool ConvertForMixer(const PcmSamples& pcm, AudioClip* pclip, std::string* pwhy)
-{
-    const size_t cFramesIn = pcm.samples.size() / size_t(pcm.channels);
-    if (cFramesIn / size_t(pcm.rate) >= size_t(kMaxEffectSeconds)) {
-        *pwhy = "longer than " + std::to_string(kMaxEffectSeconds) + " s";
-        return false;
-    }
-    const auto sampleAt = [&pcm](size_t frame, int side) {
-        return pcm.samples[frame * size_t(pcm.channels) + size_t(side % pcm.channels)];
-    };
-    const double step = double(pcm.rate) / kMixerRate;
-    const size_t cFramesOut = size_t(double(cFramesIn) / step);
-    pclip->resize(cFramesOut * kMixerChannels);
-    for (size_t i = 0; i < cFramesOut; ++i) {
-        const double at = double(i) * step;
-        const size_t before = std::min(size_t(at), cFramesIn - 1);
-        const size_t after = std::min(before + 1, cFramesIn - 1);
-        const double weight = at - double(before);
-        for (int side = 0; side < kMixerChannels; ++side)
-            (*pclip)[i * kMixerChannels + size_t(side)] =
-                int16_t(std::lround(sampleAt(before, side) * (1.0 - weight) + sampleAt(after, side) * weight));
-    }
-    return true;
-}
-
-} // namespace
 
 EffectPlayer::Decoded EffectPlayer::Decode(const std::string& path)
 {
@@ -54,7 +16,8 @@ EffectPlayer::Decoded EffectPlayer::Decode(const std::string& path)
     PcmSamples pcm;
     auto pclip = std::make_unique<AudioClip>();
     if (ReadDataFile(path, kMaxSoundFileBytes, &bytes, &decoded.why) &&
-        DecodeAiff(bytes.data(), bytes.size(), &pcm, &decoded.why) && ConvertForMixer(pcm, pclip.get(), &decoded.why))
+        ReadEffectSamples(bytes.data(), bytes.size(), &pcm, &decoded.why) &&
+        ConvertForMixer(pcm, pclip.get(), &decoded.why))
         decoded.pclip = std::move(pclip);
     return decoded;
 }
