@@ -11,7 +11,7 @@
 #include "audio/EffectPlayer.h"
 #include "audio/FrameRing.h"
 #include "audio/Mixer.h"
-#include "platform/DataFile.h"
+#include "sys/DataFile.h"
 #include "support/AiffBytes.h"
 #include "support/TestFiles.h"
 #include "support/TestFolders.h"

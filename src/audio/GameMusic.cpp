@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "audio/GameMusic.h"
 
-#include "platform/AssetFiles.h"
 #include "audio/TrackPlayer.h"
+#include "sys/AssetFiles.h"
 #include "settings/GameSettings.h"
 #include "settings/SettingKeys.h"
 

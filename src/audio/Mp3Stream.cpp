@@ -2,7 +2,7 @@
 #include "audio/Mp3Stream.h"
 
 #include "audio/Mixer.h"
-#include "platform/DataFile.h"
+#include "sys/DataFile.h"
 
 #include <mpg123.h>
 

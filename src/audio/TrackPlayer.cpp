@@ -5,9 +5,9 @@
 #include "audio/FrameRing.h"
 #include "audio/Mixer.h"
 #include "audio/Mp3Stream.h"
-#include "platform/DataFile.h"
-#include "platform/Log.h"
-#include "platform/Resources.h"
+#include "sys/DataFile.h"
+#include "sys/Log.h"
+#include "sys/Resources.h"
 
 #include <chrono>
 #include <vector>

@@ -6,7 +6,7 @@
 
 #include "audio/Mixer.h"
 #include "audio/Mp3Stream.h"
-#include "platform/DataFile.h"
+#include "sys/DataFile.h"
 #include "support/TestFolders.h"
 
 #include <gtest/gtest.h>
