@@ -10,6 +10,7 @@
 #include "audio/EffectPlayer.h"
 #include "settings/GameSettings.h"
 #include "settings/SettingKeys.h"
+#include "sys/AssetFiles.h"
 
 #include <algorithm>
 #include <chrono>
@@ -251,10 +252,11 @@ namespace {
 // their owners ask for.
 TEST(GameAssets, EveryEffectAndTrackLoads)
 {
-    const char* effects[] = {"Fanfare.AIFF",   "Controls.AIFF", "Wham.AIFF",
-                             "Attention.AIFF", "Rollover.AIFF", "Click.AIFF"};
-    for (const char* name : effects)
-        EXPECT_TRUE(EffectPlayer(name).Load()) << name;
+    const AssetFile effects[] = {Asset::kFanfareSound,   Asset::kControlsSound, Asset::kWhamSound,
+                                 Asset::kAttentionSound, Asset::kRolloverSound, Asset::kClickSound,
+                                 Asset::kWarningSound};
+    for (const AssetFile& effect : effects)
+        EXPECT_TRUE(EffectPlayer(effect.szName).Load()) << effect.szName;
     for (const GameMusic::Track& track : GameMusic::aMusicFile) {
         TrackPlayer music(track.szFile);
         EXPECT_TRUE(music.IsLoaded()) << track.szFile;
