@@ -346,6 +346,10 @@ int main(int argc, char** argv)
     hooks.start = StartGame;
     hooks.tick = TickGame;
     hooks.render = RenderGame;
+    hooks.frameDrawn = [](double now, double drawSeconds, double periodSeconds) {
+        if (Game::pGame)
+            Game::pGame->FrameDrawn(now, drawSeconds, periodSeconds);
+    };
     hooks.event = DeliverEventToGame;
     hooks.racing = []() { return Game::pGame && Game::pGame->GetState() == kGameStateRacing; };
 

@@ -7,6 +7,7 @@
 
 #include "audio/GameSound.h"
 #include "core/Game.h"
+#include "gfx/SceneTarget.h"
 #include "math/util.h"
 #include "platform/AssetFiles.h"
 #include "race/GhostPath.h"

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "gfx/RenderScale.h"
 #include "math/FieldRandom.h"
 #include "math/qmath.h"
 
@@ -17,6 +18,7 @@ class Frustum;
 class GhostPath;
 class GateMarker;
 class DangerWarning;
+class SceneTarget;
 struct GateMarkerPlace;
 
 // Draws the best run's ghost marker at pos, turned about the vertical,
@@ -174,6 +176,15 @@ public:
     int GetSitesVisitedLastFrame() const { return m_cSitesVisited; }
     int GetRoidsDrawnLastFrame() const { return m_cRoidsDrawn; }
     int GetRoidsHiddenLastFrame() const { return m_cRoidsHidden; }
+    // The share of the window's size the scene (sky, asteroids, gate, ghost)
+    // is drawn at; the cockpit and the guides over it keep the full size.
+    // Its choice follows the "RenderScale" setting every frame; AUTO learns
+    // from FrameDrawn, which the frame loop calls after each frame shown.
+    RenderScale& GetRenderScale() { return m_renderScale; }
+    void FrameDrawn(double now, double drawSeconds, double periodSeconds)
+    {
+        m_renderScale.FrameDrawn(now, drawSeconds, periodSeconds);
+    }
 
 private:
     // One piece of a foreseen step; travelled is the distance from the step's
@@ -220,6 +231,8 @@ private:
     float m_fogEndLow = 0.0f;
     float m_fogEndHigh = 0.0f;
     unsigned int m_textureCube = 0;
+    RenderScale m_renderScale;
+    std::unique_ptr<SceneTarget> m_psceneTarget; // the scene below the full size
 
     double m_atimeGate[kWaypointCount] = {-1.0, -1.0, -1.0, -1.0, -1.0, -1.0, -1.0, -1.0};
     int m_cGatesTouched = 0;

@@ -9,10 +9,13 @@
 
 #include "gfx/GLError.h"
 #include "gfx/ImageTexture.h"
+#include "gfx/SceneTarget.h"
 #include "math/Constants.h"
 #include "math/Plane.h"
 #include "platform/AssetFiles.h"
 #include "roids/Roid.h"
+#include "settings/GameSettings.h"
+#include "settings/SettingKeys.h"
 #include "world/Camera.h"
 #include "world/Cockpit.h"
 #include "world/Waypoint.h"
@@ -53,6 +56,8 @@ void Universe::ReleaseGLResources()
     if (m_textureCube != 0)
         glDeleteTextures(1, &m_textureCube);
     m_textureCube = 0;
+    if (m_psceneTarget != nullptr)
+        m_psceneTarget->Release();
 }
 
 void Universe::RenderEnvironmentBox()
@@ -140,7 +145,25 @@ void Universe::Render(int width, int height)
         return;
     }
     const float aspect = (float)width / (float)height;
-    glViewport(0, 0, width, height);
+    // Below the full size the scene goes to its own target, stretched over
+    // the window before the cockpit; at the full size it is drawn as it
+    // always was, straight into the window.
+    m_renderScale.SetChoice(GameSettings::GetIntParam(SettingKey::kRenderScale));
+    int sceneWidth = width, sceneHeight = height;
+    RenderScale::ScaledSize(width, height, m_renderScale.GetScale(), &sceneWidth, &sceneHeight);
+    bool fScaled = false;
+    if (sceneWidth != width || sceneHeight != height) {
+        if (m_psceneTarget == nullptr)
+            m_psceneTarget = std::make_unique<SceneTarget>();
+        fScaled = m_psceneTarget->Begin(sceneWidth, sceneHeight);
+    }
+    if (fScaled) {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else {
+        sceneWidth = width;
+        sceneHeight = height;
+        glViewport(0, 0, width, height);
+    }
     glRenderMode(GL_RENDER);
     // The scene turns blending off; the caller's state is put back.
     const GLboolean fBlend = glIsEnabled(GL_BLEND);
@@ -153,9 +176,12 @@ void Universe::Render(int width, int height)
     TQ3Vector3D apex;
     Vector3D_Subtract(&shipPos, &facing, &apex);
     const Frustum frustum(kFieldOfViewRadians, aspect, &apex, &facing, &m_pcamera->m_up, fogEnd + 1.0f);
-    m_cSitesVisited = DrawRoidsInView(frustum, width, height, DepthBufferBits(), true);
+    m_cSitesVisited = DrawRoidsInView(frustum, sceneWidth, sceneHeight,
+                                      fScaled ? m_psceneTarget->GetDepthBits() : DepthBufferBits(), true);
     Roid::RenderEnd(*m_proidResources);
     RenderSceneEnd(frustum, fogEnd);
+    if (fScaled)
+        m_psceneTarget->End(width, height);
     if (fBlend)
         glEnable(GL_BLEND);
 

@@ -1034,6 +1034,44 @@ TEST_F(WorldRender, TheGhostBlendsEvenAfterATextBoxWasDrawn)
     EXPECT_GT(centre[0].r + centre[0].g + centre[0].b, 30); // and it is there
 }
 
+TEST_F(WorldRender, TheCockpitStaysSharpWhenTheSceneIsDrawnAtHalfTheSize)
+{
+    // The pixels the cockpit changes, at the full size and at half: drawn
+    // at the window's size over the stretched scene, it changes the same
+    // ones; stretched with the scene, its edges would spread and blur.
+    AimShip(m_puniverse.get(), kStart, kOrigin);
+    m_puniverse->Tick(75.4);
+    m_puniverse->GetCamera()->SetTargetVPct(0.6f);
+    auto cockpitPixels = [&](int choice, Frame* pscene) {
+        GameSettings::SetIntParam(SettingKey::kRenderScale, choice);
+        m_puniverse->SetCockpitVisible(false);
+        *pscene = RenderFrame();
+        m_puniverse->SetCockpitVisible(true);
+        const Frame withCockpit = RenderFrame();
+        std::vector<bool> changed(size_t(kWidth) * kHeight);
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                const Rgb a = pscene->At(x, y), b = withCockpit.At(x, y);
+                changed[size_t(y) * kWidth + x] = a.r != b.r || a.g != b.g || a.b != b.b;
+            }
+        return changed;
+    };
+    Frame fullScene, halfScene;
+    const std::vector<bool> full = cockpitPixels(RenderScale::kFull, &fullScene);
+    const std::vector<bool> half = cockpitPixels(RenderScale::kHalf, &halfScene);
+    GameSettings::SetIntParam(SettingKey::kRenderScale, RenderScale::kAuto);
+    EXPECT_EQ(glGetError(), GL_NO_ERROR);
+    int cFull = 0, cDiffering = 0;
+    for (size_t i = 0; i < full.size(); ++i) {
+        cFull += full[i];
+        cDiffering += full[i] != half[i];
+    }
+    EXPECT_GT(cFull, 500);
+    EXPECT_LE(cDiffering, cFull / 50) << cFull << " cockpit pixels";
+    // And the scene itself was drawn at half the size and stretched.
+    EXPECT_GT(Differences(fullScene, halfScene, 24).count, 1000);
+}
+
 TEST_F(WorldRender, RacingFramePicture)
 {
     // A picture for a person to look at: the cockpit over the start of a race.
