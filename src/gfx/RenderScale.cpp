@@ -13,6 +13,8 @@ void RenderScale::SetChoice(int choice)
     // AUTO starts again from the full size.
     m_iStep = 0;
     m_fWatching = false;
+    m_fTrying = false;
+    m_noStepDownUntil = 0.0;
 }
 
 float RenderScale::GetScale() const
@@ -33,6 +35,7 @@ void RenderScale::StartWindow(double now)
 {
     m_windowStart = now;
     m_cFrames = m_cLate = m_cRoomUp = 0;
+    m_sumCost = 0.0;
 }
 
 void RenderScale::Step(int iStep, double now)
@@ -61,8 +64,29 @@ void RenderScale::FrameDrawn(double now, double drawSeconds, double periodSecond
         if (drawSeconds * grow * grow < kRoomShare * periodSeconds)
             ++m_cRoomUp;
     }
+    m_sumCost += drawSeconds;
     const double watched = now - m_windowStart;
-    if (watched >= kHoldDownSeconds && m_cLate * 10 > m_cFrames && m_iStep + 1 < kStepCount) {
+    const double meanCost = m_sumCost / m_cFrames;
+    if (m_fTrying && watched >= kHoldDownSeconds) {
+        if (meanCost < kHelpShare * m_trialStartCost) {
+            m_fTrying = false; // it helps; from here on as any other step
+        } else if (m_iStep + 1 < kStepCount) {
+            Step(m_iStep + 1, now);
+            return;
+        } else {
+            m_fTrying = false;
+            m_noStepDownUntil = now + kRetrySeconds;
+            Step(m_iTrialStart, now);
+            return;
+        }
+    }
+    if (watched >= kHoldDownSeconds && m_cLate * 10 > m_cFrames && m_iStep + 1 < kStepCount &&
+        now >= m_noStepDownUntil) {
+        if (!m_fTrying) {
+            m_fTrying = true;
+            m_iTrialStart = m_iStep;
+            m_trialStartCost = meanCost;
+        }
         Step(m_iStep + 1, now);
         return;
     }

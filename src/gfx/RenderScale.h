@@ -30,6 +30,14 @@ public:
     // fit in kRoomShare of it at the next size, scaled by the pixel count.
     static constexpr double kLateShare = 0.95;
     static constexpr double kRoomShare = 0.8;
+    // Stretching the smaller scene over the window is itself a pass over
+    // every pixel, which a software rasteriser pays for in full: a step
+    // down may cost more than it saves. A step down is kept only if the
+    // frames it draws cost under kHelpShare of the ones before; otherwise
+    // the next step down is tried, and when none helps the scale goes back
+    // to where it started and tries no step down for kRetrySeconds.
+    static constexpr double kHelpShare = 0.9;
+    static constexpr double kRetrySeconds = 30.0;
 
     void SetChoice(int choice);
     int GetChoice() const { return m_choice; }
@@ -52,4 +60,10 @@ private:
     double m_settledAt = 0.0; // frames before this are not judged
     double m_windowStart = 0.0;
     int m_cFrames = 0, m_cLate = 0, m_cRoomUp = 0;
+    double m_sumCost = 0.0; // of the window's frames, in seconds
+    // While a step down is on trial: the step it left and what frames cost there.
+    bool m_fTrying = false;
+    int m_iTrialStart = 0;
+    double m_trialStartCost = 0.0;
+    double m_noStepDownUntil = 0.0;
 };

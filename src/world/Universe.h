@@ -178,7 +178,7 @@ public:
     int GetRoidsHiddenLastFrame() const { return m_cRoidsHidden; }
     // The share of the window's size the scene (sky, asteroids, gate, ghost)
     // is drawn at; the cockpit and the guides over it keep the full size.
-    // Its choice follows the "RenderScale" setting every frame; AUTO learns
+    // Its choice follows the "RenderScale" setting when that changes; AUTO learns
     // from FrameDrawn, which the frame loop calls after each frame shown.
     RenderScale& GetRenderScale() { return m_renderScale; }
     void FrameDrawn(double now, double drawSeconds, double periodSeconds)
@@ -232,6 +232,7 @@ private:
     float m_fogEndHigh = 0.0f;
     unsigned int m_textureCube = 0;
     RenderScale m_renderScale;
+    int m_renderScaleSetting = -1; // the setting's value last followed
     std::unique_ptr<SceneTarget> m_psceneTarget; // the scene below the full size
 
     double m_atimeGate[kWaypointCount] = {-1.0, -1.0, -1.0, -1.0, -1.0, -1.0, -1.0, -1.0};

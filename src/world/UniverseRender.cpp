@@ -135,12 +135,12 @@ void Universe::Render(int width, int height)
         InitCubeTexture();
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClearDepth(1.0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     // A view with no area (a minimised window) shows nothing; its aspect and
     // the read-outs' projections would not even be finite.
     m_cSitesVisited = 0;
     m_cRoidsDrawn = 0;
     if (width <= 0 || height <= 0) {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glDebugStr();
         return;
     }
@@ -148,22 +148,28 @@ void Universe::Render(int width, int height)
     // Below the full size the scene goes to its own target, stretched over
     // the window before the cockpit; at the full size it is drawn as it
     // always was, straight into the window.
-    m_renderScale.SetChoice(GameSettings::GetIntParam(SettingKey::kRenderScale));
+    const int scaleSetting = GameSettings::GetIntParam(SettingKey::kRenderScale);
+    if (scaleSetting != m_renderScaleSetting) {
+        m_renderScaleSetting = scaleSetting;
+        m_renderScale.SetChoice(scaleSetting);
+    }
     int sceneWidth = width, sceneHeight = height;
     RenderScale::ScaledSize(width, height, m_renderScale.GetScale(), &sceneWidth, &sceneHeight);
     bool fScaled = false;
     if (sceneWidth != width || sceneHeight != height) {
         if (m_psceneTarget == nullptr)
             m_psceneTarget = std::make_unique<SceneTarget>();
+        // The stretched scene covers the window's colour; what is drawn over
+        // it only needs the window's depth cleared.
+        glClear(GL_DEPTH_BUFFER_BIT);
         fScaled = m_psceneTarget->Begin(sceneWidth, sceneHeight);
     }
-    if (fScaled) {
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    } else {
+    if (!fScaled) {
         sceneWidth = width;
         sceneHeight = height;
         glViewport(0, 0, width, height);
     }
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glRenderMode(GL_RENDER);
     // The scene turns blending off; the caller's state is put back.
     const GLboolean fBlend = glIsEnabled(GL_BLEND);

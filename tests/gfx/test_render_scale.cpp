@@ -10,12 +10,14 @@ namespace {
 
 const double kPeriod = 1.0 / 60.0;
 
-// Frames of one cost, one period apart, from *pnow on; the scale after each.
-std::vector<float> RunFrames(RenderScale* pscale, double* pnow, double seconds, double drawSeconds)
+// Frames one period apart from *pnow on, costing fullCost at the full size
+// and less with the pixels below it; the scale after each.
+std::vector<float> RunFrames(RenderScale* pscale, double* pnow, double seconds, double fullCost)
 {
     std::vector<float> scales;
     for (const double end = *pnow + seconds; *pnow < end; *pnow += kPeriod) {
-        pscale->FrameDrawn(*pnow, drawSeconds, kPeriod);
+        const float s = pscale->GetScale();
+        pscale->FrameDrawn(*pnow, fullCost * s * s, kPeriod);
         scales.push_back(pscale->GetScale());
     }
     return scales;
@@ -36,18 +38,22 @@ int CountChanges(const std::vector<float>& scales, float before)
 TEST(RenderScale, StepsDownAfterItsHoldAndUpOnlyWithRoomAtTheLargerSize)
 {
     // A frame cost given at the full size; the fill shrinks with the pixels,
-    // a fixed part does not.
+    // a fixed part does not, and below the full size stretching the scene
+    // over the window adds its own.
     struct Case {
         const char* what;
         double fullCost;       // in periods at the full size
         double fixedCost;      // in periods, whatever the size
+        double stretchCost;    // in periods, below the full size
         float expectedAfter10; // the scale after ten seconds
     };
     const Case cases[] = {
-        {"fits: stays at the full size", 0.7, 0.05, 1.0f},
-        {"just over: one step down", 1.1, 0.05, 0.875f},
-        {"twice the period: down to the smallest that fits", 2.0, 0.05, 0.625f},
-        {"hopeless: the smallest step, no lower", 8.0, 0.05, 0.5f},
+        {"fits: stays at the full size", 0.7, 0.05, 0.0, 1.0f},
+        {"just over: one step down", 1.1, 0.05, 0.0, 0.875f},
+        {"twice the period: down to the smallest that fits", 2.0, 0.05, 0.0, 0.625f},
+        {"hopeless: the smallest step, no lower", 8.0, 0.05, 0.0, 0.5f},
+        {"the stretch eats the first steps' saving: on to one that saves", 1.1, 0.05, 0.6, 0.5f},
+        {"no step saves: back to the full size, and it stays", 1.1, 0.05, 1.0, 1.0f},
     };
     for (const Case& c : cases) {
         RenderScale scale;
@@ -55,7 +61,8 @@ TEST(RenderScale, StepsDownAfterItsHoldAndUpOnlyWithRoomAtTheLargerSize)
         std::vector<float> scales;
         for (double t = 0.0; t < 10.0; t += kPeriod, now += kPeriod) {
             const float s = scale.GetScale();
-            const double cost = (c.fixedCost + (c.fullCost - c.fixedCost) * s * s) * kPeriod;
+            const double cost =
+                (c.fixedCost + (c.fullCost - c.fixedCost) * s * s + (s < 1.0f ? c.stretchCost : 0.0)) * kPeriod;
             scale.FrameDrawn(now, cost, kPeriod);
             scales.push_back(scale.GetScale());
         }
@@ -93,7 +100,8 @@ TEST(RenderScale, OneLateFrameInTwentyDoesNotStepButOneInFiveDoes)
         RenderScale scale;
         double now = 0.0;
         for (int frame = 0; frame < 600; ++frame, now += kPeriod)
-            scale.FrameDrawn(now, frame % every == 0 ? 3.0 * kPeriod : 0.5 * kPeriod, kPeriod);
+            scale.FrameDrawn(now, (frame % every == 0 ? 3.0 : 0.5) * kPeriod * scale.GetScale() * scale.GetScale(),
+                             kPeriod);
         if (every == 20)
             EXPECT_FLOAT_EQ(scale.GetScale(), 1.0f);
         else
