@@ -18,6 +18,7 @@
 #include "world/Cockpit.h"
 #include "world/DangerWarning.h"
 #include "world/GateMarker.h"
+#include "world/RoidSelection.h"
 #include "world/Waypoint.h"
 
 namespace {

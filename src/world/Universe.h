@@ -19,6 +19,7 @@ class GhostPath;
 class GateMarker;
 class DangerWarning;
 class SceneTarget;
+struct RoidSelection;
 struct GateMarkerPlace;
 
 // Draws the best run's ghost marker at pos, turned about the vertical,
@@ -251,4 +252,5 @@ private:
     int m_cRoidsDrawn = 0;
     int m_cRoidsHidden = 0;
     bool m_fSkipHiddenRoids = true;
+    std::unique_ptr<RoidSelection> m_pselection; // made with the first frame (UniverseRoids.cpp)
 };
