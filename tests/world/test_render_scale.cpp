@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The render scale's steps and holds, on a fake clock.
-#include "gfx/RenderScale.h"
+#include "world/RenderScale.h"
 
 #include <gtest/gtest.h>
 

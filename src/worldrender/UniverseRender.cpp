@@ -12,7 +12,7 @@
 #include "gfx/SceneTarget.h"
 #include "math/Constants.h"
 #include "math/Plane.h"
-#include "platform/AssetFiles.h"
+#include "sys/AssetFiles.h"
 #include "roids/Roid.h"
 #include "settings/GameSettings.h"
 #include "settings/SettingKeys.h"
@@ -40,6 +40,7 @@ void Universe::InitCubeTexture()
 {
     // Loading again replaces the starfield rather than leaking the old one.
     ReleaseGLResources();
+    m_releaseDrawing = [](Universe& world) { world.ReleaseGLResources(); };
     if (LoadImageTexture(&m_textureCube, Asset::kStarfieldImage.szName) == 0)
         return;
     // Without its image the sky would draw untextured, that is white, and the
@@ -56,8 +57,8 @@ void Universe::ReleaseGLResources()
     if (m_textureCube != 0)
         glDeleteTextures(1, &m_textureCube);
     m_textureCube = 0;
-    if (m_psceneTarget != nullptr)
-        m_psceneTarget->Release();
+    delete m_psceneTarget;
+    m_psceneTarget = nullptr;
 }
 
 void Universe::RenderEnvironmentBox()
@@ -86,11 +87,11 @@ void Universe::RenderEnvironmentBox()
     glDepthMask(GL_FALSE);
     glDepthRange(1.0, 1.0);
     glDepthFunc(GL_LEQUAL);
-    glReportError();
+    GLCheck("Universe::RenderEnvironmentBox state");
 
     glPushMatrix();
     glColor4fv(kWhite);
-    glReportError();
+    GLCheck("Universe::RenderEnvironmentBox colour");
     glBegin(GL_QUADS);
     for (const auto& face : kFaces) {
         for (int corner = 0; corner < 4; ++corner) {
@@ -105,7 +106,7 @@ void Universe::RenderEnvironmentBox()
     glDepthMask(GL_TRUE);
     glDisable(GL_TEXTURE_2D);
     glEnable(GL_LIGHTING);
-    glReportError();
+    GLCheck("Universe::RenderEnvironmentBox");
 }
 
 void Universe::RenderSky()
@@ -141,7 +142,7 @@ void Universe::Render(int width, int height)
     m_cRoidsDrawn = 0;
     if (width <= 0 || height <= 0) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glDebugStr();
+        GLCheck("Universe::Render empty view");
         return;
     }
     const float aspect = (float)width / (float)height;
@@ -158,7 +159,7 @@ void Universe::Render(int width, int height)
     bool fScaled = false;
     if (sceneWidth != width || sceneHeight != height) {
         if (m_psceneTarget == nullptr)
-            m_psceneTarget = std::make_unique<SceneTarget>();
+            m_psceneTarget = new SceneTarget();
         // The stretched scene covers the window's colour; what is drawn over
         // it only needs the window's depth cleared.
         glClear(GL_DEPTH_BUFFER_BIT);
@@ -196,7 +197,7 @@ void Universe::Render(int width, int height)
         m_pcockpit->Render(width, height);
     RenderGuides(width, height);
     m_pcockpit->RenderRefusalFlash(width, height);
-    glDebugStr();
+    GLCheck("Universe::Render");
 }
 
 float Universe::RenderSceneStart(float aspect)

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "gfx/RenderScale.h"
+#include "world/RenderScale.h"
 
 #include <algorithm>
 #include <cmath>
