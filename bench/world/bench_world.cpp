@@ -446,8 +446,8 @@ int main(int argc, char** argv)
                         view.name, universe.GetSitesVisitedLastFrame(), collect.drawn.size(),
                         universe.GetRoidsDrawnLastFrame(), showing.size(), reference.cTriangles, g.median, g.p90,
                         r.median, r.p90, f.median, f.p90, l.median, l.p90, g.median / r.median, g.median / f.median,
-                        l.median / r.median, a.median, a.p90, 100.0 * scale, 100.0 * pixelsOff,
-                        100.0 * skipPixelsOff, 100.0 * floorPixelsOff);
+                        l.median / r.median, a.median, a.p90, 100.0 * scale, 100.0 * pixelsOff, 100.0 * skipPixelsOff,
+                        100.0 * floorPixelsOff);
             universe.GetRenderScale() = RenderScale();
         }
     }

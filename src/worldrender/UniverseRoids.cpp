@@ -65,7 +65,7 @@ int Universe::DrawRoidsInView(const Frustum& frustum, int width, int height, int
         --cFramesUntilTry;
     if (fTry) {
         grid.Start(m_pcamera->m_pos, m_pcamera->m_ptLookAt, m_pcamera->m_up, kFieldOfViewRadians, width, height,
-                     kNearClipDistance, depthBits);
+                   kNearClipDistance, depthBits);
         depths.resize(count);
         order.resize(count);
         for (size_t i = 0; i < count; ++i) {
@@ -102,8 +102,7 @@ int Universe::DrawRoidsInView(const Frustum& frustum, int width, int height, int
     }
     int cDrawn = 0;
     for (size_t i = 0; i < count; ++i)
-        if (fate[i] == kDrawn ||
-            (fate[i] == kToDraw && candidates[i].proid->Render(candidates[i].site, frustum)))
+        if (fate[i] == kDrawn || (fate[i] == kToDraw && candidates[i].proid->Render(candidates[i].site, frustum)))
             ++cDrawn;
     m_cRoidsDrawn = cDrawn;
     return cVisited;

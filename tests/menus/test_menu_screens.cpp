@@ -296,11 +296,10 @@ TEST_F(MenuScreens, SettingsCyclesStoreAndShowEachLevel)
 TEST_F(MenuScreens, DensityTogglesTogetherWithTheNearFog)
 {
     Show(std::make_unique<MenuGraphics>());
-    EXPECT_EQ(ItemTexts(), (std::vector<std::string>{"View Distance:  NORMAL", "Asteroid Detail:  NORMAL",
-                                                     "Asteroid Density:  NORMAL", "", "Ghost:  BEST",
-                                                     "Ship Light:  OFF", "Gate Marker:  ON", "Danger Warning:  ON",
-                                                     "Split Colours:  GREEN/RED", "Render Scale:  AUTO",
-                                                     "Back to Options"}));
+    EXPECT_EQ(ItemTexts(), (std::vector<std::string>{
+                               "View Distance:  NORMAL", "Asteroid Detail:  NORMAL", "Asteroid Density:  NORMAL", "",
+                               "Ghost:  BEST", "Ship Light:  OFF", "Gate Marker:  ON", "Danger Warning:  ON",
+                               "Split Colours:  GREEN/RED", "Render Scale:  AUTO", "Back to Options"}));
     const struct {
         float density, fogLow;
         const char* shown;

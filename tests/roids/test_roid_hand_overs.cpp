@@ -27,9 +27,9 @@ TEST(RoidHandOvers, TheEndBatchIsInPartsOnlyInFramesThatTestAndOnlyWhenLarge)
         size_t count;
         std::vector<size_t> ends;
     } cases[] = {
-        {false, 257, {}},        // the start view: no test, no parts
-        {true, 127, {}},         // too small to be worth it
-        {true, 128, {16, 32}},   // an eighth and a quarter
+        {false, 257, {}},      // the start view: no test, no parts
+        {true, 127, {}},       // too small to be worth it
+        {true, 128, {16, 32}}, // an eighth and a quarter
         {true, 1000, {125, 250}},
     };
     for (const auto& c : cases) {

@@ -114,13 +114,17 @@ TEST(RenderScale, FixedChoicesIgnoreTheFramesAndAutoStartsAgainAtTheFullSize)
     const struct {
         int choice;
         float expected;
-    } cases[] = {{RenderScale::kFull, 1.0f}, {RenderScale::kThreeQuarters, 0.75f}, {RenderScale::kHalf, 0.5f},
-                 {7, 1.0f}, {-1, 1.0f}};
+    } cases[] = {{RenderScale::kFull, 1.0f},
+                 {RenderScale::kThreeQuarters, 0.75f},
+                 {RenderScale::kHalf, 0.5f},
+                 {7, 1.0f},
+                 {-1, 1.0f}};
     for (const auto& c : cases) {
         RenderScale scale;
         scale.SetChoice(c.choice);
         double now = 0.0;
-        const std::vector<float> scales = RunFrames(&scale, &now, 5.0, c.choice == 7 || c.choice == -1 ? 0.5 * kPeriod : 4.0 * kPeriod);
+        const std::vector<float> scales =
+            RunFrames(&scale, &now, 5.0, c.choice == 7 || c.choice == -1 ? 0.5 * kPeriod : 4.0 * kPeriod);
         EXPECT_FLOAT_EQ(scales.back(), c.expected) << c.choice;
     }
     RenderScale scale;
@@ -143,8 +147,11 @@ TEST(RenderScale, ScaledSizeKeepsTheWindowAtTheFullShareAndAPixelAtLeast)
         int width, height;
         float scale;
         int expectedWidth, expectedHeight;
-    } cases[] = {{1920, 1080, 1.0f, 1920, 1080}, {1920, 1080, 0.5f, 960, 540}, {1280, 720, 0.875f, 1120, 630},
-                 {1921, 1081, 0.75f, 1441, 811},  {1, 1, 0.5f, 1, 1}};
+    } cases[] = {{1920, 1080, 1.0f, 1920, 1080},
+                 {1920, 1080, 0.5f, 960, 540},
+                 {1280, 720, 0.875f, 1120, 630},
+                 {1921, 1081, 0.75f, 1441, 811},
+                 {1, 1, 0.5f, 1, 1}};
     for (const auto& c : cases) {
         int width = 0, height = 0;
         RenderScale::ScaledSize(c.width, c.height, c.scale, &width, &height);
