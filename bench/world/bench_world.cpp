@@ -16,7 +16,8 @@
 // Run under Xvfb or with SDL_VIDEODRIVER=offscreen; LP_NUM_THREADS defaults
 // to 2 here, BENCH_WORLD_SIZE=WxH sets the frame's size (1280x720). The
 // game's frame is also timed with its render scale at AUTO, fed each frame
-// as the frame loop feeds it, against a 60 Hz display: the auto column. Optional argument: frames per variant and view (default 120).
+// as the frame loop feeds it, against a 60 Hz display, after the other
+// variants: the auto column. Optional argument: frames per variant and view (default 120).
 // BENCH_WORLD_QUICK=1 keeps to the static buffers' table and the CPU work.
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/gl.h>
@@ -401,9 +402,6 @@ int main(int argc, char** argv)
                 TimeFrame(floor);
                 TimeFrame(lists);
             }
-            // AUTO settles on its own first, as in the first seconds of a race.
-            for (const Clock::time_point settleStart = Clock::now(); Millis(settleStart, Clock::now()) < 4000.0;)
-                timeAuto();
             game();
             glFinish();
             const rendertest::Frame gameFrame = rendertest::ReadFrame(kWidth, kHeight);
@@ -430,11 +428,18 @@ int main(int argc, char** argv)
             std::vector<double> autoScales;
             for (int i = 0; i < cFrames; ++i) {
                 tGame.push_back(TimeFrame(game));
-                tAuto.push_back(timeAuto());
-                autoScales.push_back(autoScale.GetScale());
                 tReference.push_back(TimeFrame(oneBuffer));
                 tFloor.push_back(TimeFrame(floor));
                 tLists.push_back(TimeFrame(lists));
+            }
+            // AUTO on its own after the others, so that its smaller scene and
+            // its target never sit between the game's frames and the rest.
+            // It settles first, as in the first seconds of a race.
+            for (const Clock::time_point settleStart = Clock::now(); Millis(settleStart, Clock::now()) < 4000.0;)
+                timeAuto();
+            for (int i = 0; i < cFrames; ++i) {
+                tAuto.push_back(timeAuto());
+                autoScales.push_back(autoScale.GetScale());
             }
             game();
             const Figures g = Summarise(tGame), r = Summarise(tReference), f = Summarise(tFloor);
