@@ -57,7 +57,7 @@ int RunJoinCommand(const std::string& address, const std::string& name, FILE* ou
                                                   : (answer.message.empty() ? answer.error : answer.message).c_str());
         return 1;
     }
-    if (!SaveBoardToken(answer.token)) {
+    if (!SaveBoardToken(board.Identity(), answer.token)) {
         std::fprintf(out, "joined as %s, but the token could not be kept\n", answer.name.c_str());
         return 1;
     }
@@ -76,7 +76,7 @@ int RunSendCommand(const std::string& address, const std::string& path, FILE* ou
     BoardAddress board;
     if (!ChosenAddress(address, &board, out))
         return 2;
-    const std::string token = LoadBoardToken();
+    const std::string token = LoadBoardToken(board.Identity());
     if (token.empty()) {
         std::fprintf(out, "not joined to a board: join first with --join NAME\n");
         return 2;

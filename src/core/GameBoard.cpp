@@ -37,10 +37,13 @@ void Game::ConfigureBoard()
     GameSettings::GetStringParam(SettingKey::kPlayerName, abuffer, sizeof abuffer);
     config.playerName = abuffer;
     config.fSendRuns = GameSettings::GetIntParam(SettingKey::kSendRuns) != 0;
-    // No token is read while offline: nothing of the board is touched then.
-    if (!config.address.empty())
-        config.token = LoadBoardToken();
+    // The address first: the token is read only for the board it was given by.
     m_pboard->Configure(config);
+    const std::string board = m_pboard->BoardIdentity();
+    if (!board.empty()) {
+        config.token = LoadBoardToken(board);
+        m_pboard->Configure(config);
+    }
 }
 
 void Game::BoardRaceFinished()

@@ -187,7 +187,7 @@ void MenuOnline::Render(int width, int height)
         std::string token, name;
         if (board.TakeJoined(&token, &name)) {
             // The token goes to its own file and nowhere else.
-            SaveBoardToken(token);
+            SaveBoardToken(board.BoardIdentity(), token);
             GameSettings::SetStringParam(SettingKey::kPlayerName, name.c_str());
             GameSettings::SetIntParam(SettingKey::kSendRuns, 1);
             ConfigureBoard();

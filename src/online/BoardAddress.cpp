@@ -12,6 +12,14 @@ std::string BoardAddress::Origin() const
     return scheme + "://" + (fV6 ? "[" + host + "]" : host) + ":" + std::to_string(port);
 }
 
+std::string BoardAddress::Identity() const
+{
+    BoardAddress lower = *this;
+    for (char& c : lower.host)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return lower.Origin() + pathPrefix;
+}
+
 bool IsLoopbackOrPrivateHost(const std::string& host)
 {
     std::string lower;

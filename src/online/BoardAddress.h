@@ -14,6 +14,9 @@ struct BoardAddress {
     bool IsPlain() const { return scheme == "http"; }
     // "scheme://host:port", as the HTTP library takes it.
     std::string Origin() const;
+    // The board as one text whatever way its address was written (the
+    // host in lower case, the port given): what a token is kept for.
+    std::string Identity() const;
 };
 
 // False, with a short reason, for text that cannot be a board's address:

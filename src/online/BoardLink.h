@@ -52,6 +52,8 @@ public:
     // What is wrong with the address set ("" when nothing).
     const std::string& AddressProblem() const { return m_addressProblem; }
     bool IsAddressPlain() const { return m_pclient != nullptr && m_pclient->Address().IsPlain(); }
+    // The board in use (BoardAddress::Identity), "" offline.
+    std::string BoardIdentity() const { return m_pclient != nullptr ? m_pclient->Address().Identity() : std::string(); }
 
     // A finished race on a coded field: kept in the outbox at once and sent
     // (when the player sends runs). False when it was not kept.

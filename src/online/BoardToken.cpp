@@ -27,7 +27,7 @@ bool IsTokenText(const std::string& text)
 
 std::string BoardTokenPath(const std::string& folder) { return FolderOr(folder) + "/board-token"; }
 
-std::string LoadBoardToken(const std::string& folder)
+std::string LoadBoardToken(const std::string& board, const std::string& folder)
 {
     const std::string path = BoardTokenPath(folder);
     struct stat info;
@@ -41,17 +41,22 @@ std::string LoadBoardToken(const std::string& folder)
     std::string text, why;
     if (ReadCappedFile(path, 1024, &text, &why) != kFileRead)
         return std::string();
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
-        text.pop_back();
-    return IsTokenText(text) ? text : std::string();
+    // Two lines: the board, then its token.
+    const size_t newline = text.find('\n');
+    if (newline == std::string::npos || text.compare(0, newline, board) != 0)
+        return std::string();
+    std::string token = text.substr(newline + 1);
+    while (!token.empty() && (token.back() == '\n' || token.back() == '\r'))
+        token.pop_back();
+    return IsTokenText(token) ? token : std::string();
 }
 
-bool SaveBoardToken(const std::string& token, const std::string& folder)
+bool SaveBoardToken(const std::string& board, const std::string& token, const std::string& folder)
 {
-    if (!IsTokenText(token))
+    if (!IsTokenText(token) || board.empty() || board.find('\n') != std::string::npos)
         return false;
     const std::string dir = FolderOr(folder);
-    if (!WriteFileAtomically(dir, BoardTokenPath(folder), token + "\n", 0600)) {
+    if (!WriteFileAtomically(dir, BoardTokenPath(folder), board + "\n" + token + "\n", 0600)) {
         LogLine("cannot keep the board token in %s", dir.c_str());
         return false;
     }

@@ -23,9 +23,11 @@ stop_board() {
     [ -n "$board_pid" ] && kill "$board_pid" 2>/dev/null && wait "$board_pid" 2>/dev/null
     board_pid=""
 }
+# start_board [PORT]: a free port, or the one the board had before (its
+# address is what the player's token belongs to).
 start_board() {
     rm -f "$work/board.port"
-    "$board" --listen 127.0.0.1:0 --database "$work/board.sqlite" --workers 2 >"$work/board.port" 2>>"$work/board.log" &
+    "$board" --listen "127.0.0.1:${1:-0}" --database "$work/board.sqlite" --workers 2 >"$work/board.port" 2>>"$work/board.log" &
     board_pid=$!
     for _ in $(seq 300); do grep -q '127.0.0.1:' "$work/board.port" 2>/dev/null && break; sleep 0.1; done
     port=$(grep -o '127.0.0.1:[0-9]*' "$work/board.port" | head -n1 | cut -d: -f2)
@@ -80,8 +82,8 @@ kill "$game_pid"
 wait "$game_pid" 2>/dev/null
 game_pid=""
 
-# --- The board up again: the next start sends it, once.
-start_board
+# --- The board up again at its address: the next start sends it, once.
+start_board "$port"
 "$game" "${args[@]}" --windowed --board "$url" >"$work/game3.log" 2>&1 &
 game_pid=$!
 for _ in $(seq 300); do [ "$(outbox_count)" = 0 ] && break; sleep 0.2; done

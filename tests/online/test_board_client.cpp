@@ -78,14 +78,24 @@ TEST(BoardAddressTest, HttpsAnywherePlainHttpOnlyToTestBoards)
 TEST(BoardTokenTest, KeptForTheUserAloneAndRefusedOtherwise)
 {
     const std::string folder = ConfigDir() + "/token-test";
-    ASSERT_TRUE(SaveBoardToken("abc123", folder));
+    const std::string board = "https://board.example.org:443";
+    ASSERT_TRUE(SaveBoardToken(board, "abc123", folder));
     struct stat info;
     ASSERT_EQ(stat(BoardTokenPath(folder).c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
-    EXPECT_EQ(LoadBoardToken(folder), "abc123");
+    EXPECT_EQ(LoadBoardToken(board, folder), "abc123");
+    // A board set for one run, or written another way, gets nothing: the
+    // same host in other case and with its port named is the same board.
+    BoardAddress other;
+    std::string why;
+    ASSERT_TRUE(ParseBoardAddress("https://other.example.org", &other, &why));
+    EXPECT_EQ(LoadBoardToken(other.Identity(), folder), "") << "a token goes to its own board only";
+    BoardAddress same;
+    ASSERT_TRUE(ParseBoardAddress("Board.Example.ORG:443/", &same, &why));
+    EXPECT_EQ(LoadBoardToken(same.Identity(), folder), "abc123");
     chmod(BoardTokenPath(folder).c_str(), 0644);
-    EXPECT_EQ(LoadBoardToken(folder), "") << "a token others can read is not used";
-    EXPECT_FALSE(SaveBoardToken("two\nlines", folder));
+    EXPECT_EQ(LoadBoardToken(board, folder), "") << "a token others can read is not used";
+    EXPECT_FALSE(SaveBoardToken(board, "two\nlines", folder));
 }
 
 // A board that promises more than it sends, then hangs up mid-body.

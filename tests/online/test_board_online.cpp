@@ -112,7 +112,7 @@ TEST(BoardLinkTest, ARealBoardTakesTheRunAndAStoppedOneGetsItLaterOnce)
         cSubmissions += std::strstr(aline, "POST /api/1/runs") != nullptr ? 1 : 0;
     std::fclose(pfile);
     EXPECT_EQ(cSubmissions, 2) << "the first race and the waiting one, each once";
-    EXPECT_EQ(LoadBoardToken(), "") << "tests keep the token in no user folder";
+    EXPECT_EQ(LoadBoardToken(BoardAddress().Identity()), "") << "tests keep the token in no user folder";
 }
 
 } // namespace
