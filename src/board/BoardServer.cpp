@@ -251,8 +251,8 @@ int RunBoardServer(const BoardServerOptions& options)
     });
     const bool fTrustForwardedFor = options.fTrustForwardedFor;
 
-    const httplib::Server::Handler handle = [&service, fTrustForwardedFor](const httplib::Request& req,
-                                                                           httplib::Response& res) {
+    const auto answer = [&service, fTrustForwardedFor](const httplib::Request& req, httplib::Response& res,
+                                                       std::string body) {
         const auto started = std::chrono::steady_clock::now();
         BoardRequest request;
         request.method = req.method;
@@ -265,24 +265,41 @@ int RunBoardServer(const BoardServerOptions& options)
                 c = char(std::tolower(static_cast<unsigned char>(c)));
             request.headers.emplace(name, header.second);
         }
-        request.body = req.body;
+        request.body = std::move(body);
         request.remoteAddr = ClientAddress(req, fTrustForwardedFor);
         const BoardResponse response = service.Handle(request);
         res.status = response.status;
         for (const auto& header : response.headers)
             res.set_header(header.first, header.second);
         res.set_content(response.body, response.contentType);
+        // The rest of an oversized body is not read: the connection cannot go on.
+        if (response.status == 413)
+            res.set_header("Connection", "close");
         LogLine(request.remoteAddr, req.method, req.path, response.status,
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count(),
                 response.refusal);
     };
+    const httplib::Server::Handler handle = [&answer](const httplib::Request& req, httplib::Response& res) {
+        answer(req, res, req.body);
+    };
+    // Bodies are read here, whatever their Content-Type says: the library
+    // would cap a body sent as a form (curl's default) at 8 KiB and parse it.
+    const httplib::Server::HandlerWithContentReader handleBody =
+        [&answer](const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& read) {
+            std::string body;
+            read([&body](const char* pdata, size_t cBytes) {
+                body.append(pdata, cBytes);
+                return body.size() <= kBoardBodyMax;
+            });
+            answer(req, res, std::move(body));
+        };
     // Any path, even one with line breaks in it: the board's own routes decide.
     static const char* const kAnyPath = "[\\s\\S]*";
     server.Get(kAnyPath, handle);
-    server.Post(kAnyPath, handle);
-    server.Patch(kAnyPath, handle);
-    server.Put(kAnyPath, handle);
-    server.Delete(kAnyPath, handle);
+    server.Post(kAnyPath, handleBody);
+    server.Patch(kAnyPath, handleBody);
+    server.Put(kAnyPath, handleBody);
+    server.Delete(kAnyPath, handleBody);
     server.Options(kAnyPath, handle);
     // What the HTTP library refuses itself (a body over the limit, a
     // request it cannot read) still gets a JSON error and a log line.
