@@ -166,6 +166,13 @@ void RunBoardApiCases(BoardProcess* pboard, const std::string& logPath)
     EXPECT_FALSE(answer.value("best", true)) << "a slower run is no new best";
     EXPECT_EQ(answer.value("rank", 0), 3);
 
+    // A client that forgets the file's type (curl sends a form) is read the same.
+    const auto asForm =
+        client->Post("/api/1/runs", Bearer(carol), flights.fastText, "application/x-www-form-urlencoded");
+    ASSERT_TRUE(asForm);
+    EXPECT_EQ(asForm->status, 201) << asForm->body;
+    EXPECT_FALSE(BodyJson(asForm).value("best", true));
+
     // Refusals store nothing: the board reads the same afterwards.
     const json before = GetJson(client, std::string("/api/1/fields/") + kFieldCode, 200);
     for (const Refusal& refusal : Refusals(flights)) {
