@@ -80,9 +80,13 @@ const SettingDefault kSettingDefaults[] = {
     Flag(SettingKey::kDangerWarning, 1),     // graphics menu: the edge glows and a tone sounds before a contact
     Int(SettingKey::kSplitColours, 0, 0, 1), // split deltas: 0 green/red, 1 blue/orange
     Char(SettingKey::kKeySteerLeft, KeyCode::kLeftArrow), // keys steer like the pointer at full deflection
-    Char(SettingKey::kKeySteerRight, KeyCode::kRightArrow), Char(SettingKey::kKeySteerUp, KeyCode::kUpArrow),
+    Char(SettingKey::kKeySteerRight, KeyCode::kRightArrow),
+    Char(SettingKey::kKeySteerUp, KeyCode::kUpArrow),
     Char(SettingKey::kKeySteerDown, KeyCode::kDownArrow),
     Char(SettingKey::kKeyRetry, 'r'), // restarts the same field at once, racing or paused
+    // The share of the window's size the 3D scene is drawn at: 0 AUTO (holds the display's rate), 1 100 %,
+    // 2 75 %, 3 50 %; the cockpit and the menus always at the full size.
+    Int(SettingKey::kRenderScale, 0, 0, 3),
 };
 
 const int kSettingDefaultCount = int(sizeof kSettingDefaults / sizeof kSettingDefaults[0]);
