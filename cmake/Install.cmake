@@ -89,5 +89,6 @@ if(VORTLANE_BOARD)
   install(FILES "${VORTLANE_DIST_DIR}/vortlane-board.8" DESTINATION "${CMAKE_INSTALL_MANDIR}/man8" COMPONENT board)
   install(FILES "${VORTLANE_DIST_DIR}/vortlane-board.service" DESTINATION "${VORTLANE_SYSTEMD_UNIT_DIR}" COMPONENT board)
 endif()
-# The game's own package (scripts/build-deb) leaves the board out.
-set(CPACK_COMPONENTS_ALL Unspecified)
+# The game's own package (scripts/build-deb) installs the game's files
+# alone: the board is a package of its own (debian/).
+set(CPACK_INSTALL_CMAKE_PROJECTS "${CMAKE_BINARY_DIR};${PROJECT_NAME};Unspecified;/")

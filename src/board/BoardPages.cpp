@@ -41,7 +41,7 @@ std::string Page(const std::string& title, const std::string& body)
 
 std::string FieldLink(const std::string& code)
 {
-    return "<a href=\"/fields/" + UrlSegment(code) + "\">" + HtmlEscape(code) + "</a>";
+    return "<a class=\"code\" href=\"/fields/" + UrlSegment(code) + "\">" + HtmlEscape(code) + "</a>";
 }
 
 std::string PlayerLink(const std::string& name)
@@ -207,6 +207,7 @@ body { margin: 0 auto; max-width: 60rem; padding: 0 1rem 2rem; }
 @media (min-width: 2000px) { html { font-size: 150%; } }
 header { padding: 1rem 0; border-bottom: 1px solid var(--line); }
 a { color: var(--accent); }
+a.code { white-space: nowrap; }
 a.home { font-weight: 700; letter-spacing: .2em; text-transform: uppercase; text-decoration: none; }
 h1 { font-size: 1.6rem; margin: 1.2rem 0 .6rem; overflow-wrap: anywhere; }
 h2 { font-size: 1.2rem; margin-top: 2rem; }
@@ -225,6 +226,7 @@ dl.par dt { color: var(--dim); } dl.par dd { margin: 0 .6rem 0 0; font-variant-n
 .empty, .note, footer { color: var(--dim); }
 footer { margin-top: 2rem; font-size: .85em; }
 td.ghost { min-width: 4.5em; }
+@media (min-width: 481px) { td.ghost { white-space: nowrap; } }
 @media (max-width: 480px) { body { padding: 0 .5rem 1rem; } table { font-size: .85rem; }
   th, td { padding: .4rem .25rem; } h1 { font-size: 1.3rem; } details summary { list-style: none; } }
 )css";

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cctype>
 #include <cerrno>
+#include <cstdlib>
 #include <fcntl.h>
 #include <malloc.h>
 #include <sys/socket.h>
@@ -66,6 +67,20 @@ void LogLine(const std::string& address, const std::string& method, const std::s
 {
     std::fprintf(stderr, "%s \"%s %s\" %d %.1fms%s%s\n", LoggedText(address).c_str(), LoggedText(method).c_str(),
                  LoggedText(path).c_str(), status, ms, refusal.empty() ? "" : " refused ", refusal.c_str());
+}
+
+// A refusal the server makes before the board's own handling sees the
+// request: the same JSON error, headers, metrics and log line.
+void Refuse(int status, const std::string& code, const std::string& message, const std::string& address,
+            const httplib::Request& req, BoardMetrics* pmetrics, httplib::Response* pres)
+{
+    pres->status = status;
+    pres->set_content(nlohmann::json{{"error", code}, {"message", message}}.dump() + "\n",
+                      "application/json; charset=utf-8");
+    pres->set_header("X-Content-Type-Options", "nosniff");
+    pres->set_header("Content-Security-Policy", "default-src 'self'; frame-ancestors 'none'");
+    pmetrics->CountRequest("other", status);
+    LogLine(address, req.method, req.path, status, 0.0, code);
 }
 
 // Flies the par pilot over each field that has runs but no par, one at a
@@ -251,8 +266,8 @@ int RunBoardServer(const BoardServerOptions& options)
     });
     const bool fTrustForwardedFor = options.fTrustForwardedFor;
 
-    const httplib::Server::Handler handle = [&service, fTrustForwardedFor](const httplib::Request& req,
-                                                                           httplib::Response& res) {
+    const auto answer = [&service, fTrustForwardedFor](const httplib::Request& req, httplib::Response& res,
+                                                       std::string body) {
         const auto started = std::chrono::steady_clock::now();
         BoardRequest request;
         request.method = req.method;
@@ -265,24 +280,55 @@ int RunBoardServer(const BoardServerOptions& options)
                 c = char(std::tolower(static_cast<unsigned char>(c)));
             request.headers.emplace(name, header.second);
         }
-        request.body = req.body;
+        request.body = std::move(body);
         request.remoteAddr = ClientAddress(req, fTrustForwardedFor);
         const BoardResponse response = service.Handle(request);
         res.status = response.status;
         for (const auto& header : response.headers)
             res.set_header(header.first, header.second);
         res.set_content(response.body, response.contentType);
+        // The rest of an oversized body is not read: the connection cannot go on.
+        if (response.status == 413)
+            res.set_header("Connection", "close");
         LogLine(request.remoteAddr, req.method, req.path, response.status,
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count(),
                 response.refusal);
     };
+    const httplib::Server::Handler handle = [&answer](const httplib::Request& req, httplib::Response& res) {
+        answer(req, res, req.body);
+    };
+    // Bodies are read here, whatever their Content-Type says: the library
+    // would cap a body sent as a form (curl's default) at 8 KiB and parse it.
+    const httplib::Server::HandlerWithContentReader handleBody =
+        [&answer, &metrics, fTrustForwardedFor](const httplib::Request& req, httplib::Response& res,
+                                                const httplib::ContentReader& read) {
+            std::string body;
+            const bool fRead = read([&body](const char* pdata, size_t cBytes) {
+                body.append(pdata, cBytes);
+                return body.size() <= kBoardBodyMax;
+            });
+            if (fRead) {
+                answer(req, res, std::move(body));
+                return;
+            }
+            // Over the cap (by its Content-Length or as it came), or cut off:
+            // nothing of it is handled, and the connection cannot go on.
+            const bool fTooLarge =
+                body.size() > kBoardBodyMax ||
+                std::strtoull(req.get_header_value("Content-Length").c_str(), nullptr, 10) > kBoardBodyMax;
+            res.status = fTooLarge ? 413 : 400;
+            Refuse(res.status, fTooLarge ? "too_large" : "bad_request",
+                   fTooLarge ? "a request body is at most 256 KiB" : "the request body could not be read",
+                   ClientAddress(req, fTrustForwardedFor), req, &metrics, &res);
+            res.set_header("Connection", "close");
+        };
     // Any path, even one with line breaks in it: the board's own routes decide.
     static const char* const kAnyPath = "[\\s\\S]*";
     server.Get(kAnyPath, handle);
-    server.Post(kAnyPath, handle);
-    server.Patch(kAnyPath, handle);
-    server.Put(kAnyPath, handle);
-    server.Delete(kAnyPath, handle);
+    server.Post(kAnyPath, handleBody);
+    server.Patch(kAnyPath, handleBody);
+    server.Put(kAnyPath, handleBody);
+    server.Delete(kAnyPath, handleBody);
     server.Options(kAnyPath, handle);
     // What the HTTP library refuses itself (a body over the limit, a
     // request it cannot read) still gets a JSON error and a log line.
@@ -294,14 +340,9 @@ int RunBoardServer(const BoardServerOptions& options)
                                      : res.status == 414 ? "uri_too_long"
                                      : res.status == 404 ? "not_found"
                                                          : "bad_request";
-            const std::string message =
-                res.status == 413 ? "a request body is at most 256 KiB" : "the request was not understood";
-            res.set_content(nlohmann::json{{"error", code}, {"message", message}}.dump() + "\n",
-                            "application/json; charset=utf-8");
-            res.set_header("X-Content-Type-Options", "nosniff");
-            res.set_header("Content-Security-Policy", "default-src 'self'; frame-ancestors 'none'");
-            metrics.CountRequest("other", res.status);
-            LogLine(ClientAddress(req, fTrustForwardedFor), req.method, req.path, res.status, 0.0, code);
+            Refuse(res.status, code,
+                   res.status == 413 ? "a request body is at most 256 KiB" : "the request was not understood",
+                   ClientAddress(req, fTrustForwardedFor), req, &metrics, &res);
             return httplib::Server::HandlerResponse::Handled;
         }));
 

@@ -308,6 +308,13 @@ void BoardService::ForgetCache()
     m_cache.clear();
 }
 
+bool BoardService::AuthorizeWrite(const BoardRequest& request, BoardPlayer* pplayer, BoardResponse* presponse)
+{
+    return Allow("write " + request.remoteAddr, m_limits.writesPerMinute, presponse) &&
+           Authenticate(request, pplayer, presponse) &&
+           Allow("token " + std::to_string(pplayer->id), m_limits.writesPerMinute, presponse);
+}
+
 BoardResponse BoardService::Route(const BoardRequest& request)
 {
     const std::vector<std::string> s = Segments(request.path);
@@ -430,9 +437,7 @@ BoardResponse BoardService::RenamePlayer(const BoardRequest& request)
 {
     BoardResponse response;
     BoardPlayer player;
-    if (!Allow("write " + request.remoteAddr, m_limits.writesPerMinute, &response) ||
-        !Authenticate(request, &player, &response) ||
-        !Allow("token " + std::to_string(player.id), m_limits.writesPerMinute, &response))
+    if (!AuthorizeWrite(request, &player, &response))
         return response;
     BoardName name;
     if (!ReadNameBody(request, &name, &response))
@@ -449,9 +454,7 @@ BoardResponse BoardService::SubmitRun(const BoardRequest& request)
 {
     BoardResponse response;
     BoardPlayer player;
-    if (!Allow("write " + request.remoteAddr, m_limits.writesPerMinute, &response) ||
-        !Authenticate(request, &player, &response) ||
-        !Allow("token " + std::to_string(player.id), m_limits.writesPerMinute, &response))
+    if (!AuthorizeWrite(request, &player, &response))
         return response;
     if (request.body.size() > kBoardBodyMax)
         return Error(413, "too_large", "a replay is at most 256 KiB");

@@ -86,6 +86,8 @@ private:
 
     // False (with the 401 in *presponse) when the bearer token is missing or unknown.
     bool Authenticate(const BoardRequest& request, BoardPlayer* pplayer, BoardResponse* presponse);
+    // The address's and then the player's write allowance, and the token.
+    bool AuthorizeWrite(const BoardRequest& request, BoardPlayer* pplayer, BoardResponse* presponse);
     // False (with the 429 in *presponse) when the key spent its requests.
     bool Allow(const std::string& key, int perMinute, BoardResponse* presponse);
 

@@ -166,6 +166,13 @@ void RunBoardApiCases(BoardProcess* pboard, const std::string& logPath)
     EXPECT_FALSE(answer.value("best", true)) << "a slower run is no new best";
     EXPECT_EQ(answer.value("rank", 0), 3);
 
+    // A client that forgets the file's type (curl sends a form) is read the same.
+    const auto asForm =
+        client->Post("/api/1/runs", Bearer(carol), flights.fastText, "application/x-www-form-urlencoded");
+    ASSERT_TRUE(asForm);
+    EXPECT_EQ(asForm->status, 201) << asForm->body;
+    EXPECT_FALSE(BodyJson(asForm).value("best", true));
+
     // Refusals store nothing: the board reads the same afterwards.
     const json before = GetJson(client, std::string("/api/1/fields/") + kFieldCode, 200);
     for (const Refusal& refusal : Refusals(flights)) {
@@ -266,6 +273,35 @@ void RunBoardApiCases(BoardProcess* pboard, const std::string& logPath)
     }
     EXPECT_EQ(par["par_ms"], json(flights.fast.result.ms)) << "the board's pilot flies as the test's does";
     EXPECT_TRUE(par["medals_ms"].is_object());
+
+    // The pages and the operator's endpoints, with the headers that fit each.
+    const struct {
+        const char* path;
+        const char* type;
+        const char* cache;
+        const char* text;
+    } pages[] = {
+        {"/", "text/html", "public, max-age=5", "Daily Field"},
+        {"/fields/0000002t", "text/html", "public, max-age=5", "race this ghost"},
+        {"/players/bob", "text/html", "public, max-age=5", "0000-002T"},
+        {"/style.css", "text/css", "public, max-age=86400", "color-scheme: dark"},
+        {"/healthz", "application/json", "no-store", "\"ok\""},
+        {"/metrics", "text/plain", "no-store", "vortlane_board_requests_total{route=\"/api/1/runs\",status=\"201\"}"},
+    };
+    for (const auto& page : pages) {
+        const auto result = client->Get(page.path);
+        ASSERT_TRUE(result) << page.path;
+        EXPECT_EQ(result->status, 200) << page.path;
+        EXPECT_EQ(result->get_header_value("Content-Type").rfind(page.type, 0), 0u) << page.path;
+        EXPECT_EQ(result->get_header_value("Cache-Control"), page.cache) << page.path;
+        EXPECT_EQ(result->get_header_value("Content-Security-Policy").rfind("default-src 'self'", 0), 0u) << page.path;
+        EXPECT_EQ(result->get_header_value("X-Content-Type-Options"), "nosniff") << page.path;
+        EXPECT_NE(result->body.find(page.text), std::string::npos) << page.path;
+    }
+    const std::string metrics = client->Get("/metrics")->body;
+    for (const char* line : {"vortlane_board_verification_seconds_count ", "vortlane_board_verification_queue 0",
+                             "vortlane_board_database_seconds_total ", "vortlane_board_runs_accepted_total "})
+        EXPECT_NE(metrics.find(line), std::string::npos) << line;
 
     // One line per request, and no token anywhere in the log.
     std::ifstream log(logPath);

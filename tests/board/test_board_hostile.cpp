@@ -27,6 +27,26 @@ const std::string& FastRunText()
     return s_text;
 }
 
+// A recording of a whole hour (the longest the game keeps) or one tick
+// more, claiming the finish: small as a file, as slow to fly as any can be.
+std::string HourLongRunText(uint32_t cExtraTicks)
+{
+    Replay replay;
+    std::string reason;
+    ReplayFromText(FastRunText(), &replay, &reason);
+    const ReplayResult claimed = replay.result;
+    replay.runs.clear();
+    replay.cTicks = 0;
+    ReplayTick idle;
+    // As many ticks as a recording may hold, each as short as they come.
+    idle.dtUs = uint32_t(Replay::kMaxRaceUs / Replay::kMaxTicks);
+    const uint64_t cTicks = Replay::kMaxTicks + cExtraTicks;
+    for (uint64_t i = 0; i < cTicks; ++i)
+        replay.AddTick(idle);
+    replay.result = claimed;
+    return ReplayToText(replay);
+}
+
 int Connect(int port)
 {
     const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -125,6 +145,10 @@ TEST_F(HostileBoard, RefusesEachWithAJsonErrorAndStoresNothing)
         {"a body over 256 KiB", "POST", "/api/1/runs", Auth(m_token), big, 413, "too_large"},
         {"a registration over 256 KiB", "POST", "/api/1/players", {}, big, 413, "too_large"},
         {"no token", "POST", "/api/1/runs", {}, FastRunText(), 401, "missing_token"},
+        {"an hour of race claiming a finish", "POST", "/api/1/runs", Auth(m_token), HourLongRunText(0), 422,
+         "does_not_verify"},
+        {"more than an hour of race", "POST", "/api/1/runs", Auth(m_token), HourLongRunText(1), 400,
+         "malformed_replay"},
         {"a token of no player", "POST", "/api/1/runs", Auth(std::string(64, '0')), FastRunText(), 401, "bad_token"},
         {"a token that is no token", "POST", "/api/1/runs", Auth("' OR '1'='1"), FastRunText(), 401, "bad_token"},
         {"another scheme",
