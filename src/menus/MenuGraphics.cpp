@@ -43,6 +43,8 @@ static const SettingRow kaGraphicsRows[] = {
     {MenuGraphics::kGateMarker, N_("Gate Marker:  "), SettingKey::kGateMarker, kaOnOffLevels},
     {MenuGraphics::kDangerWarning, N_("Danger Warning:  "), SettingKey::kDangerWarning, kaOnOffLevels},
     {MenuGraphics::kSplitColours, N_("Split Colours:  "), SettingKey::kSplitColours, kaSplitColourLevels},
+    {MenuGraphics::kRacingLine, N_("Racing Line:  "), SettingKey::kRacingLine, kaOnOffLevels},
+    {MenuGraphics::kSpeedEffects, N_("Speed Effects:  "), SettingKey::kSpeedEffects, kaOnOffLevels},
 };
 
 MenuGraphics::MenuGraphics()

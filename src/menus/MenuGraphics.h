@@ -15,6 +15,8 @@ public:
         kGateMarker,
         kDangerWarning,
         kSplitColours,
+        kRacingLine,
+        kSpeedEffects,
         kBack,
         kcItems
     };
