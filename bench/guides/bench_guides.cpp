@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The race guides' costs. Goals: the danger warning's foresight <= 20 us per
-// tick deep in the default field; the gate marker, the warning's edge and
-// the ghost together add <= 0.3 ms to a 1280x720 frame.
+// The race guides' costs. Goals: the danger warning's foresight <= 20 us and
+// its whole search (rock and open turn) <= 30 us per tick deep in the default
+// field; the guides together add <= 0.5 ms to a 1280x720 frame.
 #include <benchmark/benchmark.h>
 
 #include <GL/gl.h>
@@ -61,6 +61,78 @@ void BM_DangerForesight(benchmark::State& state)
 }
 BENCHMARK(BM_DangerForesight)->Unit(benchmark::kMicrosecond);
 
+// The whole search a tick makes, as the warning runs it: the contact ahead
+// and, where there is one, its rock and the candidate turns, those toward
+// the active gate first. Ships at a fifth of top speed as well, which look
+// only the minimum reach ahead.
+void BM_DangerSearch(benchmark::State& state)
+{
+    Universe world(11);
+    FieldRandom random(11);
+    Camera& ship = *world.GetCamera();
+    struct Start {
+        TQ3Vector3D pos, target;
+    };
+    std::vector<Start> starts;
+    for (int i = 0; i < 256; ++i) {
+        const TQ3Vector3D pos = {40 + 60 * Rand(random), 40 + 60 * Rand(random), 40 + 60 * Rand(random)};
+        starts.push_back(
+            {pos, {pos.x + Rand(random) - 0.5f, pos.y + Rand(random) - 0.5f, pos.z + Rand(random) - 0.5f}});
+    }
+    ship.SetVelocity(float(state.range(0)) / 5.0f * 4.0f);
+    const TQ3Vector3D goal = world.GetWaypointPos(world.GetWaypointIndex());
+    size_t i = 0;
+    int contacts = 0, open = 0;
+    DangerSight sight;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const Start& s = starts[i++ & 255];
+        ship.SetPos(s.pos);
+        ship.m_ptLookAt = {s.pos.x, s.pos.y, s.pos.z - 1.0f};
+        ship.TurnToFace(s.target.x, s.target.y, s.target.z);
+        state.ResumeTiming();
+        DangerWarning::Foresee(world, ship, goal, &sight);
+        contacts += sight.contactDistance >= 0.0f;
+        open += sight.fOpen;
+    }
+    state.counters["contact_share"] = double(contacts) / double(state.iterations());
+    state.counters["open_share"] = double(open) / double(std::max(contacts, 1));
+    state.SetLabel("goal <= 30 us per tick");
+}
+// The throttle in fifths: full speed, and one fifth.
+BENCHMARK(BM_DangerSearch)->Arg(5)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// Only the ticks that foresee a contact, the search's worst case: every
+// start faces a rock at 2 units.
+void BM_DangerSearchOnContact(benchmark::State& state)
+{
+    Universe world(11);
+    Camera& ship = *world.GetCamera();
+    std::vector<TQ3Vector3D> starts;
+    for (int x = 40; x < 100 && starts.size() < 256; ++x)
+        for (int y = 40; y < 100 && starts.size() < 256; y += 3)
+            if (world.RoidAtSite(x, y, 60) != nullptr)
+                starts.push_back({float(x), float(y), 62.0f});
+    ship.SetVelocity(4.0f);
+    const TQ3Vector3D goal = world.GetWaypointPos(world.GetWaypointIndex());
+    size_t i = 0;
+    int contacts = 0;
+    DangerSight sight;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const TQ3Vector3D& pos = starts[i++ % starts.size()];
+        ship.SetPos(pos);
+        ship.m_ptLookAt = {pos.x, pos.y, pos.z - 1.0f};
+        ship.TurnToFace(pos.x, pos.y, 60.0f);
+        state.ResumeTiming();
+        DangerWarning::Foresee(world, ship, goal, &sight);
+        contacts += sight.contactDistance >= 0.0f;
+    }
+    state.counters["contact_share"] = double(contacts) / double(state.iterations());
+    state.SetLabel("goal <= 30 us per tick");
+}
+BENCHMARK(BM_DangerSearchOnContact)->Unit(benchmark::kMicrosecond);
+
 OffscreenGL* g_pgl = nullptr;
 
 // The guides' cost on a 1280x720 frame: the gate marker with its distance,
@@ -88,7 +160,7 @@ void BM_FrameWithGuides(benchmark::State& state)
     ship.TurnToFace(5.0f, 5.0f, 5.0f);
     ship.SetVelocity(4.0f);
     DangerWarning warning;
-    warning.Tick(world, ship, 1.0 / 60);
+    warning.Tick(world, ship, {5.0f, 5.0f, -20.0f}, 1.0 / 60);
     GateMarker marker(16, "Courier");
     marker.SetDistance(123.0);
     GateMarkerPlace place;

@@ -5,9 +5,61 @@
 #include <cmath>
 
 #include "audio/GameSound.h"
+#include "math/Constants.h"
 #include "platform/AssetFiles.h"
+#include "roids/Roid.h"
 #include "world/Camera.h"
 #include "world/Universe.h"
+
+namespace {
+
+// The first contact along heading within reach, as a distance from the ship
+// (negative: clear), and the ship's centre there.
+float ContactAlong(Universe& universe, const Camera& ship, const TQ3Vector3D& heading, float reach,
+                   TQ3Vector3D* pcontact)
+{
+    TQ3Vector3D ahead, end;
+    Vector3D_Scale(&heading, reach, &ahead);
+    Vector3D_Add(&ship.m_pos, &ahead, &end);
+    float hitFraction;
+    if (!universe.WillPathCollide(ship.m_pos, end, ship.m_radius, pcontact, &hitFraction))
+        return -1.0f;
+    TQ3Vector3D toHit;
+    Vector3D_Subtract(pcontact, &ship.m_pos, &toHit);
+    return std::sqrt(Vector3D_GetLengthSquared(&toHit));
+}
+
+// The rock a ship of moverRadius touches with its centre at contact: the one
+// whose surface lies nearest that distance from it.
+bool FindRockAt(const Universe& universe, const TQ3Vector3D& contact, float moverRadius, TQ3Vector3D* pcentre,
+                float* pradius)
+{
+    const float margin = universe.GetLargestRoidRadius() + moverRadius;
+    const float ac[3] = {contact.x, contact.y, contact.z};
+    int lower[3], upper[3];
+    for (int axis = 0; axis < 3; ++axis) {
+        lower[axis] = std::max(0, int(std::floor(ac[axis] - margin)));
+        upper[axis] = int(std::ceil(ac[axis] + margin));
+    }
+    float bestGap = 1e30f;
+    for (int x = lower[0]; x <= upper[0]; ++x)
+        for (int y = lower[1]; y <= upper[1]; ++y)
+            for (int z = lower[2]; z <= upper[2]; ++z) {
+                const Roid* proid = universe.RoidAtSite(x, y, z);
+                if (proid == nullptr)
+                    continue;
+                const float dx = float(x) - contact.x, dy = float(y) - contact.y, dz = float(z) - contact.z;
+                const float gap = std::fabs(std::sqrt(dx * dx + dy * dy + dz * dz) - (proid->m_radius + moverRadius));
+                if (gap < bestGap) {
+                    bestGap = gap;
+                    *pcentre = TQ3Vector3D{float(x), float(y), float(z)};
+                    *pradius = proid->m_radius;
+                }
+            }
+    return bestGap < 1e30f;
+}
+
+} // namespace
 
 DangerWarning::DangerWarning()
     : m_psndTone(std::make_unique<GameSound>(Asset::kWarningSound.szName))
@@ -15,33 +67,92 @@ DangerWarning::DangerWarning()
 
 DangerWarning::~DangerWarning() = default;
 
-float DangerWarning::ForeseeContact(Universe& universe, const Camera& ship)
+float DangerWarning::MinimumReach(const Universe& universe, const Camera& ship)
 {
-    const float reach = ship.m_speed * float(kForesightSeconds);
-    if (!(reach > 0.0f))
-        return -1.0f;
-    TQ3Vector3D facing, ahead, end;
-    ship.GetFacingNormal(&facing);
-    Vector3D_Scale(&facing, reach, &ahead);
-    Vector3D_Add(&ship.m_pos, &ahead, &end);
-    TQ3Vector3D hitPoint;
-    float hitFraction;
-    if (!universe.WillPathCollide(ship.m_pos, end, ship.m_radius, &hitPoint, &hitFraction))
-        return -1.0f;
-    TQ3Vector3D toHit;
-    Vector3D_Subtract(&hitPoint, &ship.m_pos, &toHit);
-    return std::sqrt(Vector3D_GetLengthSquared(&toHit));
+    return 4.0f * ship.m_radius + universe.GetLargestRoidRadius();
 }
 
-void DangerWarning::Tick(Universe& universe, const Camera& ship, double dt)
+float DangerWarning::Reach(const Universe& universe, const Camera& ship)
 {
-    m_contactDistance = ForeseeContact(universe, ship);
+    const float bySpeed = ship.m_speed * float(kForesightSeconds);
+    // A speed that is no number foresees only the minimum.
+    return bySpeed > 0.0f ? std::max(bySpeed, MinimumReach(universe, ship)) : MinimumReach(universe, ship);
+}
+
+float DangerWarning::ForeseeContact(Universe& universe, const Camera& ship)
+{
+    TQ3Vector3D facing, contact;
+    ship.GetFacingNormal(&facing);
+    return ContactAlong(universe, ship, facing, Reach(universe, ship), &contact);
+}
+
+void DangerWarning::Foresee(Universe& universe, const Camera& ship, const TQ3Vector3D& goal, DangerSight* psight)
+{
+    *psight = DangerSight();
+    const float reach = Reach(universe, ship);
+    TQ3Vector3D facing;
+    ship.GetFacingNormal(&facing);
+    psight->contactDistance = ContactAlong(universe, ship, facing, reach, &psight->contact);
+    if (psight->contactDistance < 0.0f)
+        return;
+    psight->fRock = FindRockAt(universe, psight->contact, ship.m_radius, &psight->rockCentre, &psight->rockRadius);
+
+    // The ship's frame across the heading.
+    TQ3Vector3D right, up;
+    Vector3D_Cross(&facing, &ship.m_up, &right);
+    Vector3D_Normalize(&right, &right);
+    Vector3D_Cross(&right, &facing, &up);
+    TQ3Vector3D toGoal;
+    Vector3D_Subtract(&goal, &ship.m_pos, &toGoal);
+    const float goalRight = Vector3D_Dot(&toGoal, &right), goalUp = Vector3D_Dot(&toGoal, &up);
+    // The eight ways round, those pointing nearest the goal's side first.
+    struct Way {
+        float right, up, score;
+    } aways[8];
+    for (int i = 0; i < 8; ++i) {
+        const double a = i * kPi / 4.0;
+        aways[i] = {float(std::cos(a)), float(std::sin(a)), 0.0f};
+        aways[i].score = aways[i].right * goalRight + aways[i].up * goalUp;
+    }
+    std::stable_sort(std::begin(aways), std::end(aways), [](const Way& a, const Way& b) { return a.score > b.score; });
+    float farthest = psight->contactDistance;
+    for (const float degrees : kaTurnDegrees) {
+        const float c = float(std::cos(degrees * kPi / 180.0)), s = float(std::sin(degrees * kPi / 180.0));
+        for (const Way& way : aways) {
+            TQ3Vector3D heading = {
+                c * facing.x + s * (way.right * right.x + way.up * up.x),
+                c * facing.y + s * (way.right * right.y + way.up * up.y),
+                c * facing.z + s * (way.right * right.z + way.up * up.z),
+            };
+            Vector3D_Normalize(&heading, &heading);
+            TQ3Vector3D contact;
+            const float distance = ContactAlong(universe, ship, heading, reach, &contact);
+            // A clear turn ends the search; else the one that gets farthest.
+            if (distance < 0.0f || distance > farthest + ship.m_radius) {
+                psight->fOpen = true;
+                psight->openHeading = heading;
+                psight->openRight = way.right;
+                psight->openUp = way.up;
+                if (distance < 0.0f)
+                    return;
+                farthest = distance;
+            }
+        }
+    }
+}
+
+void DangerWarning::Tick(Universe& universe, const Camera& ship, const TQ3Vector3D& goal, double dt)
+{
+    Foresee(universe, ship, goal, &m_sight);
     float target = 0.0f;
-    if (m_contactDistance >= 0.0f) {
-        const double secondsAway = m_contactDistance / ship.m_speed;
-        target = float(std::clamp(1.0 - secondsAway / kForesightSeconds, 0.0, 1.0));
+    if (m_sight.contactDistance >= 0.0f) {
+        // Near in time, or near at all: a slow ship beside a rock is warned
+        // as strongly as a fast one a second away.
+        const double secondsAway = ship.m_speed > 0.0f ? m_sight.contactDistance / ship.m_speed : 1e9;
+        const float byTime = float(std::clamp(1.0 - secondsAway / kForesightSeconds, 0.0, 1.0));
+        const float byDistance = std::clamp(1.0f - m_sight.contactDistance / MinimumReach(universe, ship), 0.0f, 1.0f);
         // Even a contact at the far end of the foresight shows a little.
-        target = std::max(target, 0.15f);
+        target = std::max({byTime, byDistance, 0.15f});
         if (m_timeClear >= kRearmSeconds) {
             ++m_cTones;
             m_psndTone->Play();

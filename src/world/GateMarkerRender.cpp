@@ -15,12 +15,14 @@ namespace {
 
 const float kMarkerColor[4] = {1.0f, 0.85f, 0.35f, 0.9f};
 
-void DrawBracket(float x, float y, float r, float scale)
+} // namespace
+
+void DrawViewBracket(float x, float y, float r, float scale, const float color[4])
 {
     // Thin quads, not wide lines: no line width to set and put back, which
     // costs a software renderer more than the arms themselves.
     const float arm = r * 0.45f, thick = std::max(1.0f, 2.0f * scale), half = thick / 2.0f;
-    glColor4fv(kMarkerColor);
+    glColor4fv(color);
     glBegin(GL_QUADS);
     for (int sx = -1; sx <= 1; sx += 2)
         for (int sy = -1; sy <= 1; sy += 2) {
@@ -41,19 +43,17 @@ void DrawBracket(float x, float y, float r, float scale)
     glEnd();
 }
 
-void DrawEdgeArrow(float x, float y, float angle, float length, float halfWidth)
+void DrawViewArrow(float x, float y, float angle, float length, float halfWidth, const float color[4])
 {
     const float dx = std::cos(angle), dy = std::sin(angle);
     const float bx = x - dx * length, by = y - dy * length;
-    glColor4fv(kMarkerColor);
+    glColor4fv(color);
     glBegin(GL_TRIANGLES);
     glVertex2f(x, y);
     glVertex2f(bx - dy * halfWidth, by + dx * halfWidth);
     glVertex2f(bx + dy * halfWidth, by - dx * halfWidth);
     glEnd();
 }
-
-} // namespace
 
 void GateMarker::Render(const GateMarkerPlace& place, int width, int height)
 {
@@ -64,20 +64,20 @@ void GateMarker::Render(const GateMarkerPlace& place, int width, int height)
     {
         FlatDrawing flat(width, height);
         if (place.fOnScreen)
-            DrawBracket(place.x, place.y, place.radius, scale);
+            DrawViewBracket(place.x, place.y, place.radius, scale, kMarkerColor);
         else
-            DrawEdgeArrow(place.x, place.y, place.angle, arrowLength,
-                          9.0f * scale); // long and narrow: it reads as pointing
+            DrawViewArrow(place.x, place.y, place.angle, arrowLength, 9.0f * scale,
+                          kMarkerColor); // long and narrow: it reads as pointing
     }
     m_poverlayDist->FitToView(width, height);
     int bx, by, bw, bh;
     m_poverlayDist->GetDimensions(&bx, &by, &bw, &bh);
     float cx, cy;
     if (place.fOnScreen) {
-        // Under the bracket, or over it where the view ends.
+        // Under the bracket, or over it where the cockpit begins.
         cx = place.x;
         cy = place.y + place.radius + 4.0f * scale + bh / 2.0f;
-        if (cy + bh / 2.0f > height)
+        if (cy + bh / 2.0f > (1.0f - kMarkerBottomShare) * height)
             cy = place.y - place.radius - 4.0f * scale - bh / 2.0f;
     } else {
         // Inward from the arrow, clear of its base.

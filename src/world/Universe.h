@@ -86,6 +86,8 @@ public:
     bool WasStepRefused() const { return m_fStepRefused; }
     bool HasShipLight() const { return m_fShipLight; }
     float GetCollideMargin() const { return m_collideMargin; }
+    // The largest radius an asteroid of this field may have.
+    float GetLargestRoidRadius() const;
     GameSound* GetWhamSound() const { return m_psndWham.get(); }
 
     // --- Course (Universe.cpp) ---

@@ -32,10 +32,12 @@ void Universe::CreateGuides()
         m_pdanger = std::make_unique<DangerWarning>();
 }
 
+float Universe::GetLargestRoidRadius() const { return m_collideMargin + m_pcamera->m_radius; }
+
 void Universe::TickGuides(double dt)
 {
     if (m_pdanger != nullptr && !m_fPaused && !m_fHideCockpit)
-        m_pdanger->Tick(*this, *m_pcamera, dt);
+        m_pdanger->Tick(*this, *m_pcamera, m_pwaypoint->m_pos, dt);
     if (m_pgateMarker != nullptr)
         m_pgateMarker->SetDistance(std::sqrt((double)DistSquared(m_pwaypoint->m_pos, m_pcamera->m_pos)));
 }
@@ -52,8 +54,12 @@ void Universe::RenderGuides(int width, int height)
     // Race aids only: not behind the menus, nor over a paused race.
     if (m_fHideCockpit || m_fPaused)
         return;
-    if (m_pdanger != nullptr)
+    if (m_pdanger != nullptr) {
         m_pdanger->Render(width, height);
+        TQ3Vector3D facing;
+        m_pcamera->GetFacingNormal(&facing);
+        m_pdanger->RenderSight(m_pcamera->m_pos, facing, m_pcamera->m_up, width, height);
+    }
     if (m_pgateMarker != nullptr) {
         GateMarkerPlace place;
         GetGateMarkerPlace(width, height, &place);

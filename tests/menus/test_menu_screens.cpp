@@ -238,7 +238,11 @@ TEST_F(MenuScreens, SettingsCyclesStoreAndShowEachLevel)
         // The ghost of the best run, of the par run, or none.
         {false, MenuGraphics::kGhost, SettingKey::kGhost, true, -1000, "BEST", {{2, "PAR"}, {0, "OFF"}, {1, "BEST"}}},
         {false, MenuGraphics::kGhost, SettingKey::kGhost, true, 7, "PAR", {{0, "OFF"}}},
-        {false, MenuGraphics::kShipLight, SettingKey::kShipLight, true, -1000, "OFF", {{1, "ON"}, {0, "OFF"}}},
+        // A new player's ship is lit; a stored OFF stays.
+        {false, MenuGraphics::kShipLight, SettingKey::kShipLight, true, -1000, "ON", {{0, "OFF"}, {1, "ON"}}},
+        {false, MenuGraphics::kShipLight, SettingKey::kShipLight, true, 0, "OFF", {{1, "ON"}}},
+        {false, MenuGraphics::kRacingLine, SettingKey::kRacingLine, true, -1000, "ON", {{0, "OFF"}, {1, "ON"}}},
+        {false, MenuGraphics::kSpeedEffects, SettingKey::kSpeedEffects, true, -1000, "ON", {{0, "OFF"}, {1, "ON"}}},
         {false, MenuGraphics::kShipLight, SettingKey::kShipLight, true, 3, "ON", {{0, "OFF"}}},
         {true,
          MenuSound::kMusicVolume,
@@ -266,6 +270,8 @@ TEST_F(MenuScreens, SettingsCyclesStoreAndShowEachLevel)
                             : c.iItem == MenuGraphics::kViewDistance   ? view
                             : c.iItem == MenuGraphics::kAsteroidDetail ? detail
                             : c.iItem == MenuGraphics::kGhost          ? "Ghost:  "
+                            : c.iItem == MenuGraphics::kRacingLine     ? "Racing Line:  "
+                            : c.iItem == MenuGraphics::kSpeedEffects   ? "Speed Effects:  "
                                                                        : "Ship Light:  ";
         EXPECT_EQ(ItemText(c.iItem), std::string(label) + c.shownFirst) << c.key << " from " << c.start;
         MoveOnto(c.iItem);
@@ -288,10 +294,11 @@ TEST_F(MenuScreens, SettingsCyclesStoreAndShowEachLevel)
 TEST_F(MenuScreens, DensityTogglesTogetherWithTheNearFog)
 {
     Show(std::make_unique<MenuGraphics>());
-    EXPECT_EQ(ItemTexts(), (std::vector<std::string>{"View Distance:  NORMAL", "Asteroid Detail:  NORMAL",
-                                                     "Asteroid Density:  NORMAL", "", "Ghost:  BEST",
-                                                     "Ship Light:  OFF", "Gate Marker:  ON", "Danger Warning:  ON",
-                                                     "Split Colours:  GREEN/RED", "Back to Options"}));
+    EXPECT_EQ(ItemTexts(),
+              (std::vector<std::string>{"View Distance:  NORMAL", "Asteroid Detail:  NORMAL",
+                                        "Asteroid Density:  NORMAL", "", "Ghost:  BEST", "Ship Light:  ON",
+                                        "Gate Marker:  ON", "Danger Warning:  ON", "Split Colours:  GREEN/RED",
+                                        "Racing Line:  ON", "Speed Effects:  ON", "Back to Options"}));
     const struct {
         float density, fogLow;
         const char* shown;
@@ -799,7 +806,7 @@ TEST_F(MenuScreens, KeysLightTheFirstItemAndStepRows)
         PressKey(KeyCode::kDownArrow); // past the spacer to the ghost
     PressKey(KeyCode::kLeftArrow);
     EXPECT_EQ(GameSettings::GetIntParam(SettingKey::kGhost), 0);
-    EXPECT_EQ(Menu::GetCurrent()->GetItemCount(), 10);
+    EXPECT_EQ(Menu::GetCurrent()->GetItemCount(), int(MenuGraphics::kcItems));
     MoveOnto(MenuGraphics::kBack);
     const int cClickBack = Menu::CountClickSounds();
     PressKey(KeyCode::kRightArrow);

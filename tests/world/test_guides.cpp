@@ -190,7 +190,7 @@ TEST_F(Danger, ForeseesTheContactAheadAndItsDistance)
     }
     FlyAt(10.0f, 0.0f);
     Ship().SetVelocity(0.0f);
-    EXPECT_LT(DangerWarning::ForeseeContact(World(), Ship()), 0.0f) << "a ship at rest foresees nothing";
+    EXPECT_LT(DangerWarning::ForeseeContact(World(), Ship()), 0.0f) << "a ship at rest foresees only its minimum reach";
 }
 
 TEST_F(Danger, WarnsBeforeTheRefusalAndTonesOncePerApproach)
@@ -218,10 +218,112 @@ TEST_F(Danger, WarnsBeforeTheRefusalAndTonesOncePerApproach)
     EXPECT_NEAR(refused - firstWarning, DangerWarning::kForesightSeconds, 0.05) << "it sees what the step will meet";
     EXPECT_EQ(pwarning->CountTones(), 1) << "one tone for one approach";
 
-    // Stopped against the rock: quiet, and the glow fades.
+    // Stopped against the rock: still warned of it, strongly, but the tone
+    // does not sound again.
+    for (int i = 0; i < 60; ++i)
+        World().Tick(1.0 / 60);
+    EXPECT_GT(pwarning->GetLevel(), 0.9f) << "the rock at the nose, however slow the ship";
+    EXPECT_EQ(pwarning->CountTones(), 1);
+    // Turned away: clear, and the glow fades.
+    Ship().TurnToFace(5.0f, 10.0f, Ship().m_pos.z);
     for (int i = 0; i < 30; ++i)
         World().Tick(1.0 / 60);
     EXPECT_EQ(pwarning->GetLevel(), 0.0f);
+}
+
+// The whole sight: the rock met, the open turn and the reach of a slow ship.
+// Rocks of radius 0.6 (the largest) on sites of an empty field; the ship
+// faces -z from (5, 5, z).
+TEST_F(Danger, FindsTheRockItMeetsAndTheOpenWayRound)
+{
+    struct Rock {
+        int x, y, z;
+    };
+    const struct {
+        const char* what;
+        float z, speed;
+        std::vector<Rock> rocks;
+        TQ3Vector3D goal;
+        bool fContact;
+        Rock found;      // the rock bracketed
+        float right, up; // the side the open way lies toward; 0, 0: any
+    } cases[] = {
+        {"a lone rock, goal beyond it to the right: round it to the right",
+         9.0f,
+         4.0f,
+         {{5, 5, 5}},
+         V(20, 5, -20),
+         true,
+         {5, 5, 5},
+         1,
+         0},
+        {"the same rock, goal to the left: left", 9.0f, 4.0f, {{5, 5, 5}}, V(-20, 5, -20), true, {5, 5, 5}, -1, 0},
+        {"the nearer of two in line", 9.0f, 4.0f, {{5, 5, 3}, {5, 5, 6}}, V(5, 5, -20), true, {5, 5, 6}, 0, 0},
+        {"a wall on the right and above: left or down, goal to the right",
+         8.0f,
+         4.0f,
+         {{5, 5, 5}, {6, 5, 5}, {7, 5, 5}, {6, 6, 5}, {5, 6, 5}, {6, 4, 5}, {7, 6, 5}, {7, 4, 5}},
+         V(20, 5, -20),
+         true,
+         {5, 5, 5},
+         -1,
+         -1},
+        {"a rock 0.3 beyond the nose of a ship at rest",
+         5.0f + 0.6f + 0.1f + 0.3f,
+         0.0f,
+         {{5, 5, 5}},
+         V(5, 5, -20),
+         true,
+         {5, 5, 5},
+         0,
+         0},
+        {"at a fifth of top speed, 0.7 ahead: still within the minimum reach",
+         5.0f + 0.7f + 0.7f,
+         0.8f,
+         {{5, 5, 5}},
+         V(5, 5, -20),
+         true,
+         {5, 5, 5},
+         0,
+         0},
+        {"at rest, 2 units away: beyond the minimum reach",
+         5.0f + 0.7f + 2.0f,
+         0.0f,
+         {{5, 5, 5}},
+         V(5, 5, -20),
+         false,
+         {0, 0, 0},
+         0,
+         0},
+    };
+    EXPECT_NEAR(DangerWarning::MinimumReach(World(), Ship()), 4 * 0.1f + 0.6f, 1e-5f) << "two ship lengths and a rock";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        World().ClearField();
+        for (const Rock& rock : c.rocks)
+            PlaceRoid(World(), rock.x, rock.y, rock.z, 0.6f);
+        Ship().SetPos(V(5, 5, c.z));
+        Ship().m_ptLookAt = V(5, 5, c.z - 1);
+        Q3Quaternion_SetIdentity(&Ship().m_rotation);
+        Ship().m_up = kUp;
+        Ship().SetVelocity(c.speed);
+        DangerSight sight;
+        DangerWarning::Foresee(World(), Ship(), c.goal, &sight);
+        ASSERT_EQ(sight.contactDistance >= 0.0f, c.fContact);
+        if (!c.fContact)
+            continue;
+        ASSERT_TRUE(sight.fRock);
+        EXPECT_VEC_NEAR(sight.rockCentre, V(float(c.found.x), float(c.found.y), float(c.found.z)), 1e-5f);
+        EXPECT_FLOAT_EQ(sight.rockRadius, 0.6f);
+        ASSERT_TRUE(sight.fOpen);
+        if (c.right != 0 || c.up != 0) {
+            EXPECT_GT(sight.openRight * c.right + sight.openUp * c.up, 0.1f)
+                << "went " << sight.openRight << " right, " << sight.openUp << " up";
+        }
+        // The way chosen is clear for the whole reach.
+        Ship().m_ptLookAt = V(5 + sight.openHeading.x, 5 + sight.openHeading.y, c.z + sight.openHeading.z);
+        EXPECT_LT(DangerWarning::ForeseeContact(World(), Ship()), 0.0f);
+    }
 }
 
 TEST_F(Danger, NearMissesAndBriefClearancesDoNotKeepTheToneGoing)
