@@ -24,7 +24,8 @@ void DrawChevron(float x, float y, float dx, float dy, float size, float thick)
     glColor4fv(kOpenWayColor);
     glBegin(GL_QUADS);
     for (int side = -1; side <= 1; side += 2) {
-        const float ex = bx + side * nx * size, ey = by + side * ny * size;
+        // Arms 35 degrees off the direction: it reads as pointing, not as a corner.
+        const float ex = bx + side * nx * size * 0.7f, ey = by + side * ny * size * 0.7f;
         // Each arm a quad from the point to its end, thick across its own run.
         float ax = ex - x, ay = ey - y;
         const float length = std::sqrt(ax * ax + ay * ay);
@@ -93,7 +94,7 @@ void DangerWarning::RenderSight(const TQ3Vector3D& shipPos, const TQ3Vector3D& f
             dx /= length;
             dy /= length;
             const float reach = 0.11f * h;
-            DrawChevron(w / 2.0f + dx * reach, h / 2.0f + dy * reach, dx, dy, 0.035f * h, std::max(2.0f, 5.0f * scale));
+            DrawChevron(w / 2.0f + dx * reach, h / 2.0f + dy * reach, dx, dy, 0.045f * h, std::max(2.0f, 6.0f * scale));
         }
     }
 }

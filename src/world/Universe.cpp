@@ -16,6 +16,7 @@
 #include "world/Camera.h"
 #include "world/Cockpit.h"
 #include "world/DangerWarning.h"
+#include "world/RacingLine.h"
 #include "world/GateMarker.h"
 #include "world/Waypoint.h"
 

@@ -17,6 +17,7 @@ class Frustum;
 class GhostPath;
 class GateMarker;
 class DangerWarning;
+class RacingLine;
 struct GateMarkerPlace;
 
 // Draws the best run's ghost marker at pos, turned about the vertical,
@@ -129,6 +130,11 @@ public:
     // Null when switched off ("GateMarker", "DangerWarning").
     const GateMarker* GetGateMarker() const { return m_pgateMarker.get(); }
     const DangerWarning* GetDangerWarning() const { return m_pdanger.get(); }
+    // The par run's path as beads ahead of the ship, from the par's path and
+    // its clock at each gate; kept only while "RacingLine" is on. Null until
+    // a par is known.
+    void SetRacingLine(const GhostPath& path, const int64_t asplitMs[kWaypointCount]);
+    const RacingLine* GetRacingLine() const { return m_pracingLine.get(); }
     // Where the marker stands for the active gate in a view of that size.
     void GetGateMarkerPlace(int width, int height, GateMarkerPlace* pplace) const;
 
@@ -198,6 +204,10 @@ private:
     void LoadViewRotation() const;
     // The ghost marker (GhostRender.cpp).
     void RenderGhost(const Frustum& frustum);
+    // The racing line's beads in the scene, and the cue toward the next one
+    // over it (RacingLineRender.cpp).
+    void RenderRacingLine();
+    void RenderRacingLineCue(int width, int height) const;
 
     FieldRandom m_random; // first, so it is seeded before anything draws
     std::unique_ptr<Camera> m_pcamera;
@@ -232,6 +242,8 @@ private:
 
     std::unique_ptr<GateMarker> m_pgateMarker;
     std::unique_ptr<DangerWarning> m_pdanger;
+    bool m_fRacingLine = false;
+    std::unique_ptr<RacingLine> m_pracingLine;
     // Made after the rest, as it reads the world from the start.
     std::unique_ptr<Cockpit> m_pcockpit;
 

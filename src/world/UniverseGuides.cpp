@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// What helps a player read the race: the marker on the active gate and the
-// warning of a contact ahead.
+// What helps a player read the race: the marker on the active gate, the
+// warning of a contact ahead and the racing line.
 #include "world/Universe.h"
 
 #include <cmath>
@@ -12,6 +12,7 @@
 #include "world/Camera.h"
 #include "world/DangerWarning.h"
 #include "world/GateMarker.h"
+#include "world/RacingLine.h"
 #include "world/Waypoint.h"
 
 namespace {
@@ -30,6 +31,15 @@ void Universe::CreateGuides()
     }
     if (GameSettings::GetIntParam(SettingKey::kDangerWarning) != 0)
         m_pdanger = std::make_unique<DangerWarning>();
+    m_fRacingLine = GameSettings::GetIntParam(SettingKey::kRacingLine) != 0;
+}
+
+void Universe::SetRacingLine(const GhostPath& path, const int64_t asplitMs[kWaypointCount])
+{
+    if (!m_fRacingLine)
+        return;
+    m_pracingLine = std::make_unique<RacingLine>(path, asplitMs);
+    m_pracingLine->Update(m_pcamera->m_pos, m_cGatesTouched);
 }
 
 float Universe::GetLargestRoidRadius() const { return m_collideMargin + m_pcamera->m_radius; }
@@ -38,6 +48,8 @@ void Universe::TickGuides(double dt)
 {
     if (m_pdanger != nullptr && !m_fPaused && !m_fHideCockpit)
         m_pdanger->Tick(*this, *m_pcamera, m_pwaypoint->m_pos, dt);
+    if (m_pracingLine != nullptr)
+        m_pracingLine->Update(m_pcamera->m_pos, m_cGatesTouched);
     if (m_pgateMarker != nullptr)
         m_pgateMarker->SetDistance(std::sqrt((double)DistSquared(m_pwaypoint->m_pos, m_pcamera->m_pos)));
 }
@@ -60,6 +72,7 @@ void Universe::RenderGuides(int width, int height)
         m_pcamera->GetFacingNormal(&facing);
         m_pdanger->RenderSight(m_pcamera->m_pos, facing, m_pcamera->m_up, width, height);
     }
+    RenderRacingLineCue(width, height);
     if (m_pgateMarker != nullptr) {
         GateMarkerPlace place;
         GetGateMarkerPlace(width, height, &place);

@@ -230,4 +230,5 @@ void Universe::RenderSceneEnd(const Frustum& frustum, float fogEnd)
     glEnable(GL_FOG);
     RenderGhost(frustum);
     glDisable(GL_FOG);
+    RenderRacingLine();
 }

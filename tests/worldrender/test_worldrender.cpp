@@ -32,6 +32,7 @@
 #include "world/Camera.h"
 #include "world/DangerWarning.h"
 #include "world/GateMarker.h"
+#include "world/RacingLine.h"
 #include "world/Cockpit.h"
 #include "world/Universe.h"
 #include "world/Waypoint.h"
@@ -930,6 +931,76 @@ TEST_F(WorldRender, GuidesSeenAsAPlayerSeesThem)
         EXPECT_LT(cGateLike, cGhost / 20);
         m_puniverse->SetGhost(nullptr);
     }
+}
+
+// The racing line's beads stand where the pilot flew, as small green points
+// that a rock in front hides, and nothing of them shows anywhere else.
+TEST_F(WorldRender, RacingLineBeadsStandWhereThePilotFlew)
+{
+    const TQ3Vector3D rock = {4.0f, 3.0f, 8.0f};
+    const float rockRadius = 0.6f;
+    LoneAsteroid(4, 3, 8)->SetSize(rockRadius);
+    m_puniverse->GetWaypoint()->SetPos(-20.0f, -20.0f, -20.0f);
+    const TQ3Vector3D eye = {3.0f, 3.0f, 14.0f};
+    AimShip(m_puniverse.get(), eye, {3.0f, 3.0f, 0.0f});
+    // A bend to the right and a little up, through where the rock stands.
+    GhostPath path;
+    for (int i = 0; i <= 80; ++i) {
+        const float t = float(i) / 10.0f;
+        path.Append({int64_t(i) * 100, 3.0f + 0.25f * t * t, 3.0f + 0.1f * t, 14.0f - 3.0f * t});
+    }
+    const int64_t asplitMs[Universe::kWaypointCount] = {60000, 60001, 60002, 60003, 60004, 60005, 60006, 60007};
+    m_puniverse->SetRacingLine(path, asplitMs);
+    const RacingLine* pline = m_puniverse->GetRacingLine();
+    ASSERT_NE(pline, nullptr) << "on by default";
+    ASSERT_GT(pline->GetBeads().size(), 20u);
+    const Frame frame = RenderFrame();
+    EXPECT_TRUE(rendertest::WritePng(frame, ShotPath("racing-line")));
+
+    auto isLineGreen = [](const Rgb& p) { return p.g > 70 && p.g > p.r + 30 && p.g > p.b + 15; };
+    std::vector<std::pair<int, int>> seen;
+    int cShown = 0, cHidden = 0;
+    for (const TQ3Vector3D& bead : pline->GetBeads()) {
+        double wx, wy;
+        ASSERT_TRUE(ProjectToWindow(bead, &wx, &wy));
+        const int x = int(std::lround(wx)), y = int(std::lround(wy));
+        if (x < 3 || x >= kWidth - 3 || y < kHeight / 4 || y >= kHeight - 3)
+            continue; // off the view, or behind the cockpit
+        seen.emplace_back(x, y);
+        const float distance = std::sqrt(DistSquared(bead, eye));
+        if (distance < 1.2f)
+            continue; // still fading in
+        // Whether the rock stands between the eye and the bead: well inside
+        // its radius, as its rough shape lies within that sphere.
+        TQ3Vector3D toBead, toRock;
+        Vector3D_Subtract(&bead, &eye, &toBead);
+        Vector3D_Subtract(&rock, &eye, &toRock);
+        const float along = Vector3D_Dot(&toRock, &toBead) / distance;
+        const float missSq = Vector3D_GetLengthSquared(&toRock) - along * along;
+        const bool fBehindRock = along > 0.0f && along < distance && missSq < 0.3f * rockRadius * rockRadius;
+        const bool fClearOfRock = missSq > 1.5f * rockRadius * rockRadius || along > distance + rockRadius;
+        const int c = CountPixels(frame, x - 2, y - 2, x + 3, y + 3, +isLineGreen);
+        if (fBehindRock) {
+            ++cHidden;
+            EXPECT_EQ(c, 0) << "a bead behind the rock at " << x << ", " << y;
+        } else if (fClearOfRock) {
+            ++cShown;
+            EXPECT_GT(c, 0) << "a bead at " << x << ", " << y;
+        }
+    }
+    EXPECT_GT(cShown, 10);
+    EXPECT_GT(cHidden, 1);
+    int cStray = 0;
+    for (int y = kHeight / 4; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            if (!isLineGreen(frame.At(x, y)))
+                continue;
+            bool fNear = false;
+            for (const auto& at : seen)
+                fNear = fNear || (std::abs(at.first - x) <= 6 && std::abs(at.second - y) <= 6);
+            cStray += fNear ? 0 : 1;
+        }
+    EXPECT_EQ(cStray, 0) << "green where no bead stands";
 }
 
 // The refused step's edge reads on black: most of the way to full red at
