@@ -8,6 +8,7 @@
 #include "support/TestFolders.h"
 #include "world/DangerWarning.h"
 #include "world/GateMarker.h"
+#include "world/RacingLine.h"
 #include "world/Waypoint.h"
 
 namespace {
@@ -364,4 +365,49 @@ TEST_F(Danger, SwitchedOffThereIsNoWarningAndNoMarker)
     Universe world;
     EXPECT_EQ(world.GetDangerWarning(), nullptr);
     EXPECT_EQ(world.GetGateMarker(), nullptr);
+}
+
+// The racing line shows the pilot's path ahead of the ship on the leg the
+// ship is flying: out along -z to the first gate, then back the same way.
+TEST(RacingLine, BeadsFollowThePathAheadOnTheLegBeingFlown)
+{
+    GhostPath path;
+    for (int i = 0; i <= 160; ++i) {
+        const float t = float(i) / 10.0f;
+        path.Append({int64_t(i) * 100, 0.0f, 0.0f, t <= 8.0f ? -3.0f * t : -24.0f + 3.0f * (t - 8.0f)});
+    }
+    const int64_t asplitMs[8] = {8000, 16000, 16001, 16002, 16003, 16004, 16005, 16006};
+    RacingLine line(path, asplitMs);
+    const struct {
+        const char* what;
+        TQ3Vector3D ship;
+        int cGates;
+        float firstZ, lastZ; // the first and last bead's z
+    } cases[] = {
+        {"at the start", V(0, 0, 0), 0, -0.6f, -18.0f},
+        {"off to the side, halfway", V(2, 0, -12), 0, -12.6f, -18.0f},
+        {"the same place, on the way back", V(0, 0, -12), 1, -11.4f, 0.0f},
+        {"past the pilot's finish: nothing ahead", V(0, 0, 5), 1, 0.0f, 0.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        line.Update(c.ship, c.cGates);
+        const std::vector<TQ3Vector3D>& abead = line.GetBeads();
+        if (c.firstZ == 0.0f && c.lastZ == 0.0f) {
+            EXPECT_TRUE(abead.empty());
+            continue;
+        }
+        ASSERT_GT(abead.size(), 10u);
+        EXPECT_NEAR(abead.front().z, c.firstZ, 0.01f);
+        EXPECT_NEAR(abead.back().z, c.lastZ, RacingLine::kBeadSpacing);
+        for (size_t i = 1; i < abead.size(); ++i) {
+            EXPECT_NEAR(
+                Length(V(abead[i].x - abead[i - 1].x, abead[i].y - abead[i - 1].y, abead[i].z - abead[i - 1].z)),
+                RacingLine::kBeadSpacing, 0.01f);
+            EXPECT_EQ(abead[i].x, 0.0f);
+        }
+        TQ3Vector3D next;
+        ASSERT_TRUE(line.GetNextBead(&next));
+        EXPECT_GE(Length(V(next.x - c.ship.x, next.y - c.ship.y, next.z - c.ship.z)), RacingLine::kNextBeadDistance);
+    }
 }
