@@ -3,11 +3,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "audio/GameSound.h"
 #include "math/Constants.h"
 #include "platform/AssetFiles.h"
-#include "roids/Roid.h"
 #include "world/Camera.h"
 #include "world/Universe.h"
 
@@ -27,36 +27,6 @@ float ContactAlong(Universe& universe, const Camera& ship, const TQ3Vector3D& he
     TQ3Vector3D toHit;
     Vector3D_Subtract(pcontact, &ship.m_pos, &toHit);
     return std::sqrt(Vector3D_GetLengthSquared(&toHit));
-}
-
-// The rock a ship of moverRadius touches with its centre at contact: the one
-// whose surface lies nearest that distance from it.
-bool FindRockAt(const Universe& universe, const TQ3Vector3D& contact, float moverRadius, TQ3Vector3D* pcentre,
-                float* pradius)
-{
-    const float margin = universe.GetLargestRoidRadius() + moverRadius;
-    const float ac[3] = {contact.x, contact.y, contact.z};
-    int lower[3], upper[3];
-    for (int axis = 0; axis < 3; ++axis) {
-        lower[axis] = std::max(0, int(std::floor(ac[axis] - margin)));
-        upper[axis] = int(std::ceil(ac[axis] + margin));
-    }
-    float bestGap = 1e30f;
-    for (int x = lower[0]; x <= upper[0]; ++x)
-        for (int y = lower[1]; y <= upper[1]; ++y)
-            for (int z = lower[2]; z <= upper[2]; ++z) {
-                const Roid* proid = universe.RoidAtSite(x, y, z);
-                if (proid == nullptr)
-                    continue;
-                const float dx = float(x) - contact.x, dy = float(y) - contact.y, dz = float(z) - contact.z;
-                const float gap = std::fabs(std::sqrt(dx * dx + dy * dy + dz * dz) - (proid->m_radius + moverRadius));
-                if (gap < bestGap) {
-                    bestGap = gap;
-                    *pcentre = TQ3Vector3D{float(x), float(y), float(z)};
-                    *pradius = proid->m_radius;
-                }
-            }
-    return bestGap < 1e30f;
 }
 
 } // namespace
@@ -95,7 +65,7 @@ void DangerWarning::Foresee(Universe& universe, const Camera& ship, const TQ3Vec
     psight->contactDistance = ContactAlong(universe, ship, facing, reach, &psight->contact);
     if (psight->contactDistance < 0.0f)
         return;
-    psight->fRock = FindRockAt(universe, psight->contact, ship.m_radius, &psight->rockCentre, &psight->rockRadius);
+    psight->fRock = universe.FindRoidTouching(psight->contact, ship.m_radius, &psight->rockCentre, &psight->rockRadius);
 
     // The ship's frame across the heading.
     TQ3Vector3D right, up;

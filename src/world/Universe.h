@@ -85,6 +85,13 @@ public:
     bool IsMouseInverted() const { return m_fMouseInvert; }
     // Whether the last tick refused the ship's step.
     bool WasStepRefused() const { return m_fStepRefused; }
+    // Where the rock of the last refused step lay across the view, from the
+    // ship's centre: *pright and *pup in -1 to 1 (both near 0: dead ahead);
+    // false before any refusal, or when no rock was found at the contact.
+    bool GetRefusalSide(float* pright, float* pup) const;
+    // The asteroid whose surface lies nearest a sphere of the given radius at
+    // pos (within the largest asteroid's reach): its site and radius.
+    bool FindRoidTouching(const TQ3Vector3D& pos, float radius, TQ3Vector3D* pcentre, float* pradius) const;
     bool HasShipLight() const { return m_fShipLight; }
     float GetCollideMargin() const { return m_collideMargin; }
     // The largest radius an asteroid of this field may have.
@@ -194,6 +201,8 @@ private:
     void UpdateGhostGap();
     void CreateGuides();
     void TickGuides(double dt);
+    // Finds where the rock of a refused step lies across the view.
+    void NoteRefusalSide();
     void RenderGuides(int width, int height);
     // Frees what the drawing made (UniverseRender.cpp); needs the context
     // only if the world was ever drawn.
@@ -243,6 +252,8 @@ private:
     std::unique_ptr<GateMarker> m_pgateMarker;
     std::unique_ptr<DangerWarning> m_pdanger;
     bool m_fRacingLine = false;
+    bool m_fRefusalSide = false;
+    float m_refusalRight = 0.0f, m_refusalUp = 0.0f;
     std::unique_ptr<RacingLine> m_pracingLine;
     // Made after the rest, as it reads the world from the start.
     std::unique_ptr<Cockpit> m_pcockpit;

@@ -1025,6 +1025,26 @@ TEST_F(WorldRender, RefusedStepFlashIsStrongAndWide)
     const Rgb inside = frame.At(kHeight / 12, kHeight / 2);
     EXPECT_GT(inside.r, 100);
     EXPECT_GT(inside.r, inside.g + 60);
+
+    // A rock met off to one side: that side glows deep into the view, the
+    // other no deeper than the frame all round.
+    for (const float side : {0.5f, -0.5f}) {
+        SCOPED_TRACE(side);
+        m_puniverse->Tick(1.0); // the last flash has ended
+        AimShip(m_puniverse.get(), {5.0f - side, 5.0f, 5.9f}, {5.0f - side, 5.0f, 0.0f});
+        m_puniverse->GetCamera()->SetTargetVPct(1.0f);
+        m_puniverse->GetCamera()->SetVelocity(4.0f);
+        for (int i = 0; i < 60 && m_puniverse->GetCockpit().GetRefusalFlash() == 0.0f; ++i)
+            m_puniverse->Tick(1.0 / 60);
+        ASSERT_FLOAT_EQ(m_puniverse->GetCockpit().GetRefusalFlash(), 1.0f);
+        const Frame sideFrame = RenderFrame();
+        EXPECT_TRUE(rendertest::WritePng(sideFrame, ShotPath(side > 0 ? "refusal-right" : "refusal-left")));
+        const int hitX = side > 0 ? kWidth - 1 - kHeight / 5 : kHeight / 5;
+        const int farX = side > 0 ? kHeight / 5 : kWidth - 1 - kHeight / 5;
+        const Rgb hit = sideFrame.At(hitX, kHeight / 2), far = sideFrame.At(farX, kHeight / 2);
+        EXPECT_GT(hit.r, 60) << "the side hit";
+        EXPECT_GT(hit.r, far.r + 40) << "the other side";
+    }
 }
 
 TEST_F(WorldRender, LeavingOutHiddenAsteroidsChangesNoPixel)
