@@ -10,10 +10,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "gfx/FlatDraw.h"
+#include "gfx/Overlay.h"
 #include "math/Constants.h"
 #include "math/Plane.h"
 #include "math/util.h"
+#include "race/GhostPath.h"
 #include "world/Camera.h"
+#include "world/GateMarker.h"
 
 namespace {
 
@@ -25,6 +29,7 @@ const GLfloat kGhostColor[3] = {0.6f, 0.9f, 1.0f};
 // Gone within kFadeNear units of the ship, whole from kFadeFar on.
 const float kFadeNear = 1.0f;
 const float kFadeFar = 4.0f;
+const double kGhostTrailSeconds = 1.0;
 
 struct RingVertices {
     GLfloat apt[2 * (kRingSegments + 1)][3];
@@ -68,13 +73,66 @@ float GhostFade(float distanceFromShip)
 void Universe::RenderGhost(const Frustum& frustum)
 {
     TQ3Vector3D pos;
-    if (!GetGhostPosition(&pos) || !frustum.IsPointInside(pos))
+    if (!GetGhostPosition(&pos))
         return;
     const float fade = GhostFade(std::sqrt(DistSquared(pos, m_pcamera->m_pos)));
     if (fade <= 0.0f)
         return;
+    RenderGhostTrail(fade);
+    if (!frustum.IsPointInside(pos))
+        return;
     // Half a turn a second about the vertical, so it reads as moving.
     DrawGhost(pos, (float)(m_timeElapsed * 180.0), fade);
+}
+
+void Universe::RenderGhostTrail(float fade) const
+{
+    // The last second of its flight as a fading line: which way it goes
+    // reads at any range, where the ring itself is a few pixels.
+    const int kPoints = 11;
+    TQ3Vector3D apos[kPoints];
+    for (int i = 0; i < kPoints; ++i) {
+        const double seconds = std::max(0.0, m_timeElapsed - kGhostTrailSeconds * (kPoints - 1 - i) / (kPoints - 1));
+        if (!m_pghost->PositionAt(seconds, &apos[i].x, &apos[i].y, &apos[i].z))
+            return;
+    }
+    const GLboolean fBlend = glIsEnabled(GL_BLEND);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_TEXTURE_2D);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glBegin(GL_LINE_STRIP);
+    for (int i = 0; i < kPoints; ++i) {
+        glColor4f(kGhostColor[0], kGhostColor[1], kGhostColor[2], kGhostAlpha * fade * float(i) / (kPoints - 1));
+        glVertex3f(apos[i].x, apos[i].y, apos[i].z);
+    }
+    glEnd();
+    glDepthMask(GL_TRUE);
+    if (!fBlend)
+        glDisable(GL_BLEND);
+    glEnable(GL_LIGHTING);
+}
+
+void Universe::RenderGhostCue(int width, int height) const
+{
+    TQ3Vector3D pos;
+    if (!GetGhostPosition(&pos) || GhostFade(std::sqrt(DistSquared(pos, m_pcamera->m_pos))) <= 0.0f)
+        return;
+    TQ3Vector3D facing;
+    m_pcamera->GetFacingNormal(&facing);
+    GateMarkerPlace place;
+    GateMarkerPlacement(m_pcamera->m_pos, facing, m_pcamera->m_up, pos, width, height, &place);
+    if (place.fOnScreen)
+        return;
+    // In the ghost's own colour, further in than the gate's arrow and the
+    // racing line's, so the three stand apart when they point the same way.
+    const float scale = OverlayViewScale(width, height);
+    const float inset = 72.0f * scale;
+    const float color[4] = {kGhostColor[0], kGhostColor[1], kGhostColor[2], 0.85f};
+    FlatDrawing flat(width, height);
+    DrawViewArrow(place.x - std::cos(place.angle) * inset, place.y - std::sin(place.angle) * inset, place.angle,
+                  16.0f * scale, 7.0f * scale, color);
 }
 
 void DrawGhost(const TQ3Vector3D& pos, float degrees, float fade)

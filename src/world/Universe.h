@@ -211,8 +211,11 @@ private:
     // as the model-view matrix.
     void RenderSky();
     void LoadViewRotation() const;
-    // The ghost marker (GhostRender.cpp).
+    // The ghost marker with its trail, and its cue at the view's edge while
+    // it is out of sight (GhostRender.cpp).
     void RenderGhost(const Frustum& frustum);
+    void RenderGhostTrail(float fade) const;
+    void RenderGhostCue(int width, int height) const;
     // The racing line's beads in the scene, and the cue toward the next one
     // over it (RacingLineRender.cpp).
     void RenderRacingLine();

@@ -132,6 +132,7 @@ void Universe::RenderGuides(int width, int height)
         m_pdanger->RenderSight(m_pcamera->m_pos, facing, m_pcamera->m_up, width, height);
     }
     RenderRacingLineCue(width, height);
+    RenderGhostCue(width, height);
     if (m_pgateMarker != nullptr) {
         GateMarkerPlace place;
         GetGateMarkerPlace(width, height, &place);

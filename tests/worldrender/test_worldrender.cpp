@@ -929,6 +929,21 @@ TEST_F(WorldRender, GuidesSeenAsAPlayerSeesThem)
             }
         EXPECT_GT(cGhost, 100);
         EXPECT_LT(cGateLike, cGhost / 20);
+        // Behind the ship: a cue in its colour toward it, where the edge
+        // arrow for it stands, and nothing of it in the middle.
+        AimShip(m_puniverse.get(), kStart, {kStart.x - 10, kStart.y - 10, kStart.z - 10});
+        const Frame behind = RenderFrame();
+        EXPECT_TRUE(rendertest::WritePng(behind, ShotPath("ghost-behind")));
+        TQ3Vector3D ghostPos, facing;
+        ASSERT_TRUE(m_puniverse->GetGhostPosition(&ghostPos));
+        m_puniverse->GetCamera()->GetFacingNormal(&facing);
+        GateMarkerPlace place;
+        GateMarkerPlacement(kStart, facing, m_puniverse->GetCamera()->m_up, ghostPos, kWidth, kHeight, &place);
+        ASSERT_FALSE(place.fOnScreen);
+        auto isGhostBlue = [](const Rgb& p) { return p.b > 150 && p.g > 110 && p.r < p.g && p.b > p.r + 40; };
+        const int ax = int(place.x - std::cos(place.angle) * 72 * OverlayViewScale(kWidth, kHeight));
+        const int ay = kHeight - 1 - int(place.y - std::sin(place.angle) * 72 * OverlayViewScale(kWidth, kHeight));
+        EXPECT_GT(CountPixels(behind, ax - 20, ay - 20, ax + 20, ay + 20, +isGhostBlue), 15) << "the ghost's cue";
         m_puniverse->SetGhost(nullptr);
     }
 }
