@@ -159,6 +159,13 @@ void Cockpit::Render(int width, int height)
     m_poverlayWaypt->Render(width, height);
     m_poverlayDist->MoveTo(distX, countY);
     m_poverlayDist->Render(width, height);
+    // The speed over the count, clear of the instruments.
+    m_poverlaySpeed->FitToView(width, height);
+    int speedW, speedH;
+    m_poverlaySpeed->GetDimensions(&x, &y, &speedW, &speedH);
+    m_poverlaySpeed->MoveTo(std::max(0, std::min(countX, int(instruments.x0) - gap - speedW)),
+                            std::max(0, countY - gap - speedH));
+    m_poverlaySpeed->Render(width, height);
     // The last gate's split, for a few seconds, right of the instruments:
     // under the clock, or over it where there is no room below; the gap to
     // the ghost stands after it (in its place while there is none).

@@ -17,6 +17,7 @@
 #include "world/Cockpit.h"
 #include "world/DangerWarning.h"
 #include "world/RacingLine.h"
+#include "world/SpaceDust.h"
 #include "world/GateMarker.h"
 #include "world/Waypoint.h"
 

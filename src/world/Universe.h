@@ -18,6 +18,7 @@ class GhostPath;
 class GateMarker;
 class DangerWarning;
 class RacingLine;
+class SpaceDust;
 struct GateMarkerPlace;
 
 // Draws the best run's ghost marker at pos, turned about the vertical,
@@ -219,6 +220,8 @@ private:
     // The racing line's beads in the scene, and the cue toward the next one
     // over it (RacingLineRender.cpp).
     void RenderRacingLine();
+    // The dust streaking past (SpaceDustRender.cpp draws it).
+    void RenderSpaceDust() const;
     void RenderRacingLineCue(int width, int height) const;
 
     FieldRandom m_random; // first, so it is seeded before anything draws
@@ -255,6 +258,7 @@ private:
     std::unique_ptr<GateMarker> m_pgateMarker;
     std::unique_ptr<DangerWarning> m_pdanger;
     bool m_fRacingLine = false;
+    std::unique_ptr<SpaceDust> m_pdust; // null while "SpeedEffects" is off
     bool m_fRefusalSide = false;
     float m_refusalRight = 0.0f, m_refusalUp = 0.0f;
     std::unique_ptr<RacingLine> m_pracingLine;

@@ -15,6 +15,7 @@
 #include "world/DangerWarning.h"
 #include "world/GateMarker.h"
 #include "world/RacingLine.h"
+#include "world/SpaceDust.h"
 #include "world/Waypoint.h"
 
 namespace {
@@ -34,6 +35,8 @@ void Universe::CreateGuides()
     if (GameSettings::GetIntParam(SettingKey::kDangerWarning) != 0)
         m_pdanger = std::make_unique<DangerWarning>();
     m_fRacingLine = GameSettings::GetIntParam(SettingKey::kRacingLine) != 0;
+    if (GameSettings::GetIntParam(SettingKey::kSpeedEffects) != 0)
+        m_pdust = std::make_unique<SpaceDust>();
 }
 
 void Universe::SetRacingLine(const GhostPath& path, const int64_t asplitMs[kWaypointCount])
@@ -107,6 +110,8 @@ void Universe::TickGuides(double dt)
         NoteRefusalSide();
     if (m_pdanger != nullptr && !m_fPaused && !m_fHideCockpit)
         m_pdanger->Tick(*this, *m_pcamera, m_pwaypoint->m_pos, dt);
+    if (m_pdust != nullptr)
+        m_pdust->Follow(m_pcamera->m_pos);
     if (m_pracingLine != nullptr)
         m_pracingLine->Update(m_pcamera->m_pos, m_cGatesTouched);
     if (m_pgateMarker != nullptr)
@@ -138,4 +143,15 @@ void Universe::RenderGuides(int width, int height)
         GetGateMarkerPlace(width, height, &place);
         m_pgateMarker->Render(place, width, height);
     }
+}
+
+void Universe::RenderSpaceDust() const
+{
+    if (m_pdust == nullptr || m_fHideCockpit || m_fPaused)
+        return;
+    TQ3Vector3D facing, velocity;
+    m_pcamera->GetFacingNormal(&facing);
+    Vector3D_Scale(&facing, m_pcamera->m_speed, &velocity);
+    const float topSpeed = m_pcamera->m_maxVelocity;
+    m_pdust->Render(m_pcamera->m_pos, velocity, topSpeed > 0.0f ? m_pcamera->m_speed / topSpeed : 0.0f);
 }

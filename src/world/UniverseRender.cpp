@@ -232,5 +232,6 @@ void Universe::RenderSceneEnd(const Frustum& frustum, float fogEnd)
     glEnable(GL_FOG);
     RenderGhost(frustum);
     glDisable(GL_FOG);
+    RenderSpaceDust();
     RenderRacingLine();
 }

@@ -1018,6 +1018,48 @@ TEST_F(WorldRender, RacingLineBeadsStandWhereThePilotFlew)
     EXPECT_EQ(cStray, 0) << "green where no bead stands";
 }
 
+// Dust streaks past a moving ship, more of it the faster it goes, and none
+// at rest or with the speed effects off. Compared above the cockpit, whose
+// speed read-out changes too.
+TEST_F(WorldRender, SpaceDustStreaksWithSpeed)
+{
+    auto changed = [](const Frame& a, const Frame& b) {
+        int count = 0;
+        for (int y = kHeight / 5; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                const Rgb p = a.At(x, y), q = b.At(x, y);
+                count += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 12 ? 1 : 0;
+            }
+        return count;
+    };
+    for (const int fOn : {1, 0}) {
+        SCOPED_TRACE(fOn);
+        GameSettings::SetIntParam(SettingKey::kSpeedEffects, fOn);
+        m_puniverse = std::make_unique<Universe>(1234u);
+        m_puniverse->ClearField();
+        m_puniverse->GetWaypoint()->SetPos(-20.0f, -20.0f, -20.0f);
+        AimShip(m_puniverse.get(), kStart, {-20, -20, -20});
+        m_puniverse->Tick(1.0 / 60);
+        const Frame still = RenderFrame();
+        int lastCount = 0;
+        for (const float speed : {1.0f, 4.0f}) {
+            m_puniverse->GetCamera()->SetVelocity(speed);
+            const Frame moving = RenderFrame();
+            if (fOn && speed == 4.0f) {
+                EXPECT_TRUE(rendertest::WritePng(moving, ShotPath("dust")));
+            }
+            const int count = changed(moving, still);
+            if (fOn) {
+                EXPECT_GT(count, 2 * lastCount + 20) << speed;
+            } else {
+                EXPECT_EQ(count, 0) << speed;
+            }
+            lastCount = count;
+        }
+    }
+    GameSettings::SetIntParam(SettingKey::kSpeedEffects, 1);
+}
+
 // The refused step's edge reads on black: most of the way to full red at
 // its peak, and a good share of the view's height wide.
 TEST_F(WorldRender, RefusedStepFlashIsStrongAndWide)
