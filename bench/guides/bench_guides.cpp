@@ -23,7 +23,10 @@
 #include "support/TestFolders.h"
 #include "world/Camera.h"
 #include "world/DangerWarning.h"
+#include "race/GhostPath.h"
+#include "settings/SettingKeys.h"
 #include "world/GateMarker.h"
+#include "world/RacingLine.h"
 #include "world/Universe.h"
 
 namespace {
@@ -233,10 +236,87 @@ BENCHMARK(BM_FrameWithGuides)
     ->Repetitions(7)
     ->ReportAggregatesOnly(true);
 
+// Every guide the race shows, in a whole 1280x720 frame deep in the default
+// field: the gate marker, the racing line ahead, the danger warning with its
+// bracket and chevron (a rock at the nose), the ghost with its trail a few
+// units ahead, and the dust at top speed. Two worlds of the same field and
+// pose, one with the guides and one without, drawn in turns; "added_us" is
+// the median of the paired differences.
+void BM_WorldFrameGuides(benchmark::State& state)
+{
+    const int w = 1280, h = 720;
+    const char* const akeys[] = {SettingKey::kGateMarker, SettingKey::kDangerWarning, SettingKey::kRacingLine,
+                                 SettingKey::kSpeedEffects};
+    auto make = [&](int fOn) {
+        for (const char* key : akeys)
+            GameSettings::SetIntParam(key, fOn);
+        return std::make_unique<Universe>(11u);
+    };
+    std::unique_ptr<Universe> pwith = make(1), pwithout = make(0);
+    for (const char* key : akeys)
+        GameSettings::SetIntParam(key, 1);
+    // A rock 2 units ahead of a ship at depth 60.
+    TQ3Vector3D pos = {60.0f, 60.0f, 62.0f};
+    for (int x = 50; x < 100; ++x)
+        if (pwith->RoidAtSite(x, 60, 60) != nullptr && pwith->RoidAtSite(x, 60, 61) == nullptr &&
+            pwith->RoidAtSite(x, 60, 62) == nullptr) {
+            pos = {float(x) + 0.3f, 60.0f, 62.0f};
+            break;
+        }
+    GhostPath path;
+    for (int i = 0; i <= 100; ++i) {
+        const float t = float(i) / 10.0f;
+        path.Append({int64_t(i) * 100, pos.x + 0.2f * t * t, pos.y + 0.3f * t, pos.z - 3.0f - 3.5f * t});
+    }
+    const int64_t asplitMs[Universe::kWaypointCount] = {60000, 60001, 60002, 60003, 60004, 60005, 60006, 60007};
+    for (Universe* puniverse : {pwith.get(), pwithout.get()}) {
+        Camera& ship = *puniverse->GetCamera();
+        ship.SetPos(pos);
+        ship.m_ptLookAt = {pos.x, pos.y, pos.z - 1.0f};
+        ship.TurnToFace(pos.x, pos.y, pos.z - 5.0f);
+        ship.SetTargetVPct(1.0f);
+        ship.SetVelocity(4.0f);
+        puniverse->Tick(0.0); // the guides see the pose; nothing moves
+        puniverse->Render(w, h);
+    }
+    pwith->SetGhost(std::make_unique<GhostPath>(path));
+    pwith->SetRacingLine(path, asplitMs);
+    pwith->Tick(0.0);
+    auto frame = [&](Universe& universe) {
+        const auto start = std::chrono::steady_clock::now();
+        universe.Render(w, h);
+        glFinish();
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    double without = 0.0;
+    std::vector<double> added;
+    for (auto _ : state) {
+        const double base = frame(*pwithout);
+        const double t = frame(*pwith);
+        without += base;
+        added.push_back(t - base);
+        state.SetIterationTime(t);
+    }
+    std::nth_element(added.begin(), added.begin() + added.size() / 2, added.end());
+    state.counters["without_us"] = 1e6 * without / double(state.iterations());
+    state.counters["added_us"] = 1e6 * added[added.size() / 2];
+    state.counters["warning_level"] = pwith->GetDangerWarning()->GetLevel();
+    state.counters["beads"] = double(pwith->GetRacingLine()->GetBeads().size());
+    state.SetLabel("all guides (goal: added_us <= 500)");
+}
+BENCHMARK(BM_WorldFrameGuides)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseManualTime()
+    ->Iterations(60)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    // The guides' budget is set at two render threads.
+    setenv("LP_NUM_THREADS", "2", 0);
     SetDataDirOverride(VORTLANE_BENCH_DATA_DIR);
     // The default field, whatever the player has chosen.
     PrivateSettingsStore store;
