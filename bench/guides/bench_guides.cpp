@@ -33,29 +33,41 @@ namespace {
 
 // Ships at top speed from random points deep in the field (depth 40 to 100)
 // with random headings: the foresight looks 6 units ahead each time.
-void BM_DangerForesight(benchmark::State& state)
+struct Start {
+    TQ3Vector3D pos, target;
+};
+
+// 256 points deep in the field, each with a point to face.
+std::vector<Start> RandomStarts()
 {
-    Universe world(11);
     FieldRandom random(11);
-    Camera& ship = *world.GetCamera();
-    struct Start {
-        TQ3Vector3D pos, target;
-    };
     std::vector<Start> starts;
     for (int i = 0; i < 256; ++i) {
         const TQ3Vector3D pos = {40 + 60 * Rand(random), 40 + 60 * Rand(random), 40 + 60 * Rand(random)};
         starts.push_back(
             {pos, {pos.x + Rand(random) - 0.5f, pos.y + Rand(random) - 0.5f, pos.z + Rand(random) - 0.5f}});
     }
+    return starts;
+}
+
+void PlaceShip(Camera& ship, const Start& start)
+{
+    ship.SetPos(start.pos);
+    ship.m_ptLookAt = {start.pos.x, start.pos.y, start.pos.z - 1.0f};
+    ship.TurnToFace(start.target.x, start.target.y, start.target.z);
+}
+
+void BM_DangerForesight(benchmark::State& state)
+{
+    Universe world(11);
+    Camera& ship = *world.GetCamera();
+    const std::vector<Start> starts = RandomStarts();
     ship.SetVelocity(4.0f);
     size_t i = 0;
     int contacts = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        const Start& s = starts[i++ & 255];
-        ship.SetPos(s.pos);
-        ship.m_ptLookAt = {s.pos.x, s.pos.y, s.pos.z - 1.0f};
-        ship.TurnToFace(s.target.x, s.target.y, s.target.z);
+        PlaceShip(ship, starts[i++ & 255]);
         state.ResumeTiming();
         contacts += DangerWarning::ForeseeContact(world, ship) >= 0.0f;
     }
@@ -71,17 +83,8 @@ BENCHMARK(BM_DangerForesight)->Unit(benchmark::kMicrosecond);
 void BM_DangerSearch(benchmark::State& state)
 {
     Universe world(11);
-    FieldRandom random(11);
     Camera& ship = *world.GetCamera();
-    struct Start {
-        TQ3Vector3D pos, target;
-    };
-    std::vector<Start> starts;
-    for (int i = 0; i < 256; ++i) {
-        const TQ3Vector3D pos = {40 + 60 * Rand(random), 40 + 60 * Rand(random), 40 + 60 * Rand(random)};
-        starts.push_back(
-            {pos, {pos.x + Rand(random) - 0.5f, pos.y + Rand(random) - 0.5f, pos.z + Rand(random) - 0.5f}});
-    }
+    const std::vector<Start> starts = RandomStarts();
     ship.SetVelocity(float(state.range(0)) / 5.0f * 4.0f);
     const TQ3Vector3D goal = world.GetWaypointPos(world.GetWaypointIndex());
     size_t i = 0;
@@ -89,10 +92,7 @@ void BM_DangerSearch(benchmark::State& state)
     DangerSight sight;
     for (auto _ : state) {
         state.PauseTiming();
-        const Start& s = starts[i++ & 255];
-        ship.SetPos(s.pos);
-        ship.m_ptLookAt = {s.pos.x, s.pos.y, s.pos.z - 1.0f};
-        ship.TurnToFace(s.target.x, s.target.y, s.target.z);
+        PlaceShip(ship, starts[i++ & 255]);
         state.ResumeTiming();
         DangerWarning::Foresee(world, ship, goal, &sight);
         contacts += sight.contactDistance >= 0.0f;

@@ -42,6 +42,16 @@ float ViewPixelsAcross(float length, float ahead, int height);
 void DrawViewBracket(float x, float y, float r, float scale, const float color[4]);
 void DrawViewArrow(float x, float y, float angle, float length, float halfWidth, const float color[4]);
 
+// An arrow at the view's edge toward a point out of view, drawn over the
+// scene; nothing while the point is in view. Sizes in view pixels at scale 1:
+// how much further in than the gate's arrow it stands, its length and half
+// its width.
+struct EdgeCueSize {
+    float inset, length, halfWidth;
+};
+void DrawEdgeCue(const TQ3Vector3D& shipPos, const TQ3Vector3D& facing, const TQ3Vector3D& up, const TQ3Vector3D& point,
+                 int width, int height, const EdgeCueSize& size, const float color[4]);
+
 // The compass's vertical cue: +1 when the gate lies more than
 // kVerticalCueDegrees above the ship's level plane, -1 that far below, else 0.
 inline constexpr float kVerticalCueDegrees = 30.0f;

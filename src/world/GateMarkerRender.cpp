@@ -55,6 +55,20 @@ void DrawViewArrow(float x, float y, float angle, float length, float halfWidth,
     glEnd();
 }
 
+void DrawEdgeCue(const TQ3Vector3D& shipPos, const TQ3Vector3D& facing, const TQ3Vector3D& up, const TQ3Vector3D& point,
+                 int width, int height, const EdgeCueSize& size, const float color[4])
+{
+    GateMarkerPlace place;
+    GateMarkerPlacement(shipPos, facing, up, point, width, height, &place);
+    if (place.fOnScreen)
+        return;
+    const float scale = OverlayViewScale(width, height);
+    const float inset = size.inset * scale;
+    FlatDrawing flat(width, height);
+    DrawViewArrow(place.x - std::cos(place.angle) * inset, place.y - std::sin(place.angle) * inset, place.angle,
+                  size.length * scale, size.halfWidth * scale, color);
+}
+
 void GateMarker::Render(const GateMarkerPlace& place, int width, int height)
 {
     if (width <= 0 || height <= 0)

@@ -11,7 +11,6 @@
 #include <cmath>
 
 #include "gfx/FlatDraw.h"
-#include "gfx/Overlay.h"
 #include "math/Constants.h"
 #include "math/Plane.h"
 #include "math/util.h"
@@ -96,22 +95,13 @@ void Universe::RenderGhostTrail(float fade) const
         if (!m_pghost->PositionAt(seconds, &apos[i].x, &apos[i].y, &apos[i].z))
             return;
     }
-    const GLboolean fBlend = glIsEnabled(GL_BLEND);
-    glDisable(GL_LIGHTING);
-    glDisable(GL_TEXTURE_2D);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
+    SeeThroughDrawing seeThrough;
     glBegin(GL_LINE_STRIP);
     for (int i = 0; i < kPoints; ++i) {
         glColor4f(kGhostColor[0], kGhostColor[1], kGhostColor[2], kGhostAlpha * fade * float(i) / (kPoints - 1));
         glVertex3f(apos[i].x, apos[i].y, apos[i].z);
     }
     glEnd();
-    glDepthMask(GL_TRUE);
-    if (!fBlend)
-        glDisable(GL_BLEND);
-    glEnable(GL_LIGHTING);
 }
 
 void Universe::RenderGhostCue(int width, int height) const
@@ -121,33 +111,18 @@ void Universe::RenderGhostCue(int width, int height) const
         return;
     TQ3Vector3D facing;
     m_pcamera->GetFacingNormal(&facing);
-    GateMarkerPlace place;
-    GateMarkerPlacement(m_pcamera->m_pos, facing, m_pcamera->m_up, pos, width, height, &place);
-    if (place.fOnScreen)
-        return;
     // In the ghost's own colour, further in than the gate's arrow and the
     // racing line's, so the three stand apart when they point the same way.
-    const float scale = OverlayViewScale(width, height);
-    const float inset = 72.0f * scale;
     const float color[4] = {kGhostColor[0], kGhostColor[1], kGhostColor[2], 0.85f};
-    FlatDrawing flat(width, height);
-    DrawViewArrow(place.x - std::cos(place.angle) * inset, place.y - std::sin(place.angle) * inset, place.angle,
-                  16.0f * scale, 7.0f * scale, color);
+    DrawEdgeCue(m_pcamera->m_pos, facing, m_pcamera->m_up, pos, width, height, {72.0f, 16.0f, 7.0f}, color);
 }
 
 void DrawGhost(const TQ3Vector3D& pos, float degrees, float fade)
 {
     static const RingVertices ring;
-    const GLboolean fBlend = glIsEnabled(GL_BLEND);
-    const GLboolean fCull = glIsEnabled(GL_CULL_FACE);
-    glDisable(GL_LIGHTING);
-    glDisable(GL_TEXTURE_2D);
-    // Both faces show as it turns.
-    glDisable(GL_CULL_FACE);
-    // Seen through, and never hiding what lies behind it.
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
+    // Seen through, never hiding what lies behind it, and both faces show
+    // as it turns.
+    SeeThroughDrawing seeThrough;
     // The ring is small: fogged as a whole at its centre, it looks the same
     // as fogged pixel by pixel and costs a software renderer far less.
     GLfloat color[3] = {kGhostColor[0], kGhostColor[1], kGhostColor[2]};
@@ -165,12 +140,6 @@ void DrawGhost(const TQ3Vector3D& pos, float degrees, float fade)
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 2 * (kRingSegments + 1));
     glPopMatrix();
     glDisableClientState(GL_VERTEX_ARRAY);
-    glDepthMask(GL_TRUE);
     if (fFog)
         glEnable(GL_FOG);
-    if (!fBlend)
-        glDisable(GL_BLEND);
-    if (fCull)
-        glEnable(GL_CULL_FACE);
-    glEnable(GL_LIGHTING);
 }

@@ -10,7 +10,6 @@
 #include <cmath>
 
 #include "gfx/FlatDraw.h"
-#include "gfx/Overlay.h"
 #include "math/util.h"
 #include "world/Camera.h"
 #include "world/GateMarker.h"
@@ -40,16 +39,8 @@ void Universe::RenderRacingLine()
     Vector3D_Cross(&facing, &m_pcamera->m_up, &right);
     Vector3D_Normalize(&right, &right);
     Vector3D_Cross(&right, &facing, &up);
-    const GLboolean fBlend = glIsEnabled(GL_BLEND);
-    const GLboolean fCull = glIsEnabled(GL_CULL_FACE);
-    glDisable(GL_LIGHTING);
-    glDisable(GL_TEXTURE_2D);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    // Tested against the rocks' depth, but writing none: the beads never
-    // hide each other or the ghost.
-    glDepthMask(GL_FALSE);
+    // Rocks hide the beads; the beads hide nothing.
+    SeeThroughDrawing seeThrough;
     glBegin(GL_QUADS);
     for (const TQ3Vector3D& bead : m_pracingLine->GetBeads()) {
         const float distance = std::sqrt(DistSquared(bead, m_pcamera->m_pos));
@@ -66,12 +57,6 @@ void Universe::RenderRacingLine()
         glVertex3f(bead.x + right.x * size, bead.y + right.y * size, bead.z + right.z * size);
     }
     glEnd();
-    glDepthMask(GL_TRUE);
-    if (!fBlend)
-        glDisable(GL_BLEND);
-    if (fCull)
-        glEnable(GL_CULL_FACE);
-    glEnable(GL_LIGHTING);
 }
 
 void Universe::RenderRacingLineCue(int width, int height) const
@@ -81,16 +66,8 @@ void Universe::RenderRacingLineCue(int width, int height) const
         return;
     TQ3Vector3D facing;
     m_pcamera->GetFacingNormal(&facing);
-    GateMarkerPlace place;
-    GateMarkerPlacement(m_pcamera->m_pos, facing, m_pcamera->m_up, bead, width, height, &place);
-    if (place.fOnScreen)
-        return;
     // Smaller than the gate's arrow and further in, so the two stand apart
     // when they point the same way.
-    const float scale = OverlayViewScale(width, height);
-    const float inset = 44.0f * scale;
     const float color[4] = {kLineColor[0], kLineColor[1], kLineColor[2], 0.9f};
-    FlatDrawing flat(width, height);
-    DrawViewArrow(place.x - std::cos(place.angle) * inset, place.y - std::sin(place.angle) * inset, place.angle,
-                  18.0f * scale, 6.0f * scale, color);
+    DrawEdgeCue(m_pcamera->m_pos, facing, m_pcamera->m_up, bead, width, height, {44.0f, 18.0f, 6.0f}, color);
 }

@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+#include "gfx/FlatDraw.h"
+
 void SpaceDust::Render(const TQ3Vector3D& shipPos, const TQ3Vector3D& velocity, float speedShare) const
 {
     const int cShown = CountShown(speedShare);
@@ -13,12 +15,7 @@ void SpaceDust::Render(const TQ3Vector3D& shipPos, const TQ3Vector3D& velocity, 
     TQ3Vector3D trail;
     Vector3D_Scale(&velocity, kStreakSeconds, &trail);
     const float half = kCubeSize / 2.0f;
-    const GLboolean fBlend = glIsEnabled(GL_BLEND);
-    glDisable(GL_LIGHTING);
-    glDisable(GL_TEXTURE_2D);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
+    SeeThroughDrawing seeThrough;
     glBegin(GL_LINES);
     for (int i = 0; i < cShown; ++i) {
         const TQ3Vector3D& speck = m_aspeck[size_t(i)];
@@ -34,8 +31,4 @@ void SpaceDust::Render(const TQ3Vector3D& shipPos, const TQ3Vector3D& velocity, 
         glVertex3f(speck.x + trail.x, speck.y + trail.y, speck.z + trail.z);
     }
     glEnd();
-    glDepthMask(GL_TRUE);
-    if (!fBlend)
-        glDisable(GL_BLEND);
-    glEnable(GL_LIGHTING);
 }
