@@ -45,6 +45,15 @@ TEST(GateMarkerPlacement, OnScreenAtTheProjectionAndOffScreenAtTheEdgeTheShortWa
         {"behind, a little right: turn right", {3, 0, 10}, false, 772, 300, 0},
         {"behind, below and left, as far each way", {-3, -3, 10}, false, 196, 504, 0.75f * float(kPi)},
         {"dead behind: up is as short as any", {0, 0, 10}, false, 400, 28, -kHalfPi},
+        // The cockpit's read-outs take the bottom 16 %: the marker keeps
+        // above them.
+        {"ahead, low enough to be behind the cockpit: the arrow down over it",
+         {0, -8 * tanHalf, -10},
+         false,
+         400,
+         504,
+         kHalfPi},
+        {"ahead and low, but above the cockpit", {0, -5 * tanHalf, -10}, true, 400, 450, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -57,6 +66,7 @@ TEST(GateMarkerPlacement, OnScreenAtTheProjectionAndOffScreenAtTheEdgeTheShortWa
             EXPECT_NEAR(place.angle, c.angle, 1e-3f);
         } else {
             EXPECT_GT(place.radius, 0.0f);
+            EXPECT_LE(place.y + place.radius, 504.0f) << "the bracket stops above the cockpit";
         }
     }
 }
