@@ -58,10 +58,13 @@ void DrawViewArrow(float x, float y, float angle, float length, float halfWidth,
 void DrawEdgeCue(const TQ3Vector3D& shipPos, const TQ3Vector3D& facing, const TQ3Vector3D& up, const TQ3Vector3D& point,
                  int width, int height, const EdgeCueSize& size, const float color[4])
 {
+    // Seen anywhere in the view, behind the cockpit too, it needs no cue.
+    float x, y, ahead;
+    if (ProjectIntoView(shipPos, facing, up, point, width, height, &x, &y, &ahead) && x >= 0.0f && x <= float(width) &&
+        y >= 0.0f && y <= float(height))
+        return;
     GateMarkerPlace place;
     GateMarkerPlacement(shipPos, facing, up, point, width, height, &place);
-    if (place.fOnScreen)
-        return;
     const float scale = OverlayViewScale(width, height);
     const float inset = size.inset * scale;
     FlatDrawing flat(width, height);
