@@ -90,16 +90,25 @@ void BM_DangerSearch(benchmark::State& state)
     size_t i = 0;
     int contacts = 0, open = 0;
     DangerSight sight;
+    // Each start's own time, its fastest of many (what the machine's
+    // scheduler added left out), for the hardest tick: the goal holds for
+    // every tick, not only on average.
+    std::vector<double> aus(starts.size(), 1e9);
     for (auto _ : state) {
         state.PauseTiming();
-        PlaceShip(ship, starts[i++ & 255]);
+        const size_t iStart = i++ & 255;
+        PlaceShip(ship, starts[iStart]);
         state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
         DangerWarning::Foresee(world, ship, goal, &sight);
+        aus[iStart] = std::min(aus[iStart],
+                               1e6 * std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         contacts += sight.contactDistance >= 0.0f;
         open += sight.fOpen;
     }
     state.counters["contact_share"] = double(contacts) / double(state.iterations());
     state.counters["open_share"] = double(open) / double(std::max(contacts, 1));
+    state.counters["hardest_us"] = *std::max_element(aus.begin(), aus.end());
     state.SetLabel("goal <= 30 us per tick");
 }
 // The throttle in fifths: full speed, and one fifth.

@@ -86,9 +86,11 @@ void DangerWarning::Foresee(Universe& universe, const Camera& ship, const TQ3Vec
     }
     std::stable_sort(std::begin(aways), std::end(aways), [](const Way& a, const Way& b) { return a.score > b.score; });
     float farthest = psight->contactDistance;
-    for (const float degrees : kaTurnDegrees) {
-        const float c = float(std::cos(degrees * kPi / 180.0)), s = float(std::sin(degrees * kPi / 180.0));
-        for (const Way& way : aways) {
+    for (const TurnRing& ring : kaTurnRings) {
+        const float c = float(std::cos(ring.degrees * kPi / 180.0));
+        const float s = float(std::sin(ring.degrees * kPi / 180.0));
+        for (int i = 0; i < ring.cWays; ++i) {
+            const Way& way = aways[i];
             TQ3Vector3D heading = {
                 c * facing.x + s * (way.right * right.x + way.up * up.x),
                 c * facing.y + s * (way.right * right.y + way.up * up.y),

@@ -42,9 +42,14 @@ public:
     static constexpr double kRearmSeconds = 0.75;
     // How fast the glow fades once the path is clear, level per second.
     static constexpr float kFadePerSecond = 4.0f;
-    // The candidate turns: eight ways round the heading at each angle, the
-    // smaller angle tried first.
-    static constexpr float kaTurnDegrees[2] = {25.0f, 50.0f};
+    // The candidate turns: the eight ways round the heading at the smaller
+    // angle, then the four nearest the goal's side at the larger, so a tick
+    // asks at most thirteen paths.
+    struct TurnRing {
+        float degrees;
+        int cWays;
+    };
+    static constexpr TurnRing kaTurnRings[2] = {{25.0f, 8}, {50.0f, 4}};
 
     DangerWarning();
     ~DangerWarning();
