@@ -36,9 +36,9 @@ void RacingLine::Update(const TQ3Vector3D& shipPos, int cGates)
     const int64_t legToMs = m_asplitMs[cGates];
     size_t nearest = apoint.size();
     float best = 0.0f;
-    for (size_t i = 0; i < apoint.size(); ++i) {
-        if (apoint[i].ms < legFromMs)
-            continue;
+    const auto legStart = std::lower_bound(apoint.begin(), apoint.end(), legFromMs,
+                                           [](const GhostPoint& point, int64_t ms) { return point.ms < ms; });
+    for (size_t i = size_t(legStart - apoint.begin()); i < apoint.size(); ++i) {
         if (apoint[i].ms > legToMs && nearest < apoint.size())
             break;
         const float d = Distance(PointOf(apoint[i]), shipPos);
