@@ -5,11 +5,10 @@
 #include <cmath>
 #include <iterator>
 
-#include "audio/GameSound.h"
 #include "math/Constants.h"
-#include "platform/AssetFiles.h"
 #include "world/Camera.h"
 #include "world/Universe.h"
+#include "world/WorldSounds.h"
 
 namespace {
 
@@ -30,12 +29,6 @@ float ContactAlong(Universe& universe, const Camera& ship, const TQ3Vector3D& he
 }
 
 } // namespace
-
-DangerWarning::DangerWarning()
-    : m_psndTone(std::make_unique<GameSound>(Asset::kWarningSound.szName))
-{}
-
-DangerWarning::~DangerWarning() = default;
 
 float DangerWarning::MinimumReach(const Universe& universe, const Camera& ship)
 {
@@ -127,7 +120,7 @@ void DangerWarning::Tick(Universe& universe, const Camera& ship, const TQ3Vector
         target = std::max({byTime, byDistance, 0.15f});
         if (m_timeClear >= kRearmSeconds) {
             ++m_cTones;
-            m_psndTone->Play();
+            PlayWorldSound(WorldSound::kWarning);
         }
         m_timeClear = 0.0;
     } else {

@@ -3,11 +3,8 @@
 
 #include "math/qmath.h"
 
-#include <memory>
-
 class Universe;
 class Camera;
-class GameSound;
 
 // What the foresight saw ahead in one tick: the first contact along the
 // heading, the rock it meets, and a turn among a few candidates whose own
@@ -51,8 +48,7 @@ public:
     };
     static constexpr TurnRing kaTurnRings[2] = {{25.0f, 8}, {50.0f, 4}};
 
-    DangerWarning();
-    ~DangerWarning();
+    DangerWarning() = default;
     DangerWarning(const DangerWarning&) = delete;
     DangerWarning& operator=(const DangerWarning&) = delete;
 
@@ -85,7 +81,6 @@ public:
                      int height) const;
 
 private:
-    std::unique_ptr<GameSound> m_psndTone;
     float m_level = 0.0f;
     DangerSight m_sight;
     double m_timeClear = kRearmSeconds; // armed from the start

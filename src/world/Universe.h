@@ -12,7 +12,6 @@ class Cockpit;
 class Roid;
 class RoidResources;
 class Waypoint;
-class GameSound;
 class Frustum;
 class GhostPath;
 class GateMarker;
@@ -74,6 +73,15 @@ public:
     bool WillPathCollide(const TQ3Vector3D& from, const TQ3Vector3D& to, float radius, TQ3Vector3D* phitPoint,
                          float* phitFraction);
     void Pause() { m_fPaused = true; }
+    // Called in the tick that touches the last gate, after the gate's time is
+    // taken and before the tick's step is added to the race clock: the game
+    // ends its race there. Null: nobody is told.
+    typedef void (*RaceFinishedHook)(void* pcontext);
+    void SetRaceFinishedHook(RaceFinishedHook hook, void* pcontext)
+    {
+        m_raceFinished = hook;
+        m_pcontextRaceFinished = pcontext;
+    }
     void Unpause() { m_fPaused = false; }
     // A replay flies with the recorded choice, whatever the settings say.
     void SetMouseInvert(bool fInvert) { m_fMouseInvert = fInvert; }
@@ -97,7 +105,6 @@ public:
     float GetCollideMargin() const { return m_collideMargin; }
     // The largest radius an asteroid of this field may have.
     float GetLargestRoidRadius() const;
-    GameSound* GetWhamSound() const { return m_psndWham.get(); }
 
     // --- Course (Universe.cpp) ---
     void RandomizeWaypoints();
@@ -129,6 +136,8 @@ public:
     // Where the ghost flies at the current race clock; false while there is
     // none to show (no path, or the race stands paused).
     bool GetGhostPosition(TQ3Vector3D* ppos) const;
+    // Where it flew at an earlier race clock (seconds), for its trail.
+    bool GetGhostPositionAt(double seconds, TQ3Vector3D* ppos) const;
     // How far behind (positive) or ahead the ship is of the ghost, in
     // seconds, at the ship's progress along the ghost's path; false while
     // there is no ghost to compare with (and before the first gate).
@@ -234,8 +243,11 @@ private:
     std::unique_ptr<Waypoint> m_pwaypoint;
     int m_iWaypoint = 0;
     TQ3Vector3D m_aptWaypoint[kWaypointCount] = {};
-    std::unique_ptr<GameSound> m_psndWham;
-    std::unique_ptr<GameSound> m_psndAttention;
+    RaceFinishedHook m_raceFinished = nullptr;
+    void* m_pcontextRaceFinished = nullptr;
+    // Set by the first drawing that made GL resources (UniverseRender.cpp),
+    // so that a world that only flies links no GL.
+    void (*m_releaseDrawing)(Universe& world) = nullptr;
 
     double m_timeElapsed = 0.0;
     float m_fps = 0.0f;

@@ -14,7 +14,6 @@
 #include "math/Constants.h"
 #include "math/Plane.h"
 #include "math/util.h"
-#include "race/GhostPath.h"
 #include "world/Camera.h"
 #include "world/GateMarker.h"
 
@@ -92,7 +91,7 @@ void Universe::RenderGhostTrail(float fade) const
     TQ3Vector3D apos[kPoints];
     for (int i = 0; i < kPoints; ++i) {
         const double seconds = std::max(0.0, m_timeElapsed - kGhostTrailSeconds * (kPoints - 1 - i) / (kPoints - 1));
-        if (!m_pghost->PositionAt(seconds, &apos[i].x, &apos[i].y, &apos[i].z))
+        if (!GetGhostPositionAt(seconds, &apos[i]))
             return;
     }
     SeeThroughDrawing seeThrough;

@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "gfx/FlatDraw.h"
-#include "gfx/Overlay.h"
+#include "text/Overlay.h"
 #include "world/GateMarker.h"
 
 namespace {
