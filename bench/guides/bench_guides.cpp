@@ -147,6 +147,26 @@ BENCHMARK(BM_DangerSearchOnContact)->Unit(benchmark::kMicrosecond);
 
 OffscreenGL* g_pgl = nullptr;
 
+// Times a frame without the guides and one with them back to back, each
+// iteration; the benchmark's time is the frame with them, "added_us" the
+// median of the differences, so a frame the scheduler delayed (the machine
+// is shared) weighs no more than any other.
+template <typename Without, typename With> void TimePairedFrames(benchmark::State& state, Without without, With with)
+{
+    double totalWithout = 0.0;
+    std::vector<double> added;
+    for (auto _ : state) {
+        const double base = without();
+        const double t = with();
+        totalWithout += base;
+        added.push_back(t - base);
+        state.SetIterationTime(t);
+    }
+    std::nth_element(added.begin(), added.begin() + added.size() / 2, added.end());
+    state.counters["without_us"] = 1e6 * totalWithout / double(state.iterations());
+    state.counters["added_us"] = 1e6 * added[added.size() / 2];
+}
+
 // The guides' cost on a 1280x720 frame: the gate marker with its distance,
 // the warning's amber edge at its strongest and the ghost close ahead, each
 // in the state the game draws it in. Every iteration times a frame without
@@ -215,18 +235,8 @@ void BM_FrameWithGuides(benchmark::State& state)
         glFinish();
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     };
-    double without = 0.0;
-    std::vector<double> added;
-    for (auto _ : state) {
-        const double base = frame(false);
-        const double t = frame(true);
-        without += base;
-        added.push_back(t - base);
-        state.SetIterationTime(t);
-    }
-    std::nth_element(added.begin(), added.begin() + added.size() / 2, added.end());
-    state.counters["without_us"] = 1e6 * without / double(state.iterations());
-    state.counters["added_us"] = 1e6 * added[added.size() / 2];
+    TimePairedFrames(
+        state, [&]() { return frame(false); }, [&]() { return frame(true); });
     state.counters["warning_level"] = warning.GetLevel();
     static const char* const kaszParts[8] = {
         "",       "ghost",         "warning",         "ghost, warning",
@@ -297,18 +307,8 @@ void BM_WorldFrameGuides(benchmark::State& state)
         glFinish();
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     };
-    double without = 0.0;
-    std::vector<double> added;
-    for (auto _ : state) {
-        const double base = frame(*pwithout);
-        const double t = frame(*pwith);
-        without += base;
-        added.push_back(t - base);
-        state.SetIterationTime(t);
-    }
-    std::nth_element(added.begin(), added.begin() + added.size() / 2, added.end());
-    state.counters["without_us"] = 1e6 * without / double(state.iterations());
-    state.counters["added_us"] = 1e6 * added[added.size() / 2];
+    TimePairedFrames(
+        state, [&]() { return frame(*pwithout); }, [&]() { return frame(*pwith); });
     state.counters["warning_level"] = pwith->GetDangerWarning()->GetLevel();
     state.counters["beads"] = double(pwith->GetRacingLine()->GetBeads().size());
     state.SetLabel("all guides (goal: added_us <= 500)");
