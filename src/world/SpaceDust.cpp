@@ -8,12 +8,15 @@
 
 namespace {
 
-// Back into [centre - half, centre + half).
+// Back into [centre - half, centre + half); a value inside is left exactly
+// as it is, so a speck never creeps.
 float Wrap(float value, float centre)
 {
-    const float half = SpaceDust::kCubeSize / 2.0f;
-    const float offset = value - (centre - half);
-    return centre - half + (offset - SpaceDust::kCubeSize * std::floor(offset / SpaceDust::kCubeSize));
+    const float low = centre - SpaceDust::kCubeSize / 2.0f;
+    if (value >= low && value < low + SpaceDust::kCubeSize)
+        return value;
+    const float offset = value - low;
+    return low + (offset - SpaceDust::kCubeSize * std::floor(offset / SpaceDust::kCubeSize));
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "world/DangerWarning.h"
 #include "world/GateMarker.h"
 #include "world/RacingLine.h"
+#include "world/SpaceDust.h"
 #include "world/Waypoint.h"
 
 namespace {
@@ -420,4 +421,34 @@ TEST(RacingLine, BeadsFollowThePathAheadOnTheLegBeingFlown)
         ASSERT_TRUE(line.GetNextBead(&next));
         EXPECT_GE(Length(V(next.x - c.ship.x, next.y - c.ship.y, next.z - c.ship.z)), RacingLine::kNextBeadDistance);
     }
+}
+
+// The dust stands still in space: a ship moving through it leaves each speck
+// where it is until the speck falls out of the cube round the ship, and then
+// it comes back on the far side; more of it shows the faster the ship goes.
+TEST(SpaceDust, SpecksStandStillAndWrapRoundTheShip)
+{
+    SpaceDust dust;
+    dust.Follow(V(0, 0, 0));
+    const std::vector<TQ3Vector3D> before = dust.GetSpecks();
+    const float half = SpaceDust::kCubeSize / 2.0f;
+    dust.Follow(V(0, 0, -1.0f));
+    int cStill = 0;
+    for (size_t i = 0; i < before.size(); ++i) {
+        const TQ3Vector3D& p = dust.GetSpecks()[i];
+        EXPECT_LE(std::fabs(p.x), half);
+        EXPECT_LE(std::fabs(p.y), half);
+        EXPECT_LE(std::fabs(p.z + 1.0f), half);
+        if (before[i].z < half - 1.0f) {
+            EXPECT_VEC_EQ(p, before[i]) << "inside the cube still: unmoved";
+            ++cStill;
+        } else {
+            EXPECT_NEAR(p.z, before[i].z - SpaceDust::kCubeSize, 1e-4f) << "left behind: ahead again";
+        }
+    }
+    EXPECT_GT(cStill, int(before.size()) * 3 / 4);
+    const float ashares[] = {0.0f, 0.25f, 1.0f, 2.0f};
+    const int acounts[] = {0, SpaceDust::kSpecks / 4, SpaceDust::kSpecks, SpaceDust::kSpecks};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(SpaceDust::CountShown(ashares[i]), acounts[i]) << ashares[i];
 }
