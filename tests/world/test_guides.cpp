@@ -368,14 +368,21 @@ TEST_F(Danger, NearMissesAndBriefClearancesDoNotKeepTheToneGoing)
     EXPECT_EQ(pwarning->CountTones(), 2);
 }
 
-TEST_F(Danger, SwitchedOffThereIsNoWarningAndNoMarker)
+TEST_F(Danger, SwitchedOffThereIsNoWarningNoMarkerAndNoLine)
 {
     const PrivateSettingsStore store;
     GameSettings::SetIntParam(SettingKey::kDangerWarning, 0);
     GameSettings::SetIntParam(SettingKey::kGateMarker, 0);
+    GameSettings::SetIntParam(SettingKey::kRacingLine, 0);
     Universe world;
     EXPECT_EQ(world.GetDangerWarning(), nullptr);
     EXPECT_EQ(world.GetGateMarker(), nullptr);
+    GhostPath path;
+    path.Append({0, 0.0f, 0.0f, 0.0f});
+    path.Append({100, 0.0f, 0.0f, -1.0f});
+    const int64_t asplitMs[Universe::kWaypointCount] = {100, 100, 100, 100, 100, 100, 100, 100};
+    world.SetRacingLine(path, asplitMs);
+    EXPECT_EQ(world.GetRacingLine(), nullptr) << "no line while Racing Line is off";
 }
 
 // The racing line shows the pilot's path ahead of the ship on the leg the
