@@ -82,7 +82,10 @@ const SettingDefault kSettingDefaults[] = {
     Char(SettingKey::kKeySteerLeft, KeyCode::kLeftArrow), // keys steer like the pointer at full deflection
     Char(SettingKey::kKeySteerRight, KeyCode::kRightArrow), Char(SettingKey::kKeySteerUp, KeyCode::kUpArrow),
     Char(SettingKey::kKeySteerDown, KeyCode::kDownArrow),
-    Char(SettingKey::kKeyRetry, 'r'),   // restarts the same field at once, racing or paused
+    Char(SettingKey::kKeyRetry, 'r'), // restarts the same field at once, racing or paused
+    // The share of the window's size the 3D scene is drawn at: 0 AUTO (holds the display's rate), 1 100 %,
+    // 2 75 %, 3 50 %; the cockpit and the menus always at the full size.
+    Int(SettingKey::kRenderScale, 0, 0, 3),
     Flag(SettingKey::kRacingLine, 1),   // graphics menu: beads along the par run's path ahead of the ship
     Flag(SettingKey::kSpeedEffects, 1), // graphics menu: space dust streaking past and the engine hum
 };

@@ -16,6 +16,7 @@
 #include "world/RacingLine.h"
 #include "world/SpaceDust.h"
 #include "world/GateMarker.h"
+#include "world/RoidSelection.h"
 #include "world/Waypoint.h"
 #include "world/WorldSounds.h"
 
