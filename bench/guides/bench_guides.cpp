@@ -271,6 +271,9 @@ void BM_WorldFrameGuides(benchmark::State& state)
             GameSettings::SetIntParam(key, fOn);
         return std::make_unique<Universe>(11u);
     };
+    // The scene at the window's full size in both: AUTO would choose for
+    // each world by its own frame times.
+    GameSettings::SetIntParam(SettingKey::kRenderScale, 1);
     std::unique_ptr<Universe> pwith = make(1), pwithout = make(0);
     for (const char* key : akeys)
         GameSettings::SetIntParam(key, 1);
