@@ -166,9 +166,8 @@ int main(int argc, char** argv)
     }
     for (pid_t pid : apid)
         waitpid(pid, nullptr, 0);
-    std::sort(aoutcome.begin(), aoutcome.end(), [](const Outcome& a, const Outcome& b) {
-        return a.half != b.half ? a.half < b.half : a.seed < b.seed;
-    });
+    std::sort(aoutcome.begin(), aoutcome.end(),
+              [](const Outcome& a, const Outcome& b) { return a.half != b.half ? a.half < b.half : a.seed < b.seed; });
 
     int finished = 0;
     std::vector<double> aratio, awall;
