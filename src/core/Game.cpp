@@ -6,6 +6,7 @@
 #include "core/GameEvent.h"
 #include "core/ParJob.h"
 #include "core/RaceSession.h"
+#include "gfx/Overlay.h"
 #include "core/ReplayDriver.h"
 #include "menus/ControlsCard.h"
 #include "menus/Menu.h"
@@ -140,6 +141,7 @@ Game::~Game()
     m_pautopilot.reset();
     m_pparJob.reset();
     m_pstartCard.reset();
+    m_pcountOverlay.reset();
     // The card and the session look at the world: they go first.
     m_pcard.reset();
     m_psession.reset();
@@ -266,6 +268,11 @@ void Game::StartRace()
     }
     StartParCard();
     StartAutopilot();
+    // A race waits for its player; a replay plays at once.
+    m_usStartCount = m_psession != nullptr ? uint64_t(m_startCountSeconds * 1e6) : 0;
+    m_startCountShown = 0;
+    m_pcountOverlay.reset();
+    TickStartCount(0);
 }
 
 void Game::DropReplay()
@@ -378,6 +385,8 @@ void Game::Tick()
         }
         return;
     }
+    if (TickStartCount(dtUs))
+        return;
     if (m_pcard != nullptr &&
         (m_puniverse->GetCamera()->GetTargetVPct() > 0.0f || m_puniverse->GetTimeElapsed() >= kControlsCardSeconds)) {
         m_pcard.reset();

@@ -10,6 +10,7 @@
 
 class Universe;
 class ControlsCard;
+class Overlay;
 class GameSound;
 class GameEvent;
 class RaceSession;
@@ -95,6 +96,14 @@ public:
     bool IsParBeingFlown() const;
     // Restarts the race on the same field at once (the retry key).
     void RetryRace();
+    // The count ("3", "2", "1") before a race's clock runs: the world waits,
+    // untouched and unrecorded, so a replay never holds it. The throttle
+    // keys already set the throttle the race starts with.
+    static constexpr double kStartCountSeconds = 3.0;
+    bool IsStartCounting() const { return m_usStartCount > 0; }
+    // The length of the count of the races started from now on (tests that
+    // drive races tick by tick start them with none).
+    static void SetStartCountSeconds(double seconds);
     // For testing the whole race cycle on real fields: every race on the
     // recording's field is flown by its inputs (the pointer and the throttle
     // keys do nothing), speed times as fast as it was flown, and recorded and
@@ -179,6 +188,12 @@ private:
     // ---- Par, start card and retry (GamePar.cpp) ----
     std::unique_ptr<ParJob> m_pparJob; // the pilot's copy of the game, or null
     std::unique_ptr<ControlsCard> m_pstartCard;
+    uint64_t m_usStartCount = 0; // of the count still to run
+    int m_startCountShown = 0;   // the number m_pcountOverlay shows
+    std::unique_ptr<Overlay> m_pcountOverlay;
+    static double m_startCountSeconds;
+    // Runs the count down by a frame's time; false once it is out.
+    bool TickStartCount(uint64_t dtUs);
     bool m_fStartCardHasPar = false;
     unsigned short m_keyRetry = 'r';
     static std::string m_strParProgram;

@@ -7,10 +7,15 @@
 #include "core/ParJob.h"
 #include "core/RaceSession.h"
 #include "core/ReplayDriver.h"
+#include "gfx/Overlay.h"
 #include "menus/ControlsCard.h"
 #include "menus/Menu.h"
+#include "menus/MenuText.h"
 #include "menus/ParText.h"
 #include "world/Universe.h"
+
+#include <algorithm>
+#include <string>
 
 std::string Game::m_strParProgram;
 
@@ -59,6 +64,42 @@ void Game::RenderPar(int width, int height)
 {
     if (m_pstartCard != nullptr && m_state == kGameStateRacing)
         m_pstartCard->Render(width, height);
+    if (m_pcountOverlay != nullptr && m_state == kGameStateRacing) {
+        // Big, below the view's centre, where neither card nor the first gate stands.
+        m_pcountOverlay->FitToView(width, height);
+        int x, y, w, h;
+        m_pcountOverlay->GetDimensions(&x, &y, &w, &h);
+        m_pcountOverlay->MoveTo((width - w) / 2, int(float(height) * 0.58f));
+        m_pcountOverlay->Render(width, height);
+    }
+}
+
+double Game::m_startCountSeconds = Game::kStartCountSeconds;
+
+void Game::SetStartCountSeconds(double seconds) { m_startCountSeconds = seconds > 0.0 ? seconds : 0.0; }
+
+bool Game::TickStartCount(uint64_t dtUs)
+{
+    if (m_usStartCount == 0)
+        return false;
+    // Held while the pause screen shows.
+    if (m_state == kGameStateRacing)
+        m_usStartCount -= std::min(m_usStartCount, dtUs);
+    const int shown = m_usStartCount == 0 ? 0 : int((m_usStartCount + 999999) / 1000000);
+    if (shown != m_startCountShown) {
+        m_startCountShown = shown;
+        m_pcountOverlay.reset();
+        if (shown > 0) {
+            m_pcountOverlay = std::make_unique<Overlay>(0, 0, knMenuFontSize * 4, kszMenuFont);
+            m_pcountOverlay->SetString(std::to_string(shown).c_str());
+            m_pcountOverlay->SetBorderColor(0.0f, 0.0f, 0.0f, 0.0f);
+            m_pcountOverlay->SetBgColor(0.0f, 0.0f, 0.0f, 0.0f);
+            m_pcountOverlay->SetTextColor(1.0f, 0.85f, 0.35f, 1.0f);
+        }
+    }
+    // The tick that ends the count still leaves the world alone: the race's
+    // first step is the next frame's whole step.
+    return true;
 }
 
 bool Game::IsRetryEvent(const GameEvent* pevent) const
