@@ -142,6 +142,7 @@ Game::~Game()
     m_pparJob.reset();
     m_pstartCard.reset();
     m_pcountOverlay.reset();
+    m_ppracticeCard.reset();
     // The card and the session look at the world: they go first.
     m_pcard.reset();
     m_psession.reset();
@@ -209,6 +210,7 @@ void Game::SwitchToState(GameState state)
                 result.seed = m_seedRace;
                 result.ms = RaceMilliseconds(t);
                 result.fReplay = m_preplayDriver != nullptr;
+                result.fPractice = m_iPracticeGate > 0;
                 result.fReplayEnded = result.fReplay && !m_puniverse->IsRaceFinished();
                 for (int i = 0; i < kRaceGateCount; ++i)
                     result.asplitMs[i] = RaceMilliseconds(m_puniverse->GetGateTime(i));
@@ -249,6 +251,10 @@ void Game::StartRace()
     if (m_prival && (m_preplay || m_prival->seed != m_seedRace || m_prival->settings != m_settingsRace))
         m_prival.reset();
     m_puniverse = std::make_unique<Universe>(m_seedRace);
+    m_iPracticeGate = m_preplay == nullptr ? m_iPracticeNext : 0;
+    m_iPracticeNext = 0;
+    if (m_iPracticeGate > 0)
+        m_puniverse->StartFromGate(m_iPracticeGate - 1);
     // The first race of a run shows how to play until the throttle moves.
     ++m_cRacesStarted;
     m_pcard.reset();
@@ -263,13 +269,14 @@ void Game::StartRace()
         m_preplayDriver = std::make_unique<ReplayDriver>(m_preplay.get(), m_puniverse.get());
         m_usReplayClock = 0;
         m_fReplayHeld = false;
-    } else {
+    } else if (m_iPracticeGate == 0) {
         m_psession = std::make_unique<RaceSession>(m_seedRace, m_puniverse.get(), m_prival.get());
     }
     StartParCard();
     StartAutopilot();
+    StartPracticeCard();
     // A race waits for its player; a replay plays at once.
-    m_usStartCount = m_psession != nullptr ? uint64_t(m_startCountSeconds * 1e6) : 0;
+    m_usStartCount = m_psession != nullptr || m_iPracticeGate > 0 ? uint64_t(m_startCountSeconds * 1e6) : 0;
     m_startCountShown = 0;
     m_pcountOverlay.reset();
     TickStartCount(0);
@@ -303,6 +310,12 @@ void Game::RaceField(uint32_t seed, const FieldSettings& settings)
     m_settingsNext = settings;
     m_fSettingsNext = true;
     RaceField(seed);
+}
+
+void Game::PractiseField(uint32_t seed, const FieldSettings& settings, int iGate)
+{
+    m_iPracticeNext = iGate >= 2 && iGate <= kRaceGateCount ? iGate : 0;
+    RaceField(seed, settings);
 }
 
 void Game::RaceAgainst(std::unique_ptr<ReplayFlight> prival)

@@ -67,6 +67,12 @@ public:
     // its ghost, and its splits and time for the cockpit and the end screen.
     // It stays the rival while its field is raced again.
     void RaceAgainst(std::unique_ptr<ReplayFlight> prival);
+    // Practises the field from gate iGate (2 to 8, as the player counts
+    // them): the ship starts on the gate before, the earlier gates touched.
+    // A practice run is timed and shown but never recorded or ranked.
+    void PractiseField(uint32_t seed, const FieldSettings& settings, int iGate);
+    // The gate the race is practised from (2 to 8), or 0 for a race.
+    int GetPracticeGate() const { return m_iPracticeGate; }
     const ReplayFlight* GetRival() const { return m_prival.get(); }
     // Plays a recording back in the window, paced by the clock: a race on its
     // field flown by its ticks alone; the pointer and throttle keys do
@@ -191,6 +197,10 @@ private:
     uint64_t m_usStartCount = 0; // of the count still to run
     int m_startCountShown = 0;   // the number m_pcountOverlay shows
     std::unique_ptr<Overlay> m_pcountOverlay;
+    int m_iPracticeGate = 0;                       // of the race running
+    int m_iPracticeNext = 0;                       // of the next race started
+    std::unique_ptr<ControlsCard> m_ppracticeCard; // says the run is not recorded, all through it
+    void StartPracticeCard();
     static double m_startCountSeconds;
     // Runs the count down by a frame's time; false once it is out.
     bool TickStartCount(uint64_t dtUs);

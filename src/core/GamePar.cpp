@@ -15,7 +15,9 @@
 #include "world/Universe.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
+#include <vector>
 
 std::string Game::m_strParProgram;
 
@@ -64,6 +66,8 @@ void Game::RenderPar(int width, int height)
 {
     if (m_pstartCard != nullptr && m_state == kGameStateRacing)
         m_pstartCard->Render(width, height);
+    if (m_ppracticeCard != nullptr && m_state == kGameStateRacing)
+        m_ppracticeCard->Render(width, height);
     if (m_pcountOverlay != nullptr && m_state == kGameStateRacing) {
         // Big, below the view's centre, where neither card nor the first gate stands.
         m_pcountOverlay->FitToView(width, height);
@@ -111,8 +115,23 @@ void Game::RetryRace()
 {
     if (m_preplayDriver != nullptr || (m_state != kGameStateRacing && m_state != kGameStatePaused))
         return;
-    RaceField(m_seedRace);
+    // A practice run starts again from its gate.
+    if (m_iPracticeGate > 0)
+        PractiseField(m_seedRace, m_settingsRace, m_iPracticeGate);
+    else
+        RaceField(m_seedRace);
     Menu::ClearCurrent();
+}
+
+void Game::StartPracticeCard()
+{
+    m_ppracticeCard.reset();
+    if (m_iPracticeGate == 0)
+        return;
+    char sz[160];
+    // TRANSLATORS: %d is the gate (2 to 8) the practice run starts before.
+    std::snprintf(sz, sizeof sz, MenuString("Practice from gate %d: not recorded as a time").c_str(), m_iPracticeGate);
+    m_ppracticeCard = std::make_unique<ControlsCard>(std::vector<std::string>{sz}, 1, 0.02f);
 }
 
 void Game::SetAutopilot(std::unique_ptr<Replay> preplay, double speed)
