@@ -5,6 +5,9 @@
 #include "settings/GameSettings.h"
 #include "settings/SettingKeys.h"
 
+#include <algorithm>
+#include <cmath>
+
 bool GameSound::fSoundOn = true;
 
 namespace {
@@ -26,6 +29,17 @@ void GameSound::Play()
 }
 
 bool GameSound::IsPlaying() const { return m_psound->IsPlaying(); }
+
+void GameSound::Loop(float rate, float level)
+{
+    if (!fSoundOn) {
+        m_psound->Stop();
+        return;
+    }
+    m_psound->Loop(rate, int(std::lround(std::clamp(level, 0.0f, 1.0f) * float(kAudioMixerMaxLevel))));
+}
+
+void GameSound::Stop() { m_psound->Stop(); }
 
 void GameSound::SetVolume(bool on)
 {

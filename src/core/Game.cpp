@@ -2,11 +2,11 @@
 #include "core/Game.h"
 
 #include "audio/GameMusic.h"
+#include "audio/EngineHum.h"
 #include "audio/GameSound.h"
 #include "core/GameEvent.h"
 #include "core/ParJob.h"
 #include "core/RaceSession.h"
-#include "gfx/Overlay.h"
 #include "core/ReplayDriver.h"
 #include "menus/ControlsCard.h"
 #include "menus/Menu.h"
@@ -128,6 +128,7 @@ Game::Game(int width, int height)
 
     m_psndFanfare = std::make_unique<GameSound>(Asset::kFanfareSound.szName);
     m_psndControls = std::make_unique<GameSound>(Asset::kControlsSound.szName);
+    m_phum = std::make_unique<EngineHum>();
     // The menus' backdrop is a fresh field each run.
     m_puniverse = std::make_unique<Universe>(NewRaceSeed());
     SwitchToState(kGameStateMenu);
@@ -141,12 +142,13 @@ Game::~Game()
     m_pautopilot.reset();
     m_pparJob.reset();
     m_pstartCard.reset();
-    m_pcountOverlay.reset();
+    m_pcountCard.reset();
     m_ppracticeCard.reset();
     // The card and the session look at the world: they go first.
     m_pcard.reset();
     m_psession.reset();
     m_puniverse.reset();
+    m_phum.reset();
     Menu::ClearCurrent();
 }
 
@@ -185,6 +187,7 @@ void Game::SwitchToState(GameState state)
             m_akeySteer[2] = GameSettings::GetUniCharParam(SettingKey::kKeySteerUp);
             m_akeySteer[3] = GameSettings::GetUniCharParam(SettingKey::kKeySteerDown);
             m_fPauseOnFocusLoss = GameSettings::GetIntParam(SettingKey::kPauseOnFocusLoss) != 0;
+            m_fSpeedEffects = GameSettings::GetIntParam(SettingKey::kSpeedEffects) != 0;
             GameMusic::SetTrackVolume(GameSettings::GetFloatParam(SettingKey::kMusicVolume));
             GameMusic::StartTrack();
         } else if (m_state == kGameStatePaused) {
@@ -278,7 +281,7 @@ void Game::StartRace()
     // A race waits for its player; a replay plays at once.
     m_usStartCount = m_psession != nullptr || m_iPracticeGate > 0 ? uint64_t(m_startCountSeconds * 1e6) : 0;
     m_startCountShown = 0;
-    m_pcountOverlay.reset();
+    m_pcountCard.reset();
     TickStartCount(0);
 }
 
@@ -371,6 +374,9 @@ void Game::Tick()
     m_dtLast = static_cast<double>(dtUs) / 1000000.0;
     m_timeLast = now;
     TickPar();
+    // The hum sounds while a race (or its replay) runs, the count included.
+    m_phum->Tick(m_fSpeedEffects && m_state == kGameStateRacing && !m_puniverse->IsRaceFinished(),
+                 m_puniverse->GetCamera()->GetTargetVPct(), m_dtLast);
     if (m_preplayDriver != nullptr) {
         // The recording's own steps, as many as the real time allows, so it
         // plays at the pace it was flown whatever this machine's frame rate.

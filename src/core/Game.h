@@ -10,7 +10,7 @@
 
 class Universe;
 class ControlsCard;
-class Overlay;
+class EngineHum;
 class GameSound;
 class GameEvent;
 class RaceSession;
@@ -73,6 +73,9 @@ public:
     void PractiseField(uint32_t seed, const FieldSettings& settings, int iGate);
     // The gate the race is practised from (2 to 8), or 0 for a race.
     int GetPracticeGate() const { return m_iPracticeGate; }
+    // The gate a practice from the pause screen starts from: the one
+    // practised, else the one the ship heads for (2 at the least).
+    int GetPracticeGateOffered() const;
     const ReplayFlight* GetRival() const { return m_prival.get(); }
     // Plays a recording back in the window, paced by the clock: a race on its
     // field flown by its ticks alone; the pointer and throttle keys do
@@ -150,6 +153,8 @@ private:
     double m_dtLast;     // seconds between the last two ticks
     std::unique_ptr<GameSound> m_psndFanfare;
     std::unique_ptr<GameSound> m_psndControls;
+    std::unique_ptr<EngineHum> m_phum;
+    bool m_fSpeedEffects = true; // copy of "SpeedEffects"
     unsigned short m_keyThrustUp;
     bool m_fThrustKeysByPosition = true;
     unsigned short m_keyThrustDown;
@@ -195,8 +200,8 @@ private:
     std::unique_ptr<ParJob> m_pparJob; // the pilot's copy of the game, or null
     std::unique_ptr<ControlsCard> m_pstartCard;
     uint64_t m_usStartCount = 0; // of the count still to run
-    int m_startCountShown = 0;   // the number m_pcountOverlay shows
-    std::unique_ptr<Overlay> m_pcountOverlay;
+    int m_startCountShown = 0;   // the number m_pcountCard shows
+    std::unique_ptr<ControlsCard> m_pcountCard;
     int m_iPracticeGate = 0;                       // of the race running
     int m_iPracticeNext = 0;                       // of the next race started
     std::unique_ptr<ControlsCard> m_ppracticeCard; // says the run is not recorded, all through it

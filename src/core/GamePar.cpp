@@ -7,7 +7,6 @@
 #include "core/ParJob.h"
 #include "core/RaceSession.h"
 #include "core/ReplayDriver.h"
-#include "gfx/Overlay.h"
 #include "menus/ControlsCard.h"
 #include "menus/Menu.h"
 #include "menus/MenuText.h"
@@ -68,17 +67,23 @@ void Game::RenderPar(int width, int height)
         m_pstartCard->Render(width, height);
     if (m_ppracticeCard != nullptr && m_state == kGameStateRacing)
         m_ppracticeCard->Render(width, height);
-    if (m_pcountOverlay != nullptr && m_state == kGameStateRacing) {
-        // Big, below the view's centre, where neither card nor the first gate stands.
-        m_pcountOverlay->FitToView(width, height);
-        int x, y, w, h;
-        m_pcountOverlay->GetDimensions(&x, &y, &w, &h);
-        m_pcountOverlay->MoveTo((width - w) / 2, int(float(height) * 0.58f));
-        m_pcountOverlay->Render(width, height);
-    }
+    // Large, below the view's centre, where neither card nor the first gate stands.
+    if (m_pcountCard != nullptr && m_state == kGameStateRacing)
+        m_pcountCard->Render(width, height);
 }
 
 double Game::m_startCountSeconds = Game::kStartCountSeconds;
+
+namespace {
+// Four times the cards' own.
+const int kCountFontSize = 80;
+} // namespace
+
+int Game::GetPracticeGateOffered() const
+{
+    const int iGate = m_iPracticeGate > 0 ? m_iPracticeGate : m_puniverse->CountGatesTouched() + 1;
+    return std::clamp(iGate, 2, kRaceGateCount);
+}
 
 void Game::SetStartCountSeconds(double seconds) { m_startCountSeconds = seconds > 0.0 ? seconds : 0.0; }
 
@@ -92,14 +97,10 @@ bool Game::TickStartCount(uint64_t dtUs)
     const int shown = m_usStartCount == 0 ? 0 : int((m_usStartCount + 999999) / 1000000);
     if (shown != m_startCountShown) {
         m_startCountShown = shown;
-        m_pcountOverlay.reset();
-        if (shown > 0) {
-            m_pcountOverlay = std::make_unique<Overlay>(0, 0, knMenuFontSize * 4, kszMenuFont);
-            m_pcountOverlay->SetString(std::to_string(shown).c_str());
-            m_pcountOverlay->SetBorderColor(0.0f, 0.0f, 0.0f, 0.0f);
-            m_pcountOverlay->SetBgColor(0.0f, 0.0f, 0.0f, 0.0f);
-            m_pcountOverlay->SetTextColor(1.0f, 0.85f, 0.35f, 1.0f);
-        }
+        m_pcountCard.reset();
+        if (shown > 0)
+            m_pcountCard = std::make_unique<ControlsCard>(std::vector<std::string>{std::to_string(shown)}, 1, 0.56f,
+                                                          kCountFontSize);
     }
     // The tick that ends the count still leaves the world alone: the race's
     // first step is the next frame's whole step.

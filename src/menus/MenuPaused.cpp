@@ -10,7 +10,6 @@
 #include "menus/MenuText.h"
 #include "menus/ParText.h"
 #include "platform/KeyCodes.h"
-#include "world/Universe.h"
 
 #include <string>
 #include <vector>
@@ -32,9 +31,7 @@ MenuPaused::MenuPaused()
     // From the gate the ship is heading for (or the one practised), so the
     // leg being flown is the one practised.
     if (Game::pGame != nullptr && !Game::pGame->IsReplaying()) {
-        const int practised = Game::pGame->GetPracticeGate();
-        const int next = Game::pGame->GetUniverse()->CountGatesTouched() + 1;
-        m_iPracticeGate = PracticeGateWithin(practised > 0 ? practised : next);
+        m_iPracticeGate = Game::pGame->GetPracticeGateOffered();
         SetItemText(kPractiseFromGate, PractiseFromGateText(m_iPracticeGate).c_str());
     }
 }

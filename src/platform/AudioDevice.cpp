@@ -15,7 +15,41 @@ const int kPeriodFrames = 1024;
 struct Voice {
     const AudioClip* pclip = nullptr; // null when free
     size_t next = 0;                  // the next sample to play
+    // A loop instead: where it stands and how far it moves a frame, in
+    // frames of the clip as 16.16 fixed point, and its level.
+    bool fLoop = false;
+    uint64_t pos = 0;
+    uint32_t step = 0;
+    int level = kAudioMixerMaxLevel;
 };
+
+const uint32_t kOneFrame = 1u << 16;
+
+uint32_t LoopStep(float rate) { return uint32_t(std::clamp(rate, 0.25f, 4.0f) * float(kOneFrame)); }
+
+// Adds framesNow frames of the loop, read at its rate between neighbouring
+// frames, to sum.
+void MixLoop(Voice* pvoice, int32_t* sum, int framesNow)
+{
+    const AudioClip& clip = *pvoice->pclip;
+    const uint64_t frames = clip.size() / kAudioChannels;
+    if (frames == 0)
+        return;
+    for (int i = 0; i < framesNow; ++i) {
+        const uint64_t at = pvoice->pos >> 16;
+        const uint64_t then = at + 1 < frames ? at + 1 : 0;
+        const int32_t frac = int32_t(pvoice->pos & (kOneFrame - 1));
+        for (int c = 0; c < kAudioChannels; ++c) {
+            const int32_t a = clip[size_t(at) * kAudioChannels + size_t(c)];
+            const int32_t b = clip[size_t(then) * kAudioChannels + size_t(c)];
+            const int32_t v = a + int32_t((int64_t(b - a) * frac) >> 16);
+            sum[i * kAudioChannels + c] += v * pvoice->level / kAudioMixerMaxLevel;
+        }
+        pvoice->pos += pvoice->step;
+        if ((pvoice->pos >> 16) >= frames)
+            pvoice->pos -= frames << 16;
+    }
+}
 
 // Everything the audio thread reads: changed only with the device locked.
 struct Mixer {
@@ -46,6 +80,10 @@ void MixPeriod(void*, Uint8* pb, int cb)
         for (Voice& voice : s_mixer.aVoices) {
             if (!voice.pclip)
                 continue;
+            if (voice.fLoop) {
+                MixLoop(&voice, sum, framesNow);
+                continue;
+            }
             const size_t count = std::min(voice.pclip->size() - voice.next, size_t(samplesNow));
             const int16_t* psample = voice.pclip->data() + voice.next;
             for (size_t i = 0; i < count; ++i)
@@ -124,7 +162,7 @@ int AudioStartClip(const AudioClip* pclip)
     DeviceLock lock;
     for (int i = 0; i < kAudioVoices; ++i) {
         if (!s_mixer.aVoices[i].pclip) {
-            s_mixer.aVoices[i] = Voice{pclip, 0};
+            s_mixer.aVoices[i] = Voice{pclip, 0, false, 0, 0, kAudioMixerMaxLevel};
             return i;
         }
     }
@@ -146,6 +184,33 @@ void AudioStopClip(int voice, const AudioClip* pclip)
     DeviceLock lock;
     if (s_mixer.aVoices[voice].pclip == pclip)
         s_mixer.aVoices[voice].pclip = nullptr;
+}
+
+int AudioStartLoop(const AudioClip* pclip, float rate, int level)
+{
+    if (!AudioDeviceReady() || !pclip || pclip->size() < size_t(kAudioChannels))
+        return -1;
+    DeviceLock lock;
+    for (int i = 0; i < kAudioVoices; ++i) {
+        Voice& voice = s_mixer.aVoices[i];
+        if (!voice.pclip) {
+            voice = Voice{pclip, 0, true, 0, LoopStep(rate), std::clamp(level, 0, kAudioMixerMaxLevel)};
+            return i;
+        }
+    }
+    return -1;
+}
+
+void AudioSetLoop(int voice, const AudioClip* pclip, float rate, int level)
+{
+    if (voice < 0 || voice >= kAudioVoices || !pclip || !AudioDeviceReady())
+        return;
+    DeviceLock lock;
+    Voice& playing = s_mixer.aVoices[voice];
+    if (playing.pclip == pclip && playing.fLoop) {
+        playing.step = LoopStep(rate);
+        playing.level = std::clamp(level, 0, kAudioMixerMaxLevel);
+    }
 }
 
 void AudioForgetClip(const AudioClip* pclip)

@@ -34,6 +34,12 @@ int AudioStartClip(const AudioClip* pclip);
 // taken by another since.
 bool AudioIsClipPlaying(int voice, const AudioClip* pclip);
 void AudioStopClip(int voice, const AudioClip* pclip);
+// Starts a clip that plays round and round, at rate times its own speed
+// (kept within 0.25 and 4) and a level of the mixer's scale, until stopped
+// with AudioStopClip: the voice, or -1 when every voice is busy.
+int AudioStartLoop(const AudioClip* pclip, float rate, int level);
+// A new rate and level for the loop that voice plays, when it plays that clip.
+void AudioSetLoop(int voice, const AudioClip* pclip, float rate, int level);
 // Silences every voice that plays the clip, before its owner frees it.
 void AudioForgetClip(const AudioClip* pclip);
 

@@ -83,6 +83,16 @@ void GameSoundSDL::Play()
     m_ivoice = AudioStartClip(m_pclip.get());
 }
 
+void GameSoundSDL::Loop(float rate, int level)
+{
+    if (!Load())
+        return;
+    if (IsPlaying())
+        AudioSetLoop(m_ivoice, m_pclip.get(), rate, level);
+    else
+        m_ivoice = AudioStartLoop(m_pclip.get(), rate, level);
+}
+
 void GameSoundSDL::Stop() { AudioStopClip(m_ivoice, m_pclip.get()); }
 
 bool GameSoundSDL::IsPlaying() const { return AudioIsClipPlaying(m_ivoice, m_pclip.get()); }

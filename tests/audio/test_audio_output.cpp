@@ -148,4 +148,48 @@ TEST_F(DeviceOutput, MusicLoopsWithoutAGapAtItsLevelAndStopsSilent)
     EXPECT_EQ(Rms(after), 0.0);
 }
 
+// Sign changes of the left channel a second: twice the tone's frequency.
+double CrossingsPerSecond(const std::vector<int16_t>& samples)
+{
+    size_t crossings = 0;
+    for (size_t i = 2; i < samples.size(); i += 2)
+        crossings += (samples[i - 2] < 0) != (samples[i] < 0);
+    return double(crossings) / (double(samples.size() / 2) / kAudioRate);
+}
+
+TEST_F(DeviceOutput, ALoopPlaysOnWithoutAGapAtItsRateAndLevelUntilStopped)
+{
+    // 0.25 s of 440 Hz is a whole number of cycles, so the loop joins smoothly.
+    ASSERT_TRUE(fixtures::WriteAiff(Sound("Hum.AIFF"), 0.25, 440.0));
+    GameSoundSDL hum("Hum.AIFF");
+    ASSERT_TRUE(hum.Load());
+    hum.Loop(1.0f, kAudioMixerMaxLevel);
+    Wait(0.15);
+    size_t from = DeviceBytes();
+    Wait(0.8); // across three ends of the clip
+    const std::vector<int16_t> full = DeviceSamplesSince(from);
+    ASSERT_GT(full.size(), size_t(0.6 * kAudioRate) * 2);
+    EXPECT_TRUE(hum.IsPlaying());
+    EXPECT_LE(LongestQuietRun(full, 500), size_t(4));
+    EXPECT_NEAR(CrossingsPerSecond(full), 2 * 440.0, 20.0);
+
+    // Half as fast again and at half the level: a fifth up, half as loud.
+    hum.Loop(1.5f, kAudioMixerMaxLevel / 2);
+    Wait(0.15);
+    from = DeviceBytes();
+    Wait(0.6);
+    const std::vector<int16_t> faster = DeviceSamplesSince(from);
+    EXPECT_EQ(AudioPlayingEffectCount(), 1); // the same voice, not a second
+    EXPECT_NEAR(CrossingsPerSecond(faster), 2 * 660.0, 30.0);
+    EXPECT_NEAR(Rms(faster) / Rms(full), 0.5, 0.05);
+    EXPECT_LE(LongestQuietRun(faster, 250), size_t(4));
+
+    hum.Stop();
+    Wait(0.15);
+    from = DeviceBytes();
+    Wait(0.3);
+    EXPECT_EQ(Rms(DeviceSamplesSince(from)), 0.0);
+    EXPECT_FALSE(hum.IsPlaying());
+}
+
 } // namespace
