@@ -282,7 +282,18 @@ private:
         return DistSquared(start.pos, end.pos) < kStallDistance * kStallDistance ? kStallCost : 0.0f;
     }
 
-    static float Crowding(float nearest) { return kCrowdingCost * (1.0f - std::max(0.0f, nearest) / kFlightMargin); }
+    float Crowding(float nearest) const
+    {
+        return m_fPushing ? 0.0f : kCrowdingCost * (1.0f - std::max(0.0f, nearest) / kFlightMargin);
+    }
+
+public:
+    // Pushing on: the room kept from the rocks costs nothing, and standing
+    // still is no choice (a ship that keeps its room by waiting waits forever).
+    void SetPushing(bool fPushing) { m_fPushing = fPushing; }
+    bool IsPushing() const { return m_fPushing; }
+
+private:
 
     float Progress(const SimShip& ship, int gate, int point) const
     {
@@ -313,6 +324,7 @@ private:
     const TQ3Vector3D* m_aptGate;
     ShipLimits m_limits;
     PointerRange m_range;
+    bool m_fPushing = false;
 };
 
 } // namespace
@@ -340,7 +352,7 @@ void ParPilot::Fly(ParFlight* pflight, double limitSeconds)
     const PilotField field(universe);
     PilotRoute route;
     PlanPilotRoute(field, aptCourse, Universe::kWaypointCount + 1, &route);
-    const Flight flight(field, route, aptCourse + 1, limits);
+    Flight flight(field, route, aptCourse + 1, limits);
     // The furthest the ship has come along its line, and when; a flight that
     // gains nothing for a while plans again from where it is.
     float arcBest = 0.0f;
@@ -369,7 +381,7 @@ void ParPilot::Fly(ParFlight* pflight, double limitSeconds)
     bool fRefused = false;
     bool fEscaping = false, fDecide = false;
     TQ3Vector3D escapeWay = {0.0f, 0.0f, 0.0f};
-    uint64_t tickEscape = 0;
+    uint64_t tickEscape = 0, tickPushUntil = 0;
     pflight->ghost = GhostPath();
     for (uint64_t tick = 0; !universe.IsRaceFinished() && universe.GetTimeElapsed() < limitSeconds; ++tick) {
         SimShip now = {ship.m_pos, ship.m_rotation, ship.m_speed};
@@ -397,12 +409,16 @@ void ParPilot::Fly(ParFlight* pflight, double limitSeconds)
             if (fEscaping) {
                 tickEscape = tick;
             } else {
+                // Stuck in the open (or no way off found): press on for a while.
+                if (now.speed < kAlignSpeed)
+                    tickPushUntil = tick + kStuckTicks;
                 ReplanToGate(field, now.pos, gate, &route);
                 point = 0;
                 arcBest = 0.0f;
                 tickBest = tick;
             }
         }
+        flight.SetPushing(tick < tickPushUntil);
         if (fEscaping) {
             const TQ3Vector3D aim = {now.pos.x + escapeWay.x * 2.0f, now.pos.y + escapeWay.y * 2.0f,
                                      now.pos.z + escapeWay.z * 2.0f};
@@ -422,7 +438,7 @@ void ParPilot::Fly(ParFlight* pflight, double limitSeconds)
             float athrottle[3] = {current, GameThrottleStep(current, true), GameThrottleStep(current, false)};
             float best = -kFinishScore;
             for (int level = 0; level < 3; ++level) {
-                if (level > 0 && athrottle[level] == current)
+                if ((level > 0 && athrottle[level] == current) || (flight.IsPushing() && athrottle[level] == 0.0f))
                     continue;
                 Choice follow;
                 follow.throttle = athrottle[level];
