@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "audio/EngineHum.h"
 
-#include "platform/AssetFiles.h"
+#include "sys/AssetFiles.h"
 
 #include <algorithm>
 #include <cmath>

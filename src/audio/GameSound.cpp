@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "audio/GameSound.h"
 
-#include "platform/GameSoundSDL.h"
+#include "audio/EffectPlayer.h"
+#include "audio/Mixer.h"
 #include "settings/GameSettings.h"
 #include "settings/SettingKeys.h"
 
@@ -15,7 +16,7 @@ bool s_fSwitchSettled = false;
 }
 
 GameSound::GameSound(const char* name)
-    : m_psound(std::make_unique<GameSoundSDL>(name))
+    : m_psound(std::make_unique<EffectPlayer>(name))
 {
     ApplyStoredSwitch();
 }
@@ -36,7 +37,7 @@ void GameSound::Loop(float rate, float level)
         m_psound->Stop();
         return;
     }
-    m_psound->Loop(rate, int(std::lround(std::clamp(level, 0.0f, 1.0f) * float(kAudioMixerMaxLevel))));
+    m_psound->Loop(rate, int(std::lround(std::clamp(level, 0.0f, 1.0f) * float(Mixer::kMaxLevel))));
 }
 
 void GameSound::Stop() { m_psound->Stop(); }

@@ -7,16 +7,16 @@
 #include "core/GameEvent.h"
 #include "core/ParJob.h"
 #include "core/RaceSession.h"
-#include "core/ReplayDriver.h"
+#include "pilot/ReplayDriver.h"
 #include "menus/ControlsCard.h"
 #include "menus/Menu.h"
 #include "menus/MenuGame.h"
-#include "platform/AssetFiles.h"
-#include "platform/Clock.h"
+#include "sys/AssetFiles.h"
+#include "sys/Clock.h"
 #include "platform/Keyboard.h"
 #include "platform/Gamepads.h"
-#include "platform/KeyCodes.h"
-#include "platform/Log.h"
+#include "sys/KeyCodes.h"
+#include "sys/Log.h"
 #include "platform/Memory.h"
 #include "race/FieldCode.h"
 #include "race/RaceTime.h"
@@ -24,6 +24,7 @@
 #include "settings/SettingKeys.h"
 #include "world/Camera.h"
 #include "world/Universe.h"
+#include "world/Throttle.h"
 
 #include <GL/gl.h>
 
@@ -129,14 +130,19 @@ Game::Game(int width, int height)
     m_psndFanfare = std::make_unique<GameSound>(Asset::kFanfareSound.szName);
     m_psndControls = std::make_unique<GameSound>(Asset::kControlsSound.szName);
     m_phum = std::make_unique<EngineHum>();
+    m_apsndWorld[int(WorldSound::kWham)] = std::make_unique<GameSound>(Asset::kWhamSound.szName);
+    m_apsndWorld[int(WorldSound::kAttention)] = std::make_unique<GameSound>(Asset::kAttentionSound.szName);
+    m_apsndWorld[int(WorldSound::kWarning)] = std::make_unique<GameSound>(Asset::kWarningSound.szName);
+    SetWorldSoundPlayer(&Game::PlayWorldSoundOf, this);
     // The menus' backdrop is a fresh field each run.
-    m_puniverse = std::make_unique<Universe>(NewRaceSeed());
+    NewWorld(NewRaceSeed());
     SwitchToState(kGameStateMenu);
     m_psndFanfare->Play();
 }
 
 Game::~Game()
 {
+    SetWorldSoundPlayer(nullptr, nullptr);
     DropReplay();
     m_pautopilotDriver.reset();
     m_pautopilot.reset();
@@ -227,6 +233,19 @@ void Game::SwitchToState(GameState state)
     }
 }
 
+void Game::NewWorld(uint32_t seed)
+{
+    m_puniverse = std::make_unique<Universe>(seed);
+    m_puniverse->SetRaceFinishedHook(&Game::WorldFinishedRace, this);
+}
+
+void Game::WorldFinishedRace(void* pgame) { static_cast<Game*>(pgame)->SwitchToState(kGameStateRaceOver); }
+
+void Game::PlayWorldSoundOf(void* pgame, WorldSound sound)
+{
+    static_cast<Game*>(pgame)->m_apsndWorld[int(sound)]->Play();
+}
+
 void Game::StartRace()
 {
     // A replay plays once; starting again from its end is a new race.
@@ -253,7 +272,7 @@ void Game::StartRace()
     // The rival run stays only while its own field is raced.
     if (m_prival && (m_preplay || m_prival->seed != m_seedRace || m_prival->settings != m_settingsRace))
         m_prival.reset();
-    m_puniverse = std::make_unique<Universe>(m_seedRace);
+    NewWorld(m_seedRace);
     m_iPracticeGate = m_preplay == nullptr ? m_iPracticeNext : 0;
     m_iPracticeNext = 0;
     if (m_iPracticeGate > 0)

@@ -3,6 +3,7 @@
 
 #include "platform/InputEvent.h"
 #include "race/FieldSettings.h"
+#include "world/WorldSounds.h"
 
 #include <cstdint>
 #include <string>
@@ -142,6 +143,12 @@ public:
     double GetLastFrameTime() const { return m_dtLast; }
 
 private:
+    // Makes the game's world: it ends the race when the world reports its
+    // last gate touched.
+    void NewWorld(uint32_t seed);
+    static void WorldFinishedRace(void* pgame);
+    static void PlayWorldSoundOf(void* pgame, WorldSound sound);
+
     void ChangeThrottle(bool fUp);
     void PauseRace();
     // A game-controller button in a race; false when it means nothing there.
@@ -155,6 +162,7 @@ private:
     std::unique_ptr<GameSound> m_psndControls;
     std::unique_ptr<EngineHum> m_phum;
     bool m_fSpeedEffects = true; // copy of "SpeedEffects"
+    std::unique_ptr<GameSound> m_apsndWorld[kWorldSoundCount]; // by WorldSound
     unsigned short m_keyThrustUp;
     bool m_fThrustKeysByPosition = true;
     unsigned short m_keyThrustDown;
@@ -250,9 +258,6 @@ void GameTurnDemand(int x, int y, int width, int height, double sensitivity, flo
 // deflection (each axis -1 to 1, y upward) stands for: the centre at rest,
 // the view's edges at full deflection.
 void GameStickToPointer(float xStick, float yStick, int width, int height, int* px, int* py);
-
-// One throttle step of a fifth up or down from v, kept within 0 and 1.
-float GameThrottleStep(float v, bool fUp);
 
 // The race time in whole seconds, truncated toward zero.
 int GameRaceSeconds(double timeElapsed);

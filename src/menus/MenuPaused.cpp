@@ -9,7 +9,7 @@
 #include "menus/MenuCommon.h"
 #include "menus/MenuText.h"
 #include "menus/ParText.h"
-#include "platform/KeyCodes.h"
+#include "sys/KeyCodes.h"
 
 #include <string>
 #include <vector>

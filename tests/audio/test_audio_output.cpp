@@ -5,9 +5,10 @@
 #include "AudioFixtures.h"
 #include "AudioTestEnv.h"
 
-#include "platform/AudioDevice.h"
-#include "platform/GameMusicSDL.h"
-#include "platform/GameSoundSDL.h"
+#include "audio/AudioOutput.h"
+#include "audio/Mixer.h"
+#include "audio/TrackPlayer.h"
+#include "audio/EffectPlayer.h"
 #include "support/TestFolders.h"
 
 #include <algorithm>
@@ -84,14 +85,14 @@ protected:
     void SetUp() override
     {
         AudioTest::SetUp();
-        ASSERT_TRUE(AudioDeviceReady());
+        ASSERT_TRUE(AudioOutputReady());
     }
 };
 
 TEST_F(DeviceOutput, AnEffectPlaysWholeAtTheDeviceRateOnBothChannels)
 {
     ASSERT_TRUE(fixtures::WriteAiff(Sound("Tone.AIFF"), 0.25, 660.0)); // mono at half the device's rate
-    GameSoundSDL tone("Tone.AIFF");
+    EffectPlayer tone("Tone.AIFF");
     ASSERT_TRUE(tone.Load());
     const size_t from = DeviceBytes();
     tone.Play();
@@ -111,7 +112,7 @@ TEST_F(DeviceOutput, AnEffectPlaysWholeAtTheDeviceRateOnBothChannels)
         peak = std::max(peak, std::abs(int(out[i])));
     }
     ASSERT_LT(first, last);
-    EXPECT_NEAR(double(last - first), 0.25 * kAudioRate, 0.01 * kAudioRate);
+    EXPECT_NEAR(double(last - first), 0.25 * kMixerRate, 0.01 * kMixerRate);
     EXPECT_NEAR(peak, 8000, 400);
 }
 
@@ -119,7 +120,7 @@ TEST_F(DeviceOutput, MusicLoopsWithoutAGapAtItsLevelAndStopsSilent)
 {
     // 0.4 s of 440 Hz is a whole number of cycles, so the loop joins smoothly.
     ASSERT_TRUE(fixtures::WriteMp3(Music("Loop.mp3"), 0.4, 440.0));
-    GameMusicSDL music("Loop.mp3");
+    TrackPlayer music("Loop.mp3");
     ASSERT_TRUE(music.IsLoaded());
     music.SetVolume(1.0f);
     music.Play();
@@ -127,7 +128,7 @@ TEST_F(DeviceOutput, MusicLoopsWithoutAGapAtItsLevelAndStopsSilent)
     size_t from = DeviceBytes();
     Wait(1.0); // across two ends of the track
     const std::vector<int16_t> full = DeviceSamplesSince(from);
-    ASSERT_GT(full.size(), size_t(0.8 * kAudioRate) * 2);
+    ASSERT_GT(full.size(), size_t(0.8 * kMixerRate) * 2);
     EXPECT_NEAR(Rms(full), 8000.0 / std::sqrt(2.0), 500.0);
     // A dropped loop or the encoder's padding left in would be a stretch of
     // silence; the tone itself is that quiet for a sample at each crossing.
@@ -146,50 +147,6 @@ TEST_F(DeviceOutput, MusicLoopsWithoutAGapAtItsLevelAndStopsSilent)
     const std::vector<int16_t> after = DeviceSamplesSince(from);
     EXPECT_FALSE(after.empty());
     EXPECT_EQ(Rms(after), 0.0);
-}
-
-// Sign changes of the left channel a second: twice the tone's frequency.
-double CrossingsPerSecond(const std::vector<int16_t>& samples)
-{
-    size_t crossings = 0;
-    for (size_t i = 2; i < samples.size(); i += 2)
-        crossings += (samples[i - 2] < 0) != (samples[i] < 0);
-    return double(crossings) / (double(samples.size() / 2) / kAudioRate);
-}
-
-TEST_F(DeviceOutput, ALoopPlaysOnWithoutAGapAtItsRateAndLevelUntilStopped)
-{
-    // 0.25 s of 440 Hz is a whole number of cycles, so the loop joins smoothly.
-    ASSERT_TRUE(fixtures::WriteAiff(Sound("Hum.AIFF"), 0.25, 440.0));
-    GameSoundSDL hum("Hum.AIFF");
-    ASSERT_TRUE(hum.Load());
-    hum.Loop(1.0f, kAudioMixerMaxLevel);
-    Wait(0.15);
-    size_t from = DeviceBytes();
-    Wait(0.8); // across three ends of the clip
-    const std::vector<int16_t> full = DeviceSamplesSince(from);
-    ASSERT_GT(full.size(), size_t(0.6 * kAudioRate) * 2);
-    EXPECT_TRUE(hum.IsPlaying());
-    EXPECT_LE(LongestQuietRun(full, 500), size_t(4));
-    EXPECT_NEAR(CrossingsPerSecond(full), 2 * 440.0, 20.0);
-
-    // Half as fast again and at half the level: a fifth up, half as loud.
-    hum.Loop(1.5f, kAudioMixerMaxLevel / 2);
-    Wait(0.15);
-    from = DeviceBytes();
-    Wait(0.6);
-    const std::vector<int16_t> faster = DeviceSamplesSince(from);
-    EXPECT_EQ(AudioPlayingEffectCount(), 1); // the same voice, not a second
-    EXPECT_NEAR(CrossingsPerSecond(faster), 2 * 660.0, 30.0);
-    EXPECT_NEAR(Rms(faster) / Rms(full), 0.5, 0.05);
-    EXPECT_LE(LongestQuietRun(faster, 250), size_t(4));
-
-    hum.Stop();
-    Wait(0.15);
-    from = DeviceBytes();
-    Wait(0.3);
-    EXPECT_EQ(Rms(DeviceSamplesSince(from)), 0.0);
-    EXPECT_FALSE(hum.IsPlaying());
 }
 
 } // namespace

@@ -4,7 +4,7 @@
 // again.
 #include "core/Game.h"
 #include "core/RaceSession.h"
-#include "core/ReplayDriver.h"
+#include "pilot/ReplayDriver.h"
 #include "race/FieldSettings.h"
 #include "race/RaceTime.h"
 #include "race/Replay.h"

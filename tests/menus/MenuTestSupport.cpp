@@ -2,8 +2,8 @@
 #include "MenuTestSupport.h"
 
 #include "core/GameEvent.h"
-#include "gfx/Overlay.h"
-#include "platform/Host.h"
+#include "text/Overlay.h"
+#include "sys/Host.h"
 #include "settings/GameSettings.h"
 #include "settings/SettingKeys.h"
 #include "audio/GameSound.h"
@@ -19,6 +19,7 @@ void MenuTest::SetUp()
 {
     m_pharness = std::make_unique<GameHarness>(kWidth, kHeight);
     ASSERT_TRUE(m_pharness->GL()->IsValid());
+    m_pcaught = std::make_unique<rendertest::GLErrorCatcher>();
     Menu::ClearCurrent();
     Menu::SetKeysLead(false); // each test starts as if the pointer moved last
 }
@@ -26,6 +27,9 @@ void MenuTest::SetUp()
 void MenuTest::TearDown()
 {
     Menu::ClearCurrent();
+    if (m_pcaught != nullptr)
+        m_pcaught->ExpectNone();
+    m_pcaught.reset();
     m_pharness.reset();
     // A race the game started may have set its field's settings for the run.
     GameSettings::ClearRunOverrides();
