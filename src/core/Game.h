@@ -161,7 +161,7 @@ private:
     std::unique_ptr<GameSound> m_psndFanfare;
     std::unique_ptr<GameSound> m_psndControls;
     std::unique_ptr<EngineHum> m_phum;
-    bool m_fSpeedEffects = true; // copy of "SpeedEffects"
+    bool m_fSpeedEffects = true;                               // copy of "SpeedEffects"
     std::unique_ptr<GameSound> m_apsndWorld[kWorldSoundCount]; // by WorldSound
     unsigned short m_keyThrustUp;
     bool m_fThrustKeysByPosition = true;

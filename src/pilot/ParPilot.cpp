@@ -294,7 +294,6 @@ public:
     bool IsPushing() const { return m_fPushing; }
 
 private:
-
     float Progress(const SimShip& ship, int gate, int point) const
     {
         if (gate >= Universe::kWaypointCount)

@@ -291,7 +291,7 @@ TEST(GameAssets, EveryEffectAndTrackLoads)
 {
     const AssetFile effects[] = {Asset::kFanfareSound,   Asset::kControlsSound, Asset::kWhamSound,
                                  Asset::kAttentionSound, Asset::kRolloverSound, Asset::kClickSound,
-                                 Asset::kWarningSound, Asset::kEngineHumSound};
+                                 Asset::kWarningSound,   Asset::kEngineHumSound};
     for (const AssetFile& effect : effects)
         EXPECT_TRUE(EffectPlayer(effect.szName).Load()) << effect.szName;
     for (const GameMusic::Track& track : GameMusic::aMusicFile) {

@@ -106,7 +106,9 @@ TEST(Mixer, ALoopPlaysAtItsRateAndLevel)
     } cases[] = {
         {"as it is", 1.0f, Mixer::kMaxLevel, {0, 100, 200, 300, 0, 100}},
         {"twice as fast", 2.0f, Mixer::kMaxLevel, {0, 200, 0, 200, 0}},
-        {"half as fast, between frames and across the end", 0.5f, Mixer::kMaxLevel,
+        {"half as fast, between frames and across the end",
+         0.5f,
+         Mixer::kMaxLevel,
          {0, 50, 100, 150, 200, 250, 300, 150, 0, 50}},
         {"at half the level", 1.0f, Mixer::kMaxLevel / 2, {0, 50, 100, 150, 0}},
         {"faster than the most it takes", 9.0f, Mixer::kMaxLevel, {0, 0, 0}},

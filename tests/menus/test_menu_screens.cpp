@@ -158,7 +158,8 @@ TEST_F(MenuScreens, OnlyTheActionsLightUp)
     const std::map<std::string, std::set<int>> reacting = {
         {"MenuMain", AllItems(MenuMain::kcItems)},
         {"MenuPaused",
-         {MenuPaused::kContinueRace, MenuPaused::kMainMenu, MenuPaused::kRaceFieldAgain, MenuPaused::kPractiseFromGate}},
+         {MenuPaused::kContinueRace, MenuPaused::kMainMenu, MenuPaused::kRaceFieldAgain,
+          MenuPaused::kPractiseFromGate}},
         {"MenuEndGame", {MenuEndGame::kRestartRace, MenuEndGame::kMainMenu, MenuEndGame::kRaceFieldAgain}},
         {"MenuFastestTimes", {MenuFastestTimes::kClearTimes, MenuFastestTimes::kMainMenu}},
         {"MenuOptions", AllItems(MenuOptions::kcItems)},
