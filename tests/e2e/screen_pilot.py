@@ -140,7 +140,7 @@ def gate_text_signature(frame):
         for x in range(x0, x1):
             r, g, b = frame.rgb(x, y)
             # The read-out's lavender, not the white and yellow of stars.
-            bits.append(r + g + b > 420 and b > r + 25)
+            bits.append(r > 140 and b > r + 35 and abs(r - g) < 8)
     return bits
 
 
@@ -162,6 +162,7 @@ class Pilot:
         self.signature = None
         self.pending = None
         self.held = 0
+        self.seen = []
         self.open_sky = None
         self.view = None
         self.view_since = 0.0
@@ -196,16 +197,19 @@ class Pilot:
         # Stars and rocks pass behind the read-out's text; its own change is
         # a new text that holds for a while and differs in many pixels.
         signature = gate_text_signature(frame)
-        if self.pending is not None and differing(signature, self.pending) <= 6:
+        if self.pending is not None and differing(signature, self.pending) <= 1:
             self.held += 1
         else:
             self.pending = signature
             self.held = 0
         if self.held == 8:
+            # The count only rises: each text is new, unlike any seen before.
             if self.signature is None:
+                self.seen.append(self.pending)
                 self.signature = self.pending
-            elif differing(self.pending, self.signature) > 10:
+            elif all(differing(self.pending, old) > 3 for old in self.seen) and sum(self.pending) > 12:
                 self.gates += 1
+                self.seen.append(self.pending)
                 self.signature = self.pending
 
     def step(self, frame, now):
