@@ -50,8 +50,6 @@ public:
     void ParFound(const FieldPar& par);
     // The code the pilot's copy of the game is given: the field and its density.
     std::string ParFieldCode() const;
-    // The pilot's recording of this field, in the replays folder.
-    std::string ParReplayPath() const;
     bool HasBest() const { return m_fHasBest; }
     const FieldRecord& GetBest() const { return m_best; }
     // The recording so far (complete once the race is finished).
@@ -76,7 +74,8 @@ private:
     bool m_fParAsked = false;
     int m_ghostChoice = 0; // the "Ghost" setting when the race began
 
-    // Hands the par's splits and, when chosen, its ghost to the world.
+    // Hands the par's splits, its path for the racing line and, when chosen,
+    // its ghost to the world.
     void ApplyPar();
 
     bool RivalFinished() const;

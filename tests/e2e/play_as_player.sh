@@ -163,17 +163,7 @@ click_item 13 1 $kb_top
 click_item 3
 shot before_quit
 click_item 6 0
-status=""
-for _ in $(seq 100); do
-    if ! kill -0 "$game_pid" 2>/dev/null; then
-        wait "$game_pid"
-        status=$?
-        break
-    fi
-    sleep 0.1
-done
-game_pid_was=$game_pid
-game_pid=""
+wait_for_game_exit
 if [ "$status" = "0" ]; then
     pass "Quit ends the game with exit code 0"
 elif [ -z "$status" ]; then
