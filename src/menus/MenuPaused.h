@@ -5,7 +5,7 @@
 
 #include <string>
 
-// Over the frozen race: the three actions, the field's code, the controls
+// Over the frozen race: the four actions, the field's code, the controls
 // card and the field's par medals.
 class MenuPaused : public Menu {
 public:
@@ -14,8 +14,9 @@ public:
         kContinueRace,
         kMainMenu,
         kRaceFieldAgain,
-        kFieldLine = kRaceFieldAgain + 2, // under a spacer
-        kFirstCardLine = kFieldLine + 2,  // under a spacer
+        kPractiseFromGate,                  // Left and Right choose the gate
+        kFieldLine = kPractiseFromGate + 2, // under a spacer
+        kFirstCardLine = kFieldLine + 2,    // under a spacer
         kParLine = kFirstCardLine + kcCardLines,
         kBoardLine, // the field's world best and the player's rank, when known
         kcItems
@@ -25,6 +26,8 @@ public:
     ~MenuPaused() override;
     bool MouseUp(int iItem) override;
     bool DoesItemReactToMouse(int iItem) const override;
+    bool KeyDown(unsigned short ch) override;
+    int GetPracticeGate() const { return m_iPracticeGate; }
     // The column stands above the cockpit, so the controls card under the
     // items never covers the frozen clock and gauges.
     void Reposition(int width, int height) override;
@@ -32,5 +35,6 @@ public:
     void Render(int width, int height) override;
 
 private:
+    int m_iPracticeGate = 0; // 2 to 8; 0 while a replay plays
     std::string m_boardLine;
 };

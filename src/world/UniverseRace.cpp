@@ -20,6 +20,13 @@ bool Universe::GetGhostPosition(TQ3Vector3D* ppos) const
     return m_pghost->PositionAt(m_timeElapsed, &ppos->x, &ppos->y, &ppos->z);
 }
 
+bool Universe::GetGhostPositionAt(double seconds, TQ3Vector3D* ppos) const
+{
+    if (m_pghost == nullptr)
+        return false;
+    return m_pghost->PositionAt(seconds, &ppos->x, &ppos->y, &ppos->z);
+}
+
 void Universe::GateTouched(int iGate)
 {
     // Each gate counts once, in order (the finished race's parked gate too).
@@ -28,6 +35,20 @@ void Universe::GateTouched(int iGate)
     // The clock before this tick's step, like the finish time.
     m_atimeGate[iGate] = m_timeElapsed;
     ++m_cGatesTouched;
+}
+
+bool Universe::StartFromGate(int iGate)
+{
+    if (iGate < 1 || iGate > kWaypointCount - 1 || m_cGatesTouched != 0 || m_timeElapsed != 0.0)
+        return false;
+    for (int i = 0; i < iGate; ++i)
+        GateTouched(i);
+    const TQ3Vector3D& from = m_aptWaypoint[iGate - 1];
+    const TQ3Vector3D& to = m_aptWaypoint[iGate];
+    m_pcamera->Body::MoveTo(from);
+    m_pcamera->TurnToFace(to.x, to.y, to.z);
+    ActivateWaypoint(iGate);
+    return true;
 }
 
 bool Universe::GetGhostGap(double* pseconds) const

@@ -100,7 +100,8 @@ card_region="0 $((H / 4 - 10)) $W 70"
     fail "no goal on the card: $(amber race1 $card_region) amber pixels"
 [ "$(amber race1 0 $((H / 4 + 80)) $W $((H / 2)))" -gt 40 ] && pass "the gate marker shows" ||
     fail "no gate marker: $(amber race1 0 $((H / 4 + 80)) $W $((H / 2))) amber pixels"
-sleep 2.2
+# The clock starts after the count of three.
+sleep 3.5
 shot race2
 same_region race1 $clock_region race2 && fail "the race clock does not run"
 

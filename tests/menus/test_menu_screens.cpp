@@ -159,7 +159,9 @@ TEST_F(MenuScreens, OnlyTheActionsLightUp)
     // Each screen the walk finds needs its line here.
     const std::map<std::string, std::set<int>> reacting = {
         {"MenuMain", AllItems(MenuMain::kcItems)},
-        {"MenuPaused", {MenuPaused::kContinueRace, MenuPaused::kMainMenu, MenuPaused::kRaceFieldAgain}},
+        {"MenuPaused",
+         {MenuPaused::kContinueRace, MenuPaused::kMainMenu, MenuPaused::kRaceFieldAgain,
+          MenuPaused::kPractiseFromGate}},
         {"MenuEndGame", {MenuEndGame::kRestartRace, MenuEndGame::kMainMenu, MenuEndGame::kRaceFieldAgain}},
         {"MenuFastestTimes", {MenuFastestTimes::kClearTimes, MenuFastestTimes::kMainMenu}},
         {"MenuOptions", AllItems(MenuOptions::kcItems)},
@@ -185,6 +187,8 @@ TEST_F(MenuScreens, OnlyTheActionsLightUp)
             ASSERT_LE(precords->GetRecordCount(), MenuRecords::kRowsPerPage);
             for (int iRow = 0; iRow < precords->GetRecordCount(); ++iRow)
                 expected.insert(MenuRecords::kiFirstRow + iRow);
+            if (precords->GetRecordCount() > 0)
+                expected.insert(MenuRecords::kiPractise);
         }
         for (int i = 0; i < pmenu->GetItemCount(); ++i) {
             const int cHover = Menu::CountHoverSounds();
@@ -243,7 +247,11 @@ TEST_F(MenuScreens, SettingsCyclesStoreAndShowEachLevel)
         // The ghost of the best run, of the par run, or none.
         {false, MenuGraphics::kGhost, SettingKey::kGhost, true, -1000, "BEST", {{2, "PAR"}, {0, "OFF"}, {1, "BEST"}}},
         {false, MenuGraphics::kGhost, SettingKey::kGhost, true, 7, "PAR", {{0, "OFF"}}},
-        {false, MenuGraphics::kShipLight, SettingKey::kShipLight, true, -1000, "OFF", {{1, "ON"}, {0, "OFF"}}},
+        // A new player's ship is lit; a stored OFF stays.
+        {false, MenuGraphics::kShipLight, SettingKey::kShipLight, true, -1000, "ON", {{0, "OFF"}, {1, "ON"}}},
+        {false, MenuGraphics::kShipLight, SettingKey::kShipLight, true, 0, "OFF", {{1, "ON"}}},
+        {false, MenuGraphics::kRacingLine, SettingKey::kRacingLine, true, -1000, "ON", {{0, "OFF"}, {1, "ON"}}},
+        {false, MenuGraphics::kSpeedEffects, SettingKey::kSpeedEffects, true, -1000, "ON", {{0, "OFF"}, {1, "ON"}}},
         {false, MenuGraphics::kShipLight, SettingKey::kShipLight, true, 3, "ON", {{0, "OFF"}}},
         {false,
          MenuGraphics::kRenderScale,
@@ -279,6 +287,8 @@ TEST_F(MenuScreens, SettingsCyclesStoreAndShowEachLevel)
                             : c.iItem == MenuGraphics::kAsteroidDetail ? detail
                             : c.iItem == MenuGraphics::kGhost          ? "Ghost:  "
                             : c.iItem == MenuGraphics::kRenderScale    ? "Render Scale:  "
+                            : c.iItem == MenuGraphics::kRacingLine     ? "Racing Line:  "
+                            : c.iItem == MenuGraphics::kSpeedEffects   ? "Speed Effects:  "
                                                                        : "Ship Light:  ";
         EXPECT_EQ(ItemText(c.iItem), std::string(label) + c.shownFirst) << c.key << " from " << c.start;
         MoveOnto(c.iItem);
@@ -301,10 +311,11 @@ TEST_F(MenuScreens, SettingsCyclesStoreAndShowEachLevel)
 TEST_F(MenuScreens, DensityTogglesTogetherWithTheNearFog)
 {
     Show(std::make_unique<MenuGraphics>());
-    EXPECT_EQ(ItemTexts(), (std::vector<std::string>{
-                               "View Distance:  NORMAL", "Asteroid Detail:  NORMAL", "Asteroid Density:  NORMAL", "",
-                               "Ghost:  BEST", "Ship Light:  OFF", "Gate Marker:  ON", "Danger Warning:  ON",
-                               "Split Colours:  GREEN/RED", "Render Scale:  AUTO", "Back to Options"}));
+    EXPECT_EQ(ItemTexts(), (std::vector<std::string>{"View Distance:  NORMAL", "Asteroid Detail:  NORMAL",
+                                                     "Asteroid Density:  NORMAL", "", "Ghost:  BEST", "Ship Light:  ON",
+                                                     "Gate Marker:  ON", "Danger Warning:  ON",
+                                                     "Split Colours:  GREEN/RED", "Render Scale:  AUTO",
+                                                     "Racing Line:  ON", "Speed Effects:  ON", "Back to Options"}));
     const struct {
         float density, fogLow;
         const char* shown;
