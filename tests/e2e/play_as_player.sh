@@ -112,10 +112,10 @@ sleep 2.2
 shot pause2
 same_region pause1 $clock_region pause2 && pass "the clock is frozen while paused" || fail "clock runs while paused"
 
-# The pause screen's eleven lines end above the cockpit (at 87 % of the
+# The pause screen's twelve lines end above the cockpit (at 87 % of the
 # height, less the 4-pixel margin and one 24-pixel box), so its column starts
 # higher than mid-height.
-pause_top=$((H * 87 / 100 - 4 - 40 * 10 - 24))
+pause_top=$((H * 87 / 100 - 4 - 40 * 11 - 24))
 
 # --- "Continue Race" resumes.
 click_item 0 0 $pause_top
