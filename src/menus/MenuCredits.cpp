@@ -30,6 +30,7 @@ static const char* const kaszCreditLines[MenuCredits::kcItems] = {
 MenuCredits::MenuCredits()
     : Menu(0, 0, kcItems, kszMenuFont, 13)
 {
+    SetTitle(N_("Credits"));
     for (int i = 0; i < kcItems; ++i) {
         if (kaszCreditLines[i]) {
             SetItemText(i, MenuString(kaszCreditLines[i]).c_str());

@@ -45,6 +45,8 @@ MenuEndGame::MenuEndGame(int secondsRace, const RaceResult& result)
     SetItemText(kRestartRace, MenuString("Restart Race").c_str());
     SetItemText(kMainMenu, MenuString("Main Menu").c_str());
     SetItemText(kRaceFieldAgain, MenuString("Race This Field Again").c_str());
+    SetItemText(kRetryField, MenuString("Retry This Field").c_str());
+    LightFirst(kRetryField);
     m_iBackItem = kMainMenu;
     std::string exact = MenuString("Exact Time: ") + FormatRaceTime(result.ms);
     if (result.fHadBest)
@@ -140,7 +142,18 @@ void MenuEndGame::Render(int width, int height)
     Menu::Render(width, height);
 }
 
-bool MenuEndGame::DoesItemReactToMouse(int iItem) const { return iItem >= kRestartRace && iItem <= kRaceFieldAgain; }
+bool MenuEndGame::DoesItemReactToMouse(int iItem) const
+{
+    return (iItem >= kRestartRace && iItem <= kRaceFieldAgain) || iItem == kRetryField;
+}
+
+bool MenuEndGame::KeyDown(unsigned short ch)
+{
+    if (ch == 0 || ch != GameSettings::GetUniCharParam(SettingKey::kKeyRetry))
+        return false;
+    RaceFieldAndClearMenu(m_seed, Game::pGame->GetRaceSettings());
+    return true;
+}
 
 bool MenuEndGame::MouseUp(int iItem)
 {
@@ -152,6 +165,7 @@ bool MenuEndGame::MouseUp(int iItem)
         BackToMainMenu();
         return true;
     case kRaceFieldAgain:
+    case kRetryField:
         RaceFieldAndClearMenu(m_seed, Game::pGame->GetRaceSettings());
         return true;
     default:

@@ -48,6 +48,7 @@ static const SettingRow kaGraphicsRows[] = {
 MenuGraphics::MenuGraphics()
     : Menu(0, 0, kcItems, kszMenuFont, knMenuFontSize)
 {
+    SetTitle(N_("Graphics"));
     SetSettingRows(kaGraphicsRows, int(std::size(kaGraphicsRows)));
     SetItemText(kBack, MenuString("Back to Options").c_str());
 }

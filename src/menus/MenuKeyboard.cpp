@@ -137,6 +137,7 @@ MenuKeyboard::MenuKeyboard()
     : Menu(0, 0, kcItems, kszMenuFont, knMenuFontSize),
       m_iItemAwaitingKey(-1)
 {
+    SetTitle(N_("Mouse, Keyboard"));
     for (const KeyItem& key : kakeyitem)
         SetStringForItem(key.iItem);
     SetSettingRows(kaKeyboardRows, int(std::size(kaKeyboardRows)));

@@ -35,6 +35,9 @@ MenuMain::MenuMain()
     SetBoxText(m_poverlayEntry.get(),
                N_("Vortlane is built from source, images, sounds and music included: the README tells more"));
 
+    // The game's name is no item: no box, and the titles' colour.
+    m_poverlayTitle->SetBorderColor(0, 0, 0, 0);
+    m_poverlayTitle->SetTextColor(1.0f, 0.85f, 0.35f, 1.0f);
     m_poverlayByline->SetBorderColor(0, 0, 0, 0);
     m_poverlayNews->SetBorderColor(0, 0, 0, 0);
     m_poverlayNews->SetTextColor(1.0f, 0.4f, 0.4f, 1.0f);

@@ -10,6 +10,7 @@
 MenuOptions::MenuOptions()
     : Menu(0, 0, kcItems, kszMenuFont, knMenuFontSize)
 {
+    SetTitle(N_("Options"));
     SetItemText(kGraphics, MenuString("Graphics").c_str());
     SetItemText(kMouseKeyboard, MenuString("Mouse, Keyboard").c_str());
     SetItemText(kSound, MenuString("Sound").c_str());

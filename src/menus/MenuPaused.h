@@ -15,6 +15,7 @@ public:
         kFieldLine = kRaceFieldAgain + 2, // under a spacer
         kFirstCardLine = kFieldLine + 2,  // under a spacer
         kParLine = kFirstCardLine + kcCardLines,
+        kRetryLine, // the retry key, but for a replay
         kcItems
     };
 

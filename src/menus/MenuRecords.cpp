@@ -55,6 +55,7 @@ MenuRecords::MenuRecords(const std::string& folder)
       m_store(folder.empty() ? RecordStore() : RecordStore(folder)),
       m_settings(FieldSettingsFromStore())
 {
+    SetTitle(N_("Records"));
     m_alisting = m_store.ListNewestFirst(m_settings);
     SetItemText(kiBack, MenuString("Back to Main Menu").c_str());
     ShowPage(0);

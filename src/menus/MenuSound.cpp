@@ -30,6 +30,7 @@ static const SettingRow kaSoundRows[] = {
 MenuSound::MenuSound()
     : Menu(0, 0, kcItems, kszMenuFont, knMenuFontSize)
 {
+    SetTitle(N_("Sound"));
     SetSettingRows(kaSoundRows, int(std::size(kaSoundRows)));
     SetItemText(kBack, MenuString("Back to Options").c_str());
 }

@@ -21,6 +21,7 @@ void MenuTest::SetUp()
     ASSERT_TRUE(m_pharness->GL()->IsValid());
     Menu::ClearCurrent();
     Menu::SetKeysLead(false); // each test starts as if the pointer moved last
+    Menu::ForgetItemsLeftBy();
 }
 
 void MenuTest::TearDown()

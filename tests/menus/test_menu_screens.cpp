@@ -9,6 +9,7 @@
 #include "MenuTestSupport.h"
 
 #include "audio/GameSound.h"
+#include "core/Game.h"
 #include "gfx/Overlay.h"
 #include "gfx/StringTexture.h"
 #include "menus/MenuGame.h"
@@ -94,7 +95,7 @@ TEST_F(MenuScreens, EndOfRaceRanksTheTimeAndStoresTheTableAtOnce)
         StoreRaceTimes(c.stored);
         Show(std::make_unique<MenuEndGame>(c.seconds));
         EXPECT_EQ(RaceTimesOnDisk(), c.after) << c.seconds;
-        EXPECT_EQ(ItemTexts().size(), 10u);
+        EXPECT_EQ(ItemTexts().size(), 11u);
         EXPECT_EQ(ItemTexts(5), (std::vector<std::string>{c.totalLine, c.rankLine, "", "Restart Race", "Main Menu"}))
             << c.seconds;
     }
@@ -158,7 +159,8 @@ TEST_F(MenuScreens, OnlyTheActionsLightUp)
     const std::map<std::string, std::set<int>> reacting = {
         {"MenuMain", AllItems(MenuMain::kcItems)},
         {"MenuPaused", {MenuPaused::kContinueRace, MenuPaused::kMainMenu, MenuPaused::kRaceFieldAgain}},
-        {"MenuEndGame", {MenuEndGame::kRestartRace, MenuEndGame::kMainMenu, MenuEndGame::kRaceFieldAgain}},
+        {"MenuEndGame",
+         {MenuEndGame::kRestartRace, MenuEndGame::kMainMenu, MenuEndGame::kRaceFieldAgain, MenuEndGame::kRetryField}},
         {"MenuFastestTimes", {MenuFastestTimes::kClearTimes, MenuFastestTimes::kMainMenu}},
         {"MenuOptions", AllItems(MenuOptions::kcItems)},
         {"MenuGraphics", AllItems(MenuGraphics::kcItems)},
@@ -518,7 +520,7 @@ TEST_F(MenuScreens, MainMenuBoxesSitWhereTheLayoutPutsThem)
     EXPECT_EQ(pmenu->GetNewsOverlay()->GetTexture()->string().attributes.fontSize, 13.0f);
     EXPECT_EQ(pmenu->GetNewsOverlay()->GetTexture()->textColor(), (RGBAColor{1.0f, 0.4f, 0.4f, 1.0f}));
     EXPECT_EQ(pmenu->GetEntryOverlay()->GetTexture()->borderColor().a, 0.0f);
-    EXPECT_EQ(pmenu->GetTitleOverlay()->GetTexture()->borderColor().a, 1.0f); // the title is framed
+    EXPECT_EQ(pmenu->GetTitleOverlay()->GetTexture()->borderColor().a, 0.0f) << "the name is no button";
 
     for (const Case& c : {Case{1024, 768}, Case{801, 599}, Case{1920, 1200}}) {
         Frame(c.w, c.h);
@@ -659,11 +661,13 @@ TEST_F(MenuScreens, KeysAndControllerWalkEveryScreen)
             input.up(); // from the top
             EXPECT_EQ(pmenu->GetHoverIndex(), navigable.back()) << where << ": up wraps to the bottom";
 
-            // A fresh screen: up from nothing lit starts at the bottom.
+            // A fresh screen: up from nothing lit starts at the bottom (the
+            // end screen opens with its last item lit).
             Menu::SetKeysLead(false);
             pmenu = Reach(screen, roots);
             input.up();
-            EXPECT_EQ(pmenu->GetHoverIndex(), navigable.back()) << where;
+            EXPECT_EQ(pmenu->GetHoverIndex(), navigable[navigable.size() - (screen.klass == "MenuEndGame" ? 2 : 1)])
+                << where;
             // Esc does what a click on the way back does.
             const int cClick = Menu::CountClickSounds();
             input.back();
@@ -1099,4 +1103,98 @@ TEST_F(MenuScreens, TextScalesWithTheViewHeightAndStaysCrisp)
         EXPECT_EQ(universe.GetCockpit().GetWaypointOverlay()->GetTexture()->string().attributes.fontSize,
                   12.0f * c.scale);
     }
+}
+
+// Back on a screen by keys, the item it was left by is lit again, so a
+// player stepping in and out of screens never walks down from the top;
+// an item that deletes something is never the one lit on entering.
+TEST_F(MenuScreens, KeysComeBackToTheItemTheScreenWasLeftBy)
+{
+    struct Case {
+        const char* what;
+        std::vector<int> route; // items run by keys from the main menu
+        const char* klass;      // where the route ends
+        int iLit;
+    };
+    const Case cases[] = {
+        {"options and back", {MenuMain::kOptions, MenuOptions::kBackToMainMenu}, "MenuMain", MenuMain::kOptions},
+        {"graphics and back",
+         {MenuMain::kOptions, MenuOptions::kGraphics, MenuGraphics::kBack},
+         "MenuOptions",
+         MenuOptions::kGraphics},
+        {"sound, back, back",
+         {MenuMain::kOptions, MenuOptions::kSound, MenuSound::kBack, MenuOptions::kBackToMainMenu},
+         "MenuMain",
+         MenuMain::kOptions},
+        {"sound, then options again",
+         {MenuMain::kOptions, MenuOptions::kSound, MenuSound::kBack},
+         "MenuOptions",
+         MenuOptions::kSound},
+        {"keys and back",
+         {MenuMain::kOptions, MenuOptions::kMouseKeyboard, MenuKeyboard::kBack},
+         "MenuOptions",
+         MenuOptions::kMouseKeyboard},
+        {"credits and back", {MenuMain::kCredits, MenuCredits::kBack}, "MenuMain", MenuMain::kCredits},
+        {"records and back", {MenuMain::kRecords, MenuRecords::kiBack}, "MenuMain", MenuMain::kRecords},
+        {"best times and back",
+         {MenuMain::kViewBestTimes, MenuFastestTimes::kMainMenu},
+         "MenuMain",
+         MenuMain::kViewBestTimes},
+        // Clearing the times is never lit first, even when the screen was left by it.
+        {"best times", {MenuMain::kViewBestTimes}, "MenuFastestTimes", MenuFastestTimes::kMainMenu},
+        {"times cleared",
+         {MenuMain::kViewBestTimes, MenuFastestTimes::kClearTimes, MenuFastestTimes::kClearTimes},
+         "MenuFastestTimes",
+         MenuFastestTimes::kMainMenu},
+    };
+    StoreRaceTimes({95, 0, 0, 0, 0});
+    StartGame();
+    for (const Case& c : cases) {
+        Menu::ForgetItemsLeftBy();
+        Menu::SetKeysLead(true);
+        Show(std::make_unique<MenuMain>());
+        for (int iItem : c.route) {
+            Menu* pmenu = Menu::GetCurrent();
+            for (int k = 0; k < pmenu->GetItemCount() && pmenu->GetHoverIndex() != iItem; ++k)
+                PressKey(KeyCode::kDownArrow);
+            ASSERT_EQ(pmenu->GetHoverIndex(), iItem) << c.what;
+            PressKey(KeyCode::kReturn);
+        }
+        EXPECT_EQ(ScreenClass(Menu::GetCurrent()), c.klass) << c.what;
+        EXPECT_EQ(Menu::GetCurrent()->GetHoverIndex(), c.iLit) << c.what;
+    }
+}
+
+// The end screen opens with "Retry This Field" lit whoever led, so Return
+// races the same field at once; the retry key does the same there, and the
+// pause screen names that key.
+TEST_F(MenuScreens, TheEndScreenRetriesTheFieldAtOnce)
+{
+    StartGame();
+    const struct {
+        const char* what;
+        bool fKeysLead;
+        unsigned short key;
+    } cases[] = {
+        {"Return after the pointer", false, KeyCode::kReturn},
+        {"Return after keys", true, KeyCode::kReturn},
+        {"the retry key", false, 'r'},
+    };
+    for (const auto& c : cases) {
+        RaceResult result;
+        result.seed = 4242;
+        result.ms = 80000;
+        Menu::SetKeysLead(c.fKeysLead);
+        Show(std::make_unique<MenuEndGame>(80, result));
+        EXPECT_EQ(ItemText(MenuEndGame::kRetryField), "Retry This Field");
+        EXPECT_EQ(Menu::GetCurrent()->GetHoverIndex(), MenuEndGame::kRetryField) << c.what;
+        PressKey(c.key);
+        EXPECT_EQ(Menu::GetCurrent(), nullptr) << c.what;
+        EXPECT_EQ(Game::pGame->GetState(), kGameStateRacing) << c.what;
+        EXPECT_EQ(Game::pGame->GetRaceSeed(), 4242u) << c.what;
+        Game::pGame->SwitchToState(kGameStateMenu);
+    }
+    Show(std::make_unique<MenuPaused>());
+    EXPECT_EQ(ItemText(MenuPaused::kRetryLine), "Retry: r starts this field again");
+    EXPECT_FALSE(Menu::GetCurrent()->DoesItemReactToMouse(MenuPaused::kRetryLine));
 }
