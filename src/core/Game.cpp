@@ -22,6 +22,7 @@
 #include "settings/GameSettings.h"
 #include "settings/SettingKeys.h"
 #include "world/Camera.h"
+#include "world/GateMarker.h"
 #include "world/Universe.h"
 
 #include <GL/gl.h>
@@ -428,12 +429,30 @@ void Game::Render(int width, int height)
 {
     m_widthView = width;
     m_heightView = height;
+    KeepBackdropGateClear(width, height);
     m_puniverse->Render(width, height);
+    // The first race's card stands under the start card, never over it.
+    const int yBelowStartCard = RenderPar(width, height);
     if (m_pcard != nullptr && m_state == kGameStateRacing)
-        m_pcard->Render(width, height);
-    RenderPar(width, height);
+        m_pcard->Render(width, height, yBelowStartCard);
     if (m_state == kGameStatePaused || m_state == kGameStateMenu)
         Menu::RenderCurrent(width, height);
+}
+
+void Game::KeepBackdropGateClear(int width, int height)
+{
+    // The spinning gate's bright colours make pale menu text over it
+    // unreadable: a screen whose text would cover it shows none.
+    bool fCovered = false;
+    if (m_state == kGameStateMenu && Menu::GetCurrent() != nullptr) {
+        Menu::LayOutCurrent(width, height);
+        GateMarkerPlace place;
+        m_puniverse->GetGateMarkerPlace(width, height, &place);
+        const int r = int(place.radius + 0.5f);
+        fCovered =
+            place.fOnScreen && Menu::GetCurrent()->CoversViewRect(int(place.x) - r, int(place.y) - r, 2 * r, 2 * r);
+    }
+    m_puniverse->SetGateShown(!fCovered);
 }
 
 void Game::ChangeThrottle(bool fUp)

@@ -125,6 +125,7 @@ public:
 
 private:
     void ChangeThrottle(bool fUp);
+    void KeepBackdropGateClear(int width, int height);
     void PauseRace();
     // A game-controller button in a race; false when it means nothing there.
     bool HandleRacePadButton(PadButton button);
@@ -186,7 +187,7 @@ private:
     // Each frame: hears from the pilot's copy, starts one for a field
     // without a par, retires the start card.
     void TickPar();
-    void RenderPar(int width, int height);
+    int RenderPar(int width, int height);
     bool IsRetryEvent(const GameEvent* pevent) const;
     std::unique_ptr<Replay> m_pautopilot;
     std::unique_ptr<ReplayDriver> m_pautopilotDriver; // flies the current race by m_pautopilot

@@ -55,10 +55,11 @@ void Game::TickPar()
         m_pstartCard.reset();
 }
 
-void Game::RenderPar(int width, int height)
+int Game::RenderPar(int width, int height)
 {
     if (m_pstartCard != nullptr && m_state == kGameStateRacing)
-        m_pstartCard->Render(width, height);
+        return m_pstartCard->Render(width, height);
+    return 0;
 }
 
 bool Game::IsRetryEvent(const GameEvent* pevent) const

@@ -82,23 +82,33 @@ ControlsCard::ControlsCard(const std::vector<std::string>& lines, size_t cGoalLi
 
 ControlsCard::~ControlsCard() = default;
 
-void ControlsCard::Render(int width, int height)
+void ControlsCard::LayOut(int width, int height, int yAtLeast)
 {
     const float scale = OverlayViewScale(width, height);
     const int pitch = int(knMenuFontSize * 1.6f * scale);
+    const int margin = int(4 * scale);
     int widest = 0;
     for (const auto& poverlay : m_apoverlay) {
-        poverlay->FitToView(width, height);
+        poverlay->FitToViewWithin(width, height, width - 2 * margin);
         int x, y, w, h;
         poverlay->GetDimensions(&x, &y, &w, &h);
         widest = w > widest ? w : widest;
     }
     int x = (width - widest) / 2;
-    x = x > 0 ? x : 0;
+    x = x > margin ? x : margin;
     int y = int((float)height * m_top);
+    y = y > yAtLeast ? y : yAtLeast;
     for (const auto& poverlay : m_apoverlay) {
         poverlay->MoveTo(x, y);
-        poverlay->Render(width, height);
         y += pitch;
     }
+    m_yBottom = y;
+}
+
+int ControlsCard::Render(int width, int height, int yAtLeast)
+{
+    LayOut(width, height, yAtLeast);
+    for (const auto& poverlay : m_apoverlay)
+        poverlay->Render(width, height);
+    return m_yBottom;
 }

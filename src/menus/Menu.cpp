@@ -129,6 +129,9 @@ bool Menu::CoversViewRect(int x, int y, int width, int height) const
     };
     if (m_poverlayScreenTitle != nullptr && covers(m_poverlayScreenTitle.get()))
         return true;
+    for (const Overlay* poverlay : m_apoverlayOwn)
+        if (covers(poverlay))
+            return true;
     for (const auto& poverlay : m_apoverlay)
         if (covers(poverlay.get()))
             return true;
@@ -158,13 +161,16 @@ void Menu::SetOffset(int x, int y)
 
 void Menu::Reposition(int width, int height) { LayOutColumn(width / 2, height / 2, width, height, 0, height); }
 
-void Menu::LayOutColumn(int x, int y, int width, int height, int yTop, int yBottom)
+void Menu::LayOutColumn(int x, int y, int width, int height, int yTop, int yBottom, int maxItemWidth)
 {
     const float scale = OverlayViewScale(width, height);
     const int margin = int(kFitMargin * scale);
     int widest = 0, boxHeight = 0;
     for (int i = 0; i < m_cItems; ++i) {
-        m_apoverlay[i]->FitToView(width, height);
+        if (maxItemWidth > 0)
+            m_apoverlay[i]->FitToViewWithin(width, height, maxItemWidth);
+        else
+            m_apoverlay[i]->FitToView(width, height);
         int bx, by, bw, bh;
         m_apoverlay[i]->GetDimensions(&bx, &by, &bw, &bh);
         widest = bw > widest ? bw : widest;

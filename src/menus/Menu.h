@@ -106,8 +106,12 @@ protected:
     // at the view's text scale (the pitch is 2 x font size x scale), kept
     // between yTop and yBottom and inside the view's width: a column that
     // does not fit moves up, then closes up, and moves left. Records the view
-    // size, as Reposition does.
-    void LayOutColumn(int x, int y, int width, int height, int yTop, int yBottom);
+    // size, as Reposition does. With maxItemWidth, a wider item is first set
+    // smaller (to no less than 60 %) to keep within it.
+    void LayOutColumn(int x, int y, int width, int height, int yTop, int yBottom, int maxItemWidth = 0);
+    // A box the screen draws besides its items and title, which the game
+    // keeps its backdrop clear of as well (CoversViewRect); it outlives the menu's use of it.
+    void AddOwnBox(const Overlay* poverlay) { m_apoverlayOwn.push_back(poverlay); }
     // Space kept free along the view's edges, in pixels at scale 1.
     static constexpr int kFitMargin = 4;
     // Space above a screen's first line, in pixels at scale 1.
@@ -173,6 +177,7 @@ private:
     const SettingRow* m_arowSetting = nullptr;
     int m_cSettingRows = 0;
     std::unique_ptr<Overlay> m_poverlayScreenTitle;
+    std::vector<const Overlay*> m_apoverlayOwn;
 
     static std::unique_ptr<Menu> m_pmenuCurrent;
     // Made on first use and kept for the life of the process.

@@ -10,6 +10,7 @@
 #include "settings/GameSettings.h"
 #include "settings/SettingKeys.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -92,6 +93,8 @@ MenuEndGame::MenuEndGame(int secondsRace, const RaceResult& result)
         poverlay->SetString(MenuItemText(line.c_str()).c_str());
         m_apoverlaySplit[i + 1] = std::move(poverlay);
     }
+    for (const auto& poverlay : m_apoverlaySplit)
+        AddOwnBox(poverlay.get());
 }
 
 void MenuEndGame::RankRaceTime(int secondsRace)
@@ -112,16 +115,28 @@ const Overlay* MenuEndGame::GetSplitOverlay(int iLine) const
 
 void MenuEndGame::Reposition(int width, int height)
 {
-    Menu::Reposition(width, height);
+    const float scale = OverlayViewScale(width, height);
+    int splitsRight = 0;
+    for (const auto& poverlay : m_apoverlaySplit)
+        if (poverlay != nullptr) {
+            poverlay->FitToView(width, height);
+            int x, y, w, h;
+            poverlay->GetDimensions(&x, &y, &w, &h);
+            splitsRight = std::max(splitsRight, width / 10 + w);
+        }
+    if (splitsRight == 0) {
+        Menu::Reposition(width, height);
+    } else {
+        // The items keep right of the splits: a long line is set smaller
+        // rather than moved over them.
+        const int x = std::max(width / 2, splitsRight + int(knSplitFontSize * scale));
+        LayOutColumn(x, height / 2, width, height, 0, height, width - x - int(kFitMargin * scale));
+    }
     // The splits stand left of the items, their first line level with the
     // first item, or higher where the list would leave the view.
-    const float scale = OverlayViewScale(width, height);
     const int pitchAtOne = knSplitFontSize * 3 / 2; // whole pixels at scale 1
     const int pitch = int(pitchAtOne * scale);
     int yFirst = m_yOrigin;
-    for (const auto& poverlay : m_apoverlaySplit)
-        if (poverlay != nullptr)
-            poverlay->FitToView(width, height);
     if (m_apoverlaySplit[kcSplitLines - 1] != nullptr) {
         int x, y, w, h;
         m_apoverlaySplit[kcSplitLines - 1]->GetDimensions(&x, &y, &w, &h);

@@ -35,6 +35,9 @@ MenuMain::MenuMain()
     SetBoxText(m_poverlayEntry.get(),
                N_("Vortlane is built from source, images, sounds and music included: the README tells more"));
 
+    for (const Overlay* poverlay :
+         {m_poverlayTitle.get(), m_poverlayByline.get(), m_poverlayNews.get(), m_poverlayEntry.get()})
+        AddOwnBox(poverlay);
     // The game's name is no item: no box, and the titles' colour.
     m_poverlayTitle->SetBorderColor(0, 0, 0, 0);
     m_poverlayTitle->SetTextColor(1.0f, 0.85f, 0.35f, 1.0f);

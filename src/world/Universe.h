@@ -76,6 +76,9 @@ public:
     // A replay flies with the recorded choice, whatever the settings say.
     void SetMouseInvert(bool fInvert) { m_fMouseInvert = fInvert; }
     void SetCockpitVisible(bool fVisible) { m_fHideCockpit = !fVisible; }
+    // The gate is left out of the picture while menu text stands over it.
+    void SetGateShown(bool fShown) { m_fGateShown = fShown; }
+    bool IsGateShown() const { return m_fGateShown; }
 
     double GetTimeElapsed() const { return m_timeElapsed; }
     float GetFPS() const { return m_fps; }
@@ -214,6 +217,7 @@ private:
     float m_fps = 0.0f;
     bool m_fPaused = false;
     bool m_fHideCockpit = false;
+    bool m_fGateShown = true;
     bool m_fStepRefused = false;
     bool m_fShipLight = false; // a second light at the eye ("ShipLight")
     float m_fogStart = 0.0f;

@@ -12,7 +12,9 @@
 #include "core/Game.h"
 #include "gfx/Overlay.h"
 #include "gfx/StringTexture.h"
+#include "menus/ControlsCard.h"
 #include "menus/MenuGame.h"
+#include "menus/ParText.h"
 #include "menus/MenuKeyboard.h"
 #include "menus/MenuRecords.h"
 #include "race/FieldCode.h"
@@ -902,37 +904,121 @@ TEST_F(MenuScreens, EveryScreenFitsEveryWindowSize)
         {"end of race", [&result] { return std::make_unique<MenuEndGame>(95, result); }},
         {"end of race against a replay", [&rival] { return std::make_unique<MenuEndGame>(95, rival); }},
     });
+    // Every text of the screen inside the view, clear of the top edge, of
+    // each other and of the backdrop's spinning gate where it is drawn.
+    auto expectFits = [&](const WalkedScreen& screen, Menu* pmenu, int W, int H, const std::string& state) {
+        const std::string at = " at " + std::to_string(W) + "x" + std::to_string(H) + state;
+        std::vector<std::pair<std::string, Rect>> boxes;
+        auto add = [&boxes](const std::string& what, const Overlay* poverlay) {
+            if (poverlay != nullptr && poverlay->GetString() != nullptr && poverlay->GetString()[0] != '\0')
+                boxes.push_back({what + " '" + poverlay->GetString() + "'", BoxOf(poverlay)});
+        };
+        for (int i = 0; i < pmenu->GetItemCount(); ++i)
+            add("item " + std::to_string(i), pmenu->GetItemOverlay(i));
+        add("title", pmenu->GetScreenTitleOverlay());
+        if (MenuMain* pmain = dynamic_cast<MenuMain*>(pmenu)) {
+            add("name", pmain->GetTitleOverlay());
+            add("byline", pmain->GetBylineOverlay());
+            add("news", pmain->GetNewsOverlay());
+            add("entry", pmain->GetEntryOverlay());
+        }
+        if (MenuEndGame* pend = dynamic_cast<MenuEndGame*>(pmenu))
+            for (int i = 0; i < MenuEndGame::kcSplitLines; ++i)
+                add("split " + std::to_string(i), pend->GetSplitOverlay(i));
+        const int yTop = int(12 * OverlayViewScale(W, H));
+        for (const auto& [what, r] : boxes) {
+            const std::string where = screen.what + " " + what + at;
+            EXPECT_GT(r.w, 0) << where;
+            EXPECT_GE(r.x, 0) << where;
+            EXPECT_GE(r.y, yTop) << where << ": too near the top";
+            EXPECT_LE(r.x + r.w, W) << where;
+            EXPECT_LE(r.y + r.h, H) << where;
+        }
+        // A pixel's touch between neighbours is no overlap.
+        for (size_t i = 0; i < boxes.size(); ++i)
+            for (size_t j = i + 1; j < boxes.size(); ++j) {
+                const Rect &a = boxes[i].second, &b = boxes[j].second;
+                const bool overlap = a.x < b.x + b.w && b.x < a.x + a.w && a.y + 1 < b.y + b.h && b.y + 1 < a.y + a.h;
+                EXPECT_FALSE(overlap) << screen.what << " " << boxes[i].first << " covers " << boxes[j].first << at;
+            }
+        // Behind the menus, as the game shows them at the start.
+        if (Game::pGame != nullptr) {
+            if (Game::pGame->GetState() != kGameStateMenu)
+                Game::pGame->SwitchToState(kGameStateMenu);
+            Game::pGame->Render(W, H);
+            GateMarkerPlace gate;
+            m_pharness->World()->GetGateMarkerPlace(W, H, &gate);
+            if (m_pharness->World()->IsGateShown() && gate.fOnScreen) {
+                const Rect g{int(gate.x - gate.radius), int(gate.y - gate.radius), int(2 * gate.radius),
+                             int(2 * gate.radius)};
+                for (const auto& [what, r] : boxes) {
+                    const bool covers = r.x < g.x + g.w && g.x < r.x + r.w && r.y < g.y + g.h && g.y < r.y + r.h;
+                    EXPECT_FALSE(covers) << screen.what << " " << what << " covers the spinning gate" << at;
+                }
+            }
+        }
+    };
+    // A few sizes for the screens' changed states: the smallest, and far
+    // from 4:3 both ways.
+    const int changedSizes[][2] = {{640, 480}, {3840, 480}, {640, 2160}};
     for (const WalkedScreen& screen : WalkScreens(roots)) {
         Menu* pmenu = Reach(screen, roots);
         for (const auto& size : sizes) {
-            const int W = size[0], H = size[1];
-            Frame(W, H);
-            std::vector<std::pair<std::string, Rect>> boxes;
-            for (int i = 0; i < pmenu->GetItemCount(); ++i)
-                if (!ItemText(i).empty())
-                    boxes.push_back({"item " + std::to_string(i), BoxOf(pmenu->GetItemOverlay(i))});
-            if (MenuMain* pmain = dynamic_cast<MenuMain*>(pmenu)) {
-                boxes.push_back({"title", BoxOf(pmain->GetTitleOverlay())});
-                boxes.push_back({"byline", BoxOf(pmain->GetBylineOverlay())});
-                boxes.push_back({"news", BoxOf(pmain->GetNewsOverlay())});
-                boxes.push_back({"entry", BoxOf(pmain->GetEntryOverlay())});
+            Frame(size[0], size[1]);
+            expectFits(screen, pmenu, size[0], size[1], "");
+        }
+        // Each item that stays on its screen (a setting stepped round its
+        // levels, a key waiting to be typed, a page turned) shows texts of
+        // other lengths: they fit as well.
+        for (const auto& [iItem, klass] : screen.leadsTo) {
+            if (klass != screen.klass)
+                continue;
+            // Clicked in the view of that size: the screen's own change,
+            // not a new size, has to move what no longer fits.
+            for (const auto& size : changedSizes) {
+                m_width = size[0];
+                m_height = size[1];
+                pmenu = Reach(screen, roots);
+                Frame(m_width, m_height);
+                for (int cClicks = 1; cClicks <= 4; ++cClicks) {
+                    Click(iItem);
+                    pmenu = Menu::GetCurrent();
+                    expectFits(screen, pmenu, m_width, m_height,
+                               " after " + std::to_string(cClicks) + " clicks on item " + std::to_string(iItem));
+                }
             }
-            if (MenuEndGame* pend = dynamic_cast<MenuEndGame*>(pmenu))
-                for (int i = 0; i < MenuEndGame::kcSplitLines; ++i)
-                    boxes.push_back({"split " + std::to_string(i), BoxOf(pend->GetSplitOverlay(i))});
-            for (const auto& [what, r] : boxes) {
-                const std::string where =
-                    screen.what + " " + what + " at " + std::to_string(W) + "x" + std::to_string(H);
-                EXPECT_GT(r.w, 0) << where;
-                EXPECT_GE(r.x, 0) << where;
-                EXPECT_GE(r.y, 0) << where;
-                EXPECT_LE(r.x + r.w, W) << where;
-                EXPECT_LE(r.y + r.h, H) << where;
+            m_width = kWidth;
+            m_height = kHeight;
+        }
+    }
+
+    // The cards over the first seconds of a race: the start card with the
+    // par, and under it the first race's goal and controls.
+    FieldPar par;
+    par.ms = 165200;
+    ControlsCard start(StartCardLines(DailySeed(2027, 1, 4), par), 0, 0.08f);
+    ControlsCard first;
+    for (const auto& size : sizes) {
+        const int W = size[0], H = size[1];
+        start.LayOut(W, H);
+        first.LayOut(W, H, start.GetBottom());
+        std::vector<std::pair<std::string, Rect>> lines;
+        for (const ControlsCard* pcard : {&start, &first})
+            for (int i = 0; i < pcard->GetLineCount(); ++i) {
+                pcard->GetLineOverlay(i);
+                lines.push_back({std::string("card line '") + pcard->GetLineOverlay(i)->GetString() + "'",
+                                 BoxOf(pcard->GetLineOverlay(i))});
             }
-            for (int i = 0; i + 1 < pmenu->GetItemCount(); ++i) {
-                const Rect a = BoxOf(pmenu->GetItemOverlay(i)), b = BoxOf(pmenu->GetItemOverlay(i + 1));
-                EXPECT_LE(a.y + a.h, b.y + 1)
-                    << screen.what << " items " << i << " and " << i + 1 << " at " << W << "x" << H;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            const Rect& a = lines[i].second;
+            const std::string where = lines[i].first + " at " + std::to_string(W) + "x" + std::to_string(H);
+            EXPECT_GE(a.x, 0) << where;
+            EXPECT_LE(a.x + a.w, W) << where;
+            EXPECT_LE(a.y + a.h, int(H * 0.87f)) << where << " reaches the cockpit";
+            for (size_t j = i + 1; j < lines.size(); ++j) {
+                const Rect& b = lines[j].second;
+                EXPECT_FALSE(a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h)
+                    << where << " covers " << lines[j].first;
             }
         }
     }
