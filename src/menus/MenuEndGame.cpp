@@ -19,7 +19,7 @@
 static const int knSplitFontSize = 16;
 
 static const char* const kaszRankWords[kcRaceTimes] = {
-    // TRANSLATORS: each rank word ends the line "Your time is ranked: ".
+    // TRANSLATORS: each rank word fills the line "Your time is ranked: %s".
     N_("FIRST"), N_("SECOND"), N_("THIRD"), N_("FOURTH"), N_("FIFTH"),
 };
 
@@ -37,9 +37,9 @@ MenuEndGame::MenuEndGame(int secondsRace, const RaceResult& result)
 
     // A replayed race is nobody's new time.
     if (result.fReplayEnded)
-        SetItemText(kRank, MenuString("Replay ended").c_str());
+        SetItemText(kRank, MenuString("Replay stopped before the finish").c_str());
     else if (result.fReplay)
-        SetItemText(kRank, MenuString("Replay finished").c_str());
+        SetItemText(kRank, MenuString("Replay reached the finish").c_str());
     else
         RankRaceTime(secondsRace);
 
@@ -49,13 +49,12 @@ MenuEndGame::MenuEndGame(int secondsRace, const RaceResult& result)
     SetItemText(kRetryField, MenuString("Retry This Field").c_str());
     LightFirst(kRetryField);
     m_iBackItem = kMainMenu;
-    std::string exact = MenuString("Exact Time: ") + FormatRaceTime(result.ms);
+    // TRANSLATORS: %s is the race's time to the hundredth.
+    std::string exact = Formatted(MenuString("Exact Time: %s"), FormatRaceTime(result.ms));
     if (result.fHadBest)
         exact += "   " + FormatRaceDelta(result.ms, result.bestMs);
     if (result.fVsReplay) {
-        char szVs[kcchMenuItemMax + 1];
-        std::snprintf(szVs, sizeof szVs, MenuString("vs. replay %s").c_str(), FormatRaceTime(result.bestMs).c_str());
-        exact += std::string(" ") + szVs;
+        exact += " " + Formatted(MenuString("vs. replay %s"), FormatRaceTime(result.bestMs));
     }
     // Against a replay the exact line is long already: a new best of the
     // player's own goes on the field line.
@@ -78,9 +77,10 @@ MenuEndGame::MenuEndGame(int secondsRace, const RaceResult& result)
     for (int i = 0; i < kRaceGateCount; ++i) {
         auto poverlay = std::make_unique<Overlay>(0, 0, knSplitFontSize, kszMenuFont);
         poverlay->SetBorderColor(0, 0, 0, 0);
-        char szGate[16];
-        std::snprintf(szGate, sizeof szGate, "%d   ", i + 1);
-        std::string line = MenuString("Gate ") + szGate + FormatRaceTime(result.asplitMs[i]);
+        char szGate[kcchMenuItemMax + 1];
+        // TRANSLATORS: %d is the gate's number, 1 to 8.
+        std::snprintf(szGate, sizeof szGate, MenuString("Gate %d").c_str(), i + 1);
+        std::string line = std::string(szGate) + "   " + FormatRaceTime(result.asplitMs[i]);
         if (result.fHadBest) {
             line += "   " + FormatRaceDelta(result.asplitMs[i], result.abestSplitMs[i]);
             if (result.asplitMs[i] != result.abestSplitMs[i]) {
@@ -101,8 +101,7 @@ void MenuEndGame::RankRaceTime(int secondsRace)
 {
     const int iSlot = RankRaceTimeInStore(secondsRace, kcRaceTimes);
     if (iSlot >= 0) {
-        std::string line = MenuString("Your time is ranked: ") + MenuString(kaszRankWords[iSlot]);
-        SetItemText(kRank, line.c_str());
+        SetItemText(kRank, Formatted(MenuString("Your time is ranked: %s"), MenuString(kaszRankWords[iSlot])).c_str());
     }
 }
 

@@ -27,9 +27,9 @@ std::string RecordLine(uint32_t seed, const FieldRecord& record)
 {
     std::string line = FieldCodeForDisplay(seed);
     if (IsDailyOf(seed, record.lastRaced))
-        line += " (" + MenuString("Daily ") + record.lastRaced + ")";
+        line += " (" + Formatted(MenuString("Daily %s"), record.lastRaced) + ")";
     else if (IsDailyOf(seed, record.date))
-        line += " (" + MenuString("Daily ") + record.date + ")";
+        line += " (" + Formatted(MenuString("Daily %s"), record.date) + ")";
     line += "   ";
     if (record.HasBest()) {
         line += FormatRaceTime(record.bestMs);
@@ -39,10 +39,14 @@ std::string RecordLine(uint32_t seed, const FieldRecord& record)
     } else {
         line += MenuString("not finished");
     }
-    char counts[kcchMenuItemMax + 1];
-    // TRANSLATORS: races started and races finished on a field.
-    std::snprintf(counts, sizeof counts, MenuString("%d raced, %d finished").c_str(), record.attempts, record.finishes);
-    line += std::string("   ") + counts + "   " + record.lastRaced;
+    char raced[kcchMenuItemMax + 1], finished[kcchMenuItemMax + 1];
+    // TRANSLATORS: the races started on a field.
+    std::snprintf(raced, sizeof raced, MenuPlural("%d raced", "%d raced", record.attempts).c_str(), record.attempts);
+    // TRANSLATORS: the races finished on a field (of those started).
+    std::snprintf(finished, sizeof finished, MenuPlural("%d finished", "%d finished", record.finishes).c_str(),
+                  record.finishes);
+    // TRANSLATORS: the races started, then those finished, on a field.
+    line += "   " + Formatted(MenuString("%s, %s"), raced, finished) + "   " + record.lastRaced;
     return line;
 }
 

@@ -21,9 +21,9 @@ static void SwitchSoundEffects(int iLevel) { GameSound::SetVolume(iLevel != 0); 
 // The music volume needs nothing more: the next race applies the stored
 // volume when its music starts.
 static const SettingRow kaSoundRows[] = {
-    {MenuSound::kSoundVolume, N_("Sound Volume:  "), SettingKey::kSoundVolume, kaSoundLevels, LevelRule::kZeroIsFirst,
+    {MenuSound::kSoundVolume, N_("Sound Volume:"), SettingKey::kSoundVolume, kaSoundLevels, LevelRule::kZeroIsFirst,
      StoredAs::kFloat, SwitchSoundEffects},
-    {MenuSound::kMusicVolume, N_("Music Volume:  "), SettingKey::kMusicVolume, kaMusicLevels, LevelRule::kZeroIsFirst,
+    {MenuSound::kMusicVolume, N_("Music Volume:"), SettingKey::kMusicVolume, kaMusicLevels, LevelRule::kZeroIsFirst,
      StoredAs::kFloat},
 };
 

@@ -18,6 +18,12 @@ constexpr int kcchMenuItemMax = 254;
 std::string MenuString(const char* szEnglish);
 // The localised form of a word kept with its context (NC_).
 std::string MenuString(const ContextWord& word);
+// The localised format for a count (its %d), in the form the number asks.
+std::string MenuPlural(const char* szEnglish, const char* szEnglishPlural, long count);
+// The number with the reader's decimal separator ("1,00" in German).
+std::string LocalDecimal(double value, int cDecimals);
+// The format (a whole sentence with printf placeholders) filled in.
+std::string Formatted(const std::string& format, const std::string& a, const std::string& b = "");
 
 // UTF-8 of one 16-bit key character; empty for what no font can show (the
 // function-key codes 0xF700-0xF8FF, lone surrogates, NUL).

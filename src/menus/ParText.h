@@ -14,6 +14,8 @@ struct FieldPar;
 // "Par 2:45.20   Gold 3:26.50   Silver 4:24.32   Bronze 8:15.60", or that
 // the pilot is still flying the field, or that it has no par.
 std::string ParMedalsLine(const FieldPar& par);
+// "Field: CODE", and for a Daily Field its date as well.
+std::string FieldCodeLine(uint32_t seed, const std::string& code);
 // The card over the first seconds of a race: the field's code, its par and
 // the medal times.
 std::vector<std::string> StartCardLines(uint32_t seed, const FieldPar& par);

@@ -86,6 +86,11 @@ const char* LocalizedString(const char* english)
     return dgettext(kTextDomain, english);
 }
 
+const char* LocalizedPlural(const char* english, const char* englishPlural, long count)
+{
+    return dngettext(kTextDomain, english, englishPlural, static_cast<unsigned long>(count < 0 ? -count : count));
+}
+
 const char* LocalizedStringInContext(const char* context, const char* english)
 {
     if (!context)

@@ -13,6 +13,10 @@ void InitLocalization();
 // The localised text for an English text, or the English text itself.
 const char* LocalizedString(const char* english);
 
+// The localised text for a count: the catalogue's form for that number
+// (gettext's ngettext), else the English singular for 1 and plural otherwise.
+const char* LocalizedPlural(const char* english, const char* englishPlural, long count);
+
 // The localised text for a short English word in a context (gettext's
 // msgctxt), or the English word itself. The same "OFF" reads differently
 // for a switch and for a volume in other languages.

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The screens in German through the game's own lookup and the catalogue the
-// build compiles (run with LANGUAGE=de and LC_ALL=C.UTF-8). Key names and
-// the fastest-times format stay as they are.
+// build compiles (run with LANGUAGE=de and LC_ALL=C.UTF-8): key names as
+// German keycaps read, numbers with a decimal comma; the fastest-times
+// format stays as it is.
 
 #include "MenuTestSupport.h"
 
@@ -45,11 +46,16 @@ TEST_F(MenuGerman, ScreensShowTheGermanCatalogue)
     EXPECT_EQ(ItemText(MenuSound::kBack), "Zurück zu den Optionen");
 
     Show(std::make_unique<MenuKeyboard>());
-    EXPECT_EQ(ItemText(MenuKeyboard::kThrottleUpKey), "Taste für mehr Schub: w");
-    EXPECT_EQ(ItemText(MenuKeyboard::kPauseKey), "Taste für Pause: Esc");
+    EXPECT_EQ(ItemText(MenuKeyboard::kThrottleUpKey), "Taste: mehr Schub – w");
+    EXPECT_EQ(ItemText(MenuKeyboard::kPauseKey), "Taste: Pause – Esc");
+    EXPECT_EQ(ItemText(MenuKeyboard::kSteerLeftKey), "Taste: nach links lenken – Pfeil links");
+    EXPECT_EQ(ItemText(MenuKeyboard::kPointerSensitivity), "Zeigerempfindlichkeit:  1,00");
+    EXPECT_EQ(ItemText(MenuKeyboard::kPointerDeadZone), "Totzone des Zeigers:  5\u00a0%");
     GameSettings::SetUniCharParam(SettingKey::kKeyDefaultPause, KeyCode::kSpace);
+    GameSettings::SetUniCharParam(SettingKey::kKeyRetry, KeyCode::kDelete);
     Show(std::make_unique<MenuKeyboard>());
-    EXPECT_EQ(ItemText(MenuKeyboard::kPauseKey), "Taste für Pause: Space");
+    EXPECT_EQ(ItemText(MenuKeyboard::kPauseKey), "Taste: Pause – Leertaste");
+    EXPECT_EQ(ItemText(MenuKeyboard::kRetryKey), "Taste: Neustart – Entf");
 
     Show(std::make_unique<MenuCredits>());
     EXPECT_EQ(ItemText(4), "Dank auch an:");
