@@ -5,6 +5,7 @@
 #include "core/ReplayDriver.h"
 #include "menus/Menu.h"
 #include "pilot/ParCommand.h"
+#include "platform/Log.h"
 #include "platform/ChildProcess.h"
 #include "platform/GLView.h"
 #include "platform/Host.h"
@@ -59,6 +60,7 @@ void PrintUsage(FILE* out, const char* program)
                  "                 for testing: every race on the recording's field is flown by\n"
                  "                 its inputs and recorded as a race (with --autopilot-speed N,\n"
                  "                 N times as fast)\n"
+                 "  --verbose      also log how the window and the graphics came up\n"
                  "  --help         show this help and exit\n"
                  "  --version      show the version and exit\n"
                  "\n"
@@ -216,6 +218,8 @@ int main(int argc, char** argv)
             return 0;
         } else if (std::strcmp(arg, "--print-data-dir") == 0) {
             fPrintDataDir = true;
+        } else if (std::strcmp(arg, "--verbose") == 0) {
+            SetLogVerbose(true);
         } else if (std::strcmp(arg, "--windowed") == 0) {
             screen = ScreenChoice::Windowed;
         } else if (std::strcmp(arg, "--fullscreen") == 0) {

@@ -122,7 +122,7 @@ Game::Game(int width, int height)
     glGetIntegerv(GL_ALPHA_BITS, &alphaBits);
     glGetIntegerv(GL_STENCIL_BITS, &stencilBits);
     glGetIntegerv(GL_DEPTH_BITS, &depthBits);
-    LogLine("Alpha bits  = %d, Stencil bits = %d, Depth bits = %d", alphaBits, stencilBits, depthBits);
+    LogDebug("Alpha bits  = %d, Stencil bits = %d, Depth bits = %d", alphaBits, stencilBits, depthBits);
 
     m_timeLast = m_pclock();
 
