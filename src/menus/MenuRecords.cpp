@@ -8,6 +8,7 @@
 #include "race/FieldCode.h"
 #include "race/Medals.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -23,9 +24,9 @@ bool IsDailyOf(uint32_t seed, const std::string& date)
 
 } // namespace
 
-std::string RecordLine(uint32_t seed, const FieldRecord& record)
+std::string RecordLine(uint32_t seed, const FieldRecord& record, FieldDensity density)
 {
-    std::string line = FieldCodeForDisplay(seed);
+    std::string line = FieldCodeForDisplay(seed, density);
     if (IsDailyOf(seed, record.lastRaced))
         line += " (" + Formatted(MenuString("Daily %s"), record.lastRaced) + ")";
     else if (IsDailyOf(seed, record.date))
@@ -56,11 +57,22 @@ static const int knRecordsFontSize = 15;
 
 MenuRecords::MenuRecords(const std::string& folder)
     : Menu(0, 0, kiBack + 1, kszMenuFont, knRecordsFontSize),
-      m_store(folder.empty() ? RecordStore() : RecordStore(folder)),
-      m_settings(FieldSettingsFromStore())
+      m_store(folder.empty() ? RecordStore() : RecordStore(folder))
 {
     SetTitle(N_("Records"));
-    m_alisting = m_store.ListNewestFirst(m_settings);
+    // A record kept at the other density than the one set now is still the
+    // player's, and races at its own.
+    std::vector<FieldSettings> asettings = {StandardFieldSettings(FieldDensity::kNormal),
+                                            StandardFieldSettings(FieldDensity::kHalf)};
+    const FieldSettings current = FieldSettingsFromStore();
+    if (!(current == asettings[0]) && !(current == asettings[1]))
+        asettings.push_back(current);
+    for (const FieldSettings& settings : asettings)
+        for (const RecordStore::Listing& listing : m_store.ListNewestFirst(settings))
+            m_alisting.push_back({listing.seed, listing.modifiedNs, settings});
+    std::stable_sort(m_alisting.begin(), m_alisting.end(), [](const Row& a, const Row& b) {
+        return a.modifiedNs != b.modifiedNs ? a.modifiedNs > b.modifiedNs : a.seed < b.seed;
+    });
     SetItemText(kiBack, MenuString("Back to Main Menu").c_str());
     ShowPage(0);
 }
@@ -87,9 +99,11 @@ void MenuRecords::ShowPage(int iPage)
         const size_t i = size_t(iPage) * kRowsPerPage + size_t(iRow);
         std::string line;
         if (i < m_alisting.size()) {
+            const Row& row = m_alisting[i];
+            const FieldDensity density = FieldDensityOf(row.settings);
             FieldRecord record;
-            line = m_store.Load(m_alisting[i].seed, m_settings, &record) ? RecordLine(m_alisting[i].seed, record)
-                                                                         : FieldCodeForDisplay(m_alisting[i].seed);
+            line = m_store.Load(row.seed, row.settings, &record) ? RecordLine(row.seed, record, density)
+                                                                 : FieldCodeForDisplay(row.seed, density);
         }
         SetItemText(kiFirstRow + iRow, MenuItemText(line.c_str()).c_str());
     }
@@ -119,7 +133,8 @@ bool MenuRecords::MouseUp(int iItem)
     } else if (iItem == kiNextPage) {
         ShowPage(m_iPage + 1);
     } else {
-        RaceFieldAndClearMenu(m_alisting[size_t(m_iPage) * kRowsPerPage + size_t(iItem - kiFirstRow)].seed, m_settings);
+        const Row& row = m_alisting[size_t(m_iPage) * kRowsPerPage + size_t(iItem - kiFirstRow)];
+        RaceFieldAndClearMenu(row.seed, row.settings);
     }
     return true;
 }

@@ -8,10 +8,11 @@
 #include <string>
 #include <vector>
 
-// Every field raced under the current field settings, the most recent
-// first, a page at a time: its code (and date, for a Daily Field), best
-// time, medal, races started and finished, and when it was last raced.
-// Choosing one races it again. Only the page shown is read from disk.
+// Every field raced, at either density (and under the current settings
+// where they are custom), the most recent first, a page at a time: its code
+// with its density's letter (and date, for a Daily Field), best time, medal,
+// races started and finished, and when it was last raced. Choosing one
+// races it again at its density. Only the page shown is read from disk.
 class MenuRecords : public Menu {
 public:
     static constexpr int kRowsPerPage = 10;
@@ -39,10 +40,14 @@ private:
     void ShowPage(int iPage);
 
     RecordStore m_store;
-    FieldSettings m_settings;
-    std::vector<RecordStore::Listing> m_alisting;
+    struct Row {
+        uint32_t seed;
+        int64_t modifiedNs;
+        FieldSettings settings;
+    };
+    std::vector<Row> m_alisting;
     int m_iPage = 0;
 };
 
 // The line a record shows on the Records screen.
-std::string RecordLine(uint32_t seed, const FieldRecord& record);
+std::string RecordLine(uint32_t seed, const FieldRecord& record, FieldDensity density = FieldDensity::kNormal);

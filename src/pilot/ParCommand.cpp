@@ -36,7 +36,9 @@ int RunParCommand(uint32_t seed, const char* outPath, FILE* out)
 {
     ParFlight flight;
     FlyParRace(seed, &flight);
-    const std::string code = FieldCodeForDisplay(seed);
+    // The code as given, its density letter included: the same code read back
+    // races this field.
+    const std::string code = FieldCodeForDisplay(seed, FieldDensityOf(FieldSettingsFromStore()));
     if (flight.fFinished)
         std::fprintf(out, "par of field %s: %s (%lld ms)\n", code.c_str(), FormatRaceTime(flight.ms).c_str(),
                      (long long)flight.ms);

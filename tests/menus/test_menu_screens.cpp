@@ -1284,3 +1284,36 @@ TEST_F(MenuScreens, TheEndScreenRetriesTheFieldAtOnce)
     EXPECT_EQ(ItemText(MenuPaused::kRetryLine), "Retry: r starts this field again");
     EXPECT_FALSE(Menu::GetCurrent()->DoesItemReactToMouse(MenuPaused::kRetryLine));
 }
+
+// A record kept at half density stays on the Records screen whatever the
+// density set now, with the code's letter, and races at its own density.
+TEST_F(MenuScreens, RecordsListEveryDensityWithItsLetter)
+{
+    StartGame();
+    RecordStore store;
+    FieldRecord run;
+    run.bestMs = 100000;
+    run.date = "2026-12-18";
+    run.attempts = 1;
+    run.finishes = 1;
+    ASSERT_TRUE(store.Offer(11, StandardFieldSettings(FieldDensity::kHalf), run));
+    ASSERT_TRUE(store.Offer(12, StandardFieldSettings(FieldDensity::kNormal), run));
+    for (float density : {0.5f, 0.25f}) {
+        GameSettings::SetFloatParam(SettingKey::kAsteroidsDensityCenter, density);
+        MenuRecords* precords = Show(std::make_unique<MenuRecords>());
+        ASSERT_EQ(precords->GetRecordCount(), 2) << density;
+        std::set<std::string> codes;
+        for (int iRow = 0; iRow < 2; ++iRow)
+            codes.insert(
+                ItemText(MenuRecords::kiFirstRow + iRow).substr(0, ItemText(MenuRecords::kiFirstRow + iRow).find(' ')));
+        EXPECT_EQ(codes, (std::set<std::string>{FieldCodeForDisplay(11, FieldDensity::kHalf),
+                                                FieldCodeForDisplay(12, FieldDensity::kNormal)}))
+            << density;
+    }
+    GameSettings::SetFloatParam(SettingKey::kAsteroidsDensityCenter, 0.5f);
+    MenuRecords* precords = Show(std::make_unique<MenuRecords>());
+    const int iHalf = precords->GetRowSeed(0) == 11 ? 0 : 1;
+    Click(MenuRecords::kiFirstRow + iHalf);
+    EXPECT_EQ(Game::pGame->GetRaceSeed(), 11u);
+    EXPECT_EQ(FieldDensityOf(Game::pGame->GetRaceSettings()), FieldDensity::kHalf);
+}
