@@ -25,7 +25,8 @@ void Game::StartParCard()
         return;
     // Near the top, above the controls card, so the two never cover each
     // other and the view's centre, where the first gate stands, stays clear.
-    m_pstartCard = std::make_unique<ControlsCard>(StartCardLines(m_seedRace, m_psession->GetPar()), 0, 0.08f);
+    m_pstartCard = std::make_unique<ControlsCard>(
+        StartCardLines(m_seedRace, m_psession->GetPar(), m_psession->RivalMs()), 0, 0.08f);
     m_fStartCardHasPar = m_psession->GetPar().IsKnown();
 }
 

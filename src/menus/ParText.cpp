@@ -57,9 +57,11 @@ std::string ParMedalsLine(const FieldPar& par)
            "   " + MedalTime(Medal::kBronze, par.ms);
 }
 
-std::vector<std::string> StartCardLines(uint32_t seed, const FieldPar& par)
+std::vector<std::string> StartCardLines(uint32_t seed, const FieldPar& par, int64_t rivalMs)
 {
     std::vector<std::string> lines = {FieldCodeLine(seed, FieldCodeForDisplay(seed))};
+    if (rivalMs > 0)
+        lines[0] += "   " + Formatted(MenuString("vs. replay %s"), FormatRaceTime(rivalMs));
     if (par.IsKnown()) {
         lines.push_back(ParLine(par.ms) + "   " + MenuString("(beat it for the pilot medal)"));
         lines.push_back(MedalTime(Medal::kGold, par.ms) + "   " + MedalTime(Medal::kSilver, par.ms) + "   " +

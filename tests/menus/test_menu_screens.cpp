@@ -996,7 +996,9 @@ TEST_F(MenuScreens, EveryScreenFitsEveryWindowSize)
     // par, and under it the first race's goal and controls.
     FieldPar par;
     par.ms = 165200;
-    ControlsCard start(StartCardLines(DailySeed(2027, 1, 4), par), 0, 0.08f);
+    int year, month, day;
+    UtcDate(&year, &month, &day);
+    ControlsCard start(StartCardLines(DailySeed(year, month, day), par, 131290), 0, 0.08f);
     ControlsCard first;
     for (const auto& size : sizes) {
         const int W = size[0], H = size[1];
@@ -1316,4 +1318,31 @@ TEST_F(MenuScreens, RecordsListEveryDensityWithItsLetter)
     Click(MenuRecords::kiFirstRow + iHalf);
     EXPECT_EQ(Game::pGame->GetRaceSeed(), 11u);
     EXPECT_EQ(FieldDensityOf(Game::pGame->GetRaceSettings()), FieldDensity::kHalf);
+}
+
+// The start card says what is raced: the field, the day of a Daily Field,
+// the replay raced against with its time, the par and the medals.
+TEST_F(MenuScreens, TheStartCardSaysWhatIsRaced)
+{
+    int year, month, day;
+    UtcDate(&year, &month, &day);
+    const uint32_t daily = DailySeed(year, month, day);
+    FieldPar par;
+    par.ms = 165200;
+    const struct {
+        uint32_t seed;
+        int64_t rivalMs;
+        std::string first;
+    } cases[] = {
+        {7, 0, "Field: " + FieldCodeForDisplay(7)},
+        {daily, 0, "Field: " + FieldCodeForDisplay(daily) + "   Daily " + IsoDateText(year, month, day)},
+        {7, 131290, "Field: " + FieldCodeForDisplay(7) + "   vs. replay 2:11.29"},
+    };
+    for (const auto& c : cases) {
+        const std::vector<std::string> lines = StartCardLines(c.seed, par, c.rivalMs);
+        ASSERT_EQ(lines.size(), 3u);
+        EXPECT_EQ(lines[0], c.first);
+        EXPECT_EQ(lines[1], "Par 2:45.20   (beat it for the pilot medal)");
+        EXPECT_EQ(lines[2], "Gold 3:26.50   Silver 4:24.32   Bronze 8:15.60");
+    }
 }
