@@ -388,7 +388,12 @@ void Game::Tick()
     // Taken here, not when drawing: drawing leaves the world alone, and a
     // pointer move steers the very next tick.
     float xTurn, yTurn;
+    // The keys' ramp counts the time they have been held before this tick:
+    // the recording keeps the turn it gave, so replays fly the same.
     GetTurnDemand(m_widthView, m_heightView, &xTurn, &yTurn);
+    float xKeys, yKeys;
+    m_secondsSteerKeysHeld =
+        m_state == kGameStateRacing && GetSteerKeysHeld(&xKeys, &yKeys) ? m_secondsSteerKeysHeld + m_dtLast : 0.0;
     m_puniverse->PlayerWantsToTurn(xTurn, yTurn);
     const bool fRecording = m_state == kGameStateRacing || m_state == kGameStatePaused;
     if (m_psession != nullptr && fRecording)
@@ -398,6 +403,19 @@ void Game::Tick()
         m_psession->AfterTick();
 }
 
+bool Game::GetSteerKeysHeld(float* pxKeys, float* pyKeys) const
+{
+    int xPad = 0, yPad = 0;
+    m_ppadHeld(&xPad, &yPad);
+    *pxKeys = float(m_pkeyHeld(m_akeySteer[1])) - float(m_pkeyHeld(m_akeySteer[0]));
+    *pyKeys = float(m_pkeyHeld(m_akeySteer[2])) - float(m_pkeyHeld(m_akeySteer[3]));
+    if (*pxKeys == 0.0f && *pyKeys == 0.0f) {
+        *pxKeys = float(xPad);
+        *pyKeys = float(yPad);
+    }
+    return *pxKeys != 0.0f || *pyKeys != 0.0f;
+}
+
 void Game::GetTurnDemand(int width, int height, float* pxTurn, float* pyTurn) const
 {
     *pxTurn = 0.0f;
@@ -405,18 +423,13 @@ void Game::GetTurnDemand(int width, int height, float* pxTurn, float* pyTurn) co
     if (m_state != kGameStateRacing)
         return;
     // Held steering keys, or a held d-pad, turn as hard as the pointer at
-    // the view's edge.
-    int xPad = 0, yPad = 0;
-    m_ppadHeld(&xPad, &yPad);
-    float xKeys = float(m_pkeyHeld(m_akeySteer[1])) - float(m_pkeyHeld(m_akeySteer[0]));
-    float yKeys = float(m_pkeyHeld(m_akeySteer[2])) - float(m_pkeyHeld(m_akeySteer[3]));
-    if (xKeys == 0.0f && yKeys == 0.0f) {
-        xKeys = float(xPad);
-        yKeys = float(yPad);
-    }
-    if (xKeys != 0.0f || yKeys != 0.0f) {
-        *pxTurn = xKeys * float(m_dblMouseSensitivity);
-        *pyTurn = yKeys * float(m_dblMouseSensitivity);
+    // the view's edge once held for kSteerRampSeconds; a tap turns gently.
+    float xKeys, yKeys;
+    if (GetSteerKeysHeld(&xKeys, &yKeys)) {
+        const float ramp = std::min(1.0f, float(m_secondsSteerKeysHeld / kSteerRampSeconds));
+        const float strength = kSteerRampStart + (1.0f - kSteerRampStart) * ramp;
+        *pxTurn = xKeys * strength * float(m_dblMouseSensitivity);
+        *pyTurn = yKeys * strength * float(m_dblMouseSensitivity);
         return;
     }
     int x = m_xMouse, y = m_yMouse;

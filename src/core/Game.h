@@ -53,6 +53,10 @@ public:
     // or d-pad, else from the pointer, or from the left stick when it moved
     // last; (0, 0) outside a race.
     void GetTurnDemand(int width, int height, float* pxTurn, float* pyTurn) const;
+    // Steering keys ramp from this share of a full turn to all of it over
+    // this long, so a tap nudges and a hold turns hard.
+    static constexpr float kSteerRampStart = 0.35f;
+    static constexpr double kSteerRampSeconds = 0.3;
     // The event stays the caller's.
     void HandleEvent(const GameEvent* pevent);
 
@@ -125,6 +129,9 @@ public:
 
 private:
     void ChangeThrottle(bool fUp);
+    // The held steering keys' (else the d-pad's) direction, -1, 0 or 1 per axis.
+    bool GetSteerKeysHeld(float* pxKeys, float* pyKeys) const;
+    double m_secondsSteerKeysHeld = 0.0;
     void KeepBackdropGateClear(int width, int height);
     void PauseRace();
     // A game-controller button in a race; false when it means nothing there.

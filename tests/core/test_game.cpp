@@ -207,14 +207,26 @@ TEST_F(GameStates, ThrottleKeysAndWheelStepByAFifth)
 namespace {
 unsigned short s_keyHeld = 0;
 bool HoldsTheKey(unsigned short keyChar) { return keyChar != 0 && keyChar == s_keyHeld; }
+uint64_t s_usNow = 0;
+uint64_t SteppedClock() { return s_usNow; }
+// Ticks the game through the given time in 50 ms steps.
+void TickFor(double seconds)
+{
+    for (double t = 0.0; t < seconds - 1e-9; t += 0.05) {
+        s_usNow += 50000;
+        Game::pGame->Tick();
+    }
+}
 } // namespace
 
 // Held, the steering keys (the arrows by default) or a controller's d-pad
-// turn the ship as hard as the pointer standing at the view's edge;
-// released, the pointer steers.
+// turn the ship as hard as the pointer standing at the view's edge, once
+// held a moment: pressed, they start gently and ramp up; released, the
+// pointer steers.
 TEST_F(GameStates, HeldSteeringKeysTurnLikeThePointerAtTheEdge)
 {
     Game::SetKeyHeldProbe(HoldsTheKey);
+    Game::SetClock(SteppedClock);
     StartRace();
     const float s = GameSettings::GetFloatParam(SettingKey::kMouseSensitivity);
     const struct {
@@ -228,11 +240,23 @@ TEST_F(GameStates, HeldSteeringKeysTurnLikeThePointerAtTheEdge)
         {'q', 0, 0},
     };
     for (const auto& c : cases) {
+        s_keyHeld = 0;
+        TickFor(0.05); // released: the ramp starts again
         s_keyHeld = c.key;
         float x, y;
         Game::pGame->GetTurnDemand(640, 480, &x, &y);
-        EXPECT_FLOAT_EQ(x, c.x) << c.key;
-        EXPECT_FLOAT_EQ(y, c.y) << c.key;
+        EXPECT_FLOAT_EQ(x, c.x * Game::kSteerRampStart) << c.key << " just pressed";
+        EXPECT_FLOAT_EQ(y, c.y * Game::kSteerRampStart) << c.key << " just pressed";
+        TickFor(Game::kSteerRampSeconds / 2);
+        Game::pGame->GetTurnDemand(640, 480, &x, &y);
+        if (c.x != 0.0f || c.y != 0.0f) {
+            EXPECT_GT(std::fabs(x) + std::fabs(y), (std::fabs(c.x) + std::fabs(c.y)) * Game::kSteerRampStart) << c.key;
+            EXPECT_LT(std::fabs(x) + std::fabs(y), std::fabs(c.x) + std::fabs(c.y)) << c.key << " halfway";
+        }
+        TickFor(Game::kSteerRampSeconds);
+        Game::pGame->GetTurnDemand(640, 480, &x, &y);
+        EXPECT_FLOAT_EQ(x, c.x) << c.key << " held";
+        EXPECT_FLOAT_EQ(y, c.y) << c.key << " held";
         float xEdge, yEdge;
         GameTurnDemand(c.x > 0   ? 640
                        : c.x < 0 ? 0
@@ -250,15 +274,18 @@ TEST_F(GameStates, HeldSteeringKeysTurnLikeThePointerAtTheEdge)
     Game::SetKeyHeldProbe(nullptr);
 
     // The d-pad steers the same way.
+    TickFor(0.05);
     Game::SetPadHeldProbe([](int* px, int* py) {
         *px = -1;
         *py = 1;
     });
+    TickFor(Game::kSteerRampSeconds + 0.05);
     float x, y;
     Game::pGame->GetTurnDemand(640, 480, &x, &y);
     EXPECT_FLOAT_EQ(x, -s);
     EXPECT_FLOAT_EQ(y, s);
     Game::SetPadHeldProbe(nullptr);
+    Game::SetClock(nullptr);
 }
 
 // The pointer's turn reaches the world in the very tick after it moved, as
