@@ -10,6 +10,8 @@
 #include "menus/ControlsCard.h"
 #include "menus/Menu.h"
 #include "menus/MenuGame.h"
+#include "menus/MenuText.h"
+#include "menus/StatusBadge.h"
 #include "platform/AssetFiles.h"
 #include "platform/Clock.h"
 #include "platform/Keyboard.h"
@@ -17,6 +19,7 @@
 #include "platform/KeyCodes.h"
 #include "platform/Log.h"
 #include "platform/Memory.h"
+#include "platform/Screenshot.h"
 #include "race/FieldCode.h"
 #include "race/RaceTime.h"
 #include "settings/GameSettings.h"
@@ -114,6 +117,7 @@ Game::Game(int width, int height)
       m_preplayDriver(nullptr),
       m_usReplayClock(0)
 {
+    ApplyStoredLanguage();
     Menu::SetCurrent(std::make_unique<MenuMain>());
     GameSetFixedGLState();
     m_settingsRace = FieldSettingsFromStore();
@@ -450,6 +454,34 @@ void Game::Render(int width, int height)
         m_pcard->Render(width, height, yBelowStartCard);
     if (m_state == kGameStatePaused || m_state == kGameStateMenu)
         Menu::RenderCurrent(width, height);
+    RenderBadges(width, height);
+}
+
+void Game::RenderBadges(int width, int height)
+{
+    const uint64_t now = m_pclock();
+    // The shot is saved after its frame: the notice is never in the picture.
+    const int cShots = CountScreenshotsSaved();
+    if (cShots != m_cScreenshotsShown) {
+        m_cScreenshotsShown = cShots;
+        m_usNoticeUntil = now + 2000000;
+        if (m_pnoticeBadge == nullptr)
+            m_pnoticeBadge = std::make_unique<StatusBadge>();
+        m_pnoticeBadge->SetText(MenuString("Screenshot saved"));
+    }
+    if (m_pnoticeBadge != nullptr && now < m_usNoticeUntil) {
+        m_pnoticeBadge->Render(width, height);
+        return;
+    }
+    if (m_preplayDriver == nullptr || m_state != kGameStateRacing)
+        return;
+    static const char* const kaszSpeed[kReplaySpeedCount] = {"1/4", "1/2", "1", "2", "4"};
+    if (m_preplayBadge == nullptr)
+        m_preplayBadge = std::make_unique<StatusBadge>();
+    // TRANSLATORS: %s is the replay's speed, as 1/4, 1 or 4.
+    const std::string format = m_fReplayHeld ? MenuString("Replay x%s, paused") : MenuString("Replay x%s");
+    m_preplayBadge->SetText(Formatted(format, kaszSpeed[m_iReplaySpeed]));
+    m_preplayBadge->Render(width, height);
 }
 
 void Game::KeepBackdropGateClear(int width, int height)

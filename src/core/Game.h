@@ -10,6 +10,7 @@
 
 class Universe;
 class ControlsCard;
+class StatusBadge;
 class GameSound;
 class GameEvent;
 class RaceSession;
@@ -166,6 +167,12 @@ private:
     bool m_fPauseOnFocusLoss = true;         // copy of "PauseOnFocusLoss"
     int m_cRacesStarted = 0;
     std::unique_ptr<ControlsCard> m_pcard; // shown over the first race
+    // "Screenshot saved" for a moment after F12, and a replay's speed.
+    std::unique_ptr<StatusBadge> m_pnoticeBadge;
+    std::unique_ptr<StatusBadge> m_preplayBadge;
+    int m_cScreenshotsShown = 0;
+    uint64_t m_usNoticeUntil = 0;
+    void RenderBadges(int width, int height);
     // The left stick steers instead of the pointer from its last move until
     // the pointer's next move; its deflection stands in for the pointer's.
     bool m_fStickSteers = false;

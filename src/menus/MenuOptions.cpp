@@ -6,6 +6,39 @@
 #include "menus/MenuMain.h"
 #include "menus/MenuSound.h"
 #include "menus/MenuText.h"
+#include "platform/KeyCodes.h"
+#include "platform/Localization.h"
+#include "settings/GameSettings.h"
+#include "settings/SettingKeys.h"
+
+#include <cstring>
+
+namespace {
+
+// The languages the game speaks, each named as its speakers write it; the
+// first is the desktop's.
+struct LanguageChoice {
+    const char* szCode;
+    const char* szName;
+};
+const LanguageChoice kaLanguages[] = {
+    {"", nullptr}, {"en", "English"}, {"de", "Deutsch"}, {"es", "Español"}, {"fr", "Français"},
+};
+const int kcLanguages = int(sizeof kaLanguages / sizeof kaLanguages[0]);
+
+int StoredLanguage()
+{
+    char code[16];
+    GameSettings::GetStringParam(SettingKey::kLanguage, code, sizeof code);
+    for (int i = 0; i < kcLanguages; ++i)
+        if (std::strcmp(code, kaLanguages[i].szCode) == 0)
+            return i;
+    return 0;
+}
+
+} // namespace
+
+void ApplyStoredLanguage() { SetMessageLanguage(kaLanguages[StoredLanguage()].szCode); }
 
 MenuOptions::MenuOptions()
     : Menu(0, 0, kcItems, kszMenuFont, knMenuFontSize)
@@ -14,6 +47,9 @@ MenuOptions::MenuOptions()
     SetItemText(kGraphics, MenuString("Graphics").c_str());
     SetItemText(kMouseKeyboard, MenuString("Mouse, Keyboard").c_str());
     SetItemText(kSound, MenuString("Sound").c_str());
+    const LanguageChoice& language = kaLanguages[StoredLanguage()];
+    const std::string name = language.szName ? language.szName : MenuString(NC_("language", "DESKTOP'S"));
+    SetItemText(kLanguage, (MenuString("Language:") + "  " + name).c_str());
     SetItemText(kBackToMainMenu, MenuString("Back to Main Menu").c_str());
 }
 
@@ -31,10 +67,31 @@ bool MenuOptions::MouseUp(int iItem)
     case kSound:
         Menu::SetCurrent(std::make_unique<MenuSound>());
         return true;
+    case kLanguage:
+        StepLanguage(1);
+        return true;
     case kBackToMainMenu:
         Menu::SetCurrent(std::make_unique<MenuMain>());
         return true;
     default:
         return false;
     }
+}
+
+bool MenuOptions::KeyDown(unsigned short ch)
+{
+    if (GetHoverIndex() != kLanguage || (ch != KeyCode::kLeftArrow && ch != KeyCode::kRightArrow))
+        return false;
+    StepLanguage(ch == KeyCode::kRightArrow ? 1 : -1);
+    return true;
+}
+
+void MenuOptions::StepLanguage(int direction)
+{
+    const int iLanguage = (StoredLanguage() + (direction < 0 ? kcLanguages - 1 : 1)) % kcLanguages;
+    GameSettings::SetStringParam(SettingKey::kLanguage, kaLanguages[iLanguage].szCode);
+    SetMessageLanguage(kaLanguages[iLanguage].szCode);
+    auto pmenu = std::make_unique<MenuOptions>();
+    pmenu->LightFirst(kLanguage);
+    Menu::SetCurrent(std::move(pmenu));
 }

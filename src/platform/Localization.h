@@ -10,6 +10,10 @@
 // after the data folder is settled.
 void InitLocalization();
 
+// Shows the texts in that language (a catalogue's code, "en" for the English
+// texts) from now on, or in the desktop's again for an empty code.
+void SetMessageLanguage(const char* code);
+
 // The localised text for an English text, or the English text itself.
 const char* LocalizedString(const char* english);
 

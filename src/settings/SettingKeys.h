@@ -49,6 +49,7 @@ inline constexpr char kKeySteerRight[] = "KeySteerRight";
 inline constexpr char kKeySteerUp[] = "KeySteerUp";
 inline constexpr char kKeySteerDown[] = "KeySteerDown";
 inline constexpr char kKeyRetry[] = "KeyRetry";
+inline constexpr char kLanguage[] = "Language";
 } // namespace SettingKey
 
 // What the "Ghost" setting's values choose.

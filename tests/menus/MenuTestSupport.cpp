@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "MenuTestSupport.h"
 
+#include "platform/Localization.h"
+
 #include "core/GameEvent.h"
 #include "gfx/Overlay.h"
 #include "platform/Host.h"
@@ -27,6 +29,7 @@ void MenuTest::SetUp()
 void MenuTest::TearDown()
 {
     Menu::ClearCurrent();
+    SetMessageLanguage(""); // a walk may have stepped the Language row
     m_pharness.reset();
     // A race the game started may have set its field's settings for the run.
     GameSettings::ClearRunOverrides();

@@ -464,7 +464,8 @@ TEST_F(MenuScreens, YesNoItemsToggle)
 // replaces the menu its action runs in (AddressSanitizer checks the rest).
 TEST_F(MenuScreens, ScreenChangesLeadWhereTheySay)
 {
-    const std::vector<std::string> options{"Graphics", "Mouse, Keyboard", "Sound", "Back to Main Menu"};
+    const std::vector<std::string> options{"Graphics", "Mouse, Keyboard", "Sound", "Language:  DESKTOP'S",
+                                           "Back to Main Menu"};
     struct Step {
         int iItem;
         std::function<bool(Menu*)> isNext;
@@ -715,7 +716,7 @@ TEST_F(MenuScreens, PointerAndKeysTakeTheHighlightFromEachOther)
     EXPECT_EQ(pmenu->GetItemOverlay(MenuOptions::kGraphics)->GetTexture()->textColor().r, 0.7f)
         << "the key's item goes grey";
     PressKey(KeyCode::kDownArrow);
-    EXPECT_EQ(pmenu->GetHoverIndex(), MenuOptions::kBackToMainMenu) << "keys go on from the pointer's item";
+    EXPECT_EQ(pmenu->GetHoverIndex(), MenuOptions::kSound + 1) << "keys go on from the pointer's item";
     EXPECT_EQ(pmenu->GetItemOverlay(MenuOptions::kSound)->GetTexture()->textColor().r, 0.7f);
     MoveTo({2, 2});
     EXPECT_EQ(pmenu->GetHoverIndex(), -1);
@@ -989,6 +990,9 @@ TEST_F(MenuScreens, EveryScreenFitsEveryWindowSize)
             }
             m_width = kWidth;
             m_height = kHeight;
+            // The Language row has been round the languages: back to this run's.
+            GameSettings::SetStringParam(SettingKey::kLanguage, "");
+            SetMessageLanguage("");
         }
     }
 

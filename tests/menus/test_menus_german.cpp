@@ -62,3 +62,32 @@ TEST_F(MenuGerman, ScreensShowTheGermanCatalogue)
     EXPECT_EQ(ItemText(MenuCredits::kFirstTrackLine), "     „Ignition“ vom Vortlane-Asset-Generator – siehe README");
     EXPECT_EQ(ItemText(MenuCredits::kBack), "Zurück zum Hauptmenü");
 }
+
+// The Language row applies at once: the screen shows itself again in the
+// language picked, round English, German, Spanish, French and back to the
+// desktop's, and the choice is stored.
+TEST_F(MenuGerman, TheLanguageRowSwitchesTheTextsAtOnce)
+{
+    InitLocalization();
+    StartGame();
+    Show(std::make_unique<MenuOptions>());
+    EXPECT_EQ(ItemText(MenuOptions::kLanguage), "Sprache:  DESKTOP");
+    const struct {
+        const char* code;
+        const char* language;
+        const char* graphics;
+    } steps[] = {
+        {"en", "Language:  English", "Graphics"}, {"de", "Sprache:  Deutsch", "Grafik"},
+        {"es", "Idioma:  Español", "Gráficos"},   {"fr", "Langue\u00a0:  Français", "Graphismes"},
+        {"", "Sprache:  DESKTOP", "Grafik"},
+    };
+    for (const auto& step : steps) {
+        Click(MenuOptions::kLanguage);
+        EXPECT_EQ(ItemText(MenuOptions::kLanguage), step.language);
+        EXPECT_EQ(ItemText(MenuOptions::kGraphics), step.graphics);
+        EXPECT_EQ(Menu::GetCurrent()->GetHoverIndex(), MenuOptions::kLanguage);
+        char code[16];
+        GameSettings::GetStringParam(SettingKey::kLanguage, code, sizeof code);
+        EXPECT_STREQ(code, step.code);
+    }
+}
