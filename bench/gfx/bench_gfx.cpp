@@ -8,8 +8,8 @@
 // of its own (a frame finishes once, at the swap, whatever it drew; on a
 // loaded machine a glFinish alone measures half a millisecond).
 // BM_RebuildReadoutFinished keeps the old wall figure, glFinish included.
-#include "gfx/Overlay.h"
-#include "gfx/StringTexture.h"
+#include "text/Overlay.h"
+#include "text/StringTexture.h"
 #include "gfx/TextCanvas.h"
 #include "support/OffscreenGL.h"
 

@@ -16,7 +16,7 @@
 #include "core/Game.h"
 #include "math/Constants.h"
 #include "math/util.h"
-#include "platform/Resources.h"
+#include "sys/Resources.h"
 #include "roids/Roid.h"
 #include "settings/GameSettings.h"
 #include "support/OffscreenGL.h"

@@ -5,7 +5,7 @@
 // Goal: the stall is the read alone, a few tens of milliseconds at 1080p and
 // 4K on llvmpipe, where the old in-place save stalled 0.5 s and 1.6 s.
 #include "platform/Screenshot.h"
-#include "platform/UserDirs.h"
+#include "sys/UserDirs.h"
 #include "support/OffscreenGL.h"
 
 #include <GL/gl.h>

@@ -13,9 +13,9 @@
 #include <unistd.h>
 
 #include "core/Game.h"
-#include "core/ReplayDriver.h"
+#include "pilot/ReplayDriver.h"
 #include "math/Constants.h"
-#include "platform/Resources.h"
+#include "sys/Resources.h"
 #include "race/Replay.h"
 #include "settings/GameSettings.h"
 #include "support/OffscreenGL.h"

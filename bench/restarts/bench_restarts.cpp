@@ -7,7 +7,7 @@
 // to 2 as in the tests.
 #include "core/Game.h"
 #include "platform/Memory.h"
-#include "platform/Resources.h"
+#include "sys/Resources.h"
 #include "support/GameHarness.h"
 
 #include <cstdio>

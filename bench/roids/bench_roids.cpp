@@ -26,7 +26,7 @@
 #include "math/Plane.h"
 #include "math/util.h"
 #include "support/OffscreenGL.h"
-#include "platform/Resources.h"
+#include "sys/Resources.h"
 #include "roids/Roid.h"
 #include "roids/RoidMesh.h"
 #include "settings/GameSettings.h"

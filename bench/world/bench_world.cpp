@@ -36,7 +36,7 @@
 #include "math/util.h"
 #include "support/OffscreenGL.h"
 #include "platform/Memory.h"
-#include "platform/Resources.h"
+#include "sys/Resources.h"
 #include "roids/Roid.h"
 #include "roids/RoidMesh.h"
 #include "settings/GameSettings.h"

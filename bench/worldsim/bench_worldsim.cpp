@@ -17,7 +17,7 @@
 #include "math/qmath.h"
 #include "math/util.h"
 #include "support/OffscreenGL.h"
-#include "platform/Resources.h"
+#include "sys/Resources.h"
 #include "roids/Roid.h"
 #include "settings/GameSettings.h"
 #include "settings/SettingKeys.h"

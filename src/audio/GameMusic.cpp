@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "audio/GameMusic.h"
 
-#include "platform/AssetFiles.h"
+#include "sys/AssetFiles.h"
 #include "platform/GameMusicSDL.h"
 #include "settings/GameSettings.h"
 #include "settings/SettingKeys.h"

@@ -6,18 +6,18 @@
 #include "core/GameEvent.h"
 #include "core/ParJob.h"
 #include "core/RaceSession.h"
-#include "core/ReplayDriver.h"
+#include "pilot/ReplayDriver.h"
 #include "menus/ControlsCard.h"
 #include "menus/Menu.h"
 #include "menus/MenuGame.h"
 #include "menus/MenuText.h"
 #include "menus/StatusBadge.h"
-#include "platform/AssetFiles.h"
-#include "platform/Clock.h"
+#include "sys/AssetFiles.h"
+#include "sys/Clock.h"
 #include "platform/Keyboard.h"
 #include "platform/Gamepads.h"
-#include "platform/KeyCodes.h"
-#include "platform/Log.h"
+#include "sys/KeyCodes.h"
+#include "sys/Log.h"
 #include "platform/Memory.h"
 #include "platform/Screenshot.h"
 #include "race/FieldCode.h"
@@ -27,6 +27,7 @@
 #include "world/Camera.h"
 #include "world/GateMarker.h"
 #include "world/Universe.h"
+#include "world/Throttle.h"
 
 #include <GL/gl.h>
 
@@ -132,14 +133,19 @@ Game::Game(int width, int height)
 
     m_psndFanfare = std::make_unique<GameSound>(Asset::kFanfareSound.szName);
     m_psndControls = std::make_unique<GameSound>(Asset::kControlsSound.szName);
+    m_apsndWorld[int(WorldSound::kWham)] = std::make_unique<GameSound>(Asset::kWhamSound.szName);
+    m_apsndWorld[int(WorldSound::kAttention)] = std::make_unique<GameSound>(Asset::kAttentionSound.szName);
+    m_apsndWorld[int(WorldSound::kWarning)] = std::make_unique<GameSound>(Asset::kWarningSound.szName);
+    SetWorldSoundPlayer(&Game::PlayWorldSoundOf, this);
     // The menus' backdrop is a fresh field each run.
-    m_puniverse = std::make_unique<Universe>(NewRaceSeed());
+    NewWorld(NewRaceSeed());
     SwitchToState(kGameStateMenu);
     m_psndFanfare->Play();
 }
 
 Game::~Game()
 {
+    SetWorldSoundPlayer(nullptr, nullptr);
     DropReplay();
     m_pautopilotDriver.reset();
     m_pautopilot.reset();
@@ -225,6 +231,19 @@ void Game::SwitchToState(GameState state)
     }
 }
 
+void Game::NewWorld(uint32_t seed)
+{
+    m_puniverse = std::make_unique<Universe>(seed);
+    m_puniverse->SetRaceFinishedHook(&Game::WorldFinishedRace, this);
+}
+
+void Game::WorldFinishedRace(void* pgame) { static_cast<Game*>(pgame)->SwitchToState(kGameStateRaceOver); }
+
+void Game::PlayWorldSoundOf(void* pgame, WorldSound sound)
+{
+    static_cast<Game*>(pgame)->m_apsndWorld[int(sound)]->Play();
+}
+
 void Game::StartRace()
 {
     // A replay plays once; starting again from its end is a new race.
@@ -251,7 +270,7 @@ void Game::StartRace()
     // The rival run stays only while its own field is raced.
     if (m_prival && (m_preplay || m_prival->seed != m_seedRace || m_prival->settings != m_settingsRace))
         m_prival.reset();
-    m_puniverse = std::make_unique<Universe>(m_seedRace);
+    NewWorld(m_seedRace);
     // The first race of a run shows how to play until the throttle moves.
     ++m_cRacesStarted;
     m_pcard.reset();

@@ -3,6 +3,7 @@
 
 #include "platform/InputEvent.h"
 #include "race/FieldSettings.h"
+#include "world/WorldSounds.h"
 
 #include <cstdint>
 #include <string>
@@ -129,6 +130,12 @@ public:
     double GetLastFrameTime() const { return m_dtLast; }
 
 private:
+    // Makes the game's world: it ends the race when the world reports its
+    // last gate touched.
+    void NewWorld(uint32_t seed);
+    static void WorldFinishedRace(void* pgame);
+    static void PlayWorldSoundOf(void* pgame, WorldSound sound);
+
     void ChangeThrottle(bool fUp);
     // The held steering keys' (else the d-pad's) direction, -1, 0 or 1 per axis.
     bool GetSteerKeysHeld(float* pxKeys, float* pyKeys) const;
@@ -144,6 +151,7 @@ private:
     double m_dtLast;     // seconds between the last two ticks
     std::unique_ptr<GameSound> m_psndFanfare;
     std::unique_ptr<GameSound> m_psndControls;
+    std::unique_ptr<GameSound> m_apsndWorld[kWorldSoundCount]; // by WorldSound
     unsigned short m_keyThrustUp;
     bool m_fThrustKeysByPosition = true;
     unsigned short m_keyThrustDown;
@@ -235,9 +243,6 @@ void GameTurnDemand(int x, int y, int width, int height, double sensitivity, flo
 // deflection (each axis -1 to 1, y upward) stands for: the centre at rest,
 // the view's edges at full deflection.
 void GameStickToPointer(float xStick, float yStick, int width, int height, int* px, int* py);
-
-// One throttle step of a fifth up or down from v, kept within 0 and 1.
-float GameThrottleStep(float v, bool fUp);
 
 // The race time in whole seconds, truncated toward zero.
 int GameRaceSeconds(double timeElapsed);

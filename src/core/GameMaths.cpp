@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The game's arithmetic that needs no world: pointer steering, throttle
-// steps and the race time in whole seconds.
+// The game's arithmetic that needs no world: pointer steering and the race
+// time in whole seconds.
 #include "core/Game.h"
 
 #include <algorithm>
@@ -36,13 +36,6 @@ void GameStickToPointer(float xStick, float yStick, int width, int height, int* 
     const double yHalf = height * 0.5;
     *px = static_cast<int>(std::lround(xHalf + xHalf * xStick));
     *py = static_cast<int>(std::lround(yHalf + yHalf * yStick));
-}
-
-float GameThrottleStep(float v, bool fUp)
-{
-    if (fUp)
-        return std::min(1.0f, static_cast<float>(static_cast<double>(v) + 0.2));
-    return std::max(0.0f, static_cast<float>(static_cast<double>(v) - 0.2));
 }
 
 int GameRaceSeconds(double timeElapsed)

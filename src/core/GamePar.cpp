@@ -6,7 +6,7 @@
 #include "core/GameEvent.h"
 #include "core/ParJob.h"
 #include "core/RaceSession.h"
-#include "core/ReplayDriver.h"
+#include "pilot/ReplayDriver.h"
 #include "menus/ControlsCard.h"
 #include "menus/Menu.h"
 #include "menus/ParText.h"

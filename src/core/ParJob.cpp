@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "core/ParJob.h"
 
-#include "platform/Clock.h"
-#include "platform/Log.h"
+#include "sys/Clock.h"
+#include "sys/Log.h"
 #include "race/FieldCode.h"
 
 #include <chrono>

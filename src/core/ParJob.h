@@ -1,15 +1,13 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "pilot/ParCommand.h"
 #include "platform/ChildProcess.h"
 #include "race/RecordStore.h"
 
 #include <cstdint>
 #include <future>
 #include <string>
-
-// The exit status of `vortlane --par` when the pilot could not finish.
-constexpr int kParExitNoPar = 3;
 
 // The par pilot flying one field in a copy of the game of its own
 // (`--par CODE --out FILE`), so that nothing of the live world is shared and

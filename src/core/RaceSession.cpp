@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "core/RaceSession.h"
 
-#include "core/ReplayDriver.h"
-#include "platform/Log.h"
+#include "pilot/ReplayDriver.h"
+#include "sys/Log.h"
 #include "race/FieldCode.h"
 #include "settings/GameSettings.h"
 #include "settings/SettingKeys.h"

@@ -36,7 +36,7 @@ FlatDrawing::~FlatDrawing()
         glEnable(GL_CULL_FACE);
     if (!m_fBlend)
         glDisable(GL_BLEND);
-    glReportError();
+    GLCheck("FlatDrawing");
 }
 
 void DrawEdgeGlow(int width, int height, float edge, float r, float g, float b, float alpha)

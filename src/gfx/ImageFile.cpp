@@ -2,10 +2,10 @@
 #include "gfx/ImageFile.h"
 
 #include "math/util.h"
-#include "platform/DataFile.h"
+#include "sys/DataFile.h"
 #include "platform/ImageDecoder.h"
-#include "platform/Log.h"
-#include "platform/Resources.h"
+#include "sys/Log.h"
+#include "sys/Resources.h"
 
 unsigned Power2Ceiling(unsigned n)
 {

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "gfx/Overlay.h"
+#include "text/Overlay.h"
 
 #include "gfx/GLError.h"
-#include "gfx/StringTexture.h"
+#include "text/StringTexture.h"
 #include "gfx/ViewPixels.h"
 
 #include <GL/gl.h>
@@ -34,5 +34,32 @@ void Overlay::Render(int width, int height)
         glDisable(GL_BLEND);
     if (depthTest)
         glEnable(GL_DEPTH_TEST);
-    glReportError();
+    GLCheck("Overlay::Render");
+}
+
+void Overlay::FitToView(int width, int height)
+{
+    const float scale = OverlayViewScale(width, height);
+    if (scale != m_scale) {
+        m_scale = scale;
+        // Whole pixels: the glyphs are rasterised at exactly this size.
+        m_pattributes->fontSize = float(int(m_fontSizeShown * scale + 0.5f));
+        m_ptexture->setString(m_ptexture->string().text.c_str(), *m_pattributes);
+        m_ptexture->setMargins(FloatSize{float(int(4 * scale + 0.5f)), float(int(2 * scale + 0.5f))});
+    }
+    m_ptexture->frameSize();
+}
+
+void Overlay::FitToViewWithin(int width, int height, int maxWidth)
+{
+    const int smallest = (m_fontSize * 3 + 4) / 5;
+    for (int size = m_fontSize; size >= smallest; --size) {
+        if (size != m_fontSizeShown) {
+            m_fontSizeShown = size;
+            m_scale = 0.0f; // refit at the new size
+        }
+        FitToView(width, height);
+        if (m_ptexture->storedFrameSize().width <= float(maxWidth))
+            return;
+    }
 }

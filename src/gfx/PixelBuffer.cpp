@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "gfx/PixelBuffer.h"
 
-#include "platform/Log.h"
+#include "sys/Log.h"
 
 #include <cstdlib>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "gfx/FloatSize.h"
+#include "text/FloatSize.h"
 
 // Pixel memory for a decoded image. At 32 bits per pixel each pixel is the
 // bytes blue, green, red, alpha; rows are width * 4 bytes with no padding and

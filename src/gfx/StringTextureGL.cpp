@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
-#include "gfx/StringTexture.h"
+#include "text/StringTexture.h"
 
 #include "gfx/GLError.h"
 #include "gfx/TextCanvas.h"
 #include "platform/GLCurrentContext.h"
-#include "platform/Log.h"
+#include "sys/Log.h"
 
 #include <vector>
 
@@ -28,15 +28,16 @@ void StringTexture::genTexture()
                       &pixels);
 
     m_cgl_ctx = context;
+    m_deleteInContext = [](StringTexture& texture) { texture.DeleteInContext(); };
     glGenTextures(1, &m_texName);
     glBindTexture(GL_TEXTURE_RECTANGLE_ARB, m_texName);
     glTexImage2D(GL_TEXTURE_RECTANGLE_ARB, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  pixels.empty() ? nullptr : pixels.data());
-    glDebugStr();
+    GLCheck("StringTexture::genTexture");
     m_cTexturesMade++;
 }
 
-void StringTexture::deleteTexture()
+void StringTexture::DeleteInContext()
 {
     if (m_texName == 0 || !m_cgl_ctx)
         return;
@@ -75,4 +76,13 @@ void StringTexture::drawWithBounds(float x, float y, float width, float height)
     glTexCoord2f(m_texSize.width, 0);
     glVertex2f(x + width, y);
     glEnd();
+}
+
+FloatSize StringTexture::frameSize()
+{
+    if (!m_staticFrame && m_frameSize == FloatSize{}) {
+        const FloatSize text = MeasureStyledText(m_string);
+        m_frameSize = FloatSize{text.width + 2 * m_marginSize.width, text.height + 2 * m_marginSize.height};
+    }
+    return m_frameSize;
 }

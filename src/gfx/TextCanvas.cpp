@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "gfx/TextCanvas.h"
 
-#include "platform/KeyCodes.h"
+#include "sys/KeyCodes.h"
 #include "platform/TextRasterizer.h"
-#include "platform/Utf8.h"
+#include "sys/Utf8.h"
 
 #include <algorithm>
 #include <cmath>
@@ -57,25 +57,6 @@ float BorderCoverage(int x, int y, int width, int height)
 }
 
 } // namespace
-
-std::string DropFunctionKeyCodes(const std::string& utf8)
-{
-    std::string kept;
-    kept.reserve(utf8.size());
-    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(utf8.c_str());
-    for (size_t i = 0; i < utf8.size();) {
-        unsigned code = 0;
-        const int length = DecodeUtf8(bytes + i, &code);
-        if (length == 0) {
-            kept.push_back(char(bytes[i++])); // not ours to judge: the rasteriser copes
-            continue;
-        }
-        if (!KeyCode::IsFunctionKeyCode(code))
-            kept.append(utf8, i, size_t(length));
-        i += size_t(length);
-    }
-    return kept;
-}
 
 FloatSize MeasureStyledText(const StyledText& string)
 {

@@ -4,13 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "gfx/StringTexture.h"
+#include "text/StringTexture.h"
 
 // Software composition of a string texture's canvas, kept apart from GL.
-
-// Drops the function-key codes U+F700..U+F8FF, which no font shows; the rest
-// of the UTF-8 text is kept as it is.
-std::string DropFunctionKeyCodes(const std::string& utf8);
 
 // Advance width and line height of the text in its font, in pixels. Without
 // a usable font the size is estimated from the point size, so that boxes keep

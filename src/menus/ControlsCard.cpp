@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "menus/ControlsCard.h"
 
-#include "gfx/Overlay.h"
+#include "text/Overlay.h"
 #include "menus/MenuKeyboard.h"
 #include "menus/MenuText.h"
 #include "settings/GameSettings.h"

@@ -3,11 +3,11 @@
 
 #include "audio/GameSound.h"
 #include "core/GameEvent.h"
-#include "gfx/Overlay.h"
-#include "platform/AssetFiles.h"
+#include "text/Overlay.h"
+#include "sys/AssetFiles.h"
 #include "menus/MenuText.h"
 #include "menus/SettingRow.h"
-#include "platform/KeyCodes.h"
+#include "sys/KeyCodes.h"
 
 #include <algorithm>
 #include <cstring>

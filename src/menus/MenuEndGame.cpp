@@ -2,7 +2,7 @@
 #include "menus/MenuEndGame.h"
 
 #include "core/Game.h"
-#include "gfx/Overlay.h"
+#include "text/Overlay.h"
 #include "menus/MenuCommon.h"
 #include "menus/MenuText.h"
 #include "menus/ParText.h"

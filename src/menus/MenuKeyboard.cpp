@@ -5,7 +5,7 @@
 #include "menus/MenuText.h"
 #include "menus/SettingRow.h"
 #include "platform/Keyboard.h"
-#include "platform/KeyCodes.h"
+#include "sys/KeyCodes.h"
 #include "settings/GameSettings.h"
 #include "settings/SettingKeys.h"
 

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "menus/MenuMain.h"
 
-#include "gfx/Overlay.h"
+#include "text/Overlay.h"
 #include "menus/MenuCommon.h"
 #include "menus/MenuCredits.h"
 #include "menus/MenuFastestTimes.h"
 #include "menus/MenuOptions.h"
 #include "menus/MenuRecords.h"
 #include "menus/MenuText.h"
-#include "platform/Host.h"
+#include "sys/Host.h"
 #include "race/FieldCode.h"
 
 #include <algorithm>

@@ -6,8 +6,8 @@
 #include "menus/MenuMain.h"
 #include "menus/MenuSound.h"
 #include "menus/MenuText.h"
-#include "platform/KeyCodes.h"
-#include "platform/Localization.h"
+#include "sys/KeyCodes.h"
+#include "sys/Localization.h"
 #include "settings/GameSettings.h"
 #include "settings/SettingKeys.h"
 

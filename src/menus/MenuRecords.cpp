@@ -4,7 +4,7 @@
 #include "menus/MenuCommon.h"
 #include "menus/MenuMain.h"
 #include "menus/MenuText.h"
-#include "platform/KeyCodes.h"
+#include "sys/KeyCodes.h"
 #include "race/FieldCode.h"
 #include "race/Medals.h"
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "menus/MenuText.h"
 
-#include "platform/KeyCodes.h"
-#include "platform/Localization.h"
-#include "platform/Utf8.h"
+#include "sys/KeyCodes.h"
+#include "sys/Localization.h"
+#include "sys/Utf8.h"
 
 #include <cstdio>
 

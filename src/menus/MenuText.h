@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "platform/Localization.h" // N_ marks table texts for the catalogue
+#include "sys/Localization.h" // N_ marks table texts for the catalogue
 
 #include <string>
 

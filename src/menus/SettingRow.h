@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "platform/Localization.h" // ContextWord
+#include "sys/Localization.h" // ContextWord
 
 #include <string>
 

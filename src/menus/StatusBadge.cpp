@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "menus/StatusBadge.h"
 
-#include "gfx/Overlay.h"
+#include "text/Overlay.h"
 #include "menus/MenuText.h"
 
 static const int knBadgeFontSize = 16;

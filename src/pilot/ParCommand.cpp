@@ -7,7 +7,7 @@
 #include "race/RaceTime.h"
 #include "race/RecordStore.h"
 #include "race/Replay.h"
-#include "platform/DurableFile.h"
+#include "sys/DurableFile.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "core/ParJob.h"
-
 #include <cstdint>
 #include <cstdio>
 
 struct ParFlight;
+
+// The exit status of `vortlane --par` when the pilot could not finish.
+constexpr int kParExitNoPar = 3;
 
 // Keeps what the pilot's flight came to in the field's record (the current
 // field settings): its par, splits and path, or "no par".

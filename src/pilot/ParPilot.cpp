@@ -7,8 +7,8 @@
 // exactly what a player's pointer and keys would.
 #include "pilot/ParPilot.h"
 
-#include "core/Game.h"
-#include "core/ReplayDriver.h"
+#include "world/Throttle.h"
+#include "pilot/ReplayDriver.h"
 #include "math/Constants.h"
 #include "math/util.h"
 #include "pilot/PilotField.h"

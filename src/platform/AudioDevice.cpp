@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/AudioDevice.h"
 
-#include "platform/Log.h"
+#include "sys/Log.h"
 #include "platform/Mp3Stream.h"
 
 #include <SDL.h>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/ChildProcess.h"
 
-#include "platform/Log.h"
+#include "sys/Log.h"
 
 #include <cerrno>
 #include <climits>

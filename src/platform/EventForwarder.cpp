@@ -2,7 +2,7 @@
 #include "platform/EventForwarder.h"
 
 #include "platform/Keyboard.h"
-#include "platform/Utf8.h"
+#include "sys/Utf8.h"
 
 #include <SDL.h>
 

@@ -4,14 +4,14 @@
 #include "platform/GLDrawableSize.h"
 
 #include "math/Constants.h"
-#include "platform/AssetFiles.h"
-#include "platform/DataFile.h"
+#include "sys/AssetFiles.h"
+#include "sys/DataFile.h"
 #include "platform/FrameWait.h"
-#include "platform/Host.h"
+#include "sys/Host.h"
 #include "platform/ImageDecoder.h"
-#include "platform/Log.h"
+#include "sys/Log.h"
 #include "platform/Memory.h"
-#include "platform/Resources.h"
+#include "sys/Resources.h"
 #include "platform/Screenshot.h"
 
 #include <SDL.h>

@@ -2,10 +2,10 @@
 #include "platform/GameMusicSDL.h"
 
 #include "platform/AudioDevice.h"
-#include "platform/DataFile.h"
-#include "platform/Log.h"
+#include "sys/DataFile.h"
+#include "sys/Log.h"
 #include "platform/Mp3Stream.h"
-#include "platform/Resources.h"
+#include "sys/Resources.h"
 
 namespace {
 // The track that holds the mixer's one music stream.

@@ -3,9 +3,9 @@
 
 #include "platform/AiffDecoder.h"
 #include "platform/AudioDevice.h"
-#include "platform/DataFile.h"
-#include "platform/Log.h"
-#include "platform/Resources.h"
+#include "sys/DataFile.h"
+#include "sys/Log.h"
+#include "sys/Resources.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/Keyboard.h"
 
-#include "platform/KeyCodes.h"
+#include "sys/KeyCodes.h"
 
 #include <SDL.h>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-// Key characters (platform/KeyCodes.h) and the keyboard behind them: its
+// Key characters (sys/KeyCodes.h) and the keyboard behind them: its
 // layout and which keys are held.
 
 // The key character of a key symbol for the special keys (Escape, Tab,

@@ -2,7 +2,7 @@
 #include "platform/Mp3Stream.h"
 
 #include "platform/AudioDevice.h"
-#include "platform/DataFile.h"
+#include "sys/DataFile.h"
 
 #include <mpg123.h>
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "platform/Screenshot.h"
 
-#include "platform/DurableFile.h"
-#include "platform/Log.h"
+#include "sys/DurableFile.h"
+#include "sys/Log.h"
 #include "platform/PngEncoder.h"
-#include "platform/UserDirs.h"
+#include "sys/UserDirs.h"
 
 #include <GL/gl.h>
 

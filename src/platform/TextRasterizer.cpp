@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/TextRasterizer.h"
 
-#include "platform/Log.h"
+#include "sys/Log.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "race/Medals.h"
 
-#include "platform/Localization.h"
+#include "sys/Localization.h"
 
 #include <cmath>
 #include <initializer_list>

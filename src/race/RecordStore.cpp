@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "race/RecordStore.h"
 
-#include "platform/Log.h"
-#include "platform/UserDirs.h"
+#include "sys/Log.h"
+#include "sys/UserDirs.h"
 #include "race/FieldCode.h"
 #include "race/JsonNumbers.h"
 #include "race/RaceRules.h"

@@ -2,7 +2,7 @@
 #include "race/Replay.h"
 
 #include "race/FieldCode.h"
-#include "platform/DurableFile.h"
+#include "sys/DurableFile.h"
 
 #include <cerrno>
 #include <charconv>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "race/ReplayArchive.h"
 
-#include "platform/DurableFile.h"
-#include "platform/Log.h"
-#include "platform/UserDirs.h"
+#include "sys/DurableFile.h"
+#include "sys/Log.h"
+#include "sys/UserDirs.h"
 #include "race/FieldCode.h"
 
 #include <algorithm>

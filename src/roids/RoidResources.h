@@ -37,6 +37,8 @@ public:
     // Level of detail for a squared distance from the viewer: 2 from the far
     // threshold on (tested first), else 1 from the medium one on, else 0.
     int LevelOfDetail(float distSquared) const;
+    // The sphere detail of each level for the finest level's smoothness.
+    static int DetailOfLevel(int smoothness, int level);
     // Collision radius of a size class, from the radii last read.
     float RadiusOfSize(int size) const;
     // The triangles of a size class at a level of detail, the same spheres
@@ -63,7 +65,15 @@ private:
     // Sizes for asteroids of no world (tests, benchmarks), so that they
     // never shift a world's sequence.
     FieldRandom m_randomLoose{0};
-    std::unique_ptr<RoidBatch> m_pbatch; // the GL side (RoidRender.cpp)
+    // The GL side (RoidRender.cpp), made by the first call that draws or
+    // asks about buffers and freed through m_dropBatch, so that a world that
+    // only flies links no GL.
+    RoidBatch* m_pbatch = nullptr;
+    void (*m_dropBatch)(RoidResources& resources, bool fFree) = nullptr;
+    RoidBatch& Batch();
+    // Frees the textures, lists and buffers, forgets what the last frame
+    // placed, and with fFree deletes the batch itself.
+    void ReleaseBatch(bool fFree);
 
     void BuildMeshes();
     // Frees the GL objects, if any, and the batch's state.

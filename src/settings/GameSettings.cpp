@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "settings/GameSettings.h"
 
-#include "platform/Log.h"
-#include "platform/UserDirs.h"
-#include "platform/Utf8.h"
+#include "sys/Log.h"
+#include "sys/UserDirs.h"
+#include "sys/Utf8.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsTable.h"
 #include "settings/SettingsText.h"

@@ -4,7 +4,7 @@
 // Salvage copies of refused settings (and record) files; reading, replacing
 // and locking them is the platform's durable-file layer.
 
-#include "platform/DurableFile.h"
+#include "sys/DurableFile.h"
 
 #include <string>
 

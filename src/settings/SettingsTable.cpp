@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "settings/SettingsTable.h"
 
-#include "platform/KeyCodes.h"
+#include "sys/KeyCodes.h"
 #include "settings/SettingKeys.h"
 
 #include <climits>

@@ -3,10 +3,10 @@
 
 #include <cmath>
 
-#include "audio/GameSound.h"
 #include "math/Constants.h"
 #include "math/util.h"
 #include "world/Universe.h"
+#include "world/WorldSounds.h"
 
 Universe* Body::m_puniverse = nullptr;
 
@@ -165,7 +165,6 @@ bool Body::Tick(double dt)
 
     SetVelocity(0.0f);
     m_accel = 0.0f;
-    if (GameSound* psnd = m_puniverse->GetWhamSound())
-        psnd->Play();
+    PlayWorldSound(WorldSound::kWham);
     return true;
 }

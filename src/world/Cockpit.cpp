@@ -7,10 +7,10 @@
 #include <cmath>
 #include <cstdio>
 
-#include "gfx/Overlay.h"
+#include "text/Overlay.h"
 #include "math/Constants.h"
 #include "math/util.h"
-#include "platform/Localization.h"
+#include "sys/Localization.h"
 #include "race/Medals.h"
 #include "race/RaceTime.h"
 #include "settings/GameSettings.h"

@@ -4,16 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "audio/GameSound.h"
-#include "platform/AssetFiles.h"
 #include "world/Camera.h"
 #include "world/Universe.h"
-
-DangerWarning::DangerWarning()
-    : m_psndTone(std::make_unique<GameSound>(Asset::kWarningSound.szName))
-{}
-
-DangerWarning::~DangerWarning() = default;
+#include "world/WorldSounds.h"
 
 float DangerWarning::ForeseeContact(Universe& universe, const Camera& ship)
 {
@@ -44,7 +37,7 @@ void DangerWarning::Tick(Universe& universe, const Camera& ship, double dt)
         target = std::max(target, 0.15f);
         if (m_timeClear >= kRearmSeconds) {
             ++m_cTones;
-            m_psndTone->Play();
+            PlayWorldSound(WorldSound::kWarning);
         }
         m_timeClear = 0.0;
     } else {

@@ -3,11 +3,8 @@
 
 #include "math/qmath.h"
 
-#include <memory>
-
 class Universe;
 class Camera;
-class GameSound;
 
 // Sees a refused step coming: each tick it foresees the ship's path along its
 // heading at its present speed for kForesightSeconds with the same path test
@@ -24,8 +21,7 @@ public:
     // How fast the glow fades once the path is clear, level per second.
     static constexpr float kFadePerSecond = 4.0f;
 
-    DangerWarning();
-    ~DangerWarning();
+    DangerWarning() = default;
     DangerWarning(const DangerWarning&) = delete;
     DangerWarning& operator=(const DangerWarning&) = delete;
 
@@ -43,7 +39,6 @@ public:
     void Render(int width, int height) const;
 
 private:
-    std::unique_ptr<GameSound> m_psndTone;
     float m_level = 0.0f;
     float m_contactDistance = -1.0f;
     double m_timeClear = kRearmSeconds; // armed from the start

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "gfx/Overlay.h"
+#include "text/Overlay.h"
 #include "math/Constants.h"
 
 namespace {

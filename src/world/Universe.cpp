@@ -5,10 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "audio/GameSound.h"
-#include "core/Game.h"
 #include "math/util.h"
-#include "platform/AssetFiles.h"
 #include "race/GhostPath.h"
 #include "roids/Roid.h"
 #include "settings/GameSettings.h"
@@ -18,6 +15,7 @@
 #include "world/DangerWarning.h"
 #include "world/GateMarker.h"
 #include "world/Waypoint.h"
+#include "world/WorldSounds.h"
 
 namespace {
 
@@ -74,13 +72,15 @@ Universe::Universe(uint32_t seed)
     m_pwaypoint = std::make_unique<Waypoint>(this);
     ActivateWaypoint(0);
 
-    m_psndWham = std::make_unique<GameSound>(Asset::kWhamSound.szName);
-    m_psndAttention = std::make_unique<GameSound>(Asset::kAttentionSound.szName);
     CreateGuides();
     m_pcockpit = std::make_unique<Cockpit>(*this);
 }
 
-Universe::~Universe() { ReleaseGLResources(); }
+Universe::~Universe()
+{
+    if (m_releaseDrawing != nullptr)
+        m_releaseDrawing(*this);
+}
 
 int Universe::CoordToDensity(int c) { return std::min(c / kBlockSize, kLayerCount - 1); }
 
@@ -268,8 +268,8 @@ void Universe::Tick(double dt)
             GateTouched(m_iWaypoint);
             if (m_iWaypoint >= kLastWaypoint) {
                 m_pwaypoint->SetPos(kFinishedGatePos);
-                if (Game::pGame != nullptr)
-                    Game::pGame->SwitchToState(kGameStateRaceOver);
+                if (m_raceFinished != nullptr)
+                    m_raceFinished(m_pcontextRaceFinished);
             } else {
                 ActivateWaypoint(m_iWaypoint + 1);
             }
@@ -330,8 +330,8 @@ void Universe::ActivateWaypoint(int n)
 {
     if (n < 0 || n > kLastWaypoint)
         return;
-    if (n >= 1 && m_psndAttention != nullptr)
-        m_psndAttention->Play();
+    if (n >= 1)
+        PlayWorldSound(WorldSound::kAttention);
     if (m_iWaypoint < kLastWaypoint) {
         m_iWaypoint = n;
         m_pwaypoint->SetPos(m_aptWaypoint[n]);

@@ -12,7 +12,6 @@ class Cockpit;
 class Roid;
 class RoidResources;
 class Waypoint;
-class GameSound;
 class Frustum;
 class GhostPath;
 class GateMarker;
@@ -72,6 +71,15 @@ public:
     bool WillPathCollide(const TQ3Vector3D& from, const TQ3Vector3D& to, float radius, TQ3Vector3D* phitPoint,
                          float* phitFraction);
     void Pause() { m_fPaused = true; }
+    // Called in the tick that touches the last gate, after the gate's time is
+    // taken and before the tick's step is added to the race clock: the game
+    // ends its race there. Null: nobody is told.
+    typedef void (*RaceFinishedHook)(void* pcontext);
+    void SetRaceFinishedHook(RaceFinishedHook hook, void* pcontext)
+    {
+        m_raceFinished = hook;
+        m_pcontextRaceFinished = pcontext;
+    }
     void Unpause() { m_fPaused = false; }
     // A replay flies with the recorded choice, whatever the settings say.
     void SetMouseInvert(bool fInvert) { m_fMouseInvert = fInvert; }
@@ -89,7 +97,6 @@ public:
     bool WasStepRefused() const { return m_fStepRefused; }
     bool HasShipLight() const { return m_fShipLight; }
     float GetCollideMargin() const { return m_collideMargin; }
-    GameSound* GetWhamSound() const { return m_psndWham.get(); }
 
     // --- Course (Universe.cpp) ---
     void RandomizeWaypoints();
@@ -210,8 +217,11 @@ private:
     std::unique_ptr<Waypoint> m_pwaypoint;
     int m_iWaypoint = 0;
     TQ3Vector3D m_aptWaypoint[kWaypointCount] = {};
-    std::unique_ptr<GameSound> m_psndWham;
-    std::unique_ptr<GameSound> m_psndAttention;
+    RaceFinishedHook m_raceFinished = nullptr;
+    void* m_pcontextRaceFinished = nullptr;
+    // Set by the first drawing that made GL resources (UniverseRender.cpp),
+    // so that a world that only flies links no GL.
+    void (*m_releaseDrawing)(Universe& world) = nullptr;
 
     double m_timeElapsed = 0.0;
     float m_fps = 0.0f;

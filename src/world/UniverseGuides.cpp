@@ -46,17 +46,3 @@ void Universe::GetGateMarkerPlace(int width, int height, GateMarkerPlace* pplace
     m_pcamera->GetFacingNormal(&facing);
     GateMarkerPlacement(m_pcamera->m_pos, facing, m_pcamera->m_up, m_pwaypoint->m_pos, width, height, pplace);
 }
-
-void Universe::RenderGuides(int width, int height)
-{
-    // Race aids only: not behind the menus, nor over a paused race.
-    if (m_fHideCockpit || m_fPaused)
-        return;
-    if (m_pdanger != nullptr)
-        m_pdanger->Render(width, height);
-    if (m_pgateMarker != nullptr) {
-        GateMarkerPlace place;
-        GetGateMarkerPlace(width, height, &place);
-        m_pgateMarker->Render(place, width, height);
-    }
-}

@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: MIT
 // The game's pointer and throttle maths, and its state table driven through
 // a real world and real menus in a hidden GL context.
+#include "gfx/GLError.h"
 #include "audio/GameMusic.h"
 #include "core/Game.h"
-#include "platform/KeyCodes.h"
+#include "sys/KeyCodes.h"
 #include "core/GameEvent.h"
 #include "core/RaceSession.h"
-#include "gfx/Overlay.h"
+#include "text/Overlay.h"
 #include "menus/Menu.h"
 #include "menus/MenuGame.h"
 #include "support/GameSuite.h"
@@ -15,6 +16,7 @@
 #include "settings/SettingKeys.h"
 #include "world/Camera.h"
 #include "world/Universe.h"
+#include "world/Throttle.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
@@ -131,7 +133,7 @@ TEST_F(GameStates, StartsInTheMainMenuWithTheWorldBehindIt)
     EXPECT_TRUE(s_fInitThrottleZero);
     Game::pGame->Tick();
     Game::pGame->Render(640, 480);
-    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    EXPECT_EQ(GLTakeError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 // Runs before any other test starts a race: the first race of the run.

@@ -3,7 +3,7 @@
 // within reach, and the game is destroyed with nothing left behind.
 #include "core/Game.h"
 #include "menus/Menu.h"
-#include "platform/UserDirs.h"
+#include "sys/UserDirs.h"
 #include "support/GameHarness.h"
 #include "support/SyntheticEvents.h"
 #include "support/TestFolders.h"

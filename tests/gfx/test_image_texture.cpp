@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
+#include "gfx/GLError.h"
 #include "GfxTestSupport.h"
 
 #include "gfx/ImageFile.h"
 #include "gfx/ImageTexture.h"
 #include "platform/ImageDecoder.h"
-#include "platform/Resources.h"
+#include "sys/Resources.h"
 
 #include <cstdlib>
 #include <iterator>
@@ -57,7 +58,7 @@ TEST_F(ImageTexture, BufferSidesArePowersOfTwoUpTo1024AndTheImageFillsThem)
         EXPECT_EQ(wrap, GL_REPEAT);
         glDeleteTextures(1, &texture);
     }
-    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    EXPECT_EQ(GLTakeError(), GLenum(GL_NO_ERROR));
 }
 
 TEST_F(ImageTexture, FirstRowInMemoryIsTheImagesBottomRow)
@@ -191,7 +192,7 @@ TEST_F(ImageTexture, FailuresLeaveAFreshEmptyTextureAndLogTheName)
         EXPECT_EQ(width, 0);
         previous = texture;
     }
-    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    EXPECT_EQ(GLTakeError(), GLenum(GL_NO_ERROR));
 }
 
 // Files that are no JPEG or PNG, or larger than the game ever draws, are
@@ -249,7 +250,7 @@ TEST_F(ImageTexture, ForeignFormatsAndOversizedFilesAreRefusedBeforeDecoding)
         EXPECT_EQ(width, 0);
         glDeleteTextures(1, &texture);
     }
-    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    EXPECT_EQ(GLTakeError(), GLenum(GL_NO_ERROR));
 }
 
 TEST(ImageSizing, Power2Ceiling)

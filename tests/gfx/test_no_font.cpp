@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "GfxTestSupport.h"
 
-#include "gfx/Overlay.h"
-#include "gfx/StringTexture.h"
+#include "text/Overlay.h"
+#include "text/StringTexture.h"
 
 // Run with a font configuration that knows no fonts at all.
 TEST(NoFont, OverlaysDrawBoxAndBorderWithoutTextAndLogOnce)

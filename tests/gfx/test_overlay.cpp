@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "GfxTestSupport.h"
 
-#include "gfx/Overlay.h"
-#include "gfx/StringTexture.h"
+#include "gfx/GLError.h"
+#include "text/Overlay.h"
+#include "text/StringTexture.h"
 #include "platform/TextRasterizer.h"
+
+#include "support/GLErrorCatcher.h"
 
 #include <functional>
 
@@ -147,13 +150,28 @@ TEST_F(OverlayGL, RenderLeavesLightingOnAndBlendingAndDepthTestAsTheyWere)
         glGetFloatv(GL_PROJECTION_MATRIX, after);
         for (int i = 0; i < 16; i++)
             EXPECT_EQ(after[i], projection[i]);
-        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+        EXPECT_EQ(GLTakeError(), GLenum(GL_NO_ERROR));
     }
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     glMatrixMode(GL_MODELVIEW);
     glDisable(GL_LIGHTING);
     glDisable(GL_DEPTH_TEST);
+}
+
+// An error raised while an overlay draws is taken from GL by the drawing's
+// own check, yet the debug output saw it and the next check still gets it.
+TEST_F(OverlayGL, AnErrorRaisedInADrawingIsCaught)
+{
+    Overlay overlay(10, 10, 12, "Helvetica");
+    overlay.SetString("caught");
+    glEnable(0x7777); // no such capability
+    overlay.Render(320, 240);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR)) << "the drawing's check takes the error";
+    EXPECT_EQ(GLTakeError(), GLenum(GL_INVALID_ENUM)) << "and keeps it for the next";
+    ASSERT_TRUE(CaughtErrors().IsActive()) << "no debug output in this context";
+    EXPECT_EQ(CaughtErrors().Errors().size(), 1u);
+    CaughtErrors().Clear();
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
+#include "gfx/GLError.h"
 #include "GfxTestSupport.h"
 
-#include "gfx/StringTexture.h"
+#include "text/StringTexture.h"
 #include "gfx/TextCanvas.h"
 #include "platform/TextRasterizer.h"
 
@@ -77,7 +78,7 @@ TEST_F(StringTextureGL, DynamicFrameHugsTheTextStaticFrameKeepsItsSize)
     GLuint made = texture.texName();
     texture.useDynamicFrame();
     EXPECT_EQ(texture.texName(), made);
-    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    EXPECT_EQ(GLTakeError(), GLenum(GL_NO_ERROR));
 }
 
 TEST_F(StringTextureGL, EveryChangeDropsTheTextureAndOnlyTheNextDrawRebuildsIt)

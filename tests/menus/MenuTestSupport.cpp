@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "MenuTestSupport.h"
 
-#include "platform/Localization.h"
+#include "sys/Localization.h"
 
 #include "core/GameEvent.h"
-#include "gfx/Overlay.h"
-#include "platform/Host.h"
+#include "text/Overlay.h"
+#include "sys/Host.h"
 #include "settings/GameSettings.h"
 #include "settings/SettingKeys.h"
 #include "audio/GameSound.h"
@@ -21,6 +21,7 @@ void MenuTest::SetUp()
 {
     m_pharness = std::make_unique<GameHarness>(kWidth, kHeight);
     ASSERT_TRUE(m_pharness->GL()->IsValid());
+    m_pcaught = std::make_unique<rendertest::GLErrorCatcher>();
     Menu::ClearCurrent();
     Menu::SetKeysLead(false); // each test starts as if the pointer moved last
     Menu::ForgetItemsLeftBy();
@@ -30,6 +31,9 @@ void MenuTest::TearDown()
 {
     Menu::ClearCurrent();
     SetMessageLanguage(""); // a walk may have stepped the Language row
+    if (m_pcaught != nullptr)
+        m_pcaught->ExpectNone();
+    m_pcaught.reset();
     m_pharness.reset();
     // A race the game started may have set its field's settings for the run.
     GameSettings::ClearRunOverrides();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "support/GLErrorCatcher.h"
 #include "core/GameEvent.h"
 #include "menus/Menu.h"
 #include "support/GameHarness.h"
@@ -95,6 +96,7 @@ protected:
     std::vector<std::string> ItemTexts(int cFirst = -1) const;
 
     std::unique_ptr<GameHarness> m_pharness;
+    std::unique_ptr<rendertest::GLErrorCatcher> m_pcaught;
     int m_width = kWidth;
     int m_height = kHeight;
 };

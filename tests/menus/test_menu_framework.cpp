@@ -4,8 +4,8 @@
 
 #include "MenuTestSupport.h"
 
-#include "gfx/Overlay.h"
-#include "gfx/StringTexture.h"
+#include "text/Overlay.h"
+#include "text/StringTexture.h"
 
 #include <set>
 

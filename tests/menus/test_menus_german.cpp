@@ -8,9 +8,9 @@
 
 #include "menus/MenuGame.h"
 #include "menus/MenuKeyboard.h"
-#include "platform/Localization.h"
+#include "sys/Localization.h"
 
-#include "platform/KeyCodes.h"
+#include "sys/KeyCodes.h"
 #include "settings/GameSettings.h"
 #include "settings/SettingKeys.h"
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The par pilot finishes real fields at the default settings with a
 // player's inputs only, and its recordings replay to the same finish.
-#include "core/ReplayDriver.h"
+#include "pilot/ReplayDriver.h"
 #include "pilot/ParCommand.h"
 #include "pilot/ParPilot.h"
 #include "race/FieldCode.h"

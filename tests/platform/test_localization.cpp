@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Localised texts: a catalogue beside the data folder is used, a missing
 // entry shows the English text, and numbers keep a decimal point.
-#include "platform/Localization.h"
-#include "platform/Resources.h"
+#include "sys/Localization.h"
+#include "sys/Resources.h"
 
 #include "support/TestFolders.h"
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "platform/FrameWait.h"
 #include "platform/ImageDecoder.h"
-#include "platform/Resources.h"
+#include "sys/Resources.h"
 #include "platform/Screenshot.h"
-#include "platform/UserDirs.h"
-#include "platform/Utf8.h"
+#include "sys/UserDirs.h"
+#include "sys/Utf8.h"
 #include "support/OffscreenGL.h"
 #include "support/TestFolders.h"
 

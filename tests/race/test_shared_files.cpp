@@ -3,7 +3,7 @@
 // a copy stopped while it holds a lock, copies killed mid-write, and copies
 // ranking a time at the same moment.
 #include "menus/RaceTimes.h"
-#include "platform/DurableFile.h"
+#include "sys/DurableFile.h"
 #include "race/FieldCode.h"
 #include "race/RecordStore.h"
 #include "race/Replay.h"

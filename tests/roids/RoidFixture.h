@@ -17,7 +17,11 @@ protected:
         GLSuite::SetUp();
         m_presources = std::make_unique<RoidResources>();
     }
-    void TearDown() override { m_presources.reset(); } // while the context is current
+    void TearDown() override
+    {
+        m_presources.reset(); // while the context is current
+        GLSuite::TearDown();
+    }
     RoidResources& Resources() { return *m_presources; }
 
     static void SetUpTestSuite()

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "gfx/GLError.h"
 #include "roids/RoidMesh.h"
 
 #include <GL/gl.h>
@@ -114,7 +115,7 @@ TEST_F(RoidMeshes, SameTrianglesAsTheQuadricSphere)
         // n x n quads, less the zero-area halves at the two poles; nothing
         // at all below 2 slices.
         EXPECT_EQ(mesh.TriangleCount(), n < 2 ? 0 : 2 * n * n - 2 * n);
-        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+        EXPECT_EQ(GLTakeError(), static_cast<GLenum>(GL_NO_ERROR));
     }
 }
 

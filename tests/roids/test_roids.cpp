@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "gfx/GLError.h"
 #include "roids/Roid.h"
 
 #include <GL/gl.h>
@@ -126,7 +127,7 @@ TEST_F(Roids, RenderCullsByCentreOnly)
     EXPECT_FLOAT_EQ(roid.m_pos.z, 0.3f); // moved even when not drawn
     EXPECT_FALSE(roid.Render({0, 0, -41.1f}, frustum));
     Roid::RenderEnd(Resources());
-    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    EXPECT_EQ(GLTakeError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 TEST_F(Roids, RebuildingKeepsOneSetOfResources)
@@ -147,7 +148,7 @@ TEST_F(Roids, RebuildingKeepsOneSetOfResources)
                     EXPECT_TRUE(glIsList(list));
                     names.push_back(list);
                 }
-            EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << smoothness;
+            EXPECT_EQ(GLTakeError(), static_cast<GLenum>(GL_NO_ERROR)) << smoothness;
             {
                 Roid a(resources), b(resources);
             }
@@ -170,7 +171,7 @@ TEST_F(Roids, RebuildingKeepsOneSetOfResources)
         EXPECT_TRUE(glIsList(fresh.m_ahroid[3][2]));
     }
     GameSettings::SetIntParam(SettingKey::kAsteroidsSmoothness, 7);
-    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    EXPECT_EQ(GLTakeError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 } // namespace
@@ -229,7 +230,7 @@ std::vector<unsigned char> DrawScene(RoidResources& resources, DrawBy by, const 
     EXPECT_EQ(boundBuffer, 0);
     std::vector<unsigned char> pixels(w * h * 4);
     glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    EXPECT_EQ(GLTakeError(), static_cast<GLenum>(GL_NO_ERROR));
     return pixels;
 }
 

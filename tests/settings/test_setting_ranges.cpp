@@ -3,6 +3,7 @@
 // huge, negative) still builds a world, draws a racing frame with the
 // cockpit and shows every menu: "_AsteroidsSmoothness" 100000 used to end in
 // bad_alloc at each start, "_CockpitTimerFontSize" 100000 in the text canvas.
+#include "gfx/GLError.h"
 #include "core/Game.h"
 #include "menus/Menu.h"
 #include "menus/MenuGame.h"
@@ -98,7 +99,7 @@ TEST_F(SettingRanges, HostileNumbersStillBuildAWorldACockpitAndEveryMenu)
                 Game::pGame->Render(kWidth, kHeight);
             }
             Menu::ClearCurrent();
-            EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+            EXPECT_EQ(GLTakeError(), GLenum(GL_NO_ERROR));
             testing::internal::GetCapturedStderr();
         }
     }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "support/OffscreenGL.h"
 
-#include "platform/Log.h"
+#include "sys/Log.h"
 #include "support/UserFolders.h"
 
 #include <SDL.h>

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "support/GLErrorCatcher.h"
 #include "math/Constants.h"
 #include "math/Plane.h"
 #include "math/qmath.h"
@@ -106,37 +107,6 @@ inline Frame ReadFrame(int width, int height)
     glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, frame.rgb.data());
     return frame;
 }
-
-// Collects GL errors as they happen (the drawing code takes and clears the
-// error flag itself, so glGetError afterwards would miss them).
-class GLErrorCatcher {
-public:
-    GLErrorCatcher()
-    {
-        glEnable(GL_DEBUG_OUTPUT);
-        glEnable(GL_DEBUG_OUTPUT_SYNCHRONOUS);
-        glDebugMessageCallback(&GLErrorCatcher::OnMessage, this);
-        m_fActive = glIsEnabled(GL_DEBUG_OUTPUT) == GL_TRUE;
-    }
-    ~GLErrorCatcher()
-    {
-        glDebugMessageCallback(nullptr, nullptr);
-        glDisable(GL_DEBUG_OUTPUT);
-    }
-    bool IsActive() const { return m_fActive; }
-    const std::vector<std::string>& Errors() const { return m_errors; }
-    void Clear() { m_errors.clear(); }
-
-private:
-    static void GLAPIENTRY OnMessage(GLenum, GLenum type, GLuint, GLenum, GLsizei, const GLchar* message,
-                                     const void* puser)
-    {
-        if (type == GL_DEBUG_TYPE_ERROR)
-            static_cast<GLErrorCatcher*>(const_cast<void*>(puser))->m_errors.push_back(message);
-    }
-    bool m_fActive = false;
-    std::vector<std::string> m_errors;
-};
 
 // Writes the frame as an RGB PNG, top row first. Writes to a temporary name
 // first so a reader never sees half a file.

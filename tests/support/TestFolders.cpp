@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "support/TestFolders.h"
 
-#include "platform/Resources.h"
+#include "sys/Resources.h"
 #include "settings/GameSettings.h"
 #include "support/UserFolders.h"
 

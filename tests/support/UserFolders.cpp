@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "support/UserFolders.h"
 
-#include "platform/UserDirs.h"
+#include "sys/UserDirs.h"
 #include "support/TestFolders.h"
 
 #include <cstdio>

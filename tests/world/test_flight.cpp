@@ -3,7 +3,7 @@
 
 #include <limits>
 
-#include "gfx/Overlay.h"
+#include "text/Overlay.h"
 #include "world/Waypoint.h"
 
 namespace {

@@ -4,33 +4,30 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/Game.h"
-#include "gfx/Overlay.h"
+#include "text/Overlay.h"
 #include "math/util.h"
 #include "world/Waypoint.h"
 
-// The game object, reduced to what the world asks of it: the finished-race
-// request, which pauses the world and hides its cockpit as the game does.
+// The game's part in a finished race, as the game plays it through the
+// world's hook: the world pauses and hides its cockpit.
 namespace {
 
 Universe* g_pworld = nullptr;
 int g_cRequests = 0;
-GameState g_lastRequest = kGameStateRacing;
+void* g_pcontextAtRequest = nullptr;
 double g_timeAtRequest = -1.0;
-alignas(Game) unsigned char g_gameStorage[sizeof(Game)];
+int g_gameStandIn = 0;
 
-} // namespace
-
-Game* Game::pGame = reinterpret_cast<Game*>(g_gameStorage);
-
-void Game::SwitchToState(GameState state)
+void RaceFinished(void* pcontext)
 {
     ++g_cRequests;
-    g_lastRequest = state;
+    g_pcontextAtRequest = pcontext;
     g_timeAtRequest = g_pworld->GetTimeElapsed();
     g_pworld->Pause();
     g_pworld->SetCockpitVisible(false);
 }
+
+} // namespace
 
 namespace {
 
@@ -40,6 +37,7 @@ protected:
     {
         EmptyWorld::SetUp();
         g_pworld = m_puniverse.get();
+        g_pworld->SetRaceFinishedHook(&RaceFinished, &g_gameStandIn);
         g_cRequests = 0;
         g_timeAtRequest = -1.0;
     }
@@ -92,7 +90,7 @@ TEST_F(Race, TheEighthGateFinishesOnceWithTheTimeBeforeItsTick)
         World().Tick(0.25);
     }
     ASSERT_EQ(g_cRequests, 1);
-    EXPECT_EQ(g_lastRequest, kGameStateRaceOver);
+    EXPECT_EQ(g_pcontextAtRequest, &g_gameStandIn);
     EXPECT_DOUBLE_EQ(g_timeAtRequest, 7 * 0.25);
     EXPECT_DOUBLE_EQ(World().GetTimeElapsed(), 8 * 0.25);
     EXPECT_EQ(World().GetWaypointIndex(), 7);

@@ -3,6 +3,8 @@
 // sky, asteroids and the gate land, the culling walk, and the cockpit.
 #include "support/RenderTestSupport.h"
 
+#include "gfx/GLError.h"
+
 #include <GL/glu.h>
 #include <gtest/gtest.h>
 
@@ -17,12 +19,12 @@
 #include <vector>
 
 #include "core/Game.h"
-#include "gfx/Overlay.h"
-#include "gfx/StringTexture.h"
+#include "text/Overlay.h"
+#include "text/StringTexture.h"
 #include "math/Plane.h"
 #include "math/qmath.h"
 #include "math/util.h"
-#include "platform/Resources.h"
+#include "sys/Resources.h"
 #include "roids/Roid.h"
 #include "settings/GameSettings.h"
 #include "settings/SettingKeys.h"
@@ -177,12 +179,16 @@ protected:
             fSettings = true;
         }
         GameSetFixedGLState();
+        m_pcaught = std::make_unique<rendertest::GLErrorCatcher>();
         m_puniverse = std::make_unique<Universe>(1234u);
     }
 
     void TearDown() override
     {
         m_puniverse.reset();
+        if (m_pcaught != nullptr)
+            m_pcaught->ExpectNone();
+        m_pcaught.reset();
         m_pgl.reset();
     }
 
@@ -202,6 +208,7 @@ protected:
     }
 
     std::unique_ptr<OffscreenGL> m_pgl;
+    std::unique_ptr<rendertest::GLErrorCatcher> m_pcaught;
     std::unique_ptr<Universe> m_puniverse;
 };
 
@@ -236,7 +243,7 @@ TEST_F(WorldRender, BuildingAndTickingAWorldMakesNoGLObjects)
     EXPECT_EQ(after.texture, before.texture + 1);
     EXPECT_EQ(after.list, before.list + 1);
     EXPECT_EQ(after.buffer, before.buffer + 1);
-    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    EXPECT_EQ(GLTakeError(), static_cast<GLenum>(GL_NO_ERROR));
 
     // The probe itself notices a name made in between.
     GLuint texture;
@@ -262,7 +269,7 @@ TEST_F(WorldRender, AWorldMakesItsGLResourcesWithItsFirstFrame)
     EXPECT_TRUE(glIsTexture(m_puniverse->GetRoidResources().m_texture));
     EXPECT_TRUE(glIsList(m_puniverse->GetRoidResources().m_ahroid[0][0]));
     EXPECT_TRUE(glIsTexture(m_puniverse->GetCockpit().GetDistanceOverlay()->GetTexture()->texName()));
-    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    EXPECT_EQ(GLTakeError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 TEST_F(WorldRender, AMissingStarfieldImageLeavesTheSkyDark)

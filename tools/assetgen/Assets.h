@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/AssetFiles.h"
+#include "sys/AssetFiles.h"
 #include "platform/PngEncoder.h"
 
 // Pixels top row first, 8 bits per channel, 3 (RGB) or 4 (RGBA) channels.

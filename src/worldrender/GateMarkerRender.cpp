@@ -9,7 +9,7 @@
 #include <cmath>
 
 #include "gfx/FlatDraw.h"
-#include "gfx/Overlay.h"
+#include "text/Overlay.h"
 
 namespace {
 

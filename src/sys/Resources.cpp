@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "platform/Resources.h"
+#include "sys/Resources.h"
 
-#include "platform/Log.h"
+#include "sys/Log.h"
 
 #include <cstdlib>
 #include <string>

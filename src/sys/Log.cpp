@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/Log.h"
+#include "sys/Log.h"
 
 #include <cstdarg>
 #include <cstdio>

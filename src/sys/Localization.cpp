@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "platform/Localization.h"
+#include "sys/Localization.h"
 
-#include "platform/Log.h"
-#include "platform/Resources.h"
+#include "sys/Log.h"
+#include "sys/Resources.h"
 
 #include <clocale>
 #include <cstdlib>

@@ -10,7 +10,7 @@
 
 #include "gfx/GLError.h"
 #include "gfx/FlatDraw.h"
-#include "gfx/Overlay.h"
+#include "text/Overlay.h"
 #include "world/Camera.h"
 #include "world/GateMarker.h"
 #include "world/Waypoint.h"
@@ -32,7 +32,7 @@ void DrawArrow()
     glDrawElements(GL_QUADS, 4, GL_UNSIGNED_BYTE, aiptBase);
     // Nobody after us should draw from this table by accident.
     glDisableClientState(GL_VERTEX_ARRAY);
-    glDebugStr();
+    GLCheck("DrawArrow");
 }
 
 void Cockpit::Render(int width, int height)
@@ -122,7 +122,7 @@ void Cockpit::Render(int width, int height)
         glEnable(GL_DEPTH_TEST);
     glEnable(GL_LIGHTING);
     glEnable(GL_CULL_FACE);
-    glReportError();
+    GLCheck("Cockpit::Render");
 
     // The read-outs follow the view's size: the clock first, then the count
     // and the distance placed from the clock's box, moved left of the

@@ -30,7 +30,7 @@
 
 #include "gfx/ImageTexture.h"
 #include "math/util.h"
-#include "platform/AssetFiles.h"
+#include "sys/AssetFiles.h"
 #include "roids/Roid.h"
 #include "roids/RoidMesh.h"
 #include "roids/RoidResources.h"
@@ -116,12 +116,6 @@ struct StaticBuffers {
     int cHomesWanted = 0; // what the last frame would have needed, when more than cHomes
 };
 
-int DetailOfLevel(int smoothness, int level)
-{
-    const int detail[Roid::kLevelCount] = {smoothness, (smoothness + 4) / 2, 4};
-    return detail[level];
-}
-
 bool ContextHasBufferObjects()
 {
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
@@ -192,13 +186,16 @@ void HandOver(RoidBatch* pbatch)
 }
 } // namespace
 
-RoidResources::RoidResources()
-    : m_pbatch(std::make_unique<RoidBatch>())
-{}
+RoidBatch& RoidResources::Batch()
+{
+    if (m_pbatch == nullptr) {
+        m_pbatch = new RoidBatch;
+        m_dropBatch = [](RoidResources& resources, bool fFree) { resources.ReleaseBatch(fFree); };
+    }
+    return *m_pbatch;
+}
 
-RoidResources::~RoidResources() { Release(); }
-
-void RoidResources::Release()
+void RoidResources::ReleaseBatch(bool fFree)
 {
     if (m_fGotGLResources) {
         glDeleteTextures(1, &m_texture);
@@ -211,26 +208,13 @@ void RoidResources::Release()
         DeleteBuffers(&m_pbatch->buffers);
         m_fGotGLResources = false;
     }
-    m_fGotSettings = false;
     m_pbatch->placed.clear();
     m_pbatch->homeDraws.clear();
     m_pbatch->newHomes.clear();
-}
-
-void Roid::ReadSettings(RoidResources& resources)
-{
-    if (resources.m_fGotSettings)
-        resources.Release();
-    resources.m_fGotSettings = true;
-    const float medium = GameSettings::GetFloatParam(SettingKey::kLODDistMedium);
-    const float far = GameSettings::GetFloatParam(SettingKey::kLODDistFar);
-    // Squared once so that drawing compares squared distances.
-    resources.m_lodDistMedium = medium * medium;
-    resources.m_lodDistFar = far * far;
-    resources.m_minRadius = GameSettings::GetFloatParam(SettingKey::kAsteroidsMinR);
-    resources.m_maxRadius = GameSettings::GetFloatParam(SettingKey::kAsteroidsMaxR);
-    resources.m_smoothness = GameSettings::GetIntParam(SettingKey::kAsteroidsSmoothness);
-    resources.BuildMeshes();
+    if (fFree) {
+        delete m_pbatch;
+        m_pbatch = nullptr;
+    }
 }
 
 void RoidResources::CreateGLResources()
@@ -243,7 +227,7 @@ void RoidResources::CreateGLResources()
     // A missing image leaves an empty texture bound; the loader logs it.
     LoadImageTexture(&m_texture, Asset::kRoidImage.szName);
     Roid::CreatePrerender(*this, m_smoothness, m_ahroid);
-    if (m_pbatch->buffers.fAllowed && ContextHasBufferObjects())
+    if (Batch().buffers.fAllowed && ContextHasBufferObjects())
         CreateBuffers();
 }
 
@@ -251,7 +235,7 @@ void RoidResources::CreateGLResources()
 // filled in as the asteroids are first drawn.
 void RoidResources::CreateBuffers()
 {
-    StaticBuffers& b = m_pbatch->buffers;
+    StaticBuffers& b = Batch().buffers;
     std::vector<RoidVertex> vertices;
     std::vector<GLuint> indices;
     const TQ3Vector3D origin{0, 0, 0};
@@ -293,9 +277,9 @@ void RoidResources::CreateBuffers()
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
 }
 
-void RoidResources::AllowBufferObjects(bool fAllow) { m_pbatch->buffers.fAllowed = fAllow; }
+void RoidResources::AllowBufferObjects(bool fAllow) { Batch().buffers.fAllowed = fAllow; }
 
-bool RoidResources::DrawsFromBufferObjects() const { return m_pbatch->buffers.fExist; }
+bool RoidResources::DrawsFromBufferObjects() const { return m_pbatch != nullptr && m_pbatch->buffers.fExist; }
 
 void Roid::CreatePrerender(const RoidResources& resources, int smoothness, GLuint lists[][kLevelCount])
 {
@@ -311,7 +295,7 @@ void Roid::CreatePrerender(const RoidResources& resources, int smoothness, GLuin
     for (int i = 0; i < kSizeCount; ++i) {
         const double radius = resources.RadiusOfSize(i);
         for (int level = 0; level < kLevelCount; ++level) {
-            const int detail = DetailOfLevel(smoothness, level);
+            const int detail = RoidResources::DetailOfLevel(smoothness, level);
             glNewList(lists[i][level], GL_COMPILE);
             gluSphere(quadric, radius, detail, detail);
             glEndList();
@@ -320,22 +304,10 @@ void Roid::CreatePrerender(const RoidResources& resources, int smoothness, GLuin
     gluDeleteQuadric(quadric);
 }
 
-// The same spheres as the lists, as triangles the batch can copy.
-void RoidResources::BuildMeshes()
-{
-    for (int i = 0; i < kSizeCount; ++i) {
-        const float radius = RadiusOfSize(i);
-        for (int level = 0; level < kLevelCount; ++level) {
-            const int detail = DetailOfLevel(m_smoothness, level);
-            m_amesh[i][level].BuildSphere(radius, detail, detail);
-        }
-    }
-}
-
 void Roid::RenderStart(RoidResources& resources)
 {
     resources.CreateGLResources();
-    RoidBatch& batch = *resources.m_pbatch;
+    RoidBatch& batch = resources.Batch();
     batch.cHandOvers = 0;
     if (batch.buffers.fExist && batch.buffers.cHomesWanted > batch.buffers.cHomes) {
         DeleteBuffers(&batch.buffers);
@@ -364,7 +336,7 @@ bool Roid::Render(const TQ3Vector3D& pos, const Frustum& frustum)
     if (!frustum.IsPointInside(m_pos))
         return false;
     const int level = m_presources->LevelOfDetail(DistSquared(frustum.m_apt[Frustum::kEye], m_pos));
-    RoidBatch& batch = *m_presources->m_pbatch;
+    RoidBatch& batch = m_presources->Batch();
     if (!batch.buffers.fExist || !RecordHomeDraw(m_pos, level))
         batch.placed.push_back({m_iSize, level, m_pos});
     return true;
@@ -376,7 +348,7 @@ bool Roid::Render(const TQ3Vector3D& pos, const Frustum& frustum)
 // own.
 bool Roid::RecordHomeDraw(const TQ3Vector3D& pos, int level)
 {
-    RoidBatch& batch = *m_presources->m_pbatch;
+    RoidBatch& batch = m_presources->Batch();
     StaticBuffers& b = batch.buffers;
     const float blockCorner[3] = {kBlock * std::floor(pos.x / kBlock), kBlock * std::floor(pos.y / kBlock),
                                   kBlock * std::floor(pos.z / kBlock)};
@@ -409,7 +381,7 @@ bool Roid::RecordHomeDraw(const TQ3Vector3D& pos, int level)
 // single range from then on; then finds every draw's range.
 void Roid::MakeNewHomes(RoidResources& resources)
 {
-    RoidBatch& batch = *resources.m_pbatch;
+    RoidBatch& batch = resources.Batch();
     StaticBuffers& b = batch.buffers;
     std::vector<HomeDraw>& newHomes = batch.newHomes;
     std::stable_sort(newHomes.begin(), newHomes.end(), [](const HomeDraw& p, const HomeDraw& q) {
@@ -548,7 +520,7 @@ void DrawBatchFromBuffers(RoidBatch* pbatch, bool fInParts)
 
 void Roid::DrawBatch(RoidResources& resources, bool fInParts)
 {
-    RoidBatch& batch = *resources.m_pbatch;
+    RoidBatch& batch = resources.Batch();
     glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
     if (batch.buffers.fExist) {
         MakeNewHomes(resources);
@@ -563,7 +535,7 @@ void Roid::DrawBatch(RoidResources& resources, bool fInParts)
 void Roid::RenderSoFar(RoidResources& resources)
 {
     DrawBatch(resources, false);
-    HandOver(resources.m_pbatch.get());
+    HandOver(&resources.Batch());
 }
 
 void Roid::RenderEnd(RoidResources& resources)

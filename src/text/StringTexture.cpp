@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "gfx/StringTexture.h"
+#include "text/StringTexture.h"
 
-#include "gfx/TextCanvas.h"
+#include "sys/KeyCodes.h"
+#include "sys/Utf8.h"
 
 namespace {
 
@@ -14,6 +15,25 @@ StyledText MakeStyledText(const char* text, const TextAttributes& attributes)
 }
 
 } // namespace
+
+std::string DropFunctionKeyCodes(const std::string& utf8)
+{
+    std::string kept;
+    kept.reserve(utf8.size());
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(utf8.c_str());
+    for (size_t i = 0; i < utf8.size();) {
+        unsigned code = 0;
+        const int length = DecodeUtf8(bytes + i, &code);
+        if (length == 0) {
+            kept.push_back(char(bytes[i++])); // not ours to judge: the rasteriser copes
+            continue;
+        }
+        if (!KeyCode::IsFunctionKeyCode(code))
+            kept.append(utf8, i, size_t(length));
+        i += size_t(length);
+    }
+    return kept;
+}
 
 StringTexture::StringTexture(const StyledText& string) { Init(string, kWhite, kClear, kClear); }
 
@@ -102,11 +122,8 @@ void StringTexture::useDynamicFrame()
     m_frameSize = FloatSize{};
 }
 
-FloatSize StringTexture::frameSize()
+void StringTexture::deleteTexture()
 {
-    if (!m_staticFrame && m_frameSize == FloatSize{}) {
-        const FloatSize text = MeasureStyledText(m_string);
-        m_frameSize = FloatSize{text.width + 2 * m_marginSize.width, text.height + 2 * m_marginSize.height};
-    }
-    return m_frameSize;
+    if (m_texName != 0 && m_deleteInContext != nullptr)
+        m_deleteInContext(*this);
 }

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/Clock.h"
+#include "sys/Clock.h"
 
 #include <chrono>
 

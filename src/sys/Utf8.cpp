@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/Utf8.h"
+#include "sys/Utf8.h"
 
 void AppendUtf8(std::string& out, unsigned codePoint)
 {

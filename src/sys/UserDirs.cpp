@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/UserDirs.h"
+#include "sys/UserDirs.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <GL/gl.h>
-
 #include <string>
 
-#include "gfx/FloatSize.h"
+#include "text/FloatSize.h"
+
+// Drops the function-key codes U+F700..U+F8FF, which no font shows; the rest
+// of the UTF-8 text is kept as it is.
+std::string DropFunctionKeyCodes(const std::string& utf8);
 
 // Colour components 0..1.
 struct RGBAColor {
@@ -66,6 +68,8 @@ public:
 
     // Renders and uploads the texture to GL_TEXTURE_RECTANGLE_ARB in the
     // current context. Logs and makes nothing without a current context.
+    // Made on the drawing side (StringTextureGL.cpp), which leaves the way to
+    // delete it behind, so that text set but never drawn needs no GL.
     void genTexture();
     void deleteTexture();
     // Draws at the texture's own size with the box's top edge at y (for a
@@ -74,7 +78,7 @@ public:
     void drawAtPoint(float x, float y);
     void drawWithBounds(float x, float y, float width, float height);
 
-    GLuint texName() const { return m_texName; }
+    unsigned int texName() const { return m_texName; }
     FloatSize texSize() const { return m_texSize; }
     const StyledText& string() const { return m_string; }
     RGBAColor textColor() const { return m_textColor; }
@@ -94,8 +98,13 @@ private:
     void Init(const StyledText& string, const RGBAColor& textColor, const RGBAColor& boxColor,
               const RGBAColor& borderColor);
 
+    // Deletes the texture when the context that made it is current.
+    void DeleteInContext();
+
     void* m_cgl_ctx = nullptr; // the GL context the texture was made in
-    GLuint m_texName = 0;
+    // Set by genTexture, so that only what drew links the deleting.
+    void (*m_deleteInContext)(StringTexture& texture) = nullptr;
+    unsigned int m_texName = 0;
     FloatSize m_texSize;
     StyledText m_string;
     RGBAColor m_textColor;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "platform/DataFile.h"
+#include "sys/DataFile.h"
 
-#include "platform/DurableFile.h"
+#include "sys/DurableFile.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "core/ReplayDriver.h"
+#include "pilot/ReplayDriver.h"
 
-#include "platform/Host.h"
+#include "sys/Host.h"
 #include "race/FieldCode.h"
 #include "race/RaceRules.h"
 #include "race/RaceTime.h"

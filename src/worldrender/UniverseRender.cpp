@@ -11,7 +11,7 @@
 #include "gfx/ImageTexture.h"
 #include "math/Constants.h"
 #include "math/Plane.h"
-#include "platform/AssetFiles.h"
+#include "sys/AssetFiles.h"
 #include "roids/Roid.h"
 #include "world/Camera.h"
 #include "world/Cockpit.h"
@@ -37,6 +37,7 @@ void Universe::InitCubeTexture()
 {
     // Loading again replaces the starfield rather than leaking the old one.
     ReleaseGLResources();
+    m_releaseDrawing = [](Universe& world) { world.ReleaseGLResources(); };
     if (LoadImageTexture(&m_textureCube, Asset::kStarfieldImage.szName) == 0)
         return;
     // Without its image the sky would draw untextured, that is white, and the
@@ -81,11 +82,11 @@ void Universe::RenderEnvironmentBox()
     glDepthMask(GL_FALSE);
     glDepthRange(1.0, 1.0);
     glDepthFunc(GL_LEQUAL);
-    glReportError();
+    GLCheck("Universe::RenderEnvironmentBox state");
 
     glPushMatrix();
     glColor4fv(kWhite);
-    glReportError();
+    GLCheck("Universe::RenderEnvironmentBox colour");
     glBegin(GL_QUADS);
     for (const auto& face : kFaces) {
         for (int corner = 0; corner < 4; ++corner) {
@@ -100,7 +101,7 @@ void Universe::RenderEnvironmentBox()
     glDepthMask(GL_TRUE);
     glDisable(GL_TEXTURE_2D);
     glEnable(GL_LIGHTING);
-    glReportError();
+    GLCheck("Universe::RenderEnvironmentBox");
 }
 
 void Universe::RenderSky()
@@ -136,7 +137,7 @@ void Universe::Render(int width, int height)
     m_cSitesVisited = 0;
     m_cRoidsDrawn = 0;
     if (width <= 0 || height <= 0) {
-        glDebugStr();
+        GLCheck("Universe::Render empty view");
         return;
     }
     const float aspect = (float)width / (float)height;
@@ -164,7 +165,7 @@ void Universe::Render(int width, int height)
         m_pcockpit->Render(width, height);
     RenderGuides(width, height);
     m_pcockpit->RenderRefusalFlash(width, height);
-    glDebugStr();
+    GLCheck("Universe::Render");
 }
 
 float Universe::RenderSceneStart(float aspect)

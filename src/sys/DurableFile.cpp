@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "platform/DurableFile.h"
+#include "sys/DurableFile.h"
 
-#include "platform/Host.h"
+#include "sys/Host.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/Host.h"
+#include "sys/Host.h"
 
 #include <csignal>
 
