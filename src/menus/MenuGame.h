@@ -9,6 +9,7 @@
 #include "menus/MenuEndGame.h"
 #include "menus/MenuFastestTimes.h"
 #include "menus/MenuGraphics.h"
+#include "menus/MenuHelp.h"
 #include "menus/MenuMain.h"
 #include "menus/MenuOptions.h"
 #include "menus/MenuPaused.h"

@@ -5,6 +5,7 @@
 #include "menus/MenuCommon.h"
 #include "menus/MenuCredits.h"
 #include "menus/MenuFastestTimes.h"
+#include "menus/MenuHelp.h"
 #include "menus/MenuOptions.h"
 #include "menus/MenuRecords.h"
 #include "menus/MenuText.h"
@@ -53,6 +54,7 @@ MenuMain::MenuMain()
     SetItemText(kCredits, MenuString("Credits").c_str());
     SetItemText(kDailyField, (MenuString("Daily Field") + "  " + DailyDateText()).c_str());
     SetItemText(kRecords, MenuString("Records").c_str());
+    SetItemText(kHelp, MenuString("Help").c_str());
     SetItemText(kQuit, MenuString("Quit").c_str());
     m_iBackItem = kNoBackItem; // the first screen: Esc leads nowhere, least of all to Quit
 }
@@ -83,6 +85,9 @@ bool MenuMain::MouseUp(int iItem)
     }
     case kRecords:
         Menu::SetCurrent(std::make_unique<MenuRecords>());
+        return true;
+    case kHelp:
+        Menu::SetCurrent(std::make_unique<MenuHelp>());
         return true;
     case kQuit:
         // Settings are already on disk; the host ends its loop cleanly.

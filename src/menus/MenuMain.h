@@ -10,7 +10,7 @@ class Overlay;
 // The start screen: title, byline, two small info lines and the items.
 class MenuMain : public Menu {
 public:
-    enum Item { kStartRace, kViewBestTimes, kOptions, kCredits, kDailyField, kRecords, kQuit, kcItems };
+    enum Item { kStartRace, kViewBestTimes, kOptions, kCredits, kDailyField, kRecords, kHelp, kQuit, kcItems };
 
     MenuMain();
     ~MenuMain() override;

@@ -359,7 +359,7 @@ TEST_F(RaceCycle, RecordsScreenListsTheFieldsRacedAndRacesOne)
 TEST_F(RaceCycle, QuitAsksTheHostToEndTheLoop)
 {
     ClearQuitRequest();
-    Click(6);
+    Click(MenuMain::kQuit);
     EXPECT_TRUE(IsQuitRequested());
     ClearQuitRequest();
 }

@@ -170,6 +170,7 @@ TEST_F(MenuScreens, OnlyTheActionsLightUp)
         {"MenuKeyboard", AllItems(MenuKeyboard::kcItems)},
         {"MenuCredits", {MenuCredits::kBack}},
         {"MenuRecords", {MenuRecords::kiBack}}, // and a row per field the walk raced, below
+        {"MenuHelp", {MenuHelp::kNextPage, MenuHelp::kBack}},
     };
     const std::vector<ScreenRoot> roots = GameScreens();
     for (const WalkedScreen& screen : WalkScreens(roots)) {
@@ -516,7 +517,7 @@ TEST_F(MenuScreens, MainMenuBoxesSitWhereTheLayoutPutsThem)
     UtcDate(&year, &month, &day);
     EXPECT_EQ(ItemTexts(),
               (std::vector<std::string>{"Start Race", "View Best Times", "Options", "Credits",
-                                        "Daily Field  " + IsoDateText(year, month, day), "Records", "Quit"}));
+                                        "Daily Field  " + IsoDateText(year, month, day), "Records", "Help", "Quit"}));
     EXPECT_EQ(std::string(pmenu->GetTitleOverlay()->GetString()), "Vortlane");
     EXPECT_EQ(pmenu->GetTitleOverlay()->GetTexture()->string().attributes.fontSize, 40.0f);
     EXPECT_EQ(pmenu->GetBylineOverlay()->GetTexture()->string().attributes.fontSize, 12.0f);
@@ -542,7 +543,7 @@ TEST_F(MenuScreens, MainMenuBoxesSitWhereTheLayoutPutsThem)
         // the news line.
         const int yFirst = at(pmenu->GetItemOverlay(0)).second;
         if (c.h >= 768) {
-            EXPECT_EQ(yFirst, c.h / 2);
+            EXPECT_NEAR(yFirst, c.h / 2, 10 * scale) << "about mid-height, just clear of the news line";
         }
         EXPECT_LE(yFirst, c.h / 2);
         for (int i = 0; i < pmenu->GetItemCount(); ++i)
@@ -599,9 +600,9 @@ TEST_F(MenuScreens, TheWalkFindsEveryScreen)
         EXPECT_TRUE(found.insert(screen.klass).second) << screen.klass << " found twice";
         EXPECT_EQ(ScreenClass(Reach(screen, roots)), screen.klass) << screen.what << ": its way leads elsewhere";
     }
-    EXPECT_EQ(found,
-              (std::set<std::string>{"MenuMain", "MenuPaused", "MenuEndGame", "MenuFastestTimes", "MenuOptions",
-                                     "MenuGraphics", "MenuKeyboard", "MenuSound", "MenuCredits", "MenuRecords"}));
+    EXPECT_EQ(found, (std::set<std::string>{"MenuMain", "MenuPaused", "MenuEndGame", "MenuFastestTimes", "MenuOptions",
+                                            "MenuGraphics", "MenuKeyboard", "MenuSound", "MenuCredits", "MenuRecords",
+                                            "MenuHelp"}));
     // Races leave the menus; Quit asks the host and stays.
     EXPECT_EQ(screens.front().leadsTo, (std::map<int, std::string>{{MenuMain::kStartRace, ""},
                                                                    {MenuMain::kViewBestTimes, "MenuFastestTimes"},
@@ -609,6 +610,7 @@ TEST_F(MenuScreens, TheWalkFindsEveryScreen)
                                                                    {MenuMain::kCredits, "MenuCredits"},
                                                                    {MenuMain::kDailyField, ""},
                                                                    {MenuMain::kRecords, "MenuRecords"},
+                                                                   {MenuMain::kHelp, "MenuHelp"},
                                                                    {MenuMain::kQuit, "MenuMain"}}));
 }
 
@@ -1349,4 +1351,44 @@ TEST_F(MenuScreens, TheStartCardSaysWhatIsRaced)
         EXPECT_EQ(lines[1], "Par 2:45.20   (beat it for the pilot medal)");
         EXPECT_EQ(lines[2], "Gold 3:26.50   Silver 4:24.32   Bronze 8:15.60");
     }
+}
+
+// Help turns its pages by its items and by keys; each page has its heading,
+// its four lines and its picture, drawn under the lines and clear of them.
+TEST_F(MenuScreens, HelpTurnsItsPagesEachWithItsPicture)
+{
+    MenuHelp* phelp = Show(std::make_unique<MenuHelp>());
+    EXPECT_STREQ(phelp->GetScreenTitleOverlay()->GetString(), "Help");
+    std::set<std::string> headings;
+    for (int iPage = 0; iPage < MenuHelp::kcPages; ++iPage) {
+        EXPECT_EQ(phelp->GetPage(), iPage);
+        headings.insert(ItemText(MenuHelp::kHeading));
+        for (int i = 0; i < MenuHelp::kcLines; ++i)
+            EXPECT_FALSE(ItemText(MenuHelp::kFirstLine + i).empty()) << iPage << " line " << i;
+        for (const auto& size : {std::make_pair(640, 480), std::make_pair(1920, 1080)}) {
+            Frame(size.first, size.second);
+            int x, y, s;
+            phelp->GetPictureBox(&x, &y, &s);
+            EXPECT_GT(s, 20) << iPage;
+            for (int i = 0; i < phelp->GetItemCount(); ++i) {
+                if (ItemText(i).empty())
+                    continue;
+                const Rect r = BoxOf(phelp->GetItemOverlay(i));
+                EXPECT_FALSE(r.x < x + s && x < r.x + r.w && r.y < y + s && y < r.y + r.h)
+                    << "page " << iPage << " item " << i << " covers the picture";
+            }
+        }
+        Frame();
+        EXPECT_EQ(ItemText(MenuHelp::kPreviousPage).empty(), iPage == 0);
+        EXPECT_EQ(ItemText(MenuHelp::kNextPage).empty(), iPage + 1 == MenuHelp::kcPages);
+        if (iPage + 1 < MenuHelp::kcPages)
+            Click(MenuHelp::kNextPage);
+    }
+    EXPECT_EQ(headings.size(), size_t(MenuHelp::kcPages));
+    EXPECT_EQ(ItemText(MenuHelp::kHeading), "Field codes and the Daily Field (5 of 5)");
+    PressKey(KeyCode::kPageUp);
+    EXPECT_EQ(phelp->GetPage(), 3);
+    PressKey(KeyCode::kPageDown);
+    PressKey(KeyCode::kPageDown);
+    EXPECT_EQ(phelp->GetPage(), 4) << "no page after the last";
 }
