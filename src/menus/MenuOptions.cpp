@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "menus/MenuOptions.h"
 
+#include "core/GameEvent.h"
 #include "menus/MenuGraphics.h"
 #include "menus/MenuKeyboard.h"
 #include "menus/MenuMain.h"
@@ -11,6 +12,7 @@
 #include "settings/GameSettings.h"
 #include "settings/SettingKeys.h"
 
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -38,6 +40,19 @@ int StoredLanguage()
 
 } // namespace
 
+// A name of at most this many bytes, on one line.
+const size_t kcchNameMax = 24;
+
+std::string PlayerName()
+{
+    char name[64];
+    GameSettings::GetStringParam(SettingKey::kPlayerName, name, sizeof name);
+    if (name[0] != '\0')
+        return MenuItemText(name);
+    const char* login = std::getenv("USER");
+    return MenuItemText(login != nullptr ? login : "").substr(0, kcchNameMax);
+}
+
 void ApplyStoredLanguage() { SetMessageLanguage(kaLanguages[StoredLanguage()].szCode); }
 
 MenuOptions::MenuOptions()
@@ -50,6 +65,7 @@ MenuOptions::MenuOptions()
     const LanguageChoice& language = kaLanguages[StoredLanguage()];
     const std::string name = language.szName ? language.szName : MenuString(NC_("language", "DESKTOP'S"));
     SetItemText(kLanguage, (MenuString("Language:") + "  " + name).c_str());
+    ShowPlayerName();
     SetItemText(kBackToMainMenu, MenuString("Back to Main Menu").c_str());
 }
 
@@ -70,12 +86,56 @@ bool MenuOptions::MouseUp(int iItem)
     case kLanguage:
         StepLanguage(1);
         return true;
+    case kPlayerName:
+        if (!m_fTypingName) {
+            m_fTypingName = true;
+            m_strName = PlayerName();
+            ShowPlayerName();
+        }
+        return true;
     case kBackToMainMenu:
         Menu::SetCurrent(std::make_unique<MenuMain>());
         return true;
     default:
         return false;
     }
+}
+
+void MenuOptions::ShowPlayerName()
+{
+    // The caret stands where the next character goes.
+    const std::string name = m_fTypingName ? m_strName + "_" : PlayerName();
+    SetItemText(kPlayerName, (MenuString("Player Name:") + "  " + name).c_str());
+}
+
+void MenuOptions::HandleEvent(const GameEvent* pevent)
+{
+    if (!m_fTypingName || !pevent->IsKey()) {
+        Menu::HandleEvent(pevent);
+        return;
+    }
+    if (pevent->IsKeyDown())
+        TypeNameKey(pevent->GetUniChar());
+}
+
+void MenuOptions::TypeNameKey(unsigned short ch)
+{
+    if (ch == KeyCode::kReturn || ch == KeyCode::kEnter || ch == KeyCode::kEscape) {
+        if (ch != KeyCode::kEscape)
+            GameSettings::SetStringParam(SettingKey::kPlayerName, m_strName.c_str());
+        m_fTypingName = false;
+    } else if (ch == KeyCode::kBackspace) {
+        // Back over one whole UTF-8 character.
+        while (!m_strName.empty() && (static_cast<unsigned char>(m_strName.back()) & 0xC0) == 0x80)
+            m_strName.pop_back();
+        if (!m_strName.empty())
+            m_strName.pop_back();
+    } else if (ch >= 0x20) {
+        const std::string typed = UniCharToUtf8(ch);
+        if (!typed.empty() && m_strName.size() + typed.size() <= kcchNameMax)
+            m_strName += typed;
+    }
+    ShowPlayerName();
 }
 
 bool MenuOptions::KeyDown(unsigned short ch)

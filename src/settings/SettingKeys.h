@@ -50,6 +50,7 @@ inline constexpr char kKeySteerUp[] = "KeySteerUp";
 inline constexpr char kKeySteerDown[] = "KeySteerDown";
 inline constexpr char kKeyRetry[] = "KeyRetry";
 inline constexpr char kLanguage[] = "Language";
+inline constexpr char kPlayerName[] = "PlayerName";
 } // namespace SettingKey
 
 // What the "Ghost" setting's values choose.

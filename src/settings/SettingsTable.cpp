@@ -82,8 +82,9 @@ const SettingDefault kSettingDefaults[] = {
     Char(SettingKey::kKeySteerLeft, KeyCode::kLeftArrow), // keys steer like the pointer at full deflection
     Char(SettingKey::kKeySteerRight, KeyCode::kRightArrow), Char(SettingKey::kKeySteerUp, KeyCode::kUpArrow),
     Char(SettingKey::kKeySteerDown, KeyCode::kDownArrow),
-    Char(SettingKey::kKeyRetry, 'r'),  // restarts the same field at once, racing or paused
-    String(SettingKey::kLanguage, ""), // the texts' language: en, de, es or fr; empty for the desktop's
+    Char(SettingKey::kKeyRetry, 'r'),    // restarts the same field at once, racing or paused
+    String(SettingKey::kLanguage, ""),   // the texts' language: en, de, es or fr; empty for the desktop's
+    String(SettingKey::kPlayerName, ""), // the name replays and the board show; empty for the login name
 };
 
 const int kSettingDefaultCount = int(sizeof kSettingDefaults / sizeof kSettingDefaults[0]);

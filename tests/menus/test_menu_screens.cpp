@@ -465,8 +465,9 @@ TEST_F(MenuScreens, YesNoItemsToggle)
 // replaces the menu its action runs in (AddressSanitizer checks the rest).
 TEST_F(MenuScreens, ScreenChangesLeadWhereTheySay)
 {
-    const std::vector<std::string> options{"Graphics", "Mouse, Keyboard", "Sound", "Language:  DESKTOP'S",
-                                           "Back to Main Menu"};
+    const std::vector<std::string> options{
+        "Graphics",         "Mouse, Keyboard", "Sound", "Language:  DESKTOP'S", "Player Name:  " + PlayerName(),
+        "Back to Main Menu"};
     struct Step {
         int iItem;
         std::function<bool(Menu*)> isNext;
@@ -1391,4 +1392,45 @@ TEST_F(MenuScreens, HelpTurnsItsPagesEachWithItsPicture)
     PressKey(KeyCode::kPageDown);
     PressKey(KeyCode::kPageDown);
     EXPECT_EQ(phelp->GetPage(), 4) << "no page after the last";
+}
+
+// The Player Name row takes the name typed, Backspace removing a whole
+// character, until Return keeps it or Esc keeps the old one; every key goes
+// to the name meanwhile, the arrows and Esc too.
+TEST_F(MenuScreens, PlayerNameIsTypedIntoItsRow)
+{
+    const char* szUser = std::getenv("USER");
+    const std::string user = szUser != nullptr ? szUser : "";
+    setenv("USER", "pilot", 1);
+    Show(std::make_unique<MenuOptions>());
+    EXPECT_EQ(ItemText(MenuOptions::kPlayerName), "Player Name:  pilot") << "the login name at first";
+    struct Case {
+        std::vector<unsigned short> keys;
+        const char* shown; // after the last key
+        const char* stored;
+    };
+    const Case cases[] = {
+        {{KeyCode::kBackspace, KeyCode::kBackspace, KeyCode::kBackspace, KeyCode::kBackspace, KeyCode::kBackspace, 'A',
+          'n', 0xE9, KeyCode::kDownArrow},
+         "Player Name:  An\xC3\xA9_",
+         ""},
+        {{KeyCode::kBackspace, 'a', KeyCode::kReturn}, "Player Name:  Ana", "Ana"},
+        {{'x', 'y', KeyCode::kEscape}, "Player Name:  Ana", "Ana"},
+    };
+    for (const Case& c : cases) {
+        if (!static_cast<MenuOptions*>(Menu::GetCurrent())->IsNameBeingTyped())
+            Click(MenuOptions::kPlayerName);
+        for (unsigned short key : c.keys)
+            PressKey(key);
+        EXPECT_EQ(ItemText(MenuOptions::kPlayerName), c.shown);
+        char name[64];
+        GameSettings::GetStringParam(SettingKey::kPlayerName, name, sizeof name);
+        EXPECT_STREQ(name, c.stored);
+        EXPECT_EQ(ScreenClass(Menu::GetCurrent()), "MenuOptions") << "Esc ends the typing, not the screen";
+    }
+    EXPECT_EQ(PlayerName(), "Ana");
+    if (szUser != nullptr)
+        setenv("USER", user.c_str(), 1);
+    else
+        unsetenv("USER");
 }
