@@ -246,7 +246,7 @@ TEST_F(RaceCycle, RacingAFieldAgainComparesWithTheBestThere)
         Frame();
         if (i == 1) {
             ASSERT_TRUE(world()->GetCockpit().IsSplitShown());
-            EXPECT_STREQ(world()->GetCockpit().GetSplitOverlay()->GetString(), "Gate 2  0:10.00  -2.50");
+            EXPECT_STREQ(world()->GetCockpit().GetSplitOverlay()->GetString(), "Gate 2  0:10.00  best -2.50");
             EXPECT_EQ(world()->GetCockpit().GetSplitOverlay()->GetTexture()->textColor().g, 1.0f);
             world()->Tick(Cockpit::kSplitShowSeconds);
             EXPECT_FALSE(world()->GetCockpit().IsSplitShown());
