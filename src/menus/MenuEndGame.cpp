@@ -50,11 +50,11 @@ MenuEndGame::MenuEndGame(int secondsRace, const RaceResult& result)
     LightFirst(kRetryField);
     m_iBackItem = kMainMenu;
     // TRANSLATORS: %s is the race's time to the hundredth.
-    std::string exact = Formatted(MenuString("Exact Time: %s"), FormatRaceTime(result.ms));
+    std::string exact = Formatted(MenuString("Exact Time: %s"), MenuRaceTime(result.ms));
     if (result.fHadBest)
-        exact += "   " + FormatRaceDelta(result.ms, result.bestMs);
+        exact += "   " + MenuRaceDelta(result.ms, result.bestMs);
     if (result.fVsReplay) {
-        exact += " " + Formatted(MenuString("vs. replay %s"), FormatRaceTime(result.bestMs));
+        exact += " " + Formatted(MenuString("vs. replay %s"), MenuRaceTime(result.bestMs));
     }
     // Against a replay the exact line is long already: a new best of the
     // player's own goes on the field line.
@@ -80,9 +80,9 @@ MenuEndGame::MenuEndGame(int secondsRace, const RaceResult& result)
         char szGate[kcchMenuItemMax + 1];
         // TRANSLATORS: %d is the gate's number, 1 to 8.
         std::snprintf(szGate, sizeof szGate, MenuString("Gate %d").c_str(), i + 1);
-        std::string line = std::string(szGate) + "   " + FormatRaceTime(result.asplitMs[i]);
+        std::string line = std::string(szGate) + "   " + MenuRaceTime(result.asplitMs[i]);
         if (result.fHadBest) {
-            line += "   " + FormatRaceDelta(result.asplitMs[i], result.abestSplitMs[i]);
+            line += "   " + MenuRaceDelta(result.asplitMs[i], result.abestSplitMs[i]);
             if (result.asplitMs[i] != result.abestSplitMs[i]) {
                 float rgba[4];
                 SplitDeltaColour(result.asplitMs[i], result.abestSplitMs[i],

@@ -33,7 +33,7 @@ std::string RecordLine(uint32_t seed, const FieldRecord& record, FieldDensity de
         line += " (" + Formatted(MenuString("Daily %s"), record.date) + ")";
     line += "   ";
     if (record.HasBest()) {
-        line += FormatRaceTime(record.bestMs);
+        line += MenuRaceTime(record.bestMs);
         const Medal medal = MedalForTime(record.bestMs, record.par.ms);
         if (medal != Medal::kNone)
             line += " " + MenuString(MedalName(medal));

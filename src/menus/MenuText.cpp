@@ -4,6 +4,7 @@
 #include "sys/KeyCodes.h"
 #include "sys/Localization.h"
 #include "sys/Utf8.h"
+#include "race/RaceTime.h"
 
 #include <cstdio>
 
@@ -35,6 +36,23 @@ std::string LocalDecimal(double value, int cDecimals)
     if (iPoint != std::string::npos)
         text.replace(iPoint, 1, separator);
     return text;
+}
+
+// The race's own form with the reader's decimal separator.
+static std::string WithDecimalSeparator(std::string text)
+{
+    const std::string separator = MenuString(NC_("decimal separator", "."));
+    const size_t iPoint = text.rfind('.');
+    if (iPoint != std::string::npos)
+        text.replace(iPoint, 1, separator);
+    return text;
+}
+
+std::string MenuRaceTime(int64_t ms) { return WithDecimalSeparator(FormatRaceTime(ms)); }
+
+std::string MenuRaceDelta(int64_t ms, int64_t referenceMs)
+{
+    return WithDecimalSeparator(FormatRaceDelta(ms, referenceMs));
 }
 
 std::string Formatted(const std::string& format, const std::string& a, const std::string& b)

@@ -26,12 +26,12 @@ bool DailyDateOfSeed(uint32_t seed, int* pyear, int* pmonth, int* pday)
 std::string ParLine(int64_t parMs)
 {
     // TRANSLATORS: %s is the field's par time.
-    return Formatted(MenuString("Par %s"), FormatRaceTime(parMs));
+    return Formatted(MenuString("Par %s"), MenuRaceTime(parMs));
 }
 
 std::string MedalTime(Medal medal, int64_t parMs)
 {
-    return MenuString(MedalName(medal)) + " " + FormatRaceTime(MedalTimeMs(medal, parMs));
+    return MenuString(MedalName(medal)) + " " + MenuRaceTime(MedalTimeMs(medal, parMs));
 }
 
 } // namespace
@@ -61,7 +61,7 @@ std::vector<std::string> StartCardLines(uint32_t seed, const FieldPar& par, int6
 {
     std::vector<std::string> lines = {FieldCodeLine(seed, FieldCodeForDisplay(seed))};
     if (rivalMs > 0)
-        lines[0] += "   " + Formatted(MenuString("vs. replay %s"), FormatRaceTime(rivalMs));
+        lines[0] += "   " + Formatted(MenuString("vs. replay %s"), MenuRaceTime(rivalMs));
     if (par.IsKnown()) {
         lines.push_back(ParLine(par.ms) + "   " + MenuString("(beat it for the pilot medal)"));
         lines.push_back(MedalTime(Medal::kGold, par.ms) + "   " + MedalTime(Medal::kSilver, par.ms) + "   " +
@@ -85,8 +85,8 @@ std::string MedalResultLine(const RaceResult& result)
                               : Formatted(MenuString("Medal: %s"), MenuString(MedalName(medal)));
     if (medal != Medal::kPilot) {
         const Medal next = NextMedal(medal);
-        line += "   (" + MenuString(MedalName(next)) + " " +
-                FormatRaceDelta(result.ms, MedalTimeMs(next, result.parMs)) + ")";
+        line += "   (" + MenuString(MedalName(next)) + " " + MenuRaceDelta(result.ms, MedalTimeMs(next, result.parMs)) +
+                ")";
     }
     return line;
 }
@@ -96,5 +96,5 @@ std::string BestPossibleLine(const RaceResult& result)
     if (result.bestPossibleMs <= 0)
         return "";
     // TRANSLATORS: %s is the sum of the field's best segments.
-    return Formatted(MenuString("Best possible: %s"), FormatRaceTime(result.bestPossibleMs));
+    return Formatted(MenuString("Best possible: %s"), MenuRaceTime(result.bestPossibleMs));
 }

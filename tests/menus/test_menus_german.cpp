@@ -37,6 +37,7 @@ TEST_F(MenuGerman, ScreensShowTheGermanCatalogue)
     Show(std::make_unique<MenuEndGame>(80));
     EXPECT_EQ(firstItems(5), (std::vector<std::string>{"Gesamtzeit: 1:20", "Deine Zeit landet auf Platz EINS", "",
                                                        "Rennen neu starten", "Hauptmenü"}));
+    EXPECT_EQ(ItemText(MenuEndGame::kExactTime), "Genaue Zeit: 1:20,00") << "a decimal comma";
     Show(std::make_unique<MenuFastestTimes>());
     EXPECT_EQ(ItemText(MenuFastestTimes::kFirstTime), "#1:  1:20");
     EXPECT_EQ(ItemText(MenuFastestTimes::kClearTimes), "Bestzeiten löschen");
