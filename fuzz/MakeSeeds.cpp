@@ -4,7 +4,6 @@
 // texts of the shapes the store meets, and one event of every kind. Seeds are
 // made at build time so that no binary input lives in the tree.
 #include "Assets.h"
-#include "support/AiffBytes.h"
 
 #include <cstdio>
 #include <string>
@@ -47,35 +46,6 @@ bool ImageSeeds(const std::string& dir)
     fOk = fOk && WriteBytes(dir + "/gradient-16x8.png", EncodePng(PixelsOf(Gradient(16, 8, 3)), false));
     fOk = fOk && WriteBytes(dir + "/gradient-5x3-interlaced.png", EncodePng(PixelsOf(Gradient(5, 3, 3)), true));
     fOk = fOk && WriteBytes(dir + "/alpha-4x4.png", EncodePng(PixelsOf(Gradient(4, 4, 4)), false));
-    return fOk;
-}
-
-bool AiffSeeds(const std::string& dir)
-{
-    const std::vector<int32_t> samples = {0, 100, -100, 2000, -2000, 32767, -32768, 5};
-    const struct {
-        const char* name;
-        int channels, bits;
-        double rate;
-        const char* compression;
-    } layouts[] = {
-        {"mono-16.aiff", 1, 16, 44100, nullptr},  {"stereo-8.aiff", 2, 8, 22050, nullptr},
-        {"mono-24.aiff", 1, 24, 48000, nullptr},  {"stereo-sowt.aifc", 2, 16, 44100, "sowt"},
-        {"mono-none.aifc", 1, 12, 11025, "NONE"},
-    };
-    bool fOk = true;
-    for (const auto& layout : layouts) {
-        aiff::Layout shape;
-        shape.channels = layout.channels;
-        shape.bits = layout.bits;
-        shape.rate = layout.rate;
-        shape.compression = layout.compression;
-        std::vector<int32_t> scaled;
-        for (int32_t sample : samples)
-            scaled.push_back(layout.bits < 16 ? sample >> (16 - layout.bits) : sample);
-        const std::string bytes = aiff::Bytes(shape, scaled);
-        fOk = fOk && WriteBytes(dir + "/" + layout.name, std::vector<uint8_t>(bytes.begin(), bytes.end()));
-    }
     return fOk;
 }
 
@@ -144,12 +114,10 @@ int main(int argc, char** argv)
                                 out + "/settings_text",
                                 out + "/event_translation",
                                 out + "/replay_text",
-                                out + "/record_text",
-                                out + "/aiff_decoder"};
+                                out + "/record_text"};
     for (const std::string& dir : dirs)
         mkdir(dir.c_str(), 0755);
-    if (!ImageSeeds(dirs[1]) || !SettingsSeeds(dirs[2]) || !EventSeeds(dirs[3]) || !RaceSeeds(dirs[4], dirs[5]) ||
-        !AiffSeeds(dirs[6])) {
+    if (!ImageSeeds(dirs[1]) || !SettingsSeeds(dirs[2]) || !EventSeeds(dirs[3]) || !RaceSeeds(dirs[4], dirs[5])) {
         std::fprintf(stderr, "%s: cannot write the seeds below %s\n", argv[0], out.c_str());
         return 1;
     }

@@ -4,10 +4,12 @@
 #include "core/GameEvent.h"
 #include "pilot/ReplayDriver.h"
 #include "menus/Menu.h"
+#include "menus/MenuMessage.h"
 #include "pilot/ParCommand.h"
 #include "sys/Log.h"
 #include "platform/ChildProcess.h"
 #include "platform/GLView.h"
+#include "platform/MessageWindow.h"
 #include "sys/Host.h"
 #include "sys/Localization.h"
 #include "sys/Resources.h"
@@ -23,6 +25,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #ifndef VORTLANE_VERSION
 #define VORTLANE_VERSION "unknown"
@@ -55,7 +58,8 @@ void PrintUsage(FILE* out, const char* program)
                  "                 print the result and exit 0 when it matches the recording\n"
                  "  --par CODE     fly the field of that code with the par pilot, without a window;\n"
                  "                 print its par and keep it in the field's record\n"
-                 "  --out FILE     with --par: also write the pilot's recording to FILE\n"
+                 "  --out FILE     with --par: also write the pilot's recording to FILE (- for\n"
+                 "                 standard output)\n"
                  "  --autopilot FILE\n"
                  "                 for testing: every race on the recording's field is flown by\n"
                  "                 its inputs and recorded as a race (with --autopilot-speed N,\n"
@@ -85,9 +89,17 @@ std::unique_ptr<Replay> g_preplayStart;
 std::unique_ptr<Replay> g_pautopilot;
 double g_autopilotSpeed = 1.0;
 
+// A recording refused where no terminal shows why: the lines the game's own
+// window shows, with OK, when the system has no message box.
+std::vector<std::string> g_messageLines;
+
 void StartGame(int width, int height)
 {
     Game::Init(width, height);
+    if (!g_messageLines.empty()) {
+        Menu::SetCurrent(std::make_unique<MenuMessage>(g_messageLines));
+        return;
+    }
     if (g_pautopilot != nullptr) {
         Game::pGame->SetAutopilot(std::move(g_pautopilot), g_autopilotSpeed);
     }
@@ -145,11 +157,15 @@ bool ReadFieldCodeOption(int argc, char** argv, int* pi, const char* name, uint3
     return true;
 }
 
+// Why the last recording was refused.
+std::string g_refusal;
+
 // One line on stderr (where the log goes too) for a recording refused; exit
 // status 2.
 int RefuseRecording(const char* program, const char* verb, const char* path, const std::string& reason)
 {
     std::fprintf(stderr, "%s: cannot %s %s: %s\n", program, verb, path, reason.c_str());
+    g_refusal = reason;
     return 2;
 }
 
@@ -179,13 +195,65 @@ std::unique_ptr<ReplayFlight> VerifiedRival(const char* program, const char* pat
     if (!preplay)
         return nullptr;
     auto pflight = std::make_unique<ReplayFlight>();
-    FlyReplay(*preplay, pflight.get());
+    if (!FlyReplay(*preplay, pflight.get())) {
+        std::fprintf(stderr, "%s: stopped checking %s before the end of the recording\n", program, path);
+        *pstatus = 128 + QuitSignalReceived();
+        return nullptr;
+    }
     if (!ReplayResultsAgree(pflight->result, preplay->result)) {
         *pstatus = RefuseRecording(program, "race against", path,
                                    "it does not verify (replayed, it does not reach its recorded result)");
         return nullptr;
     }
     return pflight;
+}
+
+// The game's window and frame loop, until the player quits.
+int RunWindow(ScreenChoice screen)
+{
+    GLViewHooks hooks;
+    hooks.startFullScreen = [screen]() {
+        GameSettings::Initialize();
+        if (screen != ScreenChoice::Stored)
+            return screen == ScreenChoice::FullScreen;
+        return GameSettings::GetIntParam(SettingKey::kFullscreen) != 0;
+    };
+    hooks.storeFullScreen = [](bool fFullScreen) {
+        GameSettings::SetIntParam(SettingKey::kFullscreen, fFullScreen ? 1 : 0);
+    };
+    hooks.start = StartGame;
+    hooks.tick = TickGame;
+    hooks.render = RenderGame;
+    hooks.event = DeliverEventToGame;
+    hooks.racing = []() { return Game::pGame && Game::pGame->GetState() == kGameStateRacing; };
+
+    GLView view(hooks);
+    if (!view.Create())
+        return 1;
+    view.Run();
+    // Before the view closes its GL context, which the game's textures live in.
+    Game::Shutdown();
+    // What waited for a lock another copy held gets a last chance.
+    GameSettings::WritePendingChanges();
+    RecordStore::OfferPending();
+    return 0;
+}
+
+// A recording opened from a file manager runs without a terminal, where the
+// refusal's line goes unseen: a window says it, the system's message box or
+// else the game's own, until OK.
+void ShowRefusalInAWindow(const char* path, ScreenChoice screen)
+{
+    if (!IsStderrUnseen() || !HasDisplay())
+        return;
+    InitLocalization();
+    const std::string heading = LocalizedString("This recording cannot be raced.");
+    std::string name = path;
+    name = name.substr(name.rfind('/') + 1);
+    if (ShowMessageBox("Vortlane", heading + "\n\n" + name + ":\n" + g_refusal))
+        return;
+    g_messageLines = {heading, name, g_refusal};
+    RunWindow(screen);
 }
 
 // --daily [DATE]: the date that follows, when one does.
@@ -202,6 +270,7 @@ int main(int argc, char** argv)
     bool fPrintDataDir = false;
     const char* replayPath = nullptr;
     const char* racePath = nullptr;
+    bool fOpenedAsFile = false;
     bool fVerify = false;
     bool fPar = false;
     uint32_t seedPar = 0;
@@ -273,6 +342,7 @@ int main(int argc, char** argv)
         } else if (arg[0] != '-' && arg[0] != '\0' && !racePath) {
             // A replay opened from a file manager (the desktop entry's %f).
             racePath = arg;
+            fOpenedAsFile = true;
         } else {
             std::fprintf(stderr, "%s: unknown or incomplete option '%s'\n", argv[0], arg);
             PrintUsage(stderr, argv[0]);
@@ -298,7 +368,10 @@ int main(int argc, char** argv)
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         GameSettings::Initialize();
         UseFieldSettingsForRun(settingsPar);
-        return RunParCommand(seedPar, parOutPath, stdout);
+        // A recording on stdout leaves the par's line to stderr.
+        const bool fOutIsStdout =
+            parOutPath && (std::strcmp(parOutPath, "-") == 0 || std::strcmp(parOutPath, "/dev/stdout") == 0);
+        return RunParCommand(seedPar, parOutPath, fOutIsStdout ? stderr : stdout, stderr);
     }
     if (autopilotPath) {
         GameSettings::Initialize();
@@ -315,8 +388,12 @@ int main(int argc, char** argv)
         GameSettings::Initialize();
         int status = 0;
         g_prival = VerifiedRival(argv[0], racePath, &status);
-        if (!g_prival)
+        if (!g_prival) {
+            // A check stopped by a signal is no refusal to show.
+            if (status == 2 && fOpenedAsFile)
+                ShowRefusalInAWindow(racePath, screen);
             return status;
+        }
     }
     if (replayPath) {
         // A check only reads the player's settings, whatever state they are in.
@@ -336,31 +413,5 @@ int main(int argc, char** argv)
     InitLocalization();
 
     Game::SetParProgram(ChildProcess::OwnExecutable());
-
-    GLViewHooks hooks;
-    hooks.startFullScreen = [screen]() {
-        GameSettings::Initialize();
-        if (screen != ScreenChoice::Stored)
-            return screen == ScreenChoice::FullScreen;
-        return GameSettings::GetIntParam(SettingKey::kFullscreen) != 0;
-    };
-    hooks.storeFullScreen = [](bool fFullScreen) {
-        GameSettings::SetIntParam(SettingKey::kFullscreen, fFullScreen ? 1 : 0);
-    };
-    hooks.start = StartGame;
-    hooks.tick = TickGame;
-    hooks.render = RenderGame;
-    hooks.event = DeliverEventToGame;
-    hooks.racing = []() { return Game::pGame && Game::pGame->GetState() == kGameStateRacing; };
-
-    GLView view(hooks);
-    if (!view.Create())
-        return 1;
-    view.Run();
-    // Before the view closes its GL context, which the game's textures live in.
-    Game::Shutdown();
-    // What waited for a lock another copy held gets a last chance.
-    GameSettings::WritePendingChanges();
-    RecordStore::OfferPending();
-    return 0;
+    return RunWindow(screen);
 }

@@ -107,8 +107,7 @@ void BenchParJob(const std::string& replays)
     const uint32_t seed = 77;
     ParJob job;
     auto t0 = std::chrono::steady_clock::now();
-    if (!job.Start(VORTLANE_BENCH_GAME, seed, FieldSettingsFromStore(), FieldCodeForDisplay(seed),
-                   replays + "/par.vlreplay")) {
+    if (!job.Start(VORTLANE_BENCH_GAME, seed, FieldSettingsFromStore(), FieldCodeForDisplay(seed))) {
         std::printf("par pilot: could not start %s\n", VORTLANE_BENCH_GAME);
         return;
     }

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "audio/GameMusic.h"
 
+#include "audio/TrackPlayer.h"
 #include "sys/AssetFiles.h"
-#include "platform/GameMusicSDL.h"
 #include "settings/GameSettings.h"
 #include "settings/SettingKeys.h"
 
@@ -74,7 +74,7 @@ void GameMusic::SetTrackVolume(float volume)
 }
 
 GameMusic::GameMusic(const char* file)
-    : m_pmovie(std::make_unique<GameMusicSDL>(file))
+    : m_pmovie(std::make_unique<TrackPlayer>(file))
 {}
 
 GameMusic::~GameMusic() = default;

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-class GameMusicSDL;
+class TrackPlayer;
 
 // The race music: four looping tracks from the "Music" folder that take
 // turns, one per race, continuing across runs through the stored
@@ -45,5 +45,5 @@ public:
     bool IsPlaying() const;
 
 private:
-    std::unique_ptr<GameMusicSDL> m_pmovie;
+    std::unique_ptr<TrackPlayer> m_pmovie;
 };

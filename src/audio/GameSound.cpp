@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "audio/GameSound.h"
 
-#include "platform/GameSoundSDL.h"
+#include "audio/EffectPlayer.h"
 #include "settings/GameSettings.h"
 #include "settings/SettingKeys.h"
 
@@ -12,7 +12,7 @@ bool s_fSwitchSettled = false;
 }
 
 GameSound::GameSound(const char* name)
-    : m_psound(std::make_unique<GameSoundSDL>(name))
+    : m_psound(std::make_unique<EffectPlayer>(name))
 {
     ApplyStoredSwitch();
 }

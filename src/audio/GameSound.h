@@ -3,7 +3,7 @@
 
 #include <memory>
 
-class GameSoundSDL;
+class EffectPlayer;
 
 // A short named effect from the "Sounds" folder, e.g. "Fanfare.AIFF".
 // A missing file, or no audio device, leaves it silent.
@@ -30,5 +30,5 @@ public:
 private:
     static void ApplyStoredSwitch();
 
-    std::unique_ptr<GameSoundSDL> m_psound;
+    std::unique_ptr<EffectPlayer> m_psound;
 };

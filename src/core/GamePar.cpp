@@ -49,8 +49,7 @@ void Game::TickPar()
         if (m_pparJob == nullptr)
             m_pparJob = std::make_unique<ParJob>();
         m_psession->SetParAsked();
-        m_pparJob->Start(m_strParProgram, m_psession->GetSeed(), m_psession->GetSettings(), m_psession->ParFieldCode(),
-                         m_psession->ParReplayPath());
+        m_pparJob->Start(m_strParProgram, m_psession->GetSeed(), m_psession->GetSettings(), m_psession->ParFieldCode());
     }
     if (m_pstartCard != nullptr && m_puniverse->GetTimeElapsed() >= kStartCardSeconds)
         m_pstartCard.reset();

@@ -8,13 +8,12 @@
 #include <chrono>
 #include <vector>
 
-bool ParJob::Start(const std::string& program, uint32_t seed, const FieldSettings& settings, const std::string& code,
-                   const std::string& outPath)
+bool ParJob::Start(const std::string& program, uint32_t seed, const FieldSettings& settings, const std::string& code)
 {
     m_seed = seed;
     m_settings = settings;
     m_usStarted = MonotonicMicroseconds();
-    const std::vector<std::string> argv = {program, "--par", code, "--out", outPath};
+    const std::vector<std::string> argv = {program, "--par", code};
     return m_child.Start(argv);
 }
 

@@ -10,8 +10,9 @@
 #include <string>
 
 // The par pilot flying one field in a copy of the game of its own
-// (`--par CODE --out FILE`), so that nothing of the live world is shared and
-// no frame waits for it. The copy keeps its result in the field's record.
+// (`--par CODE`), so that nothing of the live world is shared and no frame
+// waits for it. The copy keeps its result in the field's record, which is
+// all that is read back: its recording is not kept.
 class ParJob {
 public:
     // A pilot that has not finished by then is stopped; the field stays
@@ -20,8 +21,7 @@ public:
 
     // code names the field and its density (the seed and settings given
     // apart, for reading the par back).
-    bool Start(const std::string& program, uint32_t seed, const FieldSettings& settings, const std::string& code,
-               const std::string& outPath);
+    bool Start(const std::string& program, uint32_t seed, const FieldSettings& settings, const std::string& code);
     // Until the par it found has been read back.
     bool IsRunning() const { return m_child.IsRunning() || m_reading.valid(); }
     uint32_t GetSeed() const { return m_seed; }

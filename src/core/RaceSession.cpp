@@ -21,17 +21,17 @@ RaceSession::RaceSession(uint32_t seed, Universe* puniverse, const ReplayFlight*
     m_recorder.Begin(m_seed, m_settings, GameSettings::GetIntParam(SettingKey::kMouseInvert) != 0);
     m_ghostChoice = GameSettings::GetIntParam(SettingKey::kGhost);
     // Every race started counts as an attempt on its field.
+    // Another copy holding the record's lock only delays the count.
     FieldRecord record;
     bool fRead = false;
     const std::string today = TodayText();
-    const bool fWritten = m_store.Update(m_seed, m_settings, [&](FieldRecord* precord, bool fExisted) {
-        ++precord->attempts;
-        precord->lastRaced = today;
-        record = *precord;
-        fRead = fExisted;
-    });
-    if (!fWritten)
-        fRead = m_store.Load(m_seed, m_settings, &record);
+    m_store.UpdateOrKeep(
+        m_seed, m_settings,
+        [today](FieldRecord* precord, bool) {
+            ++precord->attempts;
+            precord->lastRaced = today;
+        },
+        &record, &fRead);
     m_par = record.par;
     m_fHasBest = fRead && record.HasBest();
     if (m_fHasBest)
@@ -73,12 +73,6 @@ bool RaceSession::WantsPar() const
 }
 
 std::string RaceSession::ParFieldCode() const { return FieldCodeForDisplay(m_seed, FieldDensityOf(m_settings)); }
-
-std::string RaceSession::ParReplayPath() const
-{
-    return m_archive.Folder() + "/par-" + FieldCodeFromSeed(m_seed) + "-" + FieldSettingsFingerprint(m_settings) +
-           ".vlreplay";
-}
 
 void RaceSession::BeforeTick(uint64_t dtUs, float turnX, float turnY)
 {

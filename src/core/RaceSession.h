@@ -52,8 +52,6 @@ public:
     void ParFound(const FieldPar& par);
     // The code the pilot's copy of the game is given: the field and its density.
     std::string ParFieldCode() const;
-    // The pilot's recording of this field, in the replays folder.
-    std::string ParReplayPath() const;
     bool HasBest() const { return m_fHasBest; }
     const FieldRecord& GetBest() const { return m_best; }
     // The recording so far (complete once the race is finished).

@@ -13,6 +13,7 @@
 #include "math/util.h"
 #include "pilot/PilotField.h"
 #include "pilot/PilotRoute.h"
+#include "sys/Host.h"
 #include "race/FieldSettings.h"
 #include "race/RaceTime.h"
 #include "settings/SettingKeys.h"
@@ -354,7 +355,13 @@ void ParPilot::Fly(ParFlight* pflight, double limitSeconds)
     int point = 0;
     bool fRefused = false;
     pflight->ghost = GhostPath();
+    pflight->fStopped = false;
     for (uint64_t tick = 0; !universe.IsRaceFinished() && universe.GetTimeElapsed() < limitSeconds; ++tick) {
+        // Ctrl+C or SIGTERM ends the flight at once, as it would any command.
+        if (QuitSignalReceived() != 0) {
+            pflight->fStopped = true;
+            break;
+        }
         SimShip now = {ship.m_pos, ship.m_rotation, ship.m_speed};
         point = route.NearestPoint(now.pos, point);
         const int gate = universe.CountGatesTouched();

@@ -12,6 +12,7 @@ class Universe;
 // What the par pilot's flight came to.
 struct ParFlight {
     bool fFinished = false;                // all eight gates within the time limit
+    bool fStopped = false;                 // SIGINT or SIGTERM ended the flight first
     int64_t ms = 0;                        // the finish time, or the clock when it gave up
     int64_t asplitMs[kRaceGateCount] = {}; // the race clock at each gate
     Replay replay;                         // the flight as a player's race is recorded
@@ -33,7 +34,8 @@ public:
     // outlive the pilot; it is flown, not owned.
     ParPilot(Universe* puniverse, uint32_t seed);
 
-    // Gives up when the race clock reaches limitSeconds.
+    // Gives up when the race clock reaches limitSeconds; stops at once on
+    // SIGINT or SIGTERM (fStopped).
     void Fly(ParFlight* pflight, double limitSeconds = kTimeLimitSeconds);
 
 private:

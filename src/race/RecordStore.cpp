@@ -6,6 +6,7 @@
 #include "race/FieldCode.h"
 #include "race/JsonNumbers.h"
 #include "race/RaceRules.h"
+#include "race/ReplayArchive.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsText.h"
 
@@ -54,13 +55,15 @@ std::string FolderAbove(std::string folder)
     return slash == 0 ? "/" : folder.substr(0, slash);
 }
 
-// An offer that found the record's lock held by another copy of the game.
+// An offer or a change that found the record's lock held by another copy
+// of the game: a change has no run.
 struct PendingOffer {
     std::string folder;
     uint32_t seed;
     FieldSettings settings;
     FieldRecord run;
     std::string bestReplayText;
+    RecordStore::KeptChange change;
 };
 
 std::vector<PendingOffer>& PendingOffers()
@@ -88,6 +91,23 @@ void RemoveOtherBestReplays(const std::string& replaysFolder, const std::string&
     ::closedir(pdir);
     for (const std::string& name : names)
         ::unlink((replaysFolder + "/").append(name).c_str());
+}
+
+// A best run's files come before the recordings of other races: on a full
+// disk the oldest of those make room, one at a time.
+bool WriteBeforeOtherRaces(const std::string& folder, const std::string& path, const std::string& text,
+                           const std::string& replaysFolder)
+{
+    const ReplayArchive archive(replaysFolder);
+    for (;;) {
+        if (WriteFileAtomically(folder, path, text))
+            return true;
+        const int savedErrno = errno;
+        if ((savedErrno != ENOSPC && savedErrno != EDQUOT) || !archive.RemoveOldestRaceReplay()) {
+            errno = savedErrno;
+            return false;
+        }
+    }
 }
 
 Json GhostToJson(const GhostPath& path)
@@ -231,6 +251,7 @@ std::string RecordStore::BestReplayName(uint32_t seed, const FieldSettings& sett
 void RecordStore::RemoveStaleTempFiles(const std::string& folder)
 {
     ::RemoveStaleTempFiles(folder, ".json");
+    RemoveStaleLockFiles(folder, ".json");
     ::RemoveStaleTempFiles(FolderAbove(folder) + "/replays", ".vlreplay");
 }
 
@@ -389,8 +410,44 @@ bool RecordStore::Offer(uint32_t seed, const FieldSettings& settings, const Fiel
         return fTaken;
     LogLine("Records: another copy of the game holds %s.lock; this run is kept and offered again later",
             PathFor(seed, settings).c_str());
-    PendingOffers().push_back(PendingOffer{m_folder, seed, settings, run, bestReplayText});
+    PendingOffers().push_back(PendingOffer{m_folder, seed, settings, run, bestReplayText, nullptr});
     return true;
+}
+
+bool RecordStore::UpdateOrKeep(uint32_t seed, const FieldSettings& settings, const KeptChange& change,
+                               FieldRecord* pafter, bool* pfExisted)
+{
+    OfferPending();
+    FieldRecord after;
+    bool fExisted = false;
+    auto apply = [&](FieldRecord* precord, bool fFound) {
+        change(precord, fFound);
+        after = *precord;
+        fExisted = fFound;
+    };
+    bool fWritten = false;
+    const UpdateOutcome outcome =
+        UpdateLocked(seed, settings, &apply, [](void* pcontext, FieldRecord* precord, bool fFound) {
+            (*static_cast<decltype(apply)*>(pcontext))(precord, fFound);
+        });
+    if (outcome == UpdateOutcome::kWritten) {
+        fWritten = true;
+    } else {
+        // Shown as it will be once written: the record as it stands, changed.
+        after = FieldRecord();
+        fExisted = Load(seed, settings, &after);
+        change(&after, fExisted);
+        if (outcome == UpdateOutcome::kLocked) {
+            LogLine("Records: another copy of the game holds %s.lock; this is kept and written later",
+                    PathFor(seed, settings).c_str());
+            PendingOffers().push_back(PendingOffer{m_folder, seed, settings, FieldRecord(), std::string(), change});
+        }
+    }
+    if (pafter)
+        *pafter = std::move(after);
+    if (pfExisted)
+        *pfExisted = fExisted;
+    return fWritten;
 }
 
 void RecordStore::OfferPending()
@@ -400,7 +457,14 @@ void RecordStore::OfferPending()
     for (PendingOffer& offer : offers) {
         RecordStore store(offer.folder);
         bool fTaken = false;
-        if (!store.OfferLocked(offer.seed, offer.settings, offer.run, offer.bestReplayText, nullptr, nullptr, &fTaken))
+        const bool fDone = offer.change
+                               ? store.UpdateLocked(offer.seed, offer.settings, &offer.change,
+                                                    [](void* pcontext, FieldRecord* precord, bool fExisted) {
+                                                        (*static_cast<KeptChange*>(pcontext))(precord, fExisted);
+                                                    }) != UpdateOutcome::kLocked
+                               : store.OfferLocked(offer.seed, offer.settings, offer.run, offer.bestReplayText, nullptr,
+                                                   nullptr, &fTaken);
+        if (!fDone)
             PendingOffers().push_back(std::move(offer));
     }
 }
@@ -457,13 +521,14 @@ bool RecordStore::OfferLocked(uint32_t seed, const FieldSettings& settings, cons
     FieldRecord written = best;
     const std::string replaysFolder = ReplaysFolder();
     if (!bestReplayText.empty() && !run.replayFile.empty() &&
-        !WriteFileAtomically(replaysFolder, replaysFolder + "/" + run.replayFile, bestReplayText)) {
+        !WriteBeforeOtherRaces(replaysFolder, replaysFolder + "/" + run.replayFile, bestReplayText, replaysFolder)) {
         LogLine("Replays: could not save %s/%s (%s)", replaysFolder.c_str(), run.replayFile.c_str(),
                 std::strerror(errno));
         written.replayFile.clear();
     }
-    if (!WriteFileAtomically(m_folder, path,
-                             written.replayFile == run.replayFile ? text : ToText(seed, settings, written))) {
+    if (!WriteBeforeOtherRaces(m_folder, path,
+                               written.replayFile == run.replayFile ? text : ToText(seed, settings, written),
+                               replaysFolder)) {
         LogLine("Records: could not save %s (%s); the old record stays", path.c_str(), std::strerror(errno));
         return true;
     }
@@ -477,27 +542,34 @@ bool RecordStore::OfferLocked(uint32_t seed, const FieldSettings& settings, cons
 
 bool RecordStore::UpdateWith(uint32_t seed, const FieldSettings& settings, void* pcontext, ChangeFunction change)
 {
+    const UpdateOutcome outcome = UpdateLocked(seed, settings, pcontext, change);
+    if (outcome == UpdateOutcome::kLocked)
+        LogLine("Records: another copy of the game holds %s.lock; this is not kept", PathFor(seed, settings).c_str());
+    return outcome == UpdateOutcome::kWritten;
+}
+
+RecordStore::UpdateOutcome RecordStore::UpdateLocked(uint32_t seed, const FieldSettings& settings, void* pcontext,
+                                                     ChangeFunction change)
+{
     if (!MakeFolders(m_folder)) {
         LogLine("Records: cannot make %s (%s); this is not kept", m_folder.c_str(), std::strerror(errno));
-        return false;
+        return UpdateOutcome::kFailed;
     }
     // The read and the write happen under one lock so that a copy of the
     // game (or the par pilot) writing at the same moment cannot slip its
     // change in between.
     const std::string path = PathFor(seed, settings);
     FileLock lock(path);
-    if (lock.TimedOut()) {
-        LogLine("Records: another copy of the game holds %s.lock; this is not kept", path.c_str());
-        return false;
-    }
+    if (lock.TimedOut())
+        return UpdateOutcome::kLocked;
     FieldRecord record;
     const bool fExisted = LoadPath(path, seed, settings, &record);
     change(pcontext, &record, fExisted);
     if (!WriteFileAtomically(m_folder, path, ToText(seed, settings, record))) {
         LogLine("Records: could not save %s (%s); the old record stays", path.c_str(), std::strerror(errno));
-        return false;
+        return UpdateOutcome::kFailed;
     }
-    return true;
+    return UpdateOutcome::kWritten;
 }
 
 std::vector<RecordStore::Listing> RecordStore::ListNewestFirst(const FieldSettings& settings) const

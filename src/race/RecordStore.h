@@ -6,6 +6,7 @@
 #include "race/RaceTime.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -78,13 +79,13 @@ public:
     bool Offer(uint32_t seed, const FieldSettings& settings, const FieldRecord& run, FieldRecord* pprevious = nullptr,
                bool* pfHadPrevious = nullptr, const std::string& bestReplayText = std::string());
 
-    // Retries the offers that waited for a lock (at exit); one log line for
-    // those that still could not be written.
+    // Retries the offers and changes that waited for a lock (at exit).
     static void OfferPending();
     static bool HasPendingOffers();
 
     // Removes the temporary files that killed writes left in the folder and
-    // its replays folder; files still being written are left, never waited for.
+    // its replays folder, and the lock files no copy holds; files still being
+    // written or locked are left, never waited for.
     static void RemoveStaleTempFiles(const std::string& folder);
 
     // The best run's recording of a field: its name carries the time, so
@@ -102,6 +103,15 @@ public:
             (*static_cast<Change*>(pcontext))(precord, fExisted);
         });
     }
+
+    // As Update, for a change that must not be lost (a race started, a par
+    // found): when another copy holds the lock, a copy of the change is kept
+    // and applied with the next offer or change and by OfferPending, in
+    // order. *pafter (when given) is the record with the change, as written
+    // or as it will be; *pfExisted whether there was one. True when written.
+    typedef std::function<void(FieldRecord* precord, bool fExisted)> KeptChange;
+    bool UpdateOrKeep(uint32_t seed, const FieldSettings& settings, const KeptChange& change,
+                      FieldRecord* pafter = nullptr, bool* pfExisted = nullptr);
 
     // The fields with a record under these field settings, the one raced
     // most recently first. Only the folder is read (no record file), so a
@@ -124,6 +134,8 @@ public:
 private:
     typedef void (*ChangeFunction)(void* pcontext, FieldRecord* precord, bool fExisted);
     bool UpdateWith(uint32_t seed, const FieldSettings& settings, void* pcontext, ChangeFunction change);
+    enum class UpdateOutcome { kWritten, kLocked, kFailed };
+    UpdateOutcome UpdateLocked(uint32_t seed, const FieldSettings& settings, void* pcontext, ChangeFunction change);
     // False when the lock stayed held by another copy; else *pfTaken says
     // whether the run is now the record on disk.
     bool OfferLocked(uint32_t seed, const FieldSettings& settings, const FieldRecord& run,

@@ -32,34 +32,65 @@ std::string ReplayArchive::SaveRaceReplay(uint32_t seed, const std::string& text
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
     const std::string stem = m_folder + "/race-" + stamp + "-" + FieldCodeFromSeed(seed);
-    std::string path = stem + ".vlreplay";
-    for (int i = 2; StampOf(path).fExists && i < 100; ++i)
-        path = stem + "-" + std::to_string(i) + ".vlreplay";
-    std::string saved;
-    if (WriteFileAtomically(m_folder, path, text))
-        saved = path;
-    else
-        LogLine("Replays: could not save %s (%s)", path.c_str(), std::strerror(errno));
+    // Copies finishing in the same second each get a name of their own.
+    std::vector<std::string> paths = {stem + ".vlreplay"};
+    for (int i = 2; i < 100; ++i)
+        paths.push_back(stem + "-" + std::to_string(i) + ".vlreplay");
+    std::string saved = WriteNewFileAtomically(m_folder, paths, text);
+    if (saved.empty())
+        LogLine("Replays: could not save %s (%s)", paths[0].c_str(), std::strerror(errno));
     PruneRaceReplays(kKeptRaceReplays);
     return saved;
 }
 
-void ReplayArchive::PruneRaceReplays(size_t keep) const
+namespace {
+
+bool EndsWith(const std::string& name, const std::string& ending)
 {
+    return name.size() > ending.size() && name.compare(name.size() - ending.size(), ending.size(), ending) == 0;
+}
+
+} // namespace
+
+std::vector<std::string> ReplayArchive::RaceReplayNames() const
+{
+    std::vector<std::string> names;
     DIR* pdir = ::opendir(m_folder.c_str());
     if (pdir == nullptr)
-        return;
-    std::vector<std::string> names;
+        return names;
     while (const dirent* pentry = ::readdir(pdir)) {
         const std::string name = pentry->d_name;
-        if (name.compare(0, 5, "race-") == 0 && name.size() > 9 && name.compare(name.size() - 9, 9, ".vlreplay") == 0)
+        if (name.compare(0, 5, "race-") == 0 && EndsWith(name, ".vlreplay"))
             names.push_back(name);
     }
     ::closedir(pdir);
-    if (names.size() <= keep)
-        return;
     // The names sort by time: the oldest come first.
     std::sort(names.begin(), names.end());
+    return names;
+}
+
+void ReplayArchive::PruneRaceReplays(size_t keep) const
+{
+    const std::vector<std::string> names = RaceReplayNames();
     for (size_t i = 0; i + keep < names.size(); ++i)
         ::unlink((m_folder + "/" + names[i]).c_str());
+    // Earlier releases kept the par pilot's recordings here, which nothing reads.
+    DIR* pdir = ::opendir(m_folder.c_str());
+    if (pdir == nullptr)
+        return;
+    std::vector<std::string> pars;
+    while (const dirent* pentry = ::readdir(pdir)) {
+        const std::string name = pentry->d_name;
+        if (name.compare(0, 4, "par-") == 0 && EndsWith(name, ".vlreplay"))
+            pars.push_back(name);
+    }
+    ::closedir(pdir);
+    for (const std::string& name : pars)
+        ::unlink((m_folder + "/" + name).c_str());
+}
+
+bool ReplayArchive::RemoveOldestRaceReplay() const
+{
+    const std::vector<std::string> names = RaceReplayNames();
+    return !names.empty() && ::unlink((m_folder + "/" + names[0]).c_str()) == 0;
 }

@@ -4,11 +4,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // The recordings of finished races in a replays folder (by default
 // UserDataDir()/replays), each under a new name that sorts by the time of
-// its race; only the newest are kept. The best runs' and the par pilot's
-// recordings lie in the same folder under other names and are never pruned.
+// its race; only the newest are kept. The best runs' recordings lie in the
+// same folder under other names and are never pruned.
 class ReplayArchive {
 public:
     // How many recordings of finished races are kept beside the best runs.
@@ -22,11 +23,16 @@ public:
     // taken, then prunes the oldest. Its path, or "" when it could not be
     // written (after a log line).
     std::string SaveRaceReplay(uint32_t seed, const std::string& text) const;
-    // Deletes all but the newest `keep` recordings of finished races.
+    // Deletes all but the newest `keep` recordings of finished races (and
+    // the par pilot's recordings that earlier releases left).
     void PruneRaceReplays(size_t keep) const;
+    // Deletes the oldest recording of a finished race, to make room for a
+    // best run's files; false when there is none.
+    bool RemoveOldestRaceReplay() const;
 
     const std::string& Folder() const { return m_folder; }
 
 private:
+    std::vector<std::string> RaceReplayNames() const; // oldest first
     std::string m_folder;
 };

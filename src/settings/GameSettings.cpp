@@ -55,6 +55,8 @@ struct Store {
     bool fReadOnly = false;
     // The last write found the lock held by another copy.
     bool fWaitingForLock = false;
+    // Why the last write itself failed (say, a full disk), or "".
+    std::string lastWriteError;
     std::string folderOverride;
     std::string folder;
     std::string path;
@@ -73,6 +75,15 @@ Store& TheStore()
 {
     static Store s_store;
     return s_store;
+}
+
+// The file the settings are read from and written to: settings.json, or the
+// regular file of this user that a link there leads to (dotfile managers
+// keep it so), which is then replaced beside itself and the link stays.
+std::string FileOf(const Store& store)
+{
+    const std::string target = RegularFileBehindLink(store.path, true);
+    return target.empty() ? store.path : target;
 }
 
 void MoveRefusedFileAside(Store& store, const char* why)
@@ -102,7 +113,7 @@ void ReadFromDisk(Store& store, bool fLockHeld)
     store.lastDiskCheck = std::chrono::steady_clock::now();
     std::string text;
     std::string why;
-    FileReadStatus status = ReadCappedFile(store.path, kSettingsTextMaxBytes, &text, &why, &store.stamp);
+    FileReadStatus status = ReadCappedFile(FileOf(store), kSettingsTextMaxBytes, &text, &why, &store.stamp);
     if (status == kFileMissing)
         return;
     if (status == kFileTooLarge) {
@@ -150,7 +161,7 @@ void RefreshFromDisk(Store& store)
     if (now - store.lastDiskCheck < kDiskCheckInterval)
         return;
     store.lastDiskCheck = now;
-    FileStamp current = StampOf(store.path);
+    FileStamp current = StampOf(FileOf(store));
     // A file deleted while we run keeps this run's values.
     if (!current.fExists || current == store.stamp)
         return;
@@ -171,6 +182,7 @@ Store& Loaded()
     store.fLoaded = true;
     store.fDiskWritable = true;
     store.fWaitingForLock = false;
+    store.lastWriteError.clear();
     store.values = Json::object();
     store.pending.clear();
     store.stamp = FileStamp();
@@ -193,14 +205,18 @@ bool Save(Store& store)
     if (text.size() > kSettingsTextMaxBytes) {
         LogLine("Settings: %s would grow past %zu bytes; the change is kept for this run only", store.path.c_str(),
                 kSettingsTextMaxBytes);
+        store.lastWriteError = "it would grow past " + std::to_string(kSettingsTextMaxBytes) + " bytes";
         return false;
     }
-    if (!WriteFileAtomically(store.folder, store.path, text)) {
+    const std::string file = FileOf(store);
+    if (!WriteFileAtomically(FolderOfPath(file), file, text)) {
+        store.lastWriteError = std::strerror(errno);
         LogLine("Settings: could not save %s (%s); the change is kept for this run only", store.path.c_str(),
-                std::strerror(errno));
+                store.lastWriteError.c_str());
         return false;
     }
-    store.stamp = StampOf(store.path);
+    store.lastWriteError.clear();
+    store.stamp = StampOf(file);
     return true;
 }
 
@@ -520,10 +536,17 @@ void GameSettings::WritePendingChanges()
     if (!store.fLoaded || store.pending.empty())
         return;
     WritePending(store, LockWait::kFull);
-    if (!store.pending.empty())
+    if (store.pending.empty())
+        return;
+    if (store.fWaitingForLock)
         LogLine("Settings: %s stayed locked by another copy of the game; this run's changes since then are not "
                 "saved (%zu)",
                 store.path.c_str(), store.pending.size());
+    else
+        LogLine("Settings: %s could not be written (%s); this run's changes since then are not saved (%zu)",
+                store.path.c_str(),
+                store.lastWriteError.empty() ? "it could not be read" : store.lastWriteError.c_str(),
+                store.pending.size());
 }
 
 bool GameSettings::HasPendingChanges() { return !TheStore().pending.empty(); }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -231,38 +232,201 @@ bool MakeFolders(const std::string& folder)
 
 void SetBeforeSyncHook(void (*hook)(const std::string& tempPath)) { g_pBeforeSyncHook = hook; }
 
-bool WriteFileAtomically(const std::string& folder, const std::string& path, const std::string& text)
+namespace {
+
+// The temporary file beside path with text in it, synced and locked: its
+// descriptor, or -1 with errno set and nothing left.
+int WriteSyncedTemp(const std::string& path, const std::string& text, int mode, std::string* ptemp)
 {
-    if (!MakeFolders(folder))
-        return false;
     std::string temp = path + kTempSuffix + std::string(kTempRandomChars, 'X');
     const int fd = ::mkostemp(&temp[0], O_CLOEXEC);
     if (fd < 0)
-        return false;
+        return -1;
     // Held until the file is renamed or removed; stale-file removal leaves
     // a locked temporary file alone.
     ::flock(fd, LOCK_EX | LOCK_NB);
     const mode_t mask = ::umask(0);
     ::umask(mask);
-    bool ok = ::fchmod(fd, 0666 & ~mask) == 0 && WriteAll(fd, text);
+    const mode_t permissions = mode >= 0 ? mode_t(mode) & 07777 : 0666 & ~mask;
+    bool ok = ::fchmod(fd, permissions) == 0 && WriteAll(fd, text);
     if (ok && g_pBeforeSyncHook)
         g_pBeforeSyncHook(temp);
     ok = ok && ::fsync(fd) == 0;
-    int savedErrno = errno;
-    if (ok && std::rename(temp.c_str(), path.c_str()) != 0) {
-        ok = false;
-        savedErrno = errno;
-    }
-    if (!ok)
-        ::unlink(temp.c_str());
-    ::close(fd);
     if (!ok) {
+        const int savedErrno = errno;
+        ::unlink(temp.c_str());
+        ::close(fd);
+        errno = savedErrno;
+        return -1;
+    }
+    *ptemp = std::move(temp);
+    return fd;
+}
+
+// Gives temp the name path unless a file already has it: a hard link fails
+// then; where the file system has none, an empty file made with O_EXCL holds
+// the name until the rename replaces it.
+bool NameWithoutReplacing(const std::string& temp, const std::string& path)
+{
+    if (::link(temp.c_str(), path.c_str()) == 0)
+        return true;
+    if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS)
+        return false;
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    return std::rename(temp.c_str(), path.c_str()) == 0;
+}
+
+} // namespace
+
+bool WriteFileAtomically(const std::string& folder, const std::string& path, const std::string& text, int mode)
+{
+    if (!MakeFolders(folder))
+        return false;
+    std::string temp;
+    const int fd = WriteSyncedTemp(path, text, mode, &temp);
+    if (fd < 0)
+        return false;
+    if (std::rename(temp.c_str(), path.c_str()) != 0) {
+        const int savedErrno = errno;
+        ::unlink(temp.c_str());
+        ::close(fd);
         errno = savedErrno;
         return false;
     }
+    ::close(fd);
     // The rename itself is only durable once the folder is synced.
     SyncFolder(folder);
     return true;
+}
+
+std::string WriteNewFileAtomically(const std::string& folder, const std::vector<std::string>& paths,
+                                   const std::string& text)
+{
+    if (paths.empty() || !MakeFolders(folder))
+        return "";
+    std::string temp;
+    const int fd = WriteSyncedTemp(paths[0], text, -1, &temp);
+    if (fd < 0)
+        return "";
+    std::string named;
+    int savedErrno = EEXIST;
+    for (const std::string& path : paths) {
+        if (NameWithoutReplacing(temp, path)) {
+            named = path;
+            break;
+        }
+        savedErrno = errno;
+        if (savedErrno != EEXIST)
+            break;
+    }
+    // After a link the temporary name goes; after a rename it is gone already.
+    ::unlink(temp.c_str());
+    ::close(fd);
+    if (named.empty()) {
+        errno = savedErrno;
+        return "";
+    }
+    SyncFolder(folder);
+    return named;
+}
+
+std::string FolderOfPath(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string RegularFileBehindLink(const std::string& path, bool fOwnedOnly)
+{
+    struct stat info;
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+        return "";
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || (fOwnedOnly && info.st_uid != ::getuid()))
+        return "";
+    char* resolved = ::realpath(path.c_str(), nullptr);
+    if (!resolved)
+        return "";
+    std::string target = resolved;
+    std::free(resolved);
+    return target;
+}
+
+namespace {
+
+// The descriptor of an already open stream that path names, or -1.
+int OpenStreamNamed(const std::string& path)
+{
+    if (path == "-" || path == "/dev/stdout")
+        return STDOUT_FILENO;
+    if (path == "/dev/stderr")
+        return STDERR_FILENO;
+    for (const char* prefix : {"/dev/fd/", "/proc/self/fd/"}) {
+        const size_t length = std::strlen(prefix);
+        if (path.compare(0, length, prefix) != 0 || path.size() == length || path.size() > length + 9)
+            continue;
+        if (path.find_first_not_of("0123456789", length) != std::string::npos)
+            return -1;
+        return std::atoi(path.c_str() + length);
+    }
+    return -1;
+}
+
+bool SayErrno(std::string* pwhy)
+{
+    Say(pwhy, std::strerror(errno));
+    return false;
+}
+
+} // namespace
+
+bool WriteCommandOutput(const std::string& path, const std::string& text, std::string* pwhy)
+{
+    int fd = OpenStreamNamed(path);
+    if (fd >= 0) {
+        // A closed stream (say, `>&-`) is reported, not written elsewhere.
+        if (::fcntl(fd, F_GETFD) < 0 || !WriteAll(fd, text))
+            return SayErrno(pwhy);
+        return true;
+    }
+    struct stat info;
+    if (::lstat(path.c_str(), &info) != 0) {
+        if (errno != ENOENT)
+            return SayErrno(pwhy);
+        return WriteFileAtomically(FolderOfPath(path), path, text) || SayErrno(pwhy);
+    }
+    std::string target = path;
+    const bool fLink = S_ISLNK(info.st_mode);
+    if (fLink) {
+        if (::stat(path.c_str(), &info) != 0) {
+            Say(pwhy, "a symbolic link to nothing");
+            return false;
+        }
+        if (S_ISREG(info.st_mode)) {
+            target = RegularFileBehindLink(path, false);
+            if (target.empty())
+                return SayErrno(pwhy);
+        }
+    }
+    if (S_ISDIR(info.st_mode)) {
+        Say(pwhy, fLink ? "a symbolic link to a folder" : "a folder");
+        return false;
+    }
+    if (S_ISREG(info.st_mode))
+        return WriteFileAtomically(FolderOfPath(target), target, text, int(info.st_mode & 07777)) || SayErrno(pwhy);
+    // A device, a FIFO: what reads it gets the recording; the node stays.
+    fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return SayErrno(pwhy);
+    const bool ok = WriteAll(fd, text);
+    if (!ok)
+        SayErrno(pwhy);
+    ::close(fd);
+    return ok;
 }
 
 void RemoveStaleTempFiles(const std::string& folder, const std::string& nameEnding)
@@ -295,36 +459,84 @@ void RemoveStaleTempFiles(const std::string& folder, const std::string& nameEndi
     }
 }
 
+namespace {
+
+// Whether the name still leads to the file open at fd: a holder removes the
+// lock file while it still holds it, so a lock taken on a file no longer
+// under the name grants nothing.
+bool IsStillNamed(int fd, const std::string& path)
+{
+    struct stat held, named;
+    return ::fstat(fd, &held) == 0 && ::lstat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+           held.st_ino == named.st_ino;
+}
+
+} // namespace
+
+void RemoveStaleLockFiles(const std::string& folder, const std::string& nameEnding)
+{
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return;
+    const std::string ending = nameEnding + ".lock";
+    std::vector<std::string> locks;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name.size() > ending.size() && name.compare(name.size() - ending.size(), ending.size(), ending) == 0)
+            locks.push_back((folder + "/").append(name));
+    }
+    ::closedir(dir);
+    for (const std::string& lockPath : locks) {
+        const int fd = ::open(lockPath.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        // Removed as a holder removes it: while held, and only when the name
+        // still is the file locked; one held by a live copy stays.
+        struct stat info;
+        if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            IsStillNamed(fd, lockPath))
+            ::unlink(lockPath.c_str());
+        ::close(fd);
+    }
+}
+
 FileLock::FileLock(const std::string& path, LockWait wait)
     : m_fd(-1),
-      m_fTimedOut(false)
+      m_fTimedOut(false),
+      m_lockPath(path + ".lock")
 {
     const int savedErrno = errno;
-    const std::string lockPath = path + ".lock";
     const mode_t mask = ::umask(0);
     ::umask(mask);
-    const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666 & ~mask);
-    struct stat info;
-    if (fd >= 0 && (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))) {
-        ::close(fd);
-        errno = savedErrno;
-        return;
-    }
-    if (fd < 0) {
-        errno = savedErrno;
-        return;
-    }
     bool fStuckBefore;
     {
         std::lock_guard<std::mutex> guard(g_stuckMutex);
-        fStuckBefore = g_stuckLocks.count(lockPath) != 0;
+        fStuckBefore = g_stuckLocks.count(m_lockPath) != 0;
     }
     const bool fBrief = fStuckBefore && wait == LockWait::kUsual;
     const auto deadline = std::chrono::steady_clock::now() + (fBrief ? kStuckLockWait : kFileLockWaitBound);
+    int fd = -1;
     for (;;) {
+        if (fd < 0) {
+            fd = ::open(m_lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666 & ~mask);
+            struct stat info;
+            if (fd >= 0 && (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))) {
+                ::close(fd);
+                fd = -1;
+            }
+            if (fd < 0)
+                break; // no locking here: go on unlocked
+        }
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-            m_fd = fd;
-            break;
+            if (IsStillNamed(fd, m_lockPath)) {
+                m_fd = fd;
+                break;
+            }
+            // Its holder removed it on the way out: the lock is the file
+            // under the name now, made afresh if need be.
+            ::close(fd);
+            fd = -1;
+            continue;
         }
         if (errno != EWOULDBLOCK && errno != EINTR) {
             ::close(fd); // no locking here: go on unlocked
@@ -340,9 +552,9 @@ FileLock::FileLock(const std::string& path, LockWait wait)
     {
         std::lock_guard<std::mutex> guard(g_stuckMutex);
         if (m_fTimedOut)
-            g_stuckLocks.insert(lockPath);
+            g_stuckLocks.insert(m_lockPath);
         else
-            g_stuckLocks.erase(lockPath);
+            g_stuckLocks.erase(m_lockPath);
     }
     // Callers report the errors of their own steps, not of the lock.
     errno = savedErrno;
@@ -350,6 +562,12 @@ FileLock::FileLock(const std::string& path, LockWait wait)
 
 FileLock::~FileLock()
 {
-    if (m_fd >= 0)
-        ::close(m_fd); // closing releases the lock
+    if (m_fd < 0)
+        return;
+    // Removed while still held, so no lock file stays behind; a copy waiting
+    // on this file sees it is no longer named and takes the name's new one.
+    const int savedErrno = errno;
+    ::unlink(m_lockPath.c_str());
+    ::close(m_fd); // closing releases the lock
+    errno = savedErrno;
 }

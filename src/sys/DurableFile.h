@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <string>
+#include <vector>
 #include <sys/types.h>
 
 // What identifies one version of a file on disk (the name itself, not what
@@ -54,8 +55,34 @@ bool MakeFolders(const std::string& folder);
 // temporary file path.tmp-XXXXXX, fsync, rename, folder fsync, so a crash or
 // a full disk never leaves a half-written file under the name. The temporary
 // file is locked while it exists, which tells stale-file removal that it is
-// still being written. False with errno set, and no temporary file left.
-bool WriteFileAtomically(const std::string& folder, const std::string& path, const std::string& text);
+// still being written. mode, when not -1, is the new file's permissions (the
+// replaced file's, kept); else the usual ones under the umask. False with
+// errno set, and no temporary file left.
+bool WriteFileAtomically(const std::string& folder, const std::string& path, const std::string& text, int mode = -1);
+
+// As WriteFileAtomically, under the first of paths that no file has yet
+// (tried in order), never replacing one: each name is taken in one step that
+// fails when it is taken. The path used, or "" with errno set (EEXIST when
+// every name was taken).
+std::string WriteNewFileAtomically(const std::string& folder, const std::vector<std::string>& paths,
+                                   const std::string& text);
+
+// The folder part of a path ("." for a bare name).
+std::string FolderOfPath(const std::string& path);
+
+// The regular file that a symbolic link at path leads to (every link on the
+// way followed), as a path without links, so that it can be replaced in one
+// step beside itself while the link stays; with fOwnedOnly only a file of
+// this user. "" when path is no link or leads to anything else.
+std::string RegularFileBehindLink(const std::string& path, bool fOwnedOnly);
+
+// Writes text where a user named a command's output: "-", /dev/stdout,
+// /dev/stderr and /dev/fd/N are the open streams; a device, FIFO or other
+// special file is written into as a stream, never replaced; a regular file
+// (or one a symbolic link leads to, the link staying) is replaced in one step
+// with its permissions kept. A folder, or a link to one or to nothing, is
+// refused. False with *pwhy.
+bool WriteCommandOutput(const std::string& path, const std::string& text, std::string* pwhy);
 
 // For tests: called with the temporary file's path just before its fsync.
 void SetBeforeSyncHook(void (*hook)(const std::string& tempPath));
@@ -65,10 +92,18 @@ void SetBeforeSyncHook(void (*hook)(const std::string& tempPath));
 // locked by a writer. Never waits.
 void RemoveStaleTempFiles(const std::string& folder, const std::string& nameEnding);
 
+// Removes the lock files <something><nameEnding>.lock in folder that no
+// copy holds (earlier releases left one per file), never waiting.
+void RemoveStaleLockFiles(const std::string& folder, const std::string& nameEnding);
+
 // How long one lock is waited for before the caller carries on without it.
 constexpr std::chrono::milliseconds kFileLockWaitBound(1000);
 
-// An exclusive advisory lock on path.lock, held for the object's life. The
+// An exclusive advisory lock on path.lock, held for the object's life; the
+// holder removes the file before it lets go, so none is left behind, and a
+// lock taken on a file no longer under that name is dropped and taken again
+// on the file that is (removing a lock file someone else may still wait on
+// is safe only so). The
 // wait is bounded: after kFileLockWaitBound (at once after SIGINT or SIGTERM) the
 // object is not held and TimedOut() says so; a caller then keeps its change
 // for later. While a lock's last wait timed out, the next ones are brief,
@@ -88,4 +123,5 @@ public:
 private:
     int m_fd;
     bool m_fTimedOut;
+    std::string m_lockPath;
 };

@@ -4,11 +4,13 @@
 
 #include "audio/GameMusic.h"
 #include "audio/GameSound.h"
-#include "platform/AudioDevice.h"
-#include "platform/GameMusicSDL.h"
-#include "platform/GameSoundSDL.h"
+#include "audio/AudioOutput.h"
+#include "audio/Mixer.h"
+#include "audio/TrackPlayer.h"
+#include "audio/EffectPlayer.h"
 #include "settings/GameSettings.h"
 #include "settings/SettingKeys.h"
+#include "sys/AssetFiles.h"
 
 #include <algorithm>
 #include <chrono>
@@ -104,7 +106,7 @@ TEST_F(Effects, HugeSoundAndMusicFilesAreRefusedUnread)
         GameSound sound("Huge.AIFF");
         sound.Play();
         EXPECT_FALSE(sound.IsPlaying());
-        GameMusicSDL music("Huge.mp3");
+        TrackPlayer music("Huge.mp3");
         music.Play();
         EXPECT_FALSE(music.IsPlaying());
     }
@@ -112,6 +114,21 @@ TEST_F(Effects, HugeSoundAndMusicFilesAreRefusedUnread)
     EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 2) << log;
     EXPECT_NE(log.find("Huge.AIFF (larger than"), std::string::npos) << log;
     EXPECT_NE(log.find("Huge.mp3 (larger than"), std::string::npos) << log;
+}
+
+// A large effect is decoded on a thread of its own from its creation, so
+// its first play does not decode it on the caller's thread.
+TEST_F(Effects, ALargeEffectIsDecodedAheadAndPlays)
+{
+    ASSERT_TRUE(fixtures::WriteAiff(Sound("Long.AIFF"), 30.0)); // 1.3 MB at 22050 Hz
+    GameSound::SetVolume(true);
+    EffectPlayer player("Long.AIFF");
+    EXPECT_TRUE(player.Load());
+    player.Play();
+    EXPECT_TRUE(player.IsPlaying());
+    player.Stop();
+    EXPECT_FALSE(player.IsPlaying());
+    EffectPlayer unused("Long.AIFF"); // one never played is waited for as it goes
 }
 
 class MusicTracks : public AudioTest {
@@ -171,7 +188,7 @@ TEST_F(MusicTracks, EachTrackPlaysAtTheMusicVolumeTimesItsFactor)
     // A volume change reaches the playing track at once.
     StartRace();
     GameMusic::SetTrackVolume(1.0f);
-    EXPECT_EQ(AudioMusicMixerLevel(), kAudioMixerMaxLevel);
+    EXPECT_EQ(AudioMusicMixerLevel(), Mixer::kMaxLevel);
 }
 
 TEST_F(MusicTracks, MusicVolumeZeroAdvancesWithoutPlaying)
@@ -235,12 +252,13 @@ namespace {
 // their owners ask for.
 TEST(GameAssets, EveryEffectAndTrackLoads)
 {
-    const char* effects[] = {"Fanfare.AIFF",   "Controls.AIFF", "Wham.AIFF",
-                             "Attention.AIFF", "Rollover.AIFF", "Click.AIFF"};
-    for (const char* name : effects)
-        EXPECT_TRUE(GameSoundSDL(name).Load()) << name;
+    const AssetFile effects[] = {Asset::kFanfareSound,   Asset::kControlsSound, Asset::kWhamSound,
+                                 Asset::kAttentionSound, Asset::kRolloverSound, Asset::kClickSound,
+                                 Asset::kWarningSound};
+    for (const AssetFile& effect : effects)
+        EXPECT_TRUE(EffectPlayer(effect.szName).Load()) << effect.szName;
     for (const GameMusic::Track& track : GameMusic::aMusicFile) {
-        GameMusicSDL music(track.szFile);
+        TrackPlayer music(track.szFile);
         EXPECT_TRUE(music.IsLoaded()) << track.szFile;
         music.Play();
         EXPECT_TRUE(music.IsPlaying()) << track.szFile;

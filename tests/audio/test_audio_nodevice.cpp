@@ -7,7 +7,8 @@
 
 #include "audio/GameMusic.h"
 #include "audio/GameSound.h"
-#include "platform/AudioDevice.h"
+#include "audio/AudioOutput.h"
+#include "audio/Mixer.h"
 #include "settings/GameSettings.h"
 #include "settings/SettingKeys.h"
 

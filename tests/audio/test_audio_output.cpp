@@ -5,9 +5,10 @@
 #include "AudioFixtures.h"
 #include "AudioTestEnv.h"
 
-#include "platform/AudioDevice.h"
-#include "platform/GameMusicSDL.h"
-#include "platform/GameSoundSDL.h"
+#include "audio/AudioOutput.h"
+#include "audio/Mixer.h"
+#include "audio/TrackPlayer.h"
+#include "audio/EffectPlayer.h"
 #include "support/TestFolders.h"
 
 #include <algorithm>
@@ -84,14 +85,14 @@ protected:
     void SetUp() override
     {
         AudioTest::SetUp();
-        ASSERT_TRUE(AudioDeviceReady());
+        ASSERT_TRUE(AudioOutputReady());
     }
 };
 
 TEST_F(DeviceOutput, AnEffectPlaysWholeAtTheDeviceRateOnBothChannels)
 {
     ASSERT_TRUE(fixtures::WriteAiff(Sound("Tone.AIFF"), 0.25, 660.0)); // mono at half the device's rate
-    GameSoundSDL tone("Tone.AIFF");
+    EffectPlayer tone("Tone.AIFF");
     ASSERT_TRUE(tone.Load());
     const size_t from = DeviceBytes();
     tone.Play();
@@ -111,7 +112,7 @@ TEST_F(DeviceOutput, AnEffectPlaysWholeAtTheDeviceRateOnBothChannels)
         peak = std::max(peak, std::abs(int(out[i])));
     }
     ASSERT_LT(first, last);
-    EXPECT_NEAR(double(last - first), 0.25 * kAudioRate, 0.01 * kAudioRate);
+    EXPECT_NEAR(double(last - first), 0.25 * kMixerRate, 0.01 * kMixerRate);
     EXPECT_NEAR(peak, 8000, 400);
 }
 
@@ -119,7 +120,7 @@ TEST_F(DeviceOutput, MusicLoopsWithoutAGapAtItsLevelAndStopsSilent)
 {
     // 0.4 s of 440 Hz is a whole number of cycles, so the loop joins smoothly.
     ASSERT_TRUE(fixtures::WriteMp3(Music("Loop.mp3"), 0.4, 440.0));
-    GameMusicSDL music("Loop.mp3");
+    TrackPlayer music("Loop.mp3");
     ASSERT_TRUE(music.IsLoaded());
     music.SetVolume(1.0f);
     music.Play();
@@ -127,7 +128,7 @@ TEST_F(DeviceOutput, MusicLoopsWithoutAGapAtItsLevelAndStopsSilent)
     size_t from = DeviceBytes();
     Wait(1.0); // across two ends of the track
     const std::vector<int16_t> full = DeviceSamplesSince(from);
-    ASSERT_GT(full.size(), size_t(0.8 * kAudioRate) * 2);
+    ASSERT_GT(full.size(), size_t(0.8 * kMixerRate) * 2);
     EXPECT_NEAR(Rms(full), 8000.0 / std::sqrt(2.0), 500.0);
     // A dropped loop or the encoder's padding left in would be a stretch of
     // silence; the tone itself is that quiet for a sample at each crossing.

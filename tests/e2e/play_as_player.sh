@@ -111,10 +111,10 @@ sleep 2.2
 shot pause2
 same_region pause1 $clock_region pause2 && pass "the clock is frozen while paused" || fail "clock runs while paused"
 
-# The pause screen's ten lines end above the cockpit (at 87 % of the
+# The pause screen's eleven lines end above the cockpit (at 87 % of the
 # height, less the 4-pixel margin and one 24-pixel box), so its column starts
 # higher than mid-height.
-pause_top=$((H * 87 / 100 - 4 - 40 * 9 - 24))
+pause_top=$((H * 87 / 100 - 4 - 40 * 10 - 24))
 
 # --- "Continue Race" resumes.
 click_item 0 0 $pause_top
@@ -159,20 +159,10 @@ shot key_taken
 
 # --- Back to the main menu, then "Quit" ends the game with exit code 0.
 click_item 13 1 $kb_top
-click_item 3
+click_item 5
 shot before_quit
-click_item 6 0
-status=""
-for _ in $(seq 100); do
-    if ! kill -0 "$game_pid" 2>/dev/null; then
-        wait "$game_pid"
-        status=$?
-        break
-    fi
-    sleep 0.1
-done
-game_pid_was=$game_pid
-game_pid=""
+click_item 7 0
+wait_for_game_exit
 if [ "$status" = "0" ]; then
     pass "Quit ends the game with exit code 0"
 elif [ -z "$status" ]; then

@@ -65,6 +65,22 @@ find_game_window() {
     die "no game window appeared"
 }
 
+# The game's exit status once it has ended, within ten seconds, as $status
+# ("" when it has not); $game_pid is then cleared.
+wait_for_game_exit() {
+    status=""
+    for _ in $(seq 100); do
+        if ! kill -0 "$game_pid" 2>/dev/null; then
+            wait "$game_pid"
+            status=$?
+            break
+        fi
+        sleep 0.1
+    done
+    game_pid_was=$game_pid
+    game_pid=""
+}
+
 shot() { import -window root "$shots/$1.png"; }
 # Bright pixels (text) in a region of the screenshot named $1, given in
 # window pixels: x y width height.

@@ -42,7 +42,7 @@ game=$(ls "$work"/vortlane_*.deb)
 data=$(ls "$work"/vortlane-data_*_all.deb)
 ls "$work"/vortlane-dbgsym_*.deb >/dev/null 2>&1 || fail "no debug symbols package"
 depends=$(dpkg-deb --field "$game" Depends)
-for dep in libgl1 fonts-liberation2 vortlane-data; do
+for dep in libgl1 fonts-liberation2 vortlane-data libsndfile1; do
   case ", $depends," in *", $dep"[\ ,]*) ;; *) fail "vortlane does not depend on $dep: $depends" ;; esac
 done
 dpkg-deb --contents "$game" | grep -q ' \./usr/games/vortlane$' || fail "vortlane lacks /usr/games/vortlane"

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "sys/DurableFile.h"
 #include "platform/FrameWait.h"
 #include "platform/ImageDecoder.h"
 #include "sys/Resources.h"
@@ -23,6 +24,9 @@
 #include <vector>
 #include <sys/time.h>
 #include <string>
+#include <thread>
+#include <algorithm>
+#include <cstdio>
 
 TEST(OffscreenGL, ClearsAndReadsBackThroughLlvmpipe)
 {
@@ -284,4 +288,89 @@ TEST(Screenshot, AFrameLargerThan4KIsShrunkAsItIsRead)
     EXPECT_LE(int64_t(shot.width) * shot.height, kMaxScreenshotPixels);
     EXPECT_EQ(shot.rgb[0], 255) << "the top row is white";
     EXPECT_EQ(shot.rgb[(size_t(1099) * 2000) * 3], 0) << "the bottom row is black";
+}
+
+// What `--out FILE` finds at FILE: a device or FIFO is written into and
+// stays what it is (as root too: /dev/null is never replaced), standard
+// output takes the text, a link to a file writes through to it with its mode
+// kept and stays a link, and a folder or a link to one is refused.
+TEST(CommandOutput, WritesIntoWhatIsThereAndReplacesOnlyRegularFiles)
+{
+    TempFolder folder("command-output");
+    const std::string text = "vortlane-replay 1\n";
+    const std::string file = folder / "kept.vlreplay";
+    std::ofstream(file) << "old";
+    ASSERT_EQ(chmod(file.c_str(), 0640), 0);
+    ASSERT_EQ(symlink(file.c_str(), (folder / "link").c_str()), 0);
+    ASSERT_EQ(symlink(folder.Path().c_str(), (folder / "link-to-folder").c_str()), 0);
+    ASSERT_EQ(mkfifo((folder / "fifo").c_str(), 0600), 0);
+    auto readAll = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    struct stat null;
+    ASSERT_EQ(stat("/dev/null", &null), 0);
+
+    struct Case {
+        std::string path;
+        const char* refusal; // null when written
+    };
+    const Case cases[] = {
+        {"/dev/null", nullptr},
+        {folder / "fifo", nullptr},
+        {"-", nullptr},
+        {folder / "link", nullptr},
+        {folder / "new.vlreplay", nullptr},
+        {folder / "link-to-folder", "a symbolic link to a folder"},
+        {folder.Path(), "a folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        std::string read;
+        std::thread reader;
+        int savedStdout = -1, pipeEnds[2] = {-1, -1};
+        if (c.path == folder / "fifo") {
+            reader = std::thread([&] { read = readAll(c.path); });
+        } else if (c.path == "-") {
+            ASSERT_EQ(pipe(pipeEnds), 0);
+            std::fflush(stdout);
+            savedStdout = dup(STDOUT_FILENO);
+            dup2(pipeEnds[1], STDOUT_FILENO);
+            close(pipeEnds[1]);
+        }
+        std::string why;
+        const bool fWritten = WriteCommandOutput(c.path, text, &why);
+        if (reader.joinable())
+            reader.join();
+        if (savedStdout >= 0) {
+            dup2(savedStdout, STDOUT_FILENO);
+            close(savedStdout);
+            char buffer[256];
+            const ssize_t got = ::read(pipeEnds[0], buffer, sizeof buffer);
+            read.assign(buffer, size_t(std::max<ssize_t>(got, 0)));
+            close(pipeEnds[0]);
+        }
+        if (c.refusal) {
+            EXPECT_FALSE(fWritten);
+            EXPECT_EQ(why, c.refusal);
+            continue;
+        }
+        EXPECT_TRUE(fWritten) << why;
+        if (c.path == folder / "fifo" || c.path == "-") {
+            EXPECT_EQ(read, text);
+        }
+    }
+    struct stat info;
+    ASSERT_EQ(stat("/dev/null", &info), 0);
+    EXPECT_TRUE(S_ISCHR(info.st_mode) && info.st_rdev == null.st_rdev && info.st_ino == null.st_ino);
+    ASSERT_EQ(lstat((folder / "fifo").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+    ASSERT_EQ(lstat((folder / "link").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode)) << "the link stays";
+    ASSERT_EQ(stat(file.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u) << "the file's mode is kept";
+    EXPECT_EQ(readAll(file), text);
+    EXPECT_EQ(readAll(folder / "new.vlreplay"), text);
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+        EXPECT_EQ(entry.path().string().find(".tmp-"), std::string::npos) << entry.path();
 }

@@ -18,15 +18,21 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -224,6 +230,31 @@ TEST_F(SharedFiles, AStoppedLockHolderNeverFreezesAnotherCopy)
              EXPECT_EQ(loaded.bestMs, 90000);
              EXPECT_TRUE(fs::exists(m_replays + "/" + loaded.replayFile));
          }},
+        {"race start: the attempt", recordPath,
+         [&store] {
+             FieldRecord shown;
+             EXPECT_FALSE(store.UpdateOrKeep(
+                 kSeed, Field(), [](FieldRecord* precord, bool) { ++precord->attempts; }, &shown));
+             EXPECT_TRUE(RecordStore::HasPendingOffers());
+             EXPECT_GE(shown.attempts, 1) << "counted in what the race shows";
+         },
+         [&store] {
+             FieldRecord loaded;
+             ASSERT_TRUE(store.Load(kSeed, Field(), &loaded));
+             EXPECT_GE(loaded.attempts, 2) << "the finish before and this start";
+         }},
+        {"the par pilot's result", recordPath,
+         [&store] {
+             EXPECT_FALSE(store.UpdateOrKeep(kSeed, Field(), [](FieldRecord* precord, bool) {
+                 precord->par = FieldPar();
+                 precord->par.fNone = true;
+             }));
+         },
+         [&store] {
+             FieldRecord loaded;
+             ASSERT_TRUE(store.Load(kSeed, Field(), &loaded));
+             EXPECT_TRUE(loaded.par.fNone);
+         }},
         {"--verify", settingsPath,
          [] {
              GameSettings::SetReadOnly(true);
@@ -329,6 +360,174 @@ TEST_F(SharedFiles, AKillMidWriteLeavesNoTempFilesAndARecordThatAgreesWithItsRep
             << point.what << ": " << reason;
         EXPECT_EQ(best.result.ms, loaded.bestMs) << point.what;
     }
+}
+
+// A lock's holder removes its file as it lets go, so none stays behind,
+// while copies that wait on the removed file still exclude each other; and
+// race recordings saved in the same second each get a name of their own.
+TEST_F(SharedFiles, LockFilesGoAwayYetCopiesStillTakeTurnsAndNamesNeverCollide)
+{
+    fs::create_directories(m_records);
+    const std::string counted = m_records + "/counted";
+    std::ofstream(counted) << 0;
+    constexpr int kcCopies = 12, kcTurns = 150;
+    int go[2];
+    ASSERT_EQ(pipe(go), 0);
+    std::vector<pid_t> copies;
+    for (int copy = 0; copy < kcCopies; ++copy) {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            close(go[1]);
+            char byte;
+            if (read(go[0], &byte, 1) != 0)
+                _exit(2);
+            for (int turn = 0; turn < kcTurns; ++turn) {
+                FileLock lock(counted, LockWait::kFull);
+                if (!lock.IsHeld())
+                    _exit(3);
+                // Read, a pause for another copy to slip in, write.
+                int value = 0;
+                std::ifstream(counted) >> value;
+                if (turn % 16 == 0)
+                    usleep(200);
+                std::ofstream(counted) << value + 1;
+            }
+            ReplayArchive(m_replays).SaveRaceReplay(kSeed, ReplayTextOf(1000 + copy));
+            _exit(0);
+        }
+        copies.push_back(pid);
+    }
+    close(go[0]);
+    close(go[1]);
+    for (pid_t pid : copies) {
+        int status = 0;
+        EXPECT_EQ(waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
+    int value = 0;
+    std::ifstream(counted) >> value;
+    EXPECT_EQ(value, kcCopies * kcTurns) << "no turn lost to a copy holding a removed file's lock";
+    EXPECT_FALSE(fs::exists(counted + ".lock"));
+    // The lock files earlier releases left go at the next start, unless held.
+    std::ofstream(m_records + "/0000002T-old.json.lock").put('\n');
+    {
+        StoppedHolder holder(m_records + "/0000002T-held.json", false);
+        ASSERT_TRUE(holder.IsReady());
+        RecordStore::RemoveStaleTempFiles(m_records);
+        EXPECT_FALSE(fs::exists(m_records + "/0000002T-old.json.lock"));
+        EXPECT_TRUE(fs::exists(m_records + "/0000002T-held.json.lock"));
+    }
+
+    std::vector<std::string> texts;
+    for (const auto& entry : fs::directory_iterator(m_replays)) {
+        std::ifstream in(entry.path());
+        texts.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    std::sort(texts.begin(), texts.end());
+    EXPECT_EQ(texts.size(), size_t(kcCopies));
+    EXPECT_EQ(std::unique(texts.begin(), texts.end()), texts.end()) << "a recording saved over another";
+}
+
+namespace {
+
+// A folder of its own mount of a small tmpfs at path, in a mount namespace
+// of this process alone (it must be a forked child); false where the system
+// allows none.
+bool MountSmallFolder(const std::string& path, const char* size)
+{
+    if (unshare(geteuid() == 0 ? CLONE_NEWNS : CLONE_NEWUSER | CLONE_NEWNS) != 0)
+        return false;
+    if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+        return false;
+    return mount("vortlane-test", path.c_str(), "tmpfs", 0, (std::string("size=") + size).c_str()) == 0;
+}
+
+// Fills the folder's file system to the last byte.
+void FillUp(const std::string& path)
+{
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const std::string block(4096, 'x');
+    while (write(fd, block.data(), block.size()) > 0) {
+    }
+    while (write(fd, "x", 1) > 0) {
+    }
+    close(fd);
+}
+
+} // namespace
+
+// On a nearly full data folder a best run's recording and its record come
+// first: the oldest recordings of other races make room for them, and the
+// par pilot's recordings that earlier releases left are pruned. A full disk
+// is named as such in the settings' last line.
+TEST_F(SharedFiles, ABestRunsFilesComeFirstOnANearlyFullFolder)
+{
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (!MountSmallFolder(m_data.Path(), "640k"))
+            _exit(77);
+        fs::create_directories(m_records);
+        fs::create_directories(m_replays);
+        fs::create_directories(m_data / "config");
+        const std::string code = FieldCodeFromSeed(kSeed);
+        for (int i = 10; i < 30; ++i)
+            std::ofstream(m_replays + "/race-20260101-0000" + std::to_string(i) + "-" + code + ".vlreplay")
+                << std::string(20000, 'r');
+        std::ofstream(m_replays + "/par-" + code + "-0.vlreplay") << std::string(60000, 'p');
+        FillUp(m_data / "filler");
+        // A best run's recording of some thousand ticks.
+        Replay replay;
+        replay.build = RaceBuildVersion();
+        replay.seed = kSeed;
+        replay.settings = Field();
+        for (int i = 0; i < 6000; ++i) {
+            ReplayTick tick;
+            tick.dtUs = 16667;
+            tick.turnX = float(i % 97) / 100.0f;
+            tick.turnY = float(i % 89) / 100.0f;
+            replay.AddTick(tick);
+        }
+        replay.result.ms = 50000;
+        replay.result.gates = 8;
+        const std::string text = ReplayToText(replay);
+        RecordStore store(m_records);
+        if (!store.Offer(kSeed, Field(), RunOf(50000), nullptr, nullptr, text))
+            _exit(1);
+        FieldRecord loaded;
+        if (!store.Load(kSeed, Field(), &loaded) || loaded.bestMs != 50000)
+            _exit(2);
+        std::ifstream in(m_replays + "/" + loaded.replayFile);
+        if (std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()) != text)
+            _exit(3);
+        if (fs::exists(m_replays + "/race-20260101-000010-" + code + ".vlreplay") ||
+            !fs::exists(m_replays + "/race-20260101-000029-" + code + ".vlreplay"))
+            _exit(4); // the oldest made room, the newest stayed
+        ReplayArchive(m_replays).PruneRaceReplays(ReplayArchive::kKeptRaceReplays);
+        if (fs::exists(m_replays + "/par-" + code + "-0.vlreplay"))
+            _exit(5);
+        // The settings' last line on a disk that is full says so.
+        FillUp(m_data / "filler-2");
+        GameSettings::SetStoreFolder((m_data / "config").c_str());
+        GameSettings::Initialize();
+        testing::internal::CaptureStderr();
+        GameSettings::SetIntParam(SettingKey::kMouseInvert, 1);
+        GameSettings::WritePendingChanges();
+        const std::string log = testing::internal::GetCapturedStderr();
+        const std::string last = log.substr(log.rfind('\n', log.size() - 2) + 1);
+        if (last.find(std::strerror(ENOSPC)) == std::string::npos || log.find("another copy") != std::string::npos) {
+            std::fprintf(stderr, "%s", log.c_str());
+            _exit(6);
+        }
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77)
+        GTEST_SKIP() << "no mount namespace for a small tmpfs here";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: not offered, 2: no record, 3: recording damaged, "
+                                         "4: not the oldest made room, 5: par recording kept, "
+                                         "6: the settings' last line does not say the disk is full";
 }
 
 // Two copies finishing at almost the same moment: each ranks its time in

@@ -13,6 +13,7 @@
 #include <csignal>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <dirent.h>
 #include <filesystem>
 #include <fstream>
@@ -26,6 +27,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 #include <vector>
+#include <chrono>
+#include <thread>
 
 using Json = nlohmann::json;
 
@@ -69,6 +72,26 @@ std::string String(const char* key)
     char buffer[64];
     GameSettings::GetStringParam(key, buffer, sizeof buffer);
     return buffer;
+}
+
+// The log of act, run while files cannot grow past 1 KiB (root ignores
+// permissions, not this): a settings file of more fails to be written,
+// while the captured log lines do not.
+std::string LogWithWritesFailing(const std::function<void()>& act)
+{
+    struct rlimit saved;
+    if (getrlimit(RLIMIT_FSIZE, &saved) != 0)
+        return "getrlimit failed";
+    std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit tiny = saved;
+    tiny.rlim_cur = 1024;
+    setrlimit(RLIMIT_FSIZE, &tiny);
+    testing::internal::CaptureStderr();
+    act();
+    std::string log = testing::internal::GetCapturedStderr();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, SIG_DFL);
+    return log;
 }
 
 // Each test gets its own empty settings folder and this run's defaults.
@@ -296,23 +319,13 @@ TEST_F(Settings, AFailedWriteKeepsTheOldFileAndTheValueInMemory)
     GameSettings::SetStringParam(SettingKey::kFPSFontName, std::string(4000, 'f').c_str());
     GameSettings::SetIntParam(SettingKey::kMouseInvert, 1);
     const std::string before = ReadFile(m_file);
-    struct rlimit saved;
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit tiny = saved;
-    tiny.rlim_cur = 1024;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tiny), 0);
-    testing::internal::CaptureStderr();
-    GameSettings::SetFloatParam(SettingKey::kMusicVolume, 0.2f);
-    std::string log = testing::internal::GetCapturedStderr();
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, SIG_DFL);
+    const std::string log = LogWithWritesFailing([] { GameSettings::SetFloatParam(SettingKey::kMusicVolume, 0.2f); });
 
     EXPECT_EQ(CountLines(log), 1) << log;
     EXPECT_EQ(GameSettings::GetFloatParam(SettingKey::kMusicVolume), 0.2f);
     EXPECT_EQ(ReadFile(m_file), before);
-    EXPECT_EQ(FolderEntries(m_folder), (std::vector<std::string>{"settings.json", "settings.json.lock"}))
-        << "no temporary file left";
+    EXPECT_EQ(FolderEntries(m_folder), (std::vector<std::string>{"settings.json"}))
+        << "no temporary file or lock file left";
 
     // The next write that succeeds carries both values.
     GameSettings::SetIntParam(SettingKey::kFullscreen, 0);
@@ -390,7 +403,8 @@ TEST_F(Settings, HostileFileShapesAreMovedAsideWithoutWaitingOrGrowing)
         {"100,000 nested arrays", [&] { WriteFile(m_file, "{\"RaceTimes\":" + Nested(100000) + "}"); }},
         {"more than 1 MiB", [&] { WriteFile(m_file, "{\"a\":\"" + std::string(3 << 20, 'x') + "\"}"); }},
         {"a folder", [&] { ASSERT_EQ(mkdir(m_file.c_str(), 0700), 0); }},
-        {"a link to good settings", [&] { ASSERT_EQ(symlink(elsewhere.c_str(), m_file.c_str()), 0); }},
+        {"a link to a folder", [&] { ASSERT_EQ(symlink(m_folder.c_str(), m_file.c_str()), 0); }},
+        {"a link to nothing", [&] { ASSERT_EQ(symlink((m_folder + "/gone").c_str(), m_file.c_str()), 0); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -411,6 +425,60 @@ TEST_F(Settings, HostileFileShapesAreMovedAsideWithoutWaitingOrGrowing)
         EXPECT_EQ(StoredJson(), Json({{"MouseInvert", 1}}));
     }
     EXPECT_EQ(ReadFile(elsewhere), "{\"Fullscreen\": 0}") << "a link's target is left alone";
+}
+
+// Dotfile managers keep settings.json as a link into their own folder: a
+// link to a regular file of ours is read and written through, replaced in
+// one step beside the file it leads to, and stays a link. A link to a file
+// of another user is refused as before (testable as root only).
+TEST_F(Settings, ALinkToOurOwnFileIsFollowedAndStaysALink)
+{
+    TempFolder dotfiles("dotfiles");
+    const std::string target = dotfiles / "settings.json";
+    WriteFile(target, "{\"Fullscreen\": 0}");
+    ASSERT_EQ(symlink(target.c_str(), m_file.c_str()), 0);
+    GameSettings::ReloadFromDisk();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(GameSettings::GetIntParam(SettingKey::kFullscreen), 0);
+    GameSettings::SetIntParam(SettingKey::kMouseInvert, 1);
+    // Another copy's change through the link reaches this one.
+    WriteFile(target + ".new", "{\"Fullscreen\": 0, \"MouseInvert\": 1, \"Other\": 2}");
+    ASSERT_EQ(rename((target + ".new").c_str(), target.c_str()), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(GameSettings::GetIntParam("Other"), 2);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+
+    struct stat info;
+    ASSERT_EQ(lstat(m_file.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+    EXPECT_EQ(std::filesystem::read_symlink(m_file).string(), target);
+    EXPECT_EQ(Json::parse(ReadFile(target)), Json({{"Fullscreen", 0}, {"MouseInvert", 1}, {"Other", 2}}));
+    EXPECT_EQ(FolderEntries(dotfiles.Path()), (std::vector<std::string>{"settings.json"})) << "no temporary file";
+    EXPECT_EQ(FolderEntries(m_folder), (std::vector<std::string>{"settings.json"}));
+
+    if (geteuid() != 0)
+        return;
+    ASSERT_EQ(chown(target.c_str(), 1, 1), 0);
+    GameSettings::ReloadFromDisk();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(GameSettings::GetIntParam(SettingKey::kFullscreen), 1) << "another user's file is not read";
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("a symbolic link"), std::string::npos) << log;
+    ASSERT_EQ(lstat((m_file + ".corrupt").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode)) << "the link itself is moved aside";
+}
+
+// When a write fails, the last line says why, and blames no other copy.
+TEST_F(Settings, AFailedLastWriteSaysWhatHappened)
+{
+    GameSettings::SetStringParam(SettingKey::kFPSFontName, std::string(4000, 'f').c_str());
+    const std::string log = LogWithWritesFailing([] {
+        GameSettings::SetIntParam(SettingKey::kFullscreen, 0);
+        GameSettings::WritePendingChanges();
+    });
+    EXPECT_EQ(log.find("another copy"), std::string::npos) << log;
+    const std::string last = log.substr(log.rfind('\n', log.size() - 2) + 1);
+    EXPECT_NE(last.find("could not be written (" + std::string(std::strerror(EFBIG)) + ")"), std::string::npos) << log;
 }
 
 TEST_F(Settings, TheFileGrowsWithItsValuesNotWithTheirDepth)
@@ -448,7 +516,7 @@ TEST_F(Settings, EachRefusedFileKeepsItsOwnSalvageCopy)
                   "{\"RaceTimes\": [" + std::to_string(60 + cFiles - 1 - age) + ",")
             << age;
     EXPECT_FALSE(Exists(SalvageCopyName(m_file, kSettingsSalvageCopies)));
-    EXPECT_EQ(int(FolderEntries(m_folder).size()), kSettingsSalvageCopies + 1) << "the copies and the lock file";
+    EXPECT_EQ(int(FolderEntries(m_folder).size()), kSettingsSalvageCopies) << "the copies alone: no lock file stays";
 }
 
 TEST_F(Settings, StaleTemporaryFilesOfOurOwnAreRemovedAtStart)

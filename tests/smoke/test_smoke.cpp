@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: MIT
-// The real game binary: answers --help and --version without a window, and
-// under a display runs its frame loop and quits cleanly on SIGTERM.
+// The real game binary: answers --help and --version without a window, its
+// commands stop on SIGINT and SIGTERM, and under a display it runs its frame
+// loop and quits cleanly on SIGTERM.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
+#include <filesystem>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -249,5 +251,77 @@ TEST(Smoke, RunsFramesWindowedAndQuitsCleanlyOnSigterm)
     if (configHome && *configHome) {
         EXPECT_EQ(ReadFile(std::string(configHome) + "/vortlane/settings.json").find("\"Fullscreen\""),
                   std::string::npos);
+    }
+}
+
+namespace {
+
+// Whether the process has its own handler for the signal yet (from
+// /proc/PID/status), so that a signal sent now is the game's to answer.
+bool CatchesSignal(pid_t pid, int signalNumber)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.compare(0, 7, "SigCgt:") == 0)
+            return (std::stoull(line.substr(7), nullptr, 16) >> (signalNumber - 1) & 1) != 0;
+    return false;
+}
+
+bool WaitUntilCatching(pid_t pid, int signalNumber)
+{
+    for (int i = 0; i < 5000; ++i) {
+        if (CatchesSignal(pid, signalNumber))
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
+
+} // namespace
+
+// Ctrl+C or SIGTERM stops --par's pilot and --race's check at once with the
+// shell's status for the signal: the pilot keeps no par and writes no
+// recording, and a check that was stopped says so instead of calling the
+// file bad.
+TEST(Smoke, ParAndRaceStopAtOnceOnSigintOrSigterm)
+{
+    const std::string data = ScratchPath("signal-data");
+    const std::string out = ScratchPath("signal-out.vlreplay");
+    const std::string recording = ScratchPath("hour.vlreplay");
+    {
+        // An hour of steps: its check takes a while.
+        std::ifstream demo(VORTLANE_DEMO);
+        std::ofstream hour(recording);
+        std::string line;
+        while (std::getline(demo, line) && line.compare(0, 7, "result ") != 0)
+            hour << line << "\n";
+        hour << "result 1 0 0 0 0\nticks 2160000\nt 0.3 0.2\ng 1\n1666*2160000\nend\n";
+    }
+    const struct {
+        std::vector<std::string> args;
+        int signalNumber;
+        const char* says;
+    } cases[] = {
+        {{"--par", "0000-002T", "--out", out}, SIGINT, "stopped before the pilot finished"},
+        {{"--par", "0000-002T", "--out", out}, SIGTERM, "stopped before the pilot finished"},
+        {{"--race", recording}, SIGINT, "stopped checking"},
+        {{"--race", recording}, SIGTERM, "stopped checking"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[0] + " " + std::to_string(c.signalNumber));
+        std::filesystem::remove_all(data);
+        Child run = Start(c.args, {"XDG_DATA_HOME=" + data, "SDL_VIDEODRIVER=no-such-driver", "DISPLAY="});
+        ASSERT_GT(run.pid, 0);
+        ASSERT_TRUE(WaitUntilCatching(run.pid, c.signalNumber)) << ReadFile(run.errPath);
+        const auto sent = std::chrono::steady_clock::now();
+        kill(run.pid, c.signalNumber);
+        EXPECT_EQ(WaitForExit(run.pid, std::chrono::seconds(20)), 128 + c.signalNumber) << ReadFile(run.errPath);
+        EXPECT_LT(std::chrono::steady_clock::now() - sent, std::chrono::seconds(3));
+        const std::string log = ReadFile(run.errPath);
+        EXPECT_NE(log.find(c.says), std::string::npos) << log;
+        EXPECT_EQ(log.find("does not verify"), std::string::npos) << log;
+        EXPECT_FALSE(std::filesystem::exists(out));
+        EXPECT_FALSE(std::filesystem::exists(data + "/vortlane/records")) << "no par kept";
     }
 }

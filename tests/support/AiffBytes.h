@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-// AIFF and AIFF-C files built byte by byte, for the decoder's tests and the
-// fuzz seeds: any layout, including ones no encoder would write.
+// AIFF and AIFF-C files built byte by byte, for the effect reader's tests:
+// any layout, including ones no encoder would write.
 
 #include <cmath>
 #include <cstdint>
@@ -15,7 +15,8 @@ struct Layout {
     int channels = 1;
     int bits = 16;
     double rate = 22050.0;
-    // Null for plain AIFF; "NONE", "twos" or "sowt" (little-endian) for AIFF-C.
+    // Null for plain AIFF; for AIFF-C "NONE", "twos", "in24", "in32" (big-endian)
+    // or "sowt", "42n1", "23ni" (little-endian), or any other type.
     const char* compression = nullptr;
     uint32_t frames = 0; // as the COMM chunk declares it; 0 for the frames given
 };
@@ -72,7 +73,8 @@ inline std::string CommonChunk(const Layout& layout, uint32_t frames)
 inline std::string SoundChunk(const Layout& layout, const std::vector<int32_t>& samples)
 {
     const int bytes = (layout.bits + 7) / 8;
-    const bool littleEndian = layout.compression && std::string(layout.compression, 4) == "sowt";
+    const std::string type = layout.compression ? std::string(layout.compression, 4) : "";
+    const bool littleEndian = type == "sowt" || type == "42n1" || type == "23ni";
     std::string ssnd;
     PutBigEndian(ssnd, 0, 4); // offset
     PutBigEndian(ssnd, 0, 4); // block size

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "platform/Mp3Stream.h"
+#include "audio/Mp3Stream.h"
 
-#include "platform/AudioDevice.h"
+#include "audio/Mixer.h"
 #include "sys/DataFile.h"
 
 #include <mpg123.h>
@@ -37,9 +37,9 @@ Mp3Stream* Mp3Stream::Open(const std::string& path, size_t maxBytes, std::string
     pstream->m_pfile = file;
     // One output format whatever the file's: the mixer adds plain frames.
     if (mpg123_param(handle, MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_FORCE_STEREO, 0) != MPG123_OK ||
-        mpg123_param(handle, MPG123_FORCE_RATE, kAudioRate, 0) != MPG123_OK ||
+        mpg123_param(handle, MPG123_FORCE_RATE, kMixerRate, 0) != MPG123_OK ||
         mpg123_format_none(handle) != MPG123_OK ||
-        mpg123_format(handle, kAudioRate, MPG123_STEREO, MPG123_ENC_SIGNED_16) != MPG123_OK ||
+        mpg123_format(handle, kMixerRate, MPG123_STEREO, MPG123_ENC_SIGNED_16) != MPG123_OK ||
         mpg123_open_fd(handle, fileno(file)) != MPG123_OK) {
         *pwhy = mpg123_strerror(handle);
         delete pstream;
@@ -75,7 +75,6 @@ bool Mp3Stream::Rewind()
 size_t Mp3Stream::ReadLooping(int16_t* pframes, size_t frames)
 {
     size_t done = 0;
-    bool fRewoundSinceSound = false;
     int cEmptyReads = 0;
     while (done < frames && !m_fDone) {
         size_t cb = 0;
@@ -83,19 +82,19 @@ size_t Mp3Stream::ReadLooping(int16_t* pframes, size_t frames)
                                        (frames - done) * kBytesPerFrame, &cb);
         done += cb / kBytesPerFrame;
         if (cb > 0) {
-            fRewoundSinceSound = false;
+            m_fPassSounded = true;
             cEmptyReads = 0;
         }
-        if (result == MPG123_DONE) {
-            // A file that ends again before it sounded holds no frames at all.
-            if (fRewoundSinceSound || !Rewind())
-                m_fDone = true;
-            fRewoundSinceSound = true;
-        } else if (result == MPG123_NEW_FORMAT) {
-            continue; // the one format this stream allows, announced once
-        } else if (result != MPG123_OK || (cb == 0 && ++cEmptyReads >= kMaxEmptyReads)) {
+        if (result == MPG123_NEW_FORMAT || (result == MPG123_OK && (cb > 0 || ++cEmptyReads < kMaxEmptyReads)))
+            continue; // the one format this stream allows is announced once
+        // The end of a pass: the file's end, or bytes after its last frame
+        // that do not decode (padding, a large tag, junk). A pass that
+        // sounded goes round again; one that did not means there is nothing
+        // left to play.
+        if (!m_fPassSounded || !Rewind())
             m_fDone = true;
-        }
+        m_fPassSounded = false;
+        cEmptyReads = 0;
     }
     return done;
 }
