@@ -28,6 +28,9 @@ static std::map<std::string, int> s_mapItemLeftBy;
 static const Menu* s_pmenuRunning = nullptr;
 static int s_iItemRunning = -1;
 
+// The screen's class, which the memory of items left by is kept under.
+static std::string ScreenName(const Menu& menu) { return typeid(menu).name(); }
+
 static const float kaflTextNormal[4] = {0.7f, 0.7f, 0.7f, 1.0f};
 static const float kaflBorderNormal[4] = {0.0f, 0.0f, 0.0f, 0.0f};
 static const float kaflLit[4] = {1.0f, 1.0f, 1.0f, 1.0f};
@@ -387,8 +390,8 @@ void Menu::SetCurrent(std::unique_ptr<Menu> pmenuNew)
     // An item that leads to another screen is the one to light on coming
     // back; one that rebuilds its own screen (a new page) is not.
     if (pmenuOld != nullptr && pmenuOld.get() == s_pmenuRunning &&
-        (pmenu == nullptr || typeid(*pmenu) != typeid(*pmenuOld)))
-        s_mapItemLeftBy[typeid(*pmenuOld).name()] = s_iItemRunning;
+        (pmenu == nullptr || ScreenName(*pmenu) != ScreenName(*pmenuOld)))
+        s_mapItemLeftBy[ScreenName(*pmenuOld)] = s_iItemRunning;
     pmenuOld.reset();
     // Lit quietly: the click that led here has just sounded.
     if (pmenu != nullptr && fKeysLead && !pmenu->IsItemNavigable(pmenu->m_iHover)) {
@@ -402,7 +405,7 @@ void Menu::SetCurrent(std::unique_ptr<Menu> pmenuNew)
 
 int Menu::FirstLitItem() const
 {
-    const auto it = s_mapItemLeftBy.find(typeid(*this).name());
+    const auto it = s_mapItemLeftBy.find(ScreenName(*this));
     if (it != s_mapItemLeftBy.end() && it->second != m_iNeverLitFirst && IsItemNavigable(it->second))
         return it->second;
     for (int i = 0; i < m_cItems; ++i)
