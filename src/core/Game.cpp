@@ -519,6 +519,12 @@ void Game::KeepBackdropGateClear(int width, int height)
     m_puniverse->SetGateShown(!fCovered);
 }
 
+void Game::FrameDrawn(double now, double drawSeconds, double periodSeconds)
+{
+    if (m_puniverse != nullptr)
+        m_puniverse->FrameDrawn(now, drawSeconds, periodSeconds);
+}
+
 void Game::ChangeThrottle(bool fUp)
 {
     m_psndControls->Play();

@@ -26,8 +26,15 @@ static const SettingLevel kaShipLightLevels[] = {{NC_("ship light", "OFF"), 0}, 
 static const SettingLevel kaGateMarkerLevels[] = {{NC_("gate marker", "OFF"), 0}, {NC_("gate marker", "ON"), 1}};
 static const SettingLevel kaDangerWarningLevels[] = {{NC_("danger warning", "OFF"), 0},
                                                      {NC_("danger warning", "ON"), 1}};
+static const SettingLevel kaRacingLineLevels[] = {{NC_("racing line", "OFF"), 0}, {NC_("racing line", "ON"), 1}};
+static const SettingLevel kaSpeedEffectsLevels[] = {{NC_("speed effects", "OFF"), 0}, {NC_("speed effects", "ON"), 1}};
 static const SettingLevel kaSplitColourLevels[] = {{NC_("split colours", "GREEN/RED"), 0},
                                                    {NC_("split colours", "BLUE/ORANGE"), 1}};
+// The share of the window the 3D view is drawn at (RenderScale).
+static const SettingLevel kaRenderScaleLevels[] = {{NC_("render scale", "AUTO"), 0},
+                                                   {NC_("render scale", "100 %"), 1},
+                                                   {NC_("render scale", "75 %"), 2},
+                                                   {NC_("render scale", "50 %"), 3}};
 
 // Half density also pushes the near fog out, as the two go together.
 static void StoreNearFogForDensity(int iLevel)
@@ -47,6 +54,9 @@ static const SettingRow kaGraphicsRows[] = {
     {MenuGraphics::kGateMarker, N_("Gate Marker:"), SettingKey::kGateMarker, kaGateMarkerLevels},
     {MenuGraphics::kDangerWarning, N_("Danger Warning:"), SettingKey::kDangerWarning, kaDangerWarningLevels},
     {MenuGraphics::kSplitColours, N_("Split Colours:"), SettingKey::kSplitColours, kaSplitColourLevels},
+    {MenuGraphics::kRenderScale, N_("Render Scale:"), SettingKey::kRenderScale, kaRenderScaleLevels},
+    {MenuGraphics::kRacingLine, N_("Racing Line:"), SettingKey::kRacingLine, kaRacingLineLevels},
+    {MenuGraphics::kSpeedEffects, N_("Speed Effects:"), SettingKey::kSpeedEffects, kaSpeedEffectsLevels},
 };
 
 MenuGraphics::MenuGraphics()

@@ -15,6 +15,9 @@ public:
         kGateMarker,
         kDangerWarning,
         kSplitColours,
+        kRenderScale,
+        kRacingLine,
+        kSpeedEffects,
         kBack,
         kcItems
     };

@@ -49,6 +49,9 @@ inline constexpr char kKeySteerRight[] = "KeySteerRight";
 inline constexpr char kKeySteerUp[] = "KeySteerUp";
 inline constexpr char kKeySteerDown[] = "KeySteerDown";
 inline constexpr char kKeyRetry[] = "KeyRetry";
+inline constexpr char kRenderScale[] = "RenderScale";
+inline constexpr char kRacingLine[] = "RacingLine";
+inline constexpr char kSpeedEffects[] = "SpeedEffects";
 inline constexpr char kLanguage[] = "Language";
 inline constexpr char kPlayerName[] = "PlayerName";
 } // namespace SettingKey

@@ -71,7 +71,7 @@ const SettingDefault kSettingDefaults[] = {
     Int(SettingKey::kGhost, 1, 0,
         2), // graphics menu: the ghost of the best run on this field (1), of its par (2), none (0)
     Flag(SettingKey::kPauseOnFocusLoss, 1), // non-zero pauses a race when the window loses focus or is minimised
-    Flag(SettingKey::kShipLight, 0),        // non-zero adds a light at the eye that shows the rock ahead
+    Flag(SettingKey::kShipLight, 1),        // non-zero adds a light at the eye that shows the rock ahead
     // Non-zero: the throttle keys are the physical keys that type them on a
     // US layout, so the default w/s sit above each other on every layout.
     // Binding a throttle key in the keyboard menu clears it.
@@ -82,7 +82,12 @@ const SettingDefault kSettingDefaults[] = {
     Char(SettingKey::kKeySteerLeft, KeyCode::kLeftArrow), // keys steer like the pointer at full deflection
     Char(SettingKey::kKeySteerRight, KeyCode::kRightArrow), Char(SettingKey::kKeySteerUp, KeyCode::kUpArrow),
     Char(SettingKey::kKeySteerDown, KeyCode::kDownArrow),
-    Char(SettingKey::kKeyRetry, 'r'),    // restarts the same field at once, racing or paused
+    Char(SettingKey::kKeyRetry, 'r'), // restarts the same field at once, racing or paused
+    // The share of the window's size the 3D scene is drawn at: 0 AUTO (holds the display's rate), 1 100 %,
+    // 2 75 %, 3 50 %; the cockpit and the menus always at the full size.
+    Int(SettingKey::kRenderScale, 0, 0, 3),
+    Flag(SettingKey::kRacingLine, 1),    // graphics menu: beads along the par run's path ahead of the ship
+    Flag(SettingKey::kSpeedEffects, 1),  // graphics menu: space dust streaking past and the engine hum
     String(SettingKey::kLanguage, ""),   // the texts' language: en, de, es or fr; empty for the desktop's
     String(SettingKey::kPlayerName, ""), // the name replays and the board show; empty for the login name
 };

@@ -243,8 +243,19 @@ TEST_F(MenuScreens, SettingsCyclesStoreAndShowEachLevel)
         // The ghost of the best run, of the par run, or none.
         {false, MenuGraphics::kGhost, SettingKey::kGhost, true, -1000, "BEST", {{2, "PAR"}, {0, "OFF"}, {1, "BEST"}}},
         {false, MenuGraphics::kGhost, SettingKey::kGhost, true, 7, "PAR", {{0, "OFF"}}},
-        {false, MenuGraphics::kShipLight, SettingKey::kShipLight, true, -1000, "OFF", {{1, "ON"}, {0, "OFF"}}},
+        // A new player's ship is lit; a stored OFF stays.
+        {false, MenuGraphics::kShipLight, SettingKey::kShipLight, true, -1000, "ON", {{0, "OFF"}, {1, "ON"}}},
+        {false, MenuGraphics::kShipLight, SettingKey::kShipLight, true, 0, "OFF", {{1, "ON"}}},
+        {false, MenuGraphics::kRacingLine, SettingKey::kRacingLine, true, -1000, "ON", {{0, "OFF"}, {1, "ON"}}},
+        {false, MenuGraphics::kSpeedEffects, SettingKey::kSpeedEffects, true, -1000, "ON", {{0, "OFF"}, {1, "ON"}}},
         {false, MenuGraphics::kShipLight, SettingKey::kShipLight, true, 3, "ON", {{0, "OFF"}}},
+        {false,
+         MenuGraphics::kRenderScale,
+         SettingKey::kRenderScale,
+         true,
+         -1000,
+         "AUTO",
+         {{1, "100 %"}, {2, "75 %"}, {3, "50 %"}, {0, "AUTO"}}},
         {true,
          MenuSound::kMusicVolume,
          SettingKey::kMusicVolume,
@@ -271,6 +282,9 @@ TEST_F(MenuScreens, SettingsCyclesStoreAndShowEachLevel)
                             : c.iItem == MenuGraphics::kViewDistance   ? view
                             : c.iItem == MenuGraphics::kAsteroidDetail ? detail
                             : c.iItem == MenuGraphics::kGhost          ? "Ghost:  "
+                            : c.iItem == MenuGraphics::kRenderScale    ? "Render Scale:  "
+                            : c.iItem == MenuGraphics::kRacingLine     ? "Racing Line:  "
+                            : c.iItem == MenuGraphics::kSpeedEffects   ? "Speed Effects:  "
                                                                        : "Ship Light:  ";
         EXPECT_EQ(ItemText(c.iItem), std::string(label) + c.shownFirst) << c.key << " from " << c.start;
         MoveOnto(c.iItem);
@@ -294,9 +308,10 @@ TEST_F(MenuScreens, DensityTogglesTogetherWithTheNearFog)
 {
     Show(std::make_unique<MenuGraphics>());
     EXPECT_EQ(ItemTexts(), (std::vector<std::string>{"View Distance:  NORMAL", "Asteroid Detail:  NORMAL",
-                                                     "Asteroid Density:  NORMAL", "", "Ghost:  BEST",
-                                                     "Ship Light:  OFF", "Gate Marker:  ON", "Danger Warning:  ON",
-                                                     "Split Colours:  GREEN/RED", "Back to Options"}));
+                                                     "Asteroid Density:  NORMAL", "", "Ghost:  BEST", "Ship Light:  ON",
+                                                     "Gate Marker:  ON", "Danger Warning:  ON",
+                                                     "Split Colours:  GREEN/RED", "Render Scale:  AUTO",
+                                                     "Racing Line:  ON", "Speed Effects:  ON", "Back to Options"}));
     const struct {
         float density, fogLow;
         const char* shown;
@@ -809,7 +824,7 @@ TEST_F(MenuScreens, KeysLightTheFirstItemAndStepRows)
         PressKey(KeyCode::kDownArrow); // past the spacer to the ghost
     PressKey(KeyCode::kLeftArrow);
     EXPECT_EQ(GameSettings::GetIntParam(SettingKey::kGhost), 0);
-    EXPECT_EQ(Menu::GetCurrent()->GetItemCount(), 10);
+    EXPECT_EQ(Menu::GetCurrent()->GetItemCount(), MenuGraphics::kcItems);
     MoveOnto(MenuGraphics::kBack);
     const int cClickBack = Menu::CountClickSounds();
     PressKey(KeyCode::kRightArrow);
