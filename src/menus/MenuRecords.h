@@ -12,7 +12,8 @@
 // where they are custom), the most recent first, a page at a time: its code
 // with its density's letter (and date, for a Daily Field), best time, medal,
 // races started and finished, and when it was last raced. Choosing one
-// races it again at its density. Only the page shown is read from disk.
+// races it again at its density, or practises it from a gate. Only the page
+// shown is read from disk.
 class MenuRecords : public Menu {
 public:
     static constexpr int kRowsPerPage = 10;
@@ -20,7 +21,9 @@ public:
     static constexpr int kiFirstRow = 1;
     static constexpr int kiPreviousPage = kiFirstRow + kRowsPerPage;
     static constexpr int kiNextPage = kiPreviousPage + 1;
-    static constexpr int kiBack = kiNextPage + 1;
+    // Practises the field of the row lit last (Left and Right choose the gate).
+    static constexpr int kiPractise = kiNextPage + 1;
+    static constexpr int kiBack = kiPractise + 1;
 
     // The player's records folder, or another (for tests and benchmarks).
     explicit MenuRecords(const std::string& folder = "");
@@ -29,6 +32,7 @@ public:
     bool DoesItemReactToMouse(int iItem) const override;
     bool KeyDown(unsigned short ch) override;
     void Reposition(int width, int height) override;
+    void Render(int width, int height) override;
 
     int GetRecordCount() const { return int(m_alisting.size()); }
     int GetPage() const { return m_iPage; }
@@ -38,6 +42,7 @@ public:
 
 private:
     void ShowPage(int iPage);
+    void ShowPractise();
 
     RecordStore m_store;
     struct Row {
@@ -47,6 +52,8 @@ private:
     };
     std::vector<Row> m_alisting;
     int m_iPage = 0;
+    int m_iPractiseRow = 0; // of the page shown
+    int m_iPracticeGate = 2;
 };
 
 // The line a record shows on the Records screen.
