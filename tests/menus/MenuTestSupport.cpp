@@ -9,6 +9,7 @@
 #include "audio/GameSound.h"
 #include "support/SyntheticEvents.h"
 #include "support/TestFiles.h"
+#include "support/SettingsStoreForTests.h"
 
 #include <cctype>
 #include <cstdio>
@@ -105,7 +106,7 @@ std::vector<WalkedScreen> MenuTest::WalkScreens(const std::vector<ScreenRoot>& r
 {
     // The walk clicks every settings row too: the store is put back after.
     GameSettings::WritePendingChanges();
-    const std::string settingsPath = GameSettings::StorePath();
+    const std::string settingsPath = SettingsStoreForTests::FilePath();
     const std::vector<unsigned char> settingsBefore = ReadBytes(settingsPath);
     StartGame();
     std::vector<WalkedScreen> screens;
@@ -137,7 +138,7 @@ std::vector<WalkedScreen> MenuTest::WalkScreens(const std::vector<ScreenRoot>& r
         std::remove(settingsPath.c_str()); // nothing stored yet: the defaults again
     else
         EXPECT_TRUE(WriteBytes(settingsPath, settingsBefore));
-    GameSettings::ReloadFromDisk();
+    SettingsStoreForTests::ReloadFromDisk();
     GameSound::SetVolume(GameSettings::GetFloatParam(SettingKey::kSoundVolume) != 0.0f);
     return screens;
 }
@@ -155,7 +156,7 @@ std::vector<std::string> MenuTest::ItemTexts(int cFirst) const
 
 std::vector<int> RaceTimesOnDisk()
 {
-    GameSettings::ReloadFromDisk();
+    SettingsStoreForTests::ReloadFromDisk();
     std::vector<int> times(5);
     GameSettings::GetIntArrayParam(SettingKey::kRaceTimes, times.data(), 5);
     return times;

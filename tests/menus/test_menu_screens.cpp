@@ -26,6 +26,7 @@
 #include "world/Cockpit.h"
 #include "world/Universe.h"
 #include "race/RaceTime.h"
+#include "support/SettingsStoreForTests.h"
 
 #include <cstdlib>
 #include <functional>
@@ -279,7 +280,7 @@ TEST_F(MenuScreens, SettingsCyclesStoreAndShowEachLevel)
             // The item keeps its highlight while the pointer stays on it.
             EXPECT_EQ(Menu::GetCurrent()->GetHoverIndex(), c.iItem);
         }
-        GameSettings::ReloadFromDisk();
+        SettingsStoreForTests::ReloadFromDisk();
         const float onDisk = c.fInt ? float(GameSettings::GetIntParam(c.key)) : GameSettings::GetFloatParam(c.key);
         EXPECT_FLOAT_EQ(onDisk, c.clicks.back().stored) << c.key;
     }
@@ -392,7 +393,7 @@ TEST_F(MenuScreens, KeyCaptureStoresEveryKeyAndNamesIt)
     EXPECT_EQ(GameSettings::GetUniCharParam(SettingKey::kKeyRetry), 't');
     EXPECT_EQ(ItemText(MenuKeyboard::kRetryKey), "Retry Key: t");
     // The bindings survive a restart, and a new screen shows them.
-    GameSettings::ReloadFromDisk();
+    SettingsStoreForTests::ReloadFromDisk();
     Show(std::make_unique<MenuKeyboard>());
     EXPECT_EQ(ItemText(MenuKeyboard::kThrottleUpKey), "Increase Throttle Key: w");
     EXPECT_EQ(ItemText(MenuKeyboard::kThrottleDownKey), "Decrease Throttle Key: ");

@@ -13,6 +13,7 @@
 #include "support/GameSuite.h"
 #include "world/Camera.h"
 #include "world/Universe.h"
+#include "support/SettingsStoreForTests.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
@@ -31,13 +32,16 @@ namespace {
 constexpr int kWidth = 640;
 constexpr int kHeight = 480;
 
-void WriteSettings(const std::string& text) { std::ofstream(GameSettings::StorePath(), std::ios::binary) << text; }
+void WriteSettings(const std::string& text)
+{
+    std::ofstream(SettingsStoreForTests::FilePath(), std::ios::binary) << text;
+}
 
 // Stores the value as a hand edit or a damaged file would leave it.
 void StoreHostile(const char* key, double value)
 {
     WriteSettings("{}");
-    GameSettings::ReloadFromDisk();
+    SettingsStoreForTests::ReloadFromDisk();
     if (!std::isfinite(value)) {
         GameSettings::SetFloatParam(key, float(value)); // no file can hold these
         return;
@@ -45,7 +49,7 @@ void StoreHostile(const char* key, double value)
     char number[64];
     std::snprintf(number, sizeof number, "%.17g", value);
     WriteSettings("{\"" + std::string(key) + "\": " + number + "}");
-    GameSettings::ReloadFromDisk();
+    SettingsStoreForTests::ReloadFromDisk();
 }
 
 bool IsFinite(const TQ3Vector3D& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
@@ -104,5 +108,5 @@ TEST_F(SettingRanges, HostileNumbersStillBuildAWorldACockpitAndEveryMenu)
         }
     }
     WriteSettings("{}");
-    GameSettings::ReloadFromDisk();
+    SettingsStoreForTests::ReloadFromDisk();
 }
