@@ -180,6 +180,10 @@ int RunWindow(ScreenChoice screen)
     hooks.start = StartGame;
     hooks.tick = TickGame;
     hooks.render = RenderGame;
+    hooks.frameDrawn = [](double now, double drawSeconds, double periodSeconds) {
+        if (Game::pGame)
+            Game::pGame->FrameDrawn(now, drawSeconds, periodSeconds);
+    };
     hooks.event = DeliverEventToGame;
     hooks.racing = []() { return Game::pGame && Game::pGame->GetState() == kGameStateRacing; };
 

@@ -28,6 +28,7 @@ namespace {
 // turn changes every few ticks, the throttle now and then.
 void BM_RecordTick(benchmark::State& state)
 {
+    const uint64_t kTicksBeforeRestart = Replay::kMaxRaceUs / 16674 / 2;
     ReplayRecorder recorder;
     recorder.Begin(1, FieldSettings(), false);
     uint64_t i = 0;
@@ -35,7 +36,10 @@ void BM_RecordTick(benchmark::State& state)
         const float turn = float((i / 3) % 64) / 64.0f;
         recorder.Tick(16667 + (i & 7), turn, -turn, float((i / 600) % 6) * 0.2f, false);
         ++i;
-        if (recorder.Recording().cTicks >= Replay::kMaxTicks / 2)
+        // Begun again well before the hour of race time a recording holds:
+        // past it every tick is refused at once, which measured 0.45 ns
+        // where recording costs tens.
+        if (recorder.Recording().cTicks >= kTicksBeforeRestart || !recorder.IsUsable())
             recorder.Begin(1, FieldSettings(), false);
     }
     state.SetLabel("goal <= 1 us per tick");

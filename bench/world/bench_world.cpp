@@ -14,7 +14,10 @@
 // what the cockpit adds to a frame.
 //
 // Run under Xvfb or with SDL_VIDEODRIVER=offscreen; LP_NUM_THREADS defaults
-// to 2 here. Optional argument: frames per variant and view (default 120).
+// to 2 here, BENCH_WORLD_SIZE=WxH sets the frame's size (1280x720). The
+// game's frame is also timed with its render scale at AUTO, fed each frame
+// as the frame loop feeds it, against a 60 Hz display, after the other
+// variants: the auto column. Optional argument: frames per variant and view (default 120).
 // BENCH_WORLD_QUICK=1 keeps to the static buffers' table and the CPU work.
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/gl.h>
@@ -48,8 +51,9 @@
 
 namespace {
 
-const int kWidth = 1280, kHeight = 720;
-const float kAspect = (float)kWidth / (float)kHeight;
+// BENCH_WORLD_SIZE=WxH, 1280x720 unless given.
+int kWidth = 1280, kHeight = 720;
+float kAspect = (float)kWidth / (float)kHeight;
 const unsigned kSeed = 20240601u;
 
 struct View {
@@ -317,6 +321,14 @@ int main(int argc, char** argv)
     if (std::getenv("BENCH_WORLD_MOVING_THRESHOLDS") == nullptr)
         KeepFreedMemoryBetweenFrames();
     const int cFrames = argc > 1 ? std::max(10, std::atoi(argv[1])) : 120;
+    if (const char* size = std::getenv("BENCH_WORLD_SIZE")) {
+        if (std::sscanf(size, "%dx%d", &kWidth, &kHeight) != 2 || kWidth < 16 || kHeight < 16 || kWidth > 8192 ||
+            kHeight > 8192) {
+            std::fprintf(stderr, "BENCH_WORLD_SIZE wants WxH, such as 1920x1080\n");
+            return 1;
+        }
+        kAspect = (float)kWidth / (float)kHeight;
+    }
     if (!std::getenv("VORTLANE_DATA_DIR"))
         SetDataDirOverride(VORTLANE_BENCH_DATA_DIR);
     OffscreenGL gl(kWidth, kHeight);
@@ -343,9 +355,9 @@ int main(int argc, char** argv)
         Roid::ReadSettings(roidResources);
         std::printf("%s:\n", fBuffers ? "Asteroids from static vertex buffers"
                                       : "Asteroids copied into client arrays (no buffer objects)");
-        std::printf("%-20s %7s %7s %7s %7s %9s | %-14s %-14s %-14s %-14s | %6s %6s %6s | %s\n", "view", "sites",
-                    "in view", "drawn", "showing", "triangles", "game ms", "reference ms", "floor ms", "lists ms",
-                    "ratio", "floor", "lists", "pixels off");
+        std::printf("%-20s %7s %7s %7s %7s %9s | %-14s %-14s %-14s %-14s | %6s %6s %6s | %-14s %5s | %s\n", "view",
+                    "sites", "in view", "drawn", "showing", "triangles", "game ms", "reference ms", "floor ms",
+                    "lists ms", "ratio", "floor", "lists", "auto ms", "scale", "pixels off");
         for (const View& view : kViews) {
             AimShip(&universe, view);
             const Frustum frustum = ViewFrustum(universe);
@@ -355,7 +367,23 @@ int main(int argc, char** argv)
             const std::vector<Drawn> showing = ShowingSpheres(&universe, collect.drawn, reference);
             const ReferenceBuffer floorBuffer(roidResources, showing);
 
-            auto game = [&]() { universe.Render(kWidth, kHeight); };
+            // The game's own frame at the full size, and at AUTO, whose state
+            // carries over from frame to frame of its own.
+            auto game = [&]() {
+                universe.GetRenderScale() = RenderScale();
+                universe.Render(kWidth, kHeight);
+            };
+            RenderScale autoScale;
+            auto gameAuto = [&]() {
+                universe.GetRenderScale() = autoScale;
+                universe.Render(kWidth, kHeight);
+            };
+            auto timeAuto = [&]() {
+                const double ms = TimeFrame(gameAuto);
+                autoScale.FrameDrawn(std::chrono::duration<double>(Clock::now().time_since_epoch()).count(),
+                                     ms / 1000.0, 1.0 / 60.0);
+                return ms;
+            };
             auto oneBuffer = [&]() { FrameWithAsteroids(&universe, [&]() { reference.Draw(); }); };
             auto floor = [&]() { FrameWithAsteroids(&universe, [&]() { floorBuffer.Draw(); }); };
             auto lists = [&]() {
@@ -396,22 +424,36 @@ int main(int argc, char** argv)
                 rendertest::WritePng(referenceFrame, stem + "-reference.png");
             }
 
-            std::vector<double> tGame, tReference, tFloor, tLists;
+            std::vector<double> tGame, tReference, tFloor, tLists, tAuto;
+            std::vector<double> autoScales;
             for (int i = 0; i < cFrames; ++i) {
                 tGame.push_back(TimeFrame(game));
                 tReference.push_back(TimeFrame(oneBuffer));
                 tFloor.push_back(TimeFrame(floor));
                 tLists.push_back(TimeFrame(lists));
             }
+            // AUTO on its own after the others, so that its smaller scene and
+            // its target never sit between the game's frames and the rest.
+            // It settles first, as in the first seconds of a race.
+            for (const Clock::time_point settleStart = Clock::now(); Millis(settleStart, Clock::now()) < 4000.0;)
+                timeAuto();
+            for (int i = 0; i < cFrames; ++i) {
+                tAuto.push_back(timeAuto());
+                autoScales.push_back(autoScale.GetScale());
+            }
             game();
             const Figures g = Summarise(tGame), r = Summarise(tReference), f = Summarise(tFloor);
-            const Figures l = Summarise(tLists);
+            const Figures l = Summarise(tLists), a = Summarise(tAuto);
+            const double scale = Summarise(autoScales).median;
             std::printf("%-20s %7d %7zu %7d %7zu %9d | %6.2f p90 %6.2f %6.2f p90 %6.2f %6.2f p90 %6.2f %6.2f p90 "
-                        "%6.2f | %6.3f %6.3f %6.3f | %.4f%% (all drawn %.4f%%, floor %.4f%%)\n",
+                        "%6.2f | %6.3f %6.3f %6.3f | %6.2f p90 %6.2f %4.0f%% | %.4f%% (all drawn %.4f%%, floor "
+                        "%.4f%%)\n",
                         view.name, universe.GetSitesVisitedLastFrame(), collect.drawn.size(),
                         universe.GetRoidsDrawnLastFrame(), showing.size(), reference.cTriangles, g.median, g.p90,
                         r.median, r.p90, f.median, f.p90, l.median, l.p90, g.median / r.median, g.median / f.median,
-                        l.median / r.median, 100.0 * pixelsOff, 100.0 * skipPixelsOff, 100.0 * floorPixelsOff);
+                        l.median / r.median, a.median, a.p90, 100.0 * scale, 100.0 * pixelsOff, 100.0 * skipPixelsOff,
+                        100.0 * floorPixelsOff);
+            universe.GetRenderScale() = RenderScale();
         }
     }
     roidResources.AllowBufferObjects(true);
@@ -422,9 +464,46 @@ int main(int argc, char** argv)
                 "  <= 0.75 at depth 60, <= 0.5 at depth 110, at 2 and at 8 render threads);\n"
                 "floor = game / floor, only the showing asteroids from one buffer (goal <= 1.25 in every view);\n"
                 "lists = one display list per asteroid / reference;\n"
+                "auto = the game's frame with the render scale at AUTO against a 60 Hz display (goal: p90 <=\n"
+                "  16.7 ms in every view), scale = the median share of the window's size it drew the scene at;\n"
                 "pixels off = share of pixels differing between the game's and the reference frame; all drawn:\n"
                 "  against the game drawing every asteroid in view (goal 0.0000%%); floor: the floor's frame\n"
                 "  against the reference\n\n");
+
+    // The game's frame at each fixed share of the window's size, taking
+    // turns in runs of frames: a new share resizes the scene's target, which
+    // the game does only when its share changes.
+    std::printf("Game frame by render scale (ms, median p90):\n%-20s", "view");
+    const int kChoices[] = {RenderScale::kFull, RenderScale::kThreeQuarters, RenderScale::kHalf};
+    for (const int choice : kChoices) {
+        RenderScale fixed;
+        fixed.SetChoice(choice);
+        std::printf(" | %3.0f %%          ", 100.0 * fixed.GetScale());
+    }
+    std::printf("\n");
+    for (const View& view : kViews) {
+        AimShip(&universe, view);
+        std::vector<double> times[std::size(kChoices)];
+        const int kRun = 12, kRunWarm = 2;
+        for (int i = 0; i < cFrames; i += kRun - kRunWarm)
+            for (size_t c = 0; c < std::size(kChoices); ++c) {
+                universe.GetRenderScale() = RenderScale();
+                universe.GetRenderScale().SetChoice(kChoices[c]);
+                for (int frame = 0; frame < kRun; ++frame) {
+                    const double ms = TimeFrame([&]() { universe.Render(kWidth, kHeight); });
+                    if (frame >= kRunWarm)
+                        times[c].push_back(ms);
+                }
+            }
+        std::printf("%-20s", view.name);
+        for (const std::vector<double>& t : times) {
+            const Figures f = Summarise(t);
+            std::printf(" | %6.2f p90 %6.2f", f.median, f.p90);
+        }
+        std::printf("\n");
+    }
+    universe.GetRenderScale() = RenderScale();
+    std::printf("\n");
 
     std::printf("World CPU work per frame (walk, culling, level of detail; no GL), median:\n");
     for (const View& view : kViews) {

@@ -455,6 +455,12 @@ void Game::Render(int width, int height)
         Menu::RenderCurrent(width, height);
 }
 
+void Game::FrameDrawn(double now, double drawSeconds, double periodSeconds)
+{
+    if (m_puniverse != nullptr)
+        m_puniverse->FrameDrawn(now, drawSeconds, periodSeconds);
+}
+
 void Game::ChangeThrottle(bool fUp)
 {
     m_psndControls->Play();

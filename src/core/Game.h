@@ -50,6 +50,8 @@ public:
     void Tick();
     // Draws the frame; the world is only looked at.
     void Render(int width, int height);
+    // After each frame shown, for the scene's render scale (Universe::FrameDrawn).
+    void FrameDrawn(double now, double drawSeconds, double periodSeconds);
     // The turn demand for a view of that size: from the held steering keys
     // or d-pad, else from the pointer, or from the left stick when it moved
     // last; (0, 0) outside a race.

@@ -24,6 +24,11 @@ static const SettingLevel kaGhostLevels[] = {
 static const SettingLevel kaOnOffLevels[] = {{NC_("switch", "OFF"), 0}, {NC_("switch", "ON"), 1}};
 static const SettingLevel kaSplitColourLevels[] = {{NC_("split colours", "GREEN/RED"), 0},
                                                    {NC_("split colours", "BLUE/ORANGE"), 1}};
+// The share of the window the 3D view is drawn at (RenderScale).
+static const SettingLevel kaRenderScaleLevels[] = {{NC_("render scale", "AUTO"), 0},
+                                                   {NC_("render scale", "100 %"), 1},
+                                                   {NC_("render scale", "75 %"), 2},
+                                                   {NC_("render scale", "50 %"), 3}};
 
 // Half density also pushes the near fog out, as the two go together.
 static void StoreNearFogForDensity(int iLevel)
@@ -43,6 +48,7 @@ static const SettingRow kaGraphicsRows[] = {
     {MenuGraphics::kGateMarker, N_("Gate Marker:  "), SettingKey::kGateMarker, kaOnOffLevels},
     {MenuGraphics::kDangerWarning, N_("Danger Warning:  "), SettingKey::kDangerWarning, kaOnOffLevels},
     {MenuGraphics::kSplitColours, N_("Split Colours:  "), SettingKey::kSplitColours, kaSplitColourLevels},
+    {MenuGraphics::kRenderScale, N_("Render Scale:  "), SettingKey::kRenderScale, kaRenderScaleLevels},
 };
 
 MenuGraphics::MenuGraphics()

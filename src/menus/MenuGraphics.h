@@ -15,6 +15,7 @@ public:
         kGateMarker,
         kDangerWarning,
         kSplitColours,
+        kRenderScale,
         kBack,
         kcItems
     };

@@ -380,8 +380,18 @@ void GLView::DrawFrame()
     // 32767-pixel window): its framebuffer alone would crash the renderer.
     if (IsMinimised() || width <= 0 || height <= 0 || !FitsDriver(width, height))
         return;
+    const auto drawStart = std::chrono::steady_clock::now();
     if (m_hooks.render)
         m_hooks.render(width, height);
+    if (m_hooks.frameDrawn) {
+        // The swap would wait for the renderer too; a swap that waits for
+        // the display must not count as drawing.
+        glFinish();
+        const auto drawEnd = std::chrono::steady_clock::now();
+        const int rate = m_refreshRate > 0 ? m_refreshRate : kUnknownRefreshRateMenus;
+        m_hooks.frameDrawn(std::chrono::duration<double>(drawEnd.time_since_epoch()).count(),
+                           std::chrono::duration<double>(drawEnd - drawStart).count(), 1.0 / rate);
+    }
     if (m_fScreenshotPending) {
         m_fScreenshotPending = false;
         SaveScreenshot(width, height);

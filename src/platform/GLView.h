@@ -17,6 +17,10 @@ struct GLViewHooks {
     std::function<void(int width, int height)> start;
     std::function<void()> tick;
     std::function<void(int width, int height)> render;
+    // After each frame drawn: the steady clock's time in seconds, how long
+    // the frame took to draw (until the renderer finished it), and the
+    // display's refresh period (1/60 s where the display does not tell).
+    std::function<void(double now, double drawSeconds, double periodSeconds)> frameDrawn;
     // One forwarded event.
     std::function<void(const InputEvent& event)> event;
     // Whether a race runs now: the pointer is then confined to the window

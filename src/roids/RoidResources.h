@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "math/FieldRandom.h"
+#include "roids/RoidHandOvers.h"
 #include "roids/RoidMesh.h"
 
 struct RoidBatch;
@@ -44,6 +45,8 @@ public:
     // The triangles of a size class at a level of detail, the same spheres
     // as the display lists.
     const RoidMesh& GetMesh(int size, int level) const { return m_amesh[size][level]; }
+    // When this world's frames hand their asteroids to the rasteriser.
+    RoidHandOvers& GetHandOvers() { return m_handOvers; }
 
     unsigned int m_texture = 0;   // "roid-128.jpg"
     float m_lodDistFar = 0.0f;    // squared
@@ -74,6 +77,7 @@ private:
     // Frees the textures, lists and buffers, forgets what the last frame
     // placed, and with fFree deletes the batch itself.
     void ReleaseBatch(bool fFree);
+    RoidHandOvers m_handOvers;
 
     void BuildMeshes();
     // Frees the GL objects, if any, and the batch's state.

@@ -65,6 +65,7 @@ SETTING_CHAR(kKeySteerRight, "KeySteerRight", KeyCode::kRightArrow)
 SETTING_CHAR(kKeySteerUp, "KeySteerUp", KeyCode::kUpArrow)
 SETTING_CHAR(kKeySteerDown, "KeySteerDown", KeyCode::kDownArrow)
 SETTING_CHAR(kKeyRetry, "KeyRetry", 'r')                                       // restarts the same field at once, racing or paused
+SETTING_INT(kRenderScale, "RenderScale", 0, 0, 3)                              // the share of the window's size the 3D scene is drawn at: 0 AUTO (holds the display's rate), 1 100 %, 2 75 %, 3 50 %; the cockpit and the menus always at the full size
 // clang-format on
 // NOLINTEND
 #undef SETTING_FLAG

@@ -14,6 +14,7 @@
 #include "world/Cockpit.h"
 #include "world/DangerWarning.h"
 #include "world/GateMarker.h"
+#include "world/RoidSelection.h"
 #include "world/Waypoint.h"
 #include "world/WorldSounds.h"
 

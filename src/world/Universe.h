@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "world/RenderScale.h"
 #include "math/FieldRandom.h"
 #include "math/qmath.h"
 
@@ -16,6 +17,8 @@ class Frustum;
 class GhostPath;
 class GateMarker;
 class DangerWarning;
+class SceneTarget;
+struct RoidSelection;
 struct GateMarkerPlace;
 
 // Draws the best run's ghost marker at pos, turned about the vertical,
@@ -181,6 +184,15 @@ public:
     int GetSitesVisitedLastFrame() const { return m_cSitesVisited; }
     int GetRoidsDrawnLastFrame() const { return m_cRoidsDrawn; }
     int GetRoidsHiddenLastFrame() const { return m_cRoidsHidden; }
+    // The share of the window's size the scene (sky, asteroids, gate, ghost)
+    // is drawn at; the cockpit and the guides over it keep the full size.
+    // Its choice follows the "RenderScale" setting when that changes; AUTO learns
+    // from FrameDrawn, which the frame loop calls after each frame shown.
+    RenderScale& GetRenderScale() { return m_renderScale; }
+    void FrameDrawn(double now, double drawSeconds, double periodSeconds)
+    {
+        m_renderScale.FrameDrawn(now, drawSeconds, periodSeconds);
+    }
 
 private:
     // One piece of a foreseen step; travelled is the distance from the step's
@@ -230,6 +242,11 @@ private:
     float m_fogEndLow = 0.0f;
     float m_fogEndHigh = 0.0f;
     unsigned int m_textureCube = 0;
+    RenderScale m_renderScale;
+    int m_renderScaleSetting = -1; // the setting's value last followed
+    // The scene below the full size; made by the drawing and freed with the
+    // rest of it (UniverseRender.cpp), so that a world that only flies links no GL.
+    SceneTarget* m_psceneTarget = nullptr;
 
     double m_atimeGate[kWaypointCount] = {-1.0, -1.0, -1.0, -1.0, -1.0, -1.0, -1.0, -1.0};
     int m_cGatesTouched = 0;
@@ -247,4 +264,5 @@ private:
     int m_cRoidsDrawn = 0;
     int m_cRoidsHidden = 0;
     bool m_fSkipHiddenRoids = true;
+    std::unique_ptr<RoidSelection> m_pselection; // made with the first frame (UniverseRoids.cpp)
 };

@@ -49,32 +49,6 @@ const int kMostHomes = 9216;
 // about 3 MB at the default detail.
 const int kFirstHomes = 512;
 
-// The batch drawn at the end of the frame is handed to the rasteriser in
-// parts: after an eighth of its asteroids and after a quarter. A software
-// rasteriser starts only on what it has been handed, so until then its
-// threads wait while this one transforms the rest; with a part under way they
-// work alongside (some 5 % off the start view's frame at 8 render threads, no
-// change at 2). A smaller batch is not worth the hand-overs.
-const size_t kSmallestBatchInParts = 128;
-const size_t kHandOverShares[] = {8, 4}; // after count / 8 and count / 4
-// The software rasteriser keeps a scene of its own for each part still in
-// flight, and never gives one back: a fourth part in a frame costs 2 to 6 MB
-// for good at 1920x1080. Two hand-overs a frame at most, between the
-// occlusion test's and the batch's, keep three.
-const int kMostHandOversPerFrame = 2;
-
-// Whether drawing the asteroids from the one after `drawn` to `upTo` of a
-// batch of `count` passes a point where a part is handed over.
-bool PassesHandOver(size_t drawn, size_t upTo, size_t count)
-{
-    if (count < kSmallestBatchInParts)
-        return false;
-    for (const size_t divisor : kHandOverShares)
-        if (drawn < count / divisor && upTo >= count / divisor)
-            return true;
-    return false;
-}
-
 struct Placed {
     int size, level;
     TQ3Vector3D pos;
@@ -171,18 +145,15 @@ struct RoidBatch {
     std::vector<const GLvoid*> drawOffsets;
     std::vector<RoidVertex> vertices;
     std::vector<unsigned int> indices;
-    int cHandOvers = 0; // this frame's, before its end
 };
 
 namespace {
 // Hands what was drawn so far to the rasteriser, unless this frame has had
 // its share of hand-overs.
-void HandOver(RoidBatch* pbatch)
+void HandOver(RoidHandOvers* phandOvers)
 {
-    if (pbatch->cHandOvers >= kMostHandOversPerFrame)
-        return;
-    ++pbatch->cHandOvers;
-    glFlush();
+    if (phandOvers->Take())
+        glFlush();
 }
 } // namespace
 
@@ -308,7 +279,7 @@ void Roid::RenderStart(RoidResources& resources)
 {
     resources.CreateGLResources();
     RoidBatch& batch = resources.Batch();
-    batch.cHandOvers = 0;
+    resources.m_handOvers.StartFrame();
     if (batch.buffers.fExist && batch.buffers.cHomesWanted > batch.buffers.cHomes) {
         DeleteBuffers(&batch.buffers);
         resources.CreateBuffers();
@@ -430,19 +401,19 @@ namespace {
 
 // Every sphere of the batch moved to its place in client arrays, one draw
 // per part.
-void DrawBatchFromClientArrays(const RoidResources& resources, RoidBatch* pbatch, bool fInParts)
+void DrawBatchFromClientArrays(const RoidResources& resources, RoidBatch* pbatch, RoidHandOvers* pparts)
 {
     std::vector<GLuint>& indices = pbatch->indices;
     pbatch->vertices.clear();
     indices.clear();
-    size_t partEnds[std::size(kHandOverShares)];
+    size_t partEnds[RoidHandOvers::kMostEndBatchParts];
     size_t cParts = 0;
     const size_t count = pbatch->placed.size();
     for (size_t i = 0; i < count; ++i) {
         const Placed& placed = pbatch->placed[i];
         AppendMesh(resources.GetMesh(placed.size, placed.level), placed.pos, pbatch->vertices.size(), &pbatch->vertices,
                    &indices);
-        if (fInParts && PassesHandOver(i, i + 1, count))
+        if (pparts != nullptr && pparts->PassesInEndBatch(i, i + 1, count))
             partEnds[cParts++] = indices.size();
     }
     if (indices.empty())
@@ -453,14 +424,14 @@ void DrawBatchFromClientArrays(const RoidResources& resources, RoidBatch* pbatch
         const size_t end = part < cParts ? partEnds[part] : indices.size();
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(end - first), GL_UNSIGNED_INT, indices.data() + first);
         if (part < cParts)
-            HandOver(pbatch);
+            HandOver(pparts);
         first = end;
     }
 }
 
 // Per block one translation and one draw of all its asteroids' ranges; the
 // off-site asteroids one by one from the shared spheres.
-void DrawBatchFromBuffers(RoidBatch* pbatch, bool fInParts)
+void DrawBatchFromBuffers(RoidBatch* pbatch, RoidHandOvers* pparts)
 {
     const StaticBuffers& b = pbatch->buffers;
     std::vector<HomeDraw>& homeDraws = pbatch->homeDraws;
@@ -499,8 +470,8 @@ void DrawBatchFromBuffers(RoidBatch* pbatch, bool fInParts)
         glMultiDrawElements(GL_TRIANGLES, drawCounts.data(), GL_UNSIGNED_INT, drawOffsets.data(),
                             static_cast<GLsizei>(drawCounts.size()));
         glPopMatrix();
-        if (fInParts && PassesHandOver(first, next, homeDraws.size()))
-            HandOver(pbatch);
+        if (pparts != nullptr && pparts->PassesInEndBatch(first, next, homeDraws.size()))
+            HandOver(pparts);
         first = next;
     }
     for (const Placed& placed : pbatch->placed) {
@@ -521,12 +492,13 @@ void DrawBatchFromBuffers(RoidBatch* pbatch, bool fInParts)
 void Roid::DrawBatch(RoidResources& resources, bool fInParts)
 {
     RoidBatch& batch = resources.Batch();
+    RoidHandOvers* pparts = fInParts ? &resources.m_handOvers : nullptr;
     glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
     if (batch.buffers.fExist) {
         MakeNewHomes(resources);
-        DrawBatchFromBuffers(&batch, fInParts);
+        DrawBatchFromBuffers(&batch, pparts);
     } else
-        DrawBatchFromClientArrays(resources, &batch, fInParts);
+        DrawBatchFromClientArrays(resources, &batch, pparts);
     glPopClientAttrib();
     batch.placed.clear();
     batch.homeDraws.clear();
@@ -535,7 +507,7 @@ void Roid::DrawBatch(RoidResources& resources, bool fInParts)
 void Roid::RenderSoFar(RoidResources& resources)
 {
     DrawBatch(resources, false);
-    HandOver(&resources.Batch());
+    HandOver(&resources.m_handOvers);
 }
 
 void Roid::RenderEnd(RoidResources& resources)

@@ -9,10 +9,13 @@
 
 #include "gfx/GLError.h"
 #include "gfx/ImageTexture.h"
+#include "gfx/SceneTarget.h"
 #include "math/Constants.h"
 #include "math/Plane.h"
 #include "sys/AssetFiles.h"
 #include "roids/Roid.h"
+#include "settings/GameSettings.h"
+#include "settings/SettingKeys.h"
 #include "world/Camera.h"
 #include "world/Cockpit.h"
 #include "world/Waypoint.h"
@@ -54,6 +57,8 @@ void Universe::ReleaseGLResources()
     if (m_textureCube != 0)
         glDeleteTextures(1, &m_textureCube);
     m_textureCube = 0;
+    delete m_psceneTarget;
+    m_psceneTarget = nullptr;
 }
 
 void Universe::RenderEnvironmentBox()
@@ -131,17 +136,41 @@ void Universe::Render(int width, int height)
         InitCubeTexture();
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClearDepth(1.0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     // A view with no area (a minimised window) shows nothing; its aspect and
     // the read-outs' projections would not even be finite.
     m_cSitesVisited = 0;
     m_cRoidsDrawn = 0;
     if (width <= 0 || height <= 0) {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         GLCheck("Universe::Render empty view");
         return;
     }
     const float aspect = (float)width / (float)height;
-    glViewport(0, 0, width, height);
+    // Below the full size the scene goes to its own target, stretched over
+    // the window before the cockpit; at the full size it is drawn as it
+    // always was, straight into the window.
+    const int scaleSetting = GameSettings::GetIntParam(SettingKey::kRenderScale);
+    if (scaleSetting != m_renderScaleSetting) {
+        m_renderScaleSetting = scaleSetting;
+        m_renderScale.SetChoice(scaleSetting);
+    }
+    int sceneWidth = width, sceneHeight = height;
+    RenderScale::ScaledSize(width, height, m_renderScale.GetScale(), &sceneWidth, &sceneHeight);
+    bool fScaled = false;
+    if (sceneWidth != width || sceneHeight != height) {
+        if (m_psceneTarget == nullptr)
+            m_psceneTarget = new SceneTarget();
+        // The stretched scene covers the window's colour; what is drawn over
+        // it only needs the window's depth cleared.
+        glClear(GL_DEPTH_BUFFER_BIT);
+        fScaled = m_psceneTarget->Begin(sceneWidth, sceneHeight);
+    }
+    if (!fScaled) {
+        sceneWidth = width;
+        sceneHeight = height;
+        glViewport(0, 0, width, height);
+    }
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glRenderMode(GL_RENDER);
     // The scene turns blending off; the caller's state is put back.
     const GLboolean fBlend = glIsEnabled(GL_BLEND);
@@ -154,9 +183,12 @@ void Universe::Render(int width, int height)
     TQ3Vector3D apex;
     Vector3D_Subtract(&shipPos, &facing, &apex);
     const Frustum frustum(kFieldOfViewRadians, aspect, &apex, &facing, &m_pcamera->m_up, fogEnd + 1.0f);
-    m_cSitesVisited = DrawRoidsInView(frustum, width, height, DepthBufferBits(), true);
+    m_cSitesVisited = DrawRoidsInView(frustum, sceneWidth, sceneHeight,
+                                      fScaled ? m_psceneTarget->GetDepthBits() : DepthBufferBits(), true);
     Roid::RenderEnd(*m_proidResources);
     RenderSceneEnd(frustum, fogEnd);
+    if (fScaled)
+        m_psceneTarget->End(width, height);
     if (fBlend)
         glEnable(GL_BLEND);
 

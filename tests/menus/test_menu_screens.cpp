@@ -241,6 +241,13 @@ TEST_F(MenuScreens, SettingsCyclesStoreAndShowEachLevel)
         {false, MenuGraphics::kGhost, SettingKey::kGhost, true, 7, "PAR", {{0, "OFF"}}},
         {false, MenuGraphics::kShipLight, SettingKey::kShipLight, true, -1000, "OFF", {{1, "ON"}, {0, "OFF"}}},
         {false, MenuGraphics::kShipLight, SettingKey::kShipLight, true, 3, "ON", {{0, "OFF"}}},
+        {false,
+         MenuGraphics::kRenderScale,
+         SettingKey::kRenderScale,
+         true,
+         -1000,
+         "AUTO",
+         {{1, "100 %"}, {2, "75 %"}, {3, "50 %"}, {0, "AUTO"}}},
         {true,
          MenuSound::kMusicVolume,
          SettingKey::kMusicVolume,
@@ -267,6 +274,7 @@ TEST_F(MenuScreens, SettingsCyclesStoreAndShowEachLevel)
                             : c.iItem == MenuGraphics::kViewDistance   ? view
                             : c.iItem == MenuGraphics::kAsteroidDetail ? detail
                             : c.iItem == MenuGraphics::kGhost          ? "Ghost:  "
+                            : c.iItem == MenuGraphics::kRenderScale    ? "Render Scale:  "
                                                                        : "Ship Light:  ";
         EXPECT_EQ(ItemText(c.iItem), std::string(label) + c.shownFirst) << c.key << " from " << c.start;
         MoveOnto(c.iItem);
@@ -289,10 +297,10 @@ TEST_F(MenuScreens, SettingsCyclesStoreAndShowEachLevel)
 TEST_F(MenuScreens, DensityTogglesTogetherWithTheNearFog)
 {
     Show(std::make_unique<MenuGraphics>());
-    EXPECT_EQ(ItemTexts(), (std::vector<std::string>{"View Distance:  NORMAL", "Asteroid Detail:  NORMAL",
-                                                     "Asteroid Density:  NORMAL", "", "Ghost:  BEST",
-                                                     "Ship Light:  OFF", "Gate Marker:  ON", "Danger Warning:  ON",
-                                                     "Split Colours:  GREEN/RED", "Back to Options"}));
+    EXPECT_EQ(ItemTexts(), (std::vector<std::string>{
+                               "View Distance:  NORMAL", "Asteroid Detail:  NORMAL", "Asteroid Density:  NORMAL", "",
+                               "Ghost:  BEST", "Ship Light:  OFF", "Gate Marker:  ON", "Danger Warning:  ON",
+                               "Split Colours:  GREEN/RED", "Render Scale:  AUTO", "Back to Options"}));
     const struct {
         float density, fogLow;
         const char* shown;
@@ -800,7 +808,7 @@ TEST_F(MenuScreens, KeysLightTheFirstItemAndStepRows)
         PressKey(KeyCode::kDownArrow); // past the spacer to the ghost
     PressKey(KeyCode::kLeftArrow);
     EXPECT_EQ(GameSettings::GetIntParam(SettingKey::kGhost), 0);
-    EXPECT_EQ(Menu::GetCurrent()->GetItemCount(), 10);
+    EXPECT_EQ(Menu::GetCurrent()->GetItemCount(), MenuGraphics::kcItems);
     MoveOnto(MenuGraphics::kBack);
     const int cClickBack = Menu::CountClickSounds();
     PressKey(KeyCode::kRightArrow);

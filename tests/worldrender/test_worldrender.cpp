@@ -963,47 +963,82 @@ TEST_F(WorldRender, RefusedStepFlashIsStrongAndWide)
     EXPECT_GT(inside.r, inside.g + 60);
 }
 
+struct SkipView {
+    TQ3Vector3D pos, target;
+    int width, height;
+};
+
+// Draws each view with every asteroid in view and with the hidden ones left
+// out, and compares the colour and the depth, pixel for pixel; returns the
+// asteroids left out over all views.
+int ExpectSkipChangesNoPixel(Universe* puniverse, const std::vector<SkipView>& views)
+{
+    auto render = [puniverse](int width, int height) {
+        puniverse->Render(width, height);
+        glFinish();
+        return ReadFrame(width, height);
+    };
+    puniverse->SetCockpitVisible(false);
+    int cHidden = 0;
+    for (const SkipView& view : views) {
+        SCOPED_TRACE(testing::Message() << view.width << "x" << view.height << " view from " << view.pos.x << ","
+                                        << view.pos.y << "," << view.pos.z);
+        AimShip(puniverse, view.pos, view.target);
+        puniverse->SetHiddenRoidsSkipped(false);
+        // The first frame of a view may make room for more asteroids' own
+        // copies; until then the newcomers draw from the shared spheres,
+        // placed with other rounding.
+        render(view.width, view.height);
+        const Frame all = render(view.width, view.height);
+        const std::vector<float> allDepth = rendertest::ReadDepth(view.width, view.height);
+        const int cAll = puniverse->GetRoidsDrawnLastFrame();
+        puniverse->SetHiddenRoidsSkipped(true);
+        // Where the last test left out few, the next frames draw all
+        // without one; the first frame that tests is the one to compare.
+        Frame skipped = render(view.width, view.height);
+        for (int i = 0; i < 8 && puniverse->GetRoidsHiddenLastFrame() == 0; ++i)
+            skipped = render(view.width, view.height);
+        const int cKept = puniverse->GetRoidsDrawnLastFrame();
+        EXPECT_EQ(cKept + puniverse->GetRoidsHiddenLastFrame(), cAll);
+        cHidden += puniverse->GetRoidsHiddenLastFrame();
+        EXPECT_EQ(Differences(all, skipped, 0).count, 0);
+        EXPECT_TRUE(rendertest::ReadDepth(view.width, view.height) == allDepth);
+    }
+    return cHidden;
+}
+
 TEST_F(WorldRender, LeavingOutHiddenAsteroidsChangesNoPixel)
 {
     // From outside the field, a little way in, and deep in, where most of the
     // asteroids in view lie behind nearer ones; and deep in on a view whose
     // sides are no whole number of the grid's cells.
-    const struct {
-        TQ3Vector3D pos, target;
-        int width, height;
-    } views[] = {
+    const std::vector<SkipView> views = {
         {kStart, kOrigin, kWidth, kHeight},
         {{20, 22, 21}, {30, 25, 40}, kWidth, kHeight},
         {{60, 60, 60}, {61, 61, 61}, kWidth, kHeight},
         {{110, 110, 110}, {111, 112, 110}, kWidth, kHeight},
         {{100, 104, 98}, {101, 104, 99}, kWidth - 3, kHeight - 2},
     };
-    m_puniverse->SetCockpitVisible(false);
-    int cHidden = 0;
-    for (const auto& view : views) {
-        SCOPED_TRACE(testing::Message() << "view from " << view.pos.x << "," << view.pos.y << "," << view.pos.z);
-        AimShip(m_puniverse.get(), view.pos, view.target);
-        m_puniverse->SetHiddenRoidsSkipped(false);
-        // The first frame of a view may make room for more asteroids' own
-        // copies; until then the newcomers draw from the shared spheres,
-        // placed with other rounding.
-        RenderFrame(view.width, view.height);
-        const Frame all = RenderFrame(view.width, view.height);
-        const std::vector<float> allDepth = rendertest::ReadDepth(view.width, view.height);
-        const int cAll = m_puniverse->GetRoidsDrawnLastFrame();
-        m_puniverse->SetHiddenRoidsSkipped(true);
-        // Where the last test left out few, the next frames draw all
-        // without one; the first frame that tests is the one to compare.
-        Frame skipped = RenderFrame(view.width, view.height);
-        for (int i = 0; i < 8 && m_puniverse->GetRoidsHiddenLastFrame() == 0; ++i)
-            skipped = RenderFrame(view.width, view.height);
-        const int cKept = m_puniverse->GetRoidsDrawnLastFrame();
-        EXPECT_EQ(cKept + m_puniverse->GetRoidsHiddenLastFrame(), cAll);
-        cHidden += m_puniverse->GetRoidsHiddenLastFrame();
-        EXPECT_EQ(Differences(all, skipped, 0).count, 0);
-        EXPECT_TRUE(rendertest::ReadDepth(view.width, view.height) == allDepth);
-    }
-    EXPECT_GT(cHidden, 500); // deep in the field most are hidden
+    EXPECT_GT(ExpectSkipChangesNoPixel(m_puniverse.get(), views), 500); // deep in the field most are hidden
+}
+
+TEST_F(WorldRender, LeavingOutHiddenAsteroidsChangesNoPixelAtTheBenchmarksSizesAndViews)
+{
+    // bench_world's field and views, at 1280x720 and 1920x1080: the end
+    // batch there is drawn in parts (128 asteroids or more kept).
+    m_pgl.reset();
+    m_puniverse.reset();
+    OffscreenGL gl(1920, 1080);
+    ASSERT_TRUE(gl.IsValid());
+    GameSetFixedGLState();
+    Universe universe(20240601u);
+    std::vector<SkipView> views;
+    for (const auto& size : {std::pair{1280, 720}, std::pair{1920, 1080}})
+        for (const auto& at : {std::pair<TQ3Vector3D, TQ3Vector3D>{kStart, kOrigin},
+                               {{60, 60, 60}, {61, 61, 61}},
+                               {{110, 110, 110}, {111, 111, 111}}})
+            views.push_back({at.first, at.second, size.first, size.second});
+    EXPECT_GT(ExpectSkipChangesNoPixel(&universe, views), 1000);
 }
 
 TEST_F(WorldRender, TheGhostBlendsEvenAfterATextBoxWasDrawn)
@@ -1039,6 +1074,44 @@ TEST_F(WorldRender, TheGhostBlendsEvenAfterATextBoxWasDrawn)
     // Seen through, it takes on some of what lies behind it.
     EXPECT_GT(centre[1].r + centre[1].g + centre[1].b, centre[0].r + centre[0].g + centre[0].b + 150);
     EXPECT_GT(centre[0].r + centre[0].g + centre[0].b, 30); // and it is there
+}
+
+TEST_F(WorldRender, TheCockpitStaysSharpWhenTheSceneIsDrawnAtHalfTheSize)
+{
+    // The pixels the cockpit changes, at the full size and at half: drawn
+    // at the window's size over the stretched scene, it changes the same
+    // ones; stretched with the scene, its edges would spread and blur.
+    AimShip(m_puniverse.get(), kStart, kOrigin);
+    m_puniverse->Tick(75.4);
+    m_puniverse->GetCamera()->SetTargetVPct(0.6f);
+    auto cockpitPixels = [&](int choice, Frame* pscene) {
+        GameSettings::SetIntParam(SettingKey::kRenderScale, choice);
+        m_puniverse->SetCockpitVisible(false);
+        *pscene = RenderFrame();
+        m_puniverse->SetCockpitVisible(true);
+        const Frame withCockpit = RenderFrame();
+        std::vector<bool> changed(size_t(kWidth) * kHeight);
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                const Rgb a = pscene->At(x, y), b = withCockpit.At(x, y);
+                changed[size_t(y) * kWidth + x] = a.r != b.r || a.g != b.g || a.b != b.b;
+            }
+        return changed;
+    };
+    Frame fullScene, halfScene;
+    const std::vector<bool> full = cockpitPixels(RenderScale::kFull, &fullScene);
+    const std::vector<bool> half = cockpitPixels(RenderScale::kHalf, &halfScene);
+    GameSettings::SetIntParam(SettingKey::kRenderScale, RenderScale::kAuto);
+    EXPECT_EQ(glGetError(), GL_NO_ERROR);
+    int cFull = 0, cDiffering = 0;
+    for (size_t i = 0; i < full.size(); ++i) {
+        cFull += full[i];
+        cDiffering += full[i] != half[i];
+    }
+    EXPECT_GT(cFull, 500);
+    EXPECT_LE(cDiffering, cFull / 50) << cFull << " cockpit pixels";
+    // And the scene itself was drawn at half the size and stretched.
+    EXPECT_GT(Differences(fullScene, halfScene, 24).count, 1000);
 }
 
 TEST_F(WorldRender, RacingFramePicture)
