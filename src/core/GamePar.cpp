@@ -62,7 +62,7 @@ void Game::RenderPar(int width, int height)
 
 bool Game::IsRetryEvent(const GameEvent* pevent) const
 {
-    return m_preplayDriver == nullptr && m_keyRetry != 0 && pevent->IsKey(m_keyRetry);
+    return m_preplayDriver == nullptr && m_keyRetry != 0 && pevent->IsKeyCharacter(m_keyRetry);
 }
 
 void Game::RetryRace()
