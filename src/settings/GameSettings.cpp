@@ -582,4 +582,6 @@ void ReloadFromDisk() { TheStore().fLoaded = false; }
 
 const char* FilePath() { return Loaded().path.c_str(); }
 
+void CheckFileAtNextRead() { TheStore().lastDiskCheck = std::chrono::steady_clock::time_point(); }
+
 } // namespace SettingsStoreForTests

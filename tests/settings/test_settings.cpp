@@ -28,8 +28,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 #include <vector>
-#include <chrono>
-#include <thread>
 
 using Json = nlohmann::json;
 
@@ -435,7 +433,7 @@ TEST_F(Settings, ALinkToOurOwnFileIsFollowedAndStaysALink)
     // Another copy's change through the link reaches this one.
     WriteFile(target + ".new", "{\"Fullscreen\": 0, \"MouseInvert\": 1, \"Other\": 2}");
     ASSERT_EQ(rename((target + ".new").c_str(), target.c_str()), 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    SettingsStoreForTests::CheckFileAtNextRead();
     EXPECT_EQ(GameSettings::GetIntParam("Other"), 2);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 

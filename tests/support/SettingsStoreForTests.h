@@ -12,4 +12,7 @@ void UseFolder(const char* folder);
 void ReloadFromDisk();
 // Full path of the settings file in use.
 const char* FilePath();
+// The next read looks whether another copy replaced the file, as it does
+// after a short interval.
+void CheckFileAtNextRead();
 } // namespace SettingsStoreForTests
