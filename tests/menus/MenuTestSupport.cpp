@@ -2,6 +2,8 @@
 #include "MenuTestSupport.h"
 
 #include "core/GameEvent.h"
+#include "menus/MenuMain.h"
+#include "menus/MenuPaused.h"
 #include "text/Overlay.h"
 #include "sys/Host.h"
 #include "settings/GameSettings.h"
@@ -15,6 +17,16 @@
 #include <cstdio>
 #include <set>
 #include <typeinfo>
+
+std::vector<ScreenRoot> GameScreens(const std::vector<ScreenRoot>& endScreens)
+{
+    std::vector<ScreenRoot> roots = {
+        {"main", [] { return std::make_unique<MenuMain>(); }},
+        {"pause", [] { return std::make_unique<MenuPaused>(); }},
+    };
+    roots.insert(roots.end(), endScreens.begin(), endScreens.end());
+    return roots;
+}
 
 void MenuTest::SetUp()
 {

@@ -4,6 +4,7 @@
 #include "support/GLErrorCatcher.h"
 #include "core/GameEvent.h"
 #include "menus/Menu.h"
+#include "menus/MenuEndGame.h"
 #include "support/GameHarness.h"
 
 #include <gtest/gtest.h>
@@ -44,6 +45,11 @@ struct WalkedScreen {
     // stays, "" for one that leaves the menus (a race, Quit).
     std::map<int, std::string> leadsTo;
 };
+
+// The screens the game opens by itself, the end of a race once per screen
+// given; the walk finds every other screen from these.
+std::vector<ScreenRoot> GameScreens(const std::vector<ScreenRoot>& endScreens = {
+                                        {"end of race", [] { return std::make_unique<MenuEndGame>(80); }}});
 
 // The class name of a menu, "" for none.
 std::string ScreenClass(const Menu* pmenu);

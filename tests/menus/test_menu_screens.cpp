@@ -38,19 +38,6 @@ using MenuScreens = MenuTest;
 
 namespace {
 
-// The screens the game opens by itself, the end of a race once per screen
-// given; the walk finds every other screen from these.
-std::vector<ScreenRoot> GameScreens(const std::vector<ScreenRoot>& endScreens = {
-                                        {"end of race", [] { return std::make_unique<MenuEndGame>(80); }}})
-{
-    std::vector<ScreenRoot> roots = {
-        {"main", [] { return std::make_unique<MenuMain>(); }},
-        {"pause", [] { return std::make_unique<MenuPaused>(); }},
-    };
-    roots.insert(roots.end(), endScreens.begin(), endScreens.end());
-    return roots;
-}
-
 std::set<int> AllItems(int cItems)
 {
     std::set<int> items;
@@ -294,13 +281,49 @@ TEST_F(MenuScreens, SettingsCyclesStoreAndShowEachLevel)
     }
 }
 
+namespace {
+
+// The graphics screen as a first run shows it, by its rows table: the rows
+// named here with their texts, every other row a label and its level (rows
+// are added often), spacers empty, the way back last.
+void ExpectGraphicsScreenAtFirstRun(const Menu& menu, const std::vector<std::string>& texts)
+{
+    const std::map<int, std::string> known = {
+        {MenuGraphics::kViewDistance, "View Distance:  NORMAL"},
+        {MenuGraphics::kAsteroidDetail, "Asteroid Detail:  NORMAL"},
+        {MenuGraphics::kAsteroidDensity, "Asteroid Density:  NORMAL"},
+        {MenuGraphics::kGhost, "Ghost:  BEST"},
+        {MenuGraphics::kShipLight, "Ship Light:  OFF"},
+        {MenuGraphics::kGateMarker, "Gate Marker:  ON"},
+        {MenuGraphics::kDangerWarning, "Danger Warning:  ON"},
+        {MenuGraphics::kSplitColours, "Split Colours:  GREEN/RED"},
+        {MenuGraphics::kRenderScale, "Render Scale:  AUTO"},
+        {MenuGraphics::kBack, "Back to Options"},
+    };
+    ASSERT_EQ(texts.size(), size_t(MenuGraphics::kcItems));
+    EXPECT_EQ(MenuGraphics::kBack, MenuGraphics::kcItems - 1);
+    for (int i = 0; i < MenuGraphics::kcItems; ++i) {
+        const std::string& text = texts[size_t(i)];
+        const auto found = known.find(i);
+        if (found != known.end()) {
+            EXPECT_EQ(text, found->second);
+        } else if (menu.IsSettingRow(i)) {
+            const size_t gap = text.find(":  ");
+            EXPECT_TRUE(gap != std::string::npos && gap > 0 && gap + 3 < text.size()) << i << ": " << text;
+        } else {
+            EXPECT_EQ(text, "") << i;
+        }
+    }
+    for (const auto& [iItem, text] : known)
+        EXPECT_EQ(menu.IsSettingRow(iItem), iItem != MenuGraphics::kBack) << text;
+}
+
+} // namespace
+
 TEST_F(MenuScreens, DensityTogglesTogetherWithTheNearFog)
 {
-    Show(std::make_unique<MenuGraphics>());
-    EXPECT_EQ(ItemTexts(), (std::vector<std::string>{
-                               "View Distance:  NORMAL", "Asteroid Detail:  NORMAL", "Asteroid Density:  NORMAL", "",
-                               "Ghost:  BEST", "Ship Light:  OFF", "Gate Marker:  ON", "Danger Warning:  ON",
-                               "Split Colours:  GREEN/RED", "Render Scale:  AUTO", "Back to Options"}));
+    const MenuGraphics* pmenu = Show(std::make_unique<MenuGraphics>());
+    ExpectGraphicsScreenAtFirstRun(*pmenu, ItemTexts());
     const struct {
         float density, fogLow;
         const char* shown;

@@ -10,7 +10,7 @@
 #include "menus/MenuKeyboard.h"
 #include "settings/GameSettings.h"
 #include "settings/SettingsTable.h"
-#include "support/GameSuite.h"
+#include "menus/MenuTestSupport.h"
 #include "world/Camera.h"
 #include "world/Universe.h"
 #include "support/SettingsStoreForTests.h"
@@ -28,9 +28,6 @@
 #include <unistd.h>
 
 namespace {
-
-constexpr int kWidth = 640;
-constexpr int kHeight = 480;
 
 void WriteSettings(const std::string& text)
 {
@@ -56,24 +53,13 @@ bool IsFinite(const TQ3Vector3D& v) { return std::isfinite(v.x) && std::isfinite
 
 } // namespace
 
-class SettingRanges : public GameSuite {
-protected:
-    static void SetUpTestSuite()
-    {
-        s_pharness = new GameHarness(kWidth, kHeight);
-        s_pharness->StartGame();
-    }
-};
+using SettingRanges = MenuTest;
 
 TEST_F(SettingRanges, HostileNumbersStillBuildAWorldACockpitAndEveryMenu)
 {
-    const std::function<std::unique_ptr<Menu>()> screens[] = {
-        [] { return std::make_unique<MenuMain>(); },      [] { return std::make_unique<MenuPaused>(); },
-        [] { return std::make_unique<MenuEndGame>(80); }, [] { return std::make_unique<MenuFastestTimes>(); },
-        [] { return std::make_unique<MenuOptions>(); },   [] { return std::make_unique<MenuGraphics>(); },
-        [] { return std::make_unique<MenuSound>(); },     [] { return std::make_unique<MenuKeyboard>(); },
-        [] { return std::make_unique<MenuCredits>(); },
-    };
+    // Every screen the menus' walk finds, as a player reaches it.
+    const std::vector<ScreenRoot> roots = GameScreens();
+    const std::vector<WalkedScreen> screens = WalkScreens(roots);
     const double inf = std::numeric_limits<double>::infinity();
     for (int i = 0; i < kSettingDefaultCount; ++i) {
         const SettingDefault& entry = kSettingDefaults[i];
@@ -98,10 +84,8 @@ TEST_F(SettingRanges, HostileNumbersStillBuildAWorldACockpitAndEveryMenu)
             EXPECT_TRUE(IsFinite(Game::pGame->GetUniverse()->GetCamera()->m_pos));
 
             Game::pGame->SwitchToState(kGameStateMenu);
-            for (const auto& make : screens) {
-                Menu::SetCurrent(make());
-                Game::pGame->Render(kWidth, kHeight);
-            }
+            for (const WalkedScreen& screen : screens)
+                Reach(screen, roots);
             Menu::ClearCurrent();
             EXPECT_EQ(GLTakeError(), GLenum(GL_NO_ERROR));
             testing::internal::GetCapturedStderr();
