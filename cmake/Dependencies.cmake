@@ -31,3 +31,11 @@ target_link_libraries(vl_deps_sndfile INTERFACE PkgConfig::VL_SNDFILE)
 
 add_library(vl_deps_json INTERFACE)
 target_link_libraries(vl_deps_json INTERFACE nlohmann_json::nlohmann_json)
+
+# The board server's libraries: HTTP, its two databases, tokens and
+# Unicode names. Only src/board links them.
+if(VORTLANE_BOARD)
+  pkg_check_modules(VL_BOARD REQUIRED IMPORTED_TARGET cpp-httplib sqlite3 libpq libsodium icu-uc icu-i18n)
+  add_library(vl_deps_board INTERFACE)
+  target_link_libraries(vl_deps_board INTERFACE PkgConfig::VL_BOARD Threads::Threads)
+endif()

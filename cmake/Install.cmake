@@ -7,6 +7,9 @@
 #   share/mime/packages/               the replay file type
 #   share/man/man6/vortlane.6          the manual page
 #   share/doc/vortlane/                README, licence and third-party notices
+#   bin/vortlane-board                 the board server (bin even for Debian),
+#   share/man/man8/vortlane-board.8    its manual page,
+#   lib/systemd/system/vortlane-board.service   and its systemd unit
 # The texts that carry the version, the application id or an install path
 # are configured from dist/ into <build>/dist.
 set(VORTLANE_DIST_DIR "${CMAKE_BINARY_DIR}/dist")
@@ -64,3 +67,28 @@ install(FILES "${PROJECT_SOURCE_DIR}/README.md" "${PROJECT_SOURCE_DIR}/LICENSE"
 if(NOT VORTLANE_DEB)
   install(FILES "${VORTLANE_MAN_PAGE}" DESTINATION "${CMAKE_INSTALL_MANDIR}/man6")
 endif()
+
+# The board server: its program, its manual page and its systemd unit.
+# Debian keeps the game in /usr/games but a server in /usr/bin.
+if(VORTLANE_BOARD)
+  if(VORTLANE_DEB)
+    set(board_bindir bin)
+  else()
+    set(board_bindir "${CMAKE_INSTALL_BINDIR}")
+  endif()
+  set(VORTLANE_BOARD_BINDIR "${board_bindir}" CACHE STRING "Folder of vortlane-board below the prefix")
+  set(VORTLANE_SYSTEMD_UNIT_DIR "lib/systemd/system" CACHE STRING "Folder of the board's systemd unit")
+  if(IS_ABSOLUTE "${VORTLANE_BOARD_BINDIR}")
+    set(VORTLANE_BOARD_EXEC "${VORTLANE_BOARD_BINDIR}/vortlane-board")
+  else()
+    set(VORTLANE_BOARD_EXEC "${CMAKE_INSTALL_PREFIX}/${VORTLANE_BOARD_BINDIR}/vortlane-board")
+  endif()
+  configure_file("${PROJECT_SOURCE_DIR}/src/board/vortlane-board.service.in" "${VORTLANE_DIST_DIR}/vortlane-board.service" @ONLY)
+  configure_file("${PROJECT_SOURCE_DIR}/src/board/vortlane-board.8.in" "${VORTLANE_DIST_DIR}/vortlane-board.8" @ONLY)
+  install(TARGETS vortlane-board RUNTIME DESTINATION "${VORTLANE_BOARD_BINDIR}" COMPONENT board)
+  install(FILES "${VORTLANE_DIST_DIR}/vortlane-board.8" DESTINATION "${CMAKE_INSTALL_MANDIR}/man8" COMPONENT board)
+  install(FILES "${VORTLANE_DIST_DIR}/vortlane-board.service" DESTINATION "${VORTLANE_SYSTEMD_UNIT_DIR}" COMPONENT board)
+endif()
+# The game's own package (scripts/build-deb) installs the game's files
+# alone: the board is a package of its own (debian/).
+set(CPACK_INSTALL_CMAKE_PROJECTS "${CMAKE_BINARY_DIR};${PROJECT_NAME};Unspecified;/")

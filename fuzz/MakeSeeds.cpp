@@ -100,6 +100,19 @@ bool RaceSeeds(const std::string& replayDir, const std::string& recordDir)
     return WriteText(replayDir + "/replay-0.vlreplay", replay) && WriteText(recordDir + "/record-0.json", record);
 }
 
+// Requests to the board as its fuzz target reads them (the same as the
+// texts in fuzz/corpus/board_request, which the corpus test replays).
+bool BoardSeeds(const std::string& dir)
+{
+    const char* const token = "0000000000000000000000000000000000000000000000000000000000000000";
+    return WriteText(dir + "/register", "POST /api/1/players\n\n{\"name\": \"Alice\"}") &&
+           WriteText(dir + "/field", "GET /api/1/fields/0000-002T?top=5&around=Alice\n\n") &&
+           WriteText(dir + "/page", "GET /fields/0000002t-h\n\n") &&
+           WriteText(dir + "/run", std::string("POST /api/1/runs\nauthorization: Bearer ") + token +
+                                       "\n\nvortlane-replay 1\nbuild 1.0.0\nfield 0N1F-J9YR\nresult 50001 8 0 0 0\n"
+                                       "ticks 1\n16667\nend\n");
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -114,10 +127,12 @@ int main(int argc, char** argv)
                                 out + "/settings_text",
                                 out + "/event_translation",
                                 out + "/replay_text",
-                                out + "/record_text"};
+                                out + "/record_text",
+                                out + "/board_request"};
     for (const std::string& dir : dirs)
         mkdir(dir.c_str(), 0755);
-    if (!ImageSeeds(dirs[1]) || !SettingsSeeds(dirs[2]) || !EventSeeds(dirs[3]) || !RaceSeeds(dirs[4], dirs[5])) {
+    if (!ImageSeeds(dirs[1]) || !SettingsSeeds(dirs[2]) || !EventSeeds(dirs[3]) || !RaceSeeds(dirs[4], dirs[5]) ||
+        !BoardSeeds(dirs[6])) {
         std::fprintf(stderr, "%s: cannot write the seeds below %s\n", argv[0], out.c_str());
         return 1;
     }

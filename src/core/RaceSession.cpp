@@ -54,6 +54,8 @@ RaceSession::RaceSession(uint32_t seed, Universe* puniverse, const ReplayFlight*
 void RaceSession::ApplyPar()
 {
     m_puniverse->GetCockpit().SetParSplits(m_par.IsKnown() ? m_par.splitsMs : nullptr);
+    if (m_par.IsKnown() && !m_par.ghost.IsEmpty())
+        m_puniverse->SetRacingLine(m_par.ghost, m_par.splitsMs);
     if (m_ghostChoice == kGhostPar && m_prival == nullptr && m_par.IsKnown() && !m_par.ghost.IsEmpty())
         m_puniverse->SetGhost(std::make_unique<GhostPath>(m_par.ghost));
 }

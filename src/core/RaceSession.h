@@ -74,7 +74,8 @@ private:
     bool m_fParAsked = false;
     int m_ghostChoice = 0; // the "Ghost" setting when the race began
 
-    // Hands the par's splits and, when chosen, its ghost to the world.
+    // Hands the par's splits, its path for the racing line and, when chosen,
+    // its ghost to the world.
     void ApplyPar();
 
     bool RivalFinished() const;

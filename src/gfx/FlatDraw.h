@@ -20,6 +20,23 @@ private:
     bool m_fCullFace;
 };
 
+// Translucent marks in the scene itself (the ghost, the racing line, the
+// dust): tested against what is drawn but writing no depth, so they never
+// hide each other or what lies behind them. While one lives, lighting, face
+// culling and 2D textures are off and alpha blending is on; its end puts
+// blending and culling back, turns lighting on again and depth writes back on.
+class SeeThroughDrawing {
+public:
+    SeeThroughDrawing();
+    ~SeeThroughDrawing();
+    SeeThroughDrawing(const SeeThroughDrawing&) = delete;
+    SeeThroughDrawing& operator=(const SeeThroughDrawing&) = delete;
+
+private:
+    bool m_fBlend;
+    bool m_fCullFace;
+};
+
 // A frame of `edge` pixels along the view's four sides in colour (r, g, b),
 // alpha at the outer edge fading to nothing at its inner side.
 // Draws inside a FlatDrawing.

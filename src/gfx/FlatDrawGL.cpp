@@ -39,6 +39,28 @@ FlatDrawing::~FlatDrawing()
     GLCheck("FlatDrawing");
 }
 
+SeeThroughDrawing::SeeThroughDrawing()
+    : m_fBlend(glIsEnabled(GL_BLEND) == GL_TRUE),
+      m_fCullFace(glIsEnabled(GL_CULL_FACE) == GL_TRUE)
+{
+    glDisable(GL_LIGHTING);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+}
+
+SeeThroughDrawing::~SeeThroughDrawing()
+{
+    glDepthMask(GL_TRUE);
+    if (!m_fBlend)
+        glDisable(GL_BLEND);
+    if (m_fCullFace)
+        glEnable(GL_CULL_FACE);
+    glEnable(GL_LIGHTING);
+}
+
 void DrawEdgeGlow(int width, int height, float edge, float r, float g, float b, float alpha)
 {
     const float w = float(width), h = float(height);

@@ -49,6 +49,8 @@ static const SettingRow kaGraphicsRows[] = {
     {MenuGraphics::kDangerWarning, N_("Danger Warning:  "), SettingKey::kDangerWarning, kaOnOffLevels},
     {MenuGraphics::kSplitColours, N_("Split Colours:  "), SettingKey::kSplitColours, kaSplitColourLevels},
     {MenuGraphics::kRenderScale, N_("Render Scale:  "), SettingKey::kRenderScale, kaRenderScaleLevels},
+    {MenuGraphics::kRacingLine, N_("Racing Line:  "), SettingKey::kRacingLine, kaOnOffLevels},
+    {MenuGraphics::kSpeedEffects, N_("Speed Effects:  "), SettingKey::kSpeedEffects, kaOnOffLevels},
 };
 
 MenuGraphics::MenuGraphics()

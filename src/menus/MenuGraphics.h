@@ -16,6 +16,8 @@ public:
         kDangerWarning,
         kSplitColours,
         kRenderScale,
+        kRacingLine,
+        kSpeedEffects,
         kBack,
         kcItems
     };

@@ -55,7 +55,7 @@ SETTING_INT(kMusicLastTrackIndex, "MusicLastTrackIndex", -1, INT_MIN, INT_MAX) /
 SETTING_INT_ARRAY(kRaceTimes, "RaceTimes")                                     // the top five in whole seconds, best first, 0 = empty place
 SETTING_INT(kGhost, "Ghost", 1, 0, 2)                                          // graphics menu: the ghost of the best run on this field (1), of its par (2), none (0)
 SETTING_FLAG(kPauseOnFocusLoss, "PauseOnFocusLoss", 1)                         // non-zero pauses a race when the window loses focus or is minimised
-SETTING_FLAG(kShipLight, "ShipLight", 0)                                       // non-zero adds a light at the eye that shows the rock ahead
+SETTING_FLAG(kShipLight, "ShipLight", 1)                                       // non-zero adds a light at the eye that shows the rock ahead
 SETTING_FLAG(kKeyThrustByPosition, "KeyThrustByPosition", 1)                   // the throttle keys are the physical keys that type them on a US layout, so w/s sit above each other on every layout; binding a throttle key clears it
 SETTING_FLAG(kGateMarker, "GateMarker", 1)                                     // graphics menu: a marker on the active gate, or an arrow at the edge
 SETTING_FLAG(kDangerWarning, "DangerWarning", 1)                               // graphics menu: the edge glows and a tone sounds before a contact
@@ -66,6 +66,8 @@ SETTING_CHAR(kKeySteerUp, "KeySteerUp", KeyCode::kUpArrow)
 SETTING_CHAR(kKeySteerDown, "KeySteerDown", KeyCode::kDownArrow)
 SETTING_CHAR(kKeyRetry, "KeyRetry", 'r')                                       // restarts the same field at once, racing or paused
 SETTING_INT(kRenderScale, "RenderScale", 0, 0, 3)                              // the share of the window's size the 3D scene is drawn at: 0 AUTO (holds the display's rate), 1 100 %, 2 75 %, 3 50 %; the cockpit and the menus always at the full size
+SETTING_FLAG(kRacingLine, "RacingLine", 1)                                     // graphics menu: beads along the par run's path ahead of the ship
+SETTING_FLAG(kSpeedEffects, "SpeedEffects", 1)                                 // graphics menu: space dust streaking past and the engine hum
 // clang-format on
 // NOLINTEND
 #undef SETTING_FLAG

@@ -56,6 +56,8 @@ Cockpit::Cockpit(const Universe& world)
     m_poverlayDist = NewClearOverlay(wayptFontSize, fontName);
     m_poverlaySplit = NewClearOverlay(wayptFontSize, fontName);
     m_poverlayGhostGap = NewClearOverlay(wayptFontSize, fontName);
+    m_poverlaySpeed = NewClearOverlay(wayptFontSize, fontName);
+    m_poverlaySpeed->SetTextColor(0.8f, 0.8f, 1.0f, 1.0f);
     m_splitPalette = GameSettings::GetIntParam(SettingKey::kSplitColours);
     ShowGateCount();
 }
@@ -102,6 +104,16 @@ void Cockpit::Tick(double dt)
     if (distShown != m_distShown) {
         m_poverlayDist->SetString(distShown);
         m_distShown = distShown;
+    }
+
+    const float speed = std::isfinite(ship.m_speed) ? std::clamp(ship.m_speed, 0.0f, 9999.0f) : 0.0f;
+    const int speedShown = int(std::lround(speed * 10.0f));
+    if (speedShown != m_speedShown) {
+        m_speedShown = speedShown;
+        char text[64];
+        // A unit of the field is the distance between two asteroid sites.
+        std::snprintf(text, sizeof text, "%d.%d %s", speedShown / 10, speedShown % 10, LocalizedString(N_("u/s")));
+        m_poverlaySpeed->SetString(text);
     }
 
     double gap;

@@ -65,6 +65,8 @@ public:
     const Overlay* GetDistanceOverlay() const { return m_poverlayDist.get(); }
     const Overlay* GetSplitOverlay() const { return m_poverlaySplit.get(); }
     const Overlay* GetGhostGapOverlay() const { return m_poverlayGhostGap.get(); }
+    // The ship's speed in units a second, to a tenth, over the gate count.
+    const Overlay* GetSpeedOverlay() const { return m_poverlaySpeed.get(); }
     // Null while the frame rate is not shown ("_ShowFPS").
     const Overlay* GetFPSOverlay() const { return m_poverlayFPS.get(); }
 
@@ -106,6 +108,8 @@ private:
     std::unique_ptr<Overlay> m_poverlayDist;
     std::unique_ptr<Overlay> m_poverlaySplit;
     std::unique_ptr<Overlay> m_poverlayGhostGap;
+    std::unique_ptr<Overlay> m_poverlaySpeed;
+    int m_speedShown = -1; // tenths; -1 while empty
 
     // What the read-outs show, so that their text is remade only on a change.
     int m_secondsShown = 0;

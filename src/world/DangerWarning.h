@@ -6,12 +6,31 @@
 class Universe;
 class Camera;
 
+// What the foresight saw ahead in one tick: the first contact along the
+// heading, the rock it meets, and a turn among a few candidates whose own
+// path stays clear.
+struct DangerSight {
+    float contactDistance = -1.0f; // negative: the path ahead is clear
+    TQ3Vector3D contact = {};      // the ship's centre where it would touch
+    bool fRock = false;            // the rock met was found at its site
+    TQ3Vector3D rockCentre = {};
+    float rockRadius = 0.0f;
+    bool fOpen = false;           // a candidate turn clears the rock
+    TQ3Vector3D openHeading = {}; // that turn's heading, unit length
+    // The turn's direction across the view: +1 right, +1 up (ship's frame).
+    float openRight = 0.0f, openUp = 0.0f;
+};
+
 // Sees a refused step coming: each tick it foresees the ship's path along its
-// heading at its present speed for kForesightSeconds with the same path test
-// the step itself asks, and raises a level that grows as the contact nears.
-// The view's edge glows amber by that level, and a soft rising tone sounds
-// when a contact first comes into sight. A path that only passes close to a
-// rock foresees no contact, so a near miss stays quiet.
+// heading for kForesightSeconds at its present speed, but never less than
+// MinimumReach, with the same path test the step itself asks, and raises a
+// level that grows as the contact nears. On a contact it finds the rock met
+// and tries a few turns away from the heading for one whose path is clear,
+// those nearest the way to the gate first. The view's edge glows amber by the
+// level, the rock is bracketed, a chevron by the centre points the open way,
+// and a soft rising tone sounds when a contact first comes into sight. A path
+// that only passes close to a rock foresees no contact, so a near miss stays
+// quiet.
 class DangerWarning {
 public:
     static constexpr double kForesightSeconds = 1.5;
@@ -20,27 +39,50 @@ public:
     static constexpr double kRearmSeconds = 0.75;
     // How fast the glow fades once the path is clear, level per second.
     static constexpr float kFadePerSecond = 4.0f;
+    // The candidate turns: the eight ways round the heading at the smaller
+    // angle, then the four nearest the goal's side at the larger, so a tick
+    // asks at most thirteen paths.
+    struct TurnRing {
+        float degrees;
+        int cWays;
+    };
+    static constexpr TurnRing kaTurnRings[2] = {{25.0f, 8}, {50.0f, 4}};
 
     DangerWarning() = default;
     DangerWarning(const DangerWarning&) = delete;
     DangerWarning& operator=(const DangerWarning&) = delete;
 
-    // The distance to the first contact within the foresight, or a negative
-    // number when the path ahead is clear (or the ship stands still).
-    static float ForeseeContact(Universe& universe, const Camera& ship);
+    // Two ship lengths and the largest rock's radius: even a ship at rest
+    // is warned of the rock at its nose before it pulls away into it again.
+    static float MinimumReach(const Universe& universe, const Camera& ship);
+    // How far ahead the foresight looks at the ship's speed.
+    static float Reach(const Universe& universe, const Camera& ship);
 
-    void Tick(Universe& universe, const Camera& ship, double dt);
+    // The distance to the first contact within the foresight, or a negative
+    // number when the path ahead is clear.
+    static float ForeseeContact(Universe& universe, const Camera& ship);
+    // The whole sight: the contact, its rock and an open turn. goal is the
+    // point the player is heading for (the active gate): the turns toward it
+    // are tried first.
+    static void Foresee(Universe& universe, const Camera& ship, const TQ3Vector3D& goal, DangerSight* psight);
+
+    void Tick(Universe& universe, const Camera& ship, const TQ3Vector3D& goal, double dt);
     // 0 while clear; toward 1 as the foreseen contact comes nearer in time.
     float GetLevel() const { return m_level; }
-    float GetContactDistance() const { return m_contactDistance; }
+    float GetContactDistance() const { return m_sight.contactDistance; }
+    const DangerSight& GetSight() const { return m_sight; }
     int CountTones() const { return m_cTones; }
 
     // The amber edge, drawn over the scene with the overlays.
     void Render(int width, int height) const;
+    // The bracket on the rock and the chevron toward the open way, for a
+    // ship at shipPos facing `facing` with `up`.
+    void RenderSight(const TQ3Vector3D& shipPos, const TQ3Vector3D& facing, const TQ3Vector3D& up, int width,
+                     int height) const;
 
 private:
     float m_level = 0.0f;
-    float m_contactDistance = -1.0f;
+    DangerSight m_sight;
     double m_timeClear = kRearmSeconds; // armed from the start
     int m_cTones = 0;
 };

@@ -16,8 +16,6 @@ const float kGateReach = 0.5f;
 // The edge arrow keeps this far inside the view, in pixels at scale 1.
 const float kEdgeInset = 28.0f;
 const float kMinBracket = 14.0f;
-// Along the bottom it keeps above the cockpit's instruments and read-outs.
-const float kBottomShare = 0.16f;
 
 } // namespace
 
@@ -30,25 +28,26 @@ void GateMarkerPlacement(const TQ3Vector3D& shipPos, const TQ3Vector3D& facing, 
     TQ3Vector3D toGate, right;
     Vector3D_Subtract(&gate, &shipPos, &toGate);
     Vector3D_Cross(&facing, &up, &right);
-    const float ahead = Vector3D_Dot(&toGate, &facing);
     const float side = Vector3D_Dot(&toGate, &right);
     const float rise = Vector3D_Dot(&toGate, &up);
 
     const float w = float(width), h = float(height);
     const float tanHalf = float(std::tan(kFieldOfViewDegrees * kPi / 360.0));
     const float aspect = w / h;
-    if (ahead > kNearClipDistance) {
-        const float ndcX = side / ahead / (tanHalf * aspect);
-        const float ndcY = rise / ahead / tanHalf;
-        if (std::fabs(ndcX) <= 1.0f && std::fabs(ndcY) <= 1.0f) {
-            const float scale = OverlayViewScale(width, height);
-            pplace->fOnScreen = true;
-            pplace->x = (1.0f + ndcX) * w / 2.0f;
-            pplace->y = (1.0f - ndcY) * h / 2.0f;
-            const float reach = kGateReach / ahead / tanHalf * h / 2.0f;
-            pplace->radius = std::min(std::max(1.25f * reach, kMinBracket * scale), h / 4.0f);
-            return;
-        }
+    float x, y, ahead;
+    // A gate low in the view, behind the cockpit's read-outs, gets the edge
+    // arrow pointing down instead, so the marker never covers them.
+    const float cockpitTop = (1.0f - kMarkerBottomShare) * h;
+    if (ProjectIntoView(shipPos, facing, up, gate, width, height, &x, &y, &ahead) && x >= 0.0f && x <= w && y >= 0.0f &&
+        y <= cockpitTop) {
+        const float scale = OverlayViewScale(width, height);
+        pplace->fOnScreen = true;
+        pplace->x = x;
+        pplace->y = y;
+        const float reach = ViewPixelsAcross(kGateReach, ahead, height);
+        const float radius = std::min(std::max(1.25f * reach, kMinBracket * scale), h / 4.0f);
+        pplace->radius = std::max(std::min(radius, cockpitTop - y), std::min(radius, kMinBracket * scale));
+        return;
     }
     // Off the view or behind: the way to turn is the gate's offset across
     // the view, whatever its depth. Dead behind, any way is as short; up.
@@ -64,12 +63,37 @@ void GateMarkerPlacement(const TQ3Vector3D& shipPos, const TQ3Vector3D& facing, 
     const float inset = kEdgeInset * OverlayViewScale(width, height);
     const float halfW = std::max(w / 2.0f - inset, 1.0f);
     const float above = std::max(h / 2.0f - inset, 1.0f);
-    const float down = std::max(h / 2.0f - std::max(inset, kBottomShare * h), 1.0f);
+    const float down = std::max(h / 2.0f - std::max(inset, kMarkerBottomShare * h), 1.0f);
     const float halfH = py > 0.0f ? down : above;
     const float reach = std::min(std::fabs(px) > 0.0f ? halfW / std::fabs(px) : 1e30f,
                                  std::fabs(py) > 0.0f ? halfH / std::fabs(py) : 1e30f);
     pplace->x = w / 2.0f + px * reach;
     pplace->y = h / 2.0f + py * reach;
+}
+
+bool ProjectIntoView(const TQ3Vector3D& shipPos, const TQ3Vector3D& facing, const TQ3Vector3D& up,
+                     const TQ3Vector3D& point, int width, int height, float* px, float* py, float* pahead)
+{
+    TQ3Vector3D toPoint, right;
+    Vector3D_Subtract(&point, &shipPos, &toPoint);
+    Vector3D_Cross(&facing, &up, &right);
+    const float ahead = Vector3D_Dot(&toPoint, &facing);
+    *pahead = ahead;
+    if (!(ahead > kNearClipDistance) || width <= 0 || height <= 0)
+        return false;
+    const float w = float(width), h = float(height);
+    const float tanHalf = float(std::tan(kFieldOfViewDegrees * kPi / 360.0));
+    const float ndcX = Vector3D_Dot(&toPoint, &right) / ahead / (tanHalf * w / h);
+    const float ndcY = Vector3D_Dot(&toPoint, &up) / ahead / tanHalf;
+    *px = (1.0f + ndcX) * w / 2.0f;
+    *py = (1.0f - ndcY) * h / 2.0f;
+    return true;
+}
+
+float ViewPixelsAcross(float length, float ahead, int height)
+{
+    const float tanHalf = float(std::tan(kFieldOfViewDegrees * kPi / 360.0));
+    return ahead > 0.0f ? length / ahead / tanHalf * float(height) / 2.0f : 0.0f;
 }
 
 int GateVerticalCue(const TQ3Vector3D& shipPos, const TQ3Vector3D& up, const TQ3Vector3D& gate)

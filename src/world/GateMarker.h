@@ -20,10 +20,37 @@ struct GateMarkerPlace {
     float radius = 0.0f; // half the bracket's size around the gate
 };
 
+// The view's bottom share that the cockpit's instruments and read-outs
+// take: the guides keep above it.
+inline constexpr float kMarkerBottomShare = 0.16f;
+
 // The marker for a gate at `gate` seen by a ship at shipPos facing `facing`
 // with `up`, in the world's perspective for a view of width x height.
 void GateMarkerPlacement(const TQ3Vector3D& shipPos, const TQ3Vector3D& facing, const TQ3Vector3D& up,
                          const TQ3Vector3D& gate, int width, int height, GateMarkerPlace* pplace);
+
+// Where a world point projects in that view (pixels, as above) and how far
+// ahead of the ship it lies; false when it is not ahead of the near plane.
+bool ProjectIntoView(const TQ3Vector3D& shipPos, const TQ3Vector3D& facing, const TQ3Vector3D& up,
+                     const TQ3Vector3D& point, int width, int height, float* px, float* py, float* pahead);
+// The pixels a length at that distance ahead spans in a view that high.
+float ViewPixelsAcross(float length, float ahead, int height);
+
+// Flat shapes in view pixels, between FlatDrawing's begin and end: the
+// marker's four-cornered bracket of half-size r, and its edge arrow with the
+// tip at (x, y) pointing along angle.
+void DrawViewBracket(float x, float y, float r, float scale, const float color[4]);
+void DrawViewArrow(float x, float y, float angle, float length, float halfWidth, const float color[4]);
+
+// An arrow at the view's edge toward a point out of view, drawn over the
+// scene; nothing while the point is in view. Sizes in view pixels at scale 1:
+// how much further in than the gate's arrow it stands, its length and half
+// its width.
+struct EdgeCueSize {
+    float inset, length, halfWidth;
+};
+void DrawEdgeCue(const TQ3Vector3D& shipPos, const TQ3Vector3D& facing, const TQ3Vector3D& up, const TQ3Vector3D& point,
+                 int width, int height, const EdgeCueSize& size, const float color[4]);
 
 // The compass's vertical cue: +1 when the gate lies more than
 // kVerticalCueDegrees above the ship's level plane, -1 that far below, else 0.

@@ -13,6 +13,8 @@
 #include "world/Camera.h"
 #include "world/Cockpit.h"
 #include "world/DangerWarning.h"
+#include "world/RacingLine.h"
+#include "world/SpaceDust.h"
 #include "world/GateMarker.h"
 #include "world/RoidSelection.h"
 #include "world/Waypoint.h"

@@ -18,6 +18,8 @@ class Frustum;
 class GhostPath;
 class GateMarker;
 class DangerWarning;
+class RacingLine;
+class SpaceDust;
 class SceneTarget;
 struct RoidSelection;
 struct GateMarkerPlace;
@@ -96,8 +98,17 @@ public:
     bool IsMouseInverted() const { return m_fMouseInvert; }
     // Whether the last tick refused the ship's step.
     bool WasStepRefused() const { return m_fStepRefused; }
+    // Where the rock of the last refused step lay across the view, from the
+    // ship's centre: *pright and *pup in -1 to 1 (both near 0: dead ahead);
+    // false before any refusal, or when no rock was found at the contact.
+    bool GetRefusalSide(float* pright, float* pup) const;
+    // The asteroid whose surface lies nearest a sphere of the given radius at
+    // pos (within the largest asteroid's reach): its site and radius.
+    bool FindRoidTouching(const TQ3Vector3D& pos, float radius, TQ3Vector3D* pcentre, float* pradius) const;
     bool HasShipLight() const { return m_fShipLight; }
     float GetCollideMargin() const { return m_collideMargin; }
+    // The largest radius an asteroid of this field may have.
+    float GetLargestRoidRadius() const;
 
     // --- Course (Universe.cpp) ---
     void RandomizeWaypoints();
@@ -129,6 +140,8 @@ public:
     // Where the ghost flies at the current race clock; false while there is
     // none to show (no path, or the race stands paused).
     bool GetGhostPosition(TQ3Vector3D* ppos) const;
+    // Where it flew at an earlier race clock (seconds), for its trail.
+    bool GetGhostPositionAt(double seconds, TQ3Vector3D* ppos) const;
     // How far behind (positive) or ahead the ship is of the ghost, in
     // seconds, at the ship's progress along the ghost's path; false while
     // there is no ghost to compare with (and before the first gate).
@@ -138,6 +151,11 @@ public:
     // Null when switched off ("GateMarker", "DangerWarning").
     const GateMarker* GetGateMarker() const { return m_pgateMarker.get(); }
     const DangerWarning* GetDangerWarning() const { return m_pdanger.get(); }
+    // The par run's path as beads ahead of the ship, from the par's path and
+    // its clock at each gate; kept only while "RacingLine" is on. Null until
+    // a par is known.
+    void SetRacingLine(const GhostPath& path, const int64_t asplitMs[kWaypointCount]);
+    const RacingLine* GetRacingLine() const { return m_pracingLine.get(); }
     // Where the marker stands for the active gate in a view of that size.
     void GetGateMarkerPlace(int width, int height, GateMarkerPlace* pplace) const;
 
@@ -206,6 +224,8 @@ private:
     void UpdateGhostGap();
     void CreateGuides();
     void TickGuides(double dt);
+    // Finds where the rock of a refused step lies across the view.
+    void NoteRefusalSide();
     void RenderGuides(int width, int height);
     // Frees what the drawing made (UniverseRender.cpp); needs the context
     // only if the world was ever drawn.
@@ -214,8 +234,17 @@ private:
     // as the model-view matrix.
     void RenderSky();
     void LoadViewRotation() const;
-    // The ghost marker (GhostRender.cpp).
+    // The ghost marker with its trail, and its cue at the view's edge while
+    // it is out of sight (GhostRender.cpp).
     void RenderGhost(const Frustum& frustum);
+    void RenderGhostTrail(float fade) const;
+    void RenderGhostCue(int width, int height) const;
+    // The racing line's beads in the scene, and the cue toward the next one
+    // over it (RacingLineRender.cpp).
+    void RenderRacingLine();
+    // The dust streaking past (SpaceDustRender.cpp draws it).
+    void RenderSpaceDust() const;
+    void RenderRacingLineCue(int width, int height) const;
 
     FieldRandom m_random; // first, so it is seeded before anything draws
     std::unique_ptr<Camera> m_pcamera;
@@ -258,6 +287,11 @@ private:
 
     std::unique_ptr<GateMarker> m_pgateMarker;
     std::unique_ptr<DangerWarning> m_pdanger;
+    bool m_fRacingLine = false;
+    std::unique_ptr<SpaceDust> m_pdust; // null while "SpeedEffects" is off
+    bool m_fRefusalSide = false;
+    float m_refusalRight = 0.0f, m_refusalUp = 0.0f;
+    std::unique_ptr<RacingLine> m_pracingLine;
     // Made after the rest, as it reads the world from the start.
     std::unique_ptr<Cockpit> m_pcockpit;
 

@@ -20,6 +20,13 @@ bool Universe::GetGhostPosition(TQ3Vector3D* ppos) const
     return m_pghost->PositionAt(m_timeElapsed, &ppos->x, &ppos->y, &ppos->z);
 }
 
+bool Universe::GetGhostPositionAt(double seconds, TQ3Vector3D* ppos) const
+{
+    if (m_pghost == nullptr)
+        return false;
+    return m_pghost->PositionAt(seconds, &ppos->x, &ppos->y, &ppos->z);
+}
+
 void Universe::GateTouched(int iGate)
 {
     // Each gate counts once, in order (the finished race's parked gate too).

@@ -7,6 +7,7 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "gfx/GLError.h"
 #include "gfx/FlatDraw.h"
@@ -158,6 +159,13 @@ void Cockpit::Render(int width, int height)
     m_poverlayWaypt->Render(width, height);
     m_poverlayDist->MoveTo(distX, countY);
     m_poverlayDist->Render(width, height);
+    // The speed over the count, clear of the instruments.
+    m_poverlaySpeed->FitToView(width, height);
+    int speedW, speedH;
+    m_poverlaySpeed->GetDimensions(&x, &y, &speedW, &speedH);
+    m_poverlaySpeed->MoveTo(std::max(0, std::min(countX, int(instruments.x0) - gap - speedW)),
+                            std::max(0, countY - gap - speedH));
+    m_poverlaySpeed->Render(width, height);
     // The last gate's split, for a few seconds, right of the instruments:
     // under the clock, or over it where there is no room below; the gap to
     // the ghost stands after it (in its place while there is none).
@@ -201,5 +209,38 @@ void Cockpit::RenderRefusalFlash(int width, int height) const
     // to read on black and in the corner of the eye.
     const float edge = std::max(16.0f, height / 6.0f);
     FlatDrawing flat(width, height);
-    DrawEdgeGlow(width, height, edge, 1.0f, 0.08f, 0.04f, 0.9f * GetRefusalFlash());
+    const float alpha = 0.9f * GetRefusalFlash();
+    DrawEdgeGlow(width, height, edge, 1.0f, 0.08f, 0.04f, alpha);
+    // The side the rock was hit on glows deeper into the view; a rock dead
+    // ahead gets a red bracket round the centre instead.
+    float right, up;
+    if (!m_world.GetRefusalSide(&right, &up))
+        return;
+    const float w = float(width), h = float(height), reach = 0.4f * std::min(w, h);
+    const float kSide = 0.35f;
+    auto band = [&](float x0, float y0, float x1, float y1, float x2, float y2, float x3, float y3) {
+        // From the edge (x0, y0)-(x1, y1) inward to (x2, y2)-(x3, y3).
+        glColor4f(1.0f, 0.08f, 0.04f, alpha);
+        glVertex2f(x0, y0);
+        glVertex2f(x1, y1);
+        glColor4f(1.0f, 0.08f, 0.04f, 0.0f);
+        glVertex2f(x2, y2);
+        glVertex2f(x3, y3);
+    };
+    if (std::fabs(right) < kSide && std::fabs(up) < kSide) {
+        const float color[4] = {1.0f, 0.1f, 0.05f, alpha};
+        const float scale = OverlayViewScale(width, height);
+        DrawViewBracket(w / 2.0f, h / 2.0f, 0.12f * h, 2.0f * scale, color);
+        return;
+    }
+    glBegin(GL_QUADS);
+    if (right > kSide)
+        band(w, 0, w, h, w - reach, h, w - reach, 0);
+    if (right < -kSide)
+        band(0, h, 0, 0, reach, 0, reach, h);
+    if (up > kSide)
+        band(0, 0, w, 0, w, reach, 0, reach);
+    if (up < -kSide)
+        band(w, h, 0, h, 0, h - reach, w, h - reach);
+    glEnd();
 }

@@ -15,12 +15,14 @@ namespace {
 
 const float kMarkerColor[4] = {1.0f, 0.85f, 0.35f, 0.9f};
 
-void DrawBracket(float x, float y, float r, float scale)
+} // namespace
+
+void DrawViewBracket(float x, float y, float r, float scale, const float color[4])
 {
     // Thin quads, not wide lines: no line width to set and put back, which
     // costs a software renderer more than the arms themselves.
     const float arm = r * 0.45f, thick = std::max(1.0f, 2.0f * scale), half = thick / 2.0f;
-    glColor4fv(kMarkerColor);
+    glColor4fv(color);
     glBegin(GL_QUADS);
     for (int sx = -1; sx <= 1; sx += 2)
         for (int sy = -1; sy <= 1; sy += 2) {
@@ -41,11 +43,11 @@ void DrawBracket(float x, float y, float r, float scale)
     glEnd();
 }
 
-void DrawEdgeArrow(float x, float y, float angle, float length, float halfWidth)
+void DrawViewArrow(float x, float y, float angle, float length, float halfWidth, const float color[4])
 {
     const float dx = std::cos(angle), dy = std::sin(angle);
     const float bx = x - dx * length, by = y - dy * length;
-    glColor4fv(kMarkerColor);
+    glColor4fv(color);
     glBegin(GL_TRIANGLES);
     glVertex2f(x, y);
     glVertex2f(bx - dy * halfWidth, by + dx * halfWidth);
@@ -53,7 +55,22 @@ void DrawEdgeArrow(float x, float y, float angle, float length, float halfWidth)
     glEnd();
 }
 
-} // namespace
+void DrawEdgeCue(const TQ3Vector3D& shipPos, const TQ3Vector3D& facing, const TQ3Vector3D& up, const TQ3Vector3D& point,
+                 int width, int height, const EdgeCueSize& size, const float color[4])
+{
+    // Seen anywhere in the view, behind the cockpit too, it needs no cue.
+    float x, y, ahead;
+    if (ProjectIntoView(shipPos, facing, up, point, width, height, &x, &y, &ahead) && x >= 0.0f && x <= float(width) &&
+        y >= 0.0f && y <= float(height))
+        return;
+    GateMarkerPlace place;
+    GateMarkerPlacement(shipPos, facing, up, point, width, height, &place);
+    const float scale = OverlayViewScale(width, height);
+    const float inset = size.inset * scale;
+    FlatDrawing flat(width, height);
+    DrawViewArrow(place.x - std::cos(place.angle) * inset, place.y - std::sin(place.angle) * inset, place.angle,
+                  size.length * scale, size.halfWidth * scale, color);
+}
 
 void GateMarker::Render(const GateMarkerPlace& place, int width, int height)
 {
@@ -64,20 +81,20 @@ void GateMarker::Render(const GateMarkerPlace& place, int width, int height)
     {
         FlatDrawing flat(width, height);
         if (place.fOnScreen)
-            DrawBracket(place.x, place.y, place.radius, scale);
+            DrawViewBracket(place.x, place.y, place.radius, scale, kMarkerColor);
         else
-            DrawEdgeArrow(place.x, place.y, place.angle, arrowLength,
-                          9.0f * scale); // long and narrow: it reads as pointing
+            DrawViewArrow(place.x, place.y, place.angle, arrowLength, 9.0f * scale,
+                          kMarkerColor); // long and narrow: it reads as pointing
     }
     m_poverlayDist->FitToView(width, height);
     int bx, by, bw, bh;
     m_poverlayDist->GetDimensions(&bx, &by, &bw, &bh);
     float cx, cy;
     if (place.fOnScreen) {
-        // Under the bracket, or over it where the view ends.
+        // Under the bracket, or over it where the cockpit begins.
         cx = place.x;
         cy = place.y + place.radius + 4.0f * scale + bh / 2.0f;
-        if (cy + bh / 2.0f > height)
+        if (cy + bh / 2.0f > (1.0f - kMarkerBottomShare) * height)
             cy = place.y - place.radius - 4.0f * scale - bh / 2.0f;
     } else {
         // Inward from the arrow, clear of its base.

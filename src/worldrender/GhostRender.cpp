@@ -10,10 +10,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "gfx/FlatDraw.h"
 #include "math/Constants.h"
 #include "math/Plane.h"
 #include "math/util.h"
 #include "world/Camera.h"
+#include "world/GateMarker.h"
 
 namespace {
 
@@ -25,6 +27,7 @@ const GLfloat kGhostColor[3] = {0.6f, 0.9f, 1.0f};
 // Gone within kFadeNear units of the ship, whole from kFadeFar on.
 const float kFadeNear = 1.0f;
 const float kFadeFar = 4.0f;
+const double kGhostTrailSeconds = 1.0;
 
 struct RingVertices {
     GLfloat apt[2 * (kRingSegments + 1)][3];
@@ -68,28 +71,57 @@ float GhostFade(float distanceFromShip)
 void Universe::RenderGhost(const Frustum& frustum)
 {
     TQ3Vector3D pos;
-    if (!GetGhostPosition(&pos) || !frustum.IsPointInside(pos))
+    if (!GetGhostPosition(&pos))
         return;
     const float fade = GhostFade(std::sqrt(DistSquared(pos, m_pcamera->m_pos)));
     if (fade <= 0.0f)
+        return;
+    RenderGhostTrail(fade);
+    if (!frustum.IsPointInside(pos))
         return;
     // Half a turn a second about the vertical, so it reads as moving.
     DrawGhost(pos, (float)(m_timeElapsed * 180.0), fade);
 }
 
+void Universe::RenderGhostTrail(float fade) const
+{
+    // The last second of its flight as a fading line: which way it goes
+    // reads at any range, where the ring itself is a few pixels.
+    const int kPoints = 11;
+    TQ3Vector3D apos[kPoints];
+    for (int i = 0; i < kPoints; ++i) {
+        const double seconds = std::max(0.0, m_timeElapsed - kGhostTrailSeconds * (kPoints - 1 - i) / (kPoints - 1));
+        if (!GetGhostPositionAt(seconds, &apos[i]))
+            return;
+    }
+    SeeThroughDrawing seeThrough;
+    glBegin(GL_LINE_STRIP);
+    for (int i = 0; i < kPoints; ++i) {
+        glColor4f(kGhostColor[0], kGhostColor[1], kGhostColor[2], kGhostAlpha * fade * float(i) / (kPoints - 1));
+        glVertex3f(apos[i].x, apos[i].y, apos[i].z);
+    }
+    glEnd();
+}
+
+void Universe::RenderGhostCue(int width, int height) const
+{
+    TQ3Vector3D pos;
+    if (!GetGhostPosition(&pos) || GhostFade(std::sqrt(DistSquared(pos, m_pcamera->m_pos))) <= 0.0f)
+        return;
+    TQ3Vector3D facing;
+    m_pcamera->GetFacingNormal(&facing);
+    // In the ghost's own colour, further in than the gate's arrow and the
+    // racing line's, so the three stand apart when they point the same way.
+    const float color[4] = {kGhostColor[0], kGhostColor[1], kGhostColor[2], 0.85f};
+    DrawEdgeCue(m_pcamera->m_pos, facing, m_pcamera->m_up, pos, width, height, {72.0f, 16.0f, 7.0f}, color);
+}
+
 void DrawGhost(const TQ3Vector3D& pos, float degrees, float fade)
 {
     static const RingVertices ring;
-    const GLboolean fBlend = glIsEnabled(GL_BLEND);
-    const GLboolean fCull = glIsEnabled(GL_CULL_FACE);
-    glDisable(GL_LIGHTING);
-    glDisable(GL_TEXTURE_2D);
-    // Both faces show as it turns.
-    glDisable(GL_CULL_FACE);
-    // Seen through, and never hiding what lies behind it.
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
+    // Seen through, never hiding what lies behind it, and both faces show
+    // as it turns.
+    SeeThroughDrawing seeThrough;
     // The ring is small: fogged as a whole at its centre, it looks the same
     // as fogged pixel by pixel and costs a software renderer far less.
     GLfloat color[3] = {kGhostColor[0], kGhostColor[1], kGhostColor[2]};
@@ -107,12 +139,6 @@ void DrawGhost(const TQ3Vector3D& pos, float degrees, float fade)
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 2 * (kRingSegments + 1));
     glPopMatrix();
     glDisableClientState(GL_VERTEX_ARRAY);
-    glDepthMask(GL_TRUE);
     if (fFog)
         glEnable(GL_FOG);
-    if (!fBlend)
-        glDisable(GL_BLEND);
-    if (fCull)
-        glEnable(GL_CULL_FACE);
-    glEnable(GL_LIGHTING);
 }

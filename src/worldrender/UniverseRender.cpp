@@ -222,10 +222,12 @@ float Universe::RenderSceneStart(float aspect)
     glLightfv(GL_LIGHT0, GL_POSITION, kLightPosition);
     // The ship's own light sits at the eye (identity: eye space), so the
     // rock ahead is lit even on the side the distant light leaves black.
+    // Bright close by and falling off fast, so the face at contact reads
+    // plainly while a rock ten units off is lit no more than before.
     if (m_fShipLight) {
         glLoadIdentity();
         static const GLfloat kEye[4] = {0.0f, 0.0f, 0.0f, 1.0f};
-        static const GLfloat kShipDiffuse[4] = {0.7f, 0.7f, 0.65f, 1.0f};
+        static const GLfloat kShipDiffuse[4] = {1.6f, 1.6f, 1.5f, 1.0f};
         static const GLfloat kShipSpecular[4] = {0.3f, 0.3f, 0.3f, 1.0f};
         static const GLfloat kNone[4] = {0.0f, 0.0f, 0.0f, 1.0f};
         glLightfv(GL_LIGHT1, GL_POSITION, kEye);
@@ -233,8 +235,8 @@ float Universe::RenderSceneStart(float aspect)
         glLightfv(GL_LIGHT1, GL_DIFFUSE, kShipDiffuse);
         glLightfv(GL_LIGHT1, GL_SPECULAR, kShipSpecular);
         glLightf(GL_LIGHT1, GL_CONSTANT_ATTENUATION, 1.0f);
-        glLightf(GL_LIGHT1, GL_LINEAR_ATTENUATION, 0.15f);
-        glLightf(GL_LIGHT1, GL_QUADRATIC_ATTENUATION, 0.02f);
+        glLightf(GL_LIGHT1, GL_LINEAR_ATTENUATION, 0.1f);
+        glLightf(GL_LIGHT1, GL_QUADRATIC_ATTENUATION, 0.08f);
         glEnable(GL_LIGHT1);
     } else {
         glDisable(GL_LIGHT1);
@@ -263,4 +265,6 @@ void Universe::RenderSceneEnd(const Frustum& frustum, float fogEnd)
     glEnable(GL_FOG);
     RenderGhost(frustum);
     glDisable(GL_FOG);
+    RenderSpaceDust();
+    RenderRacingLine();
 }

@@ -226,7 +226,11 @@ TEST_F(MenuScreens, SettingsCyclesStoreAndShowEachLevel)
         // The ghost of the best run, of the par run, or none.
         {false, MenuGraphics::kGhost, SettingKey::kGhost, true, -1000, "BEST", {{2, "PAR"}, {0, "OFF"}, {1, "BEST"}}},
         {false, MenuGraphics::kGhost, SettingKey::kGhost, true, 7, "PAR", {{0, "OFF"}}},
-        {false, MenuGraphics::kShipLight, SettingKey::kShipLight, true, -1000, "OFF", {{1, "ON"}, {0, "OFF"}}},
+        // A new player's ship is lit; a stored OFF stays.
+        {false, MenuGraphics::kShipLight, SettingKey::kShipLight, true, -1000, "ON", {{0, "OFF"}, {1, "ON"}}},
+        {false, MenuGraphics::kShipLight, SettingKey::kShipLight, true, 0, "OFF", {{1, "ON"}}},
+        {false, MenuGraphics::kRacingLine, SettingKey::kRacingLine, true, -1000, "ON", {{0, "OFF"}, {1, "ON"}}},
+        {false, MenuGraphics::kSpeedEffects, SettingKey::kSpeedEffects, true, -1000, "ON", {{0, "OFF"}, {1, "ON"}}},
         {false, MenuGraphics::kShipLight, SettingKey::kShipLight, true, 3, "ON", {{0, "OFF"}}},
         {false,
          MenuGraphics::kRenderScale,
@@ -262,6 +266,8 @@ TEST_F(MenuScreens, SettingsCyclesStoreAndShowEachLevel)
                             : c.iItem == MenuGraphics::kAsteroidDetail ? detail
                             : c.iItem == MenuGraphics::kGhost          ? "Ghost:  "
                             : c.iItem == MenuGraphics::kRenderScale    ? "Render Scale:  "
+                            : c.iItem == MenuGraphics::kRacingLine     ? "Racing Line:  "
+                            : c.iItem == MenuGraphics::kSpeedEffects   ? "Speed Effects:  "
                                                                        : "Ship Light:  ";
         EXPECT_EQ(ItemText(c.iItem), std::string(label) + c.shownFirst) << c.key << " from " << c.start;
         MoveOnto(c.iItem);
@@ -293,11 +299,13 @@ void ExpectGraphicsScreenAtFirstRun(const Menu& menu, const std::vector<std::str
         {MenuGraphics::kAsteroidDetail, "Asteroid Detail:  NORMAL"},
         {MenuGraphics::kAsteroidDensity, "Asteroid Density:  NORMAL"},
         {MenuGraphics::kGhost, "Ghost:  BEST"},
-        {MenuGraphics::kShipLight, "Ship Light:  OFF"},
+        {MenuGraphics::kShipLight, "Ship Light:  ON"},
         {MenuGraphics::kGateMarker, "Gate Marker:  ON"},
         {MenuGraphics::kDangerWarning, "Danger Warning:  ON"},
         {MenuGraphics::kSplitColours, "Split Colours:  GREEN/RED"},
         {MenuGraphics::kRenderScale, "Render Scale:  AUTO"},
+        {MenuGraphics::kRacingLine, "Racing Line:  ON"},
+        {MenuGraphics::kSpeedEffects, "Speed Effects:  ON"},
         {MenuGraphics::kBack, "Back to Options"},
     };
     ASSERT_EQ(texts.size(), size_t(MenuGraphics::kcItems));

@@ -8,6 +8,8 @@
 #include "support/TestFolders.h"
 #include "world/DangerWarning.h"
 #include "world/GateMarker.h"
+#include "world/RacingLine.h"
+#include "world/SpaceDust.h"
 #include "world/Waypoint.h"
 
 namespace {
@@ -44,6 +46,15 @@ TEST(GateMarkerPlacement, OnScreenAtTheProjectionAndOffScreenAtTheEdgeTheShortWa
         {"behind, a little right: turn right", {3, 0, 10}, false, 772, 300, 0},
         {"behind, below and left, as far each way", {-3, -3, 10}, false, 196, 504, 0.75f * float(kPi)},
         {"dead behind: up is as short as any", {0, 0, 10}, false, 400, 28, -kHalfPi},
+        // The cockpit's read-outs take the bottom 16 %: the marker keeps
+        // above them.
+        {"ahead, low enough to be behind the cockpit: the arrow down over it",
+         {0, -8 * tanHalf, -10},
+         false,
+         400,
+         504,
+         kHalfPi},
+        {"ahead and low, but above the cockpit", {0, -5 * tanHalf, -10}, true, 400, 450, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -56,6 +67,7 @@ TEST(GateMarkerPlacement, OnScreenAtTheProjectionAndOffScreenAtTheEdgeTheShortWa
             EXPECT_NEAR(place.angle, c.angle, 1e-3f);
         } else {
             EXPECT_GT(place.radius, 0.0f);
+            EXPECT_LE(place.y + place.radius, 504.0f) << "the bracket stops above the cockpit";
         }
     }
 }
@@ -190,7 +202,7 @@ TEST_F(Danger, ForeseesTheContactAheadAndItsDistance)
     }
     FlyAt(10.0f, 0.0f);
     Ship().SetVelocity(0.0f);
-    EXPECT_LT(DangerWarning::ForeseeContact(World(), Ship()), 0.0f) << "a ship at rest foresees nothing";
+    EXPECT_LT(DangerWarning::ForeseeContact(World(), Ship()), 0.0f) << "a ship at rest foresees only its minimum reach";
 }
 
 TEST_F(Danger, WarnsBeforeTheRefusalAndTonesOncePerApproach)
@@ -218,10 +230,112 @@ TEST_F(Danger, WarnsBeforeTheRefusalAndTonesOncePerApproach)
     EXPECT_NEAR(refused - firstWarning, DangerWarning::kForesightSeconds, 0.05) << "it sees what the step will meet";
     EXPECT_EQ(pwarning->CountTones(), 1) << "one tone for one approach";
 
-    // Stopped against the rock: quiet, and the glow fades.
+    // Stopped against the rock: still warned of it, strongly, but the tone
+    // does not sound again.
+    for (int i = 0; i < 60; ++i)
+        World().Tick(1.0 / 60);
+    EXPECT_GT(pwarning->GetLevel(), 0.9f) << "the rock at the nose, however slow the ship";
+    EXPECT_EQ(pwarning->CountTones(), 1);
+    // Turned away: clear, and the glow fades.
+    Ship().TurnToFace(5.0f, 10.0f, Ship().m_pos.z);
     for (int i = 0; i < 30; ++i)
         World().Tick(1.0 / 60);
     EXPECT_EQ(pwarning->GetLevel(), 0.0f);
+}
+
+// The whole sight: the rock met, the open turn and the reach of a slow ship.
+// Rocks of radius 0.6 (the largest) on sites of an empty field; the ship
+// faces -z from (5, 5, z).
+TEST_F(Danger, FindsTheRockItMeetsAndTheOpenWayRound)
+{
+    struct Rock {
+        int x, y, z;
+    };
+    const struct {
+        const char* what;
+        float z, speed;
+        std::vector<Rock> rocks;
+        TQ3Vector3D goal;
+        bool fContact;
+        Rock found;      // the rock bracketed
+        float right, up; // the side the open way lies toward; 0, 0: any
+    } cases[] = {
+        {"a lone rock, goal beyond it to the right: round it to the right",
+         9.0f,
+         4.0f,
+         {{5, 5, 5}},
+         V(20, 5, -20),
+         true,
+         {5, 5, 5},
+         1,
+         0},
+        {"the same rock, goal to the left: left", 9.0f, 4.0f, {{5, 5, 5}}, V(-20, 5, -20), true, {5, 5, 5}, -1, 0},
+        {"the nearer of two in line", 9.0f, 4.0f, {{5, 5, 3}, {5, 5, 6}}, V(5, 5, -20), true, {5, 5, 6}, 0, 0},
+        {"a wall on the right and above: left or down, goal to the right",
+         8.0f,
+         4.0f,
+         {{5, 5, 5}, {6, 5, 5}, {7, 5, 5}, {6, 6, 5}, {5, 6, 5}, {6, 4, 5}, {7, 6, 5}, {7, 4, 5}},
+         V(20, 5, -20),
+         true,
+         {5, 5, 5},
+         -1,
+         -1},
+        {"a rock 0.3 beyond the nose of a ship at rest",
+         5.0f + 0.6f + 0.1f + 0.3f,
+         0.0f,
+         {{5, 5, 5}},
+         V(5, 5, -20),
+         true,
+         {5, 5, 5},
+         0,
+         0},
+        {"at a fifth of top speed, 0.7 ahead: still within the minimum reach",
+         5.0f + 0.7f + 0.7f,
+         0.8f,
+         {{5, 5, 5}},
+         V(5, 5, -20),
+         true,
+         {5, 5, 5},
+         0,
+         0},
+        {"at rest, 2 units away: beyond the minimum reach",
+         5.0f + 0.7f + 2.0f,
+         0.0f,
+         {{5, 5, 5}},
+         V(5, 5, -20),
+         false,
+         {0, 0, 0},
+         0,
+         0},
+    };
+    EXPECT_NEAR(DangerWarning::MinimumReach(World(), Ship()), 4 * 0.1f + 0.6f, 1e-5f) << "two ship lengths and a rock";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        World().ClearField();
+        for (const Rock& rock : c.rocks)
+            PlaceRoid(World(), rock.x, rock.y, rock.z, 0.6f);
+        Ship().SetPos(V(5, 5, c.z));
+        Ship().m_ptLookAt = V(5, 5, c.z - 1);
+        Q3Quaternion_SetIdentity(&Ship().m_rotation);
+        Ship().m_up = kUp;
+        Ship().SetVelocity(c.speed);
+        DangerSight sight;
+        DangerWarning::Foresee(World(), Ship(), c.goal, &sight);
+        ASSERT_EQ(sight.contactDistance >= 0.0f, c.fContact);
+        if (!c.fContact)
+            continue;
+        ASSERT_TRUE(sight.fRock);
+        EXPECT_VEC_NEAR(sight.rockCentre, V(float(c.found.x), float(c.found.y), float(c.found.z)), 1e-5f);
+        EXPECT_FLOAT_EQ(sight.rockRadius, 0.6f);
+        ASSERT_TRUE(sight.fOpen);
+        if (c.right != 0 || c.up != 0) {
+            EXPECT_GT(sight.openRight * c.right + sight.openUp * c.up, 0.1f)
+                << "went " << sight.openRight << " right, " << sight.openUp << " up";
+        }
+        // The way chosen is clear for the whole reach.
+        Ship().m_ptLookAt = V(5 + sight.openHeading.x, 5 + sight.openHeading.y, c.z + sight.openHeading.z);
+        EXPECT_LT(DangerWarning::ForeseeContact(World(), Ship()), 0.0f);
+    }
 }
 
 TEST_F(Danger, NearMissesAndBriefClearancesDoNotKeepTheToneGoing)
@@ -254,12 +368,94 @@ TEST_F(Danger, NearMissesAndBriefClearancesDoNotKeepTheToneGoing)
     EXPECT_EQ(pwarning->CountTones(), 2);
 }
 
-TEST_F(Danger, SwitchedOffThereIsNoWarningAndNoMarker)
+TEST_F(Danger, SwitchedOffThereIsNoWarningNoMarkerAndNoLine)
 {
     const PrivateSettingsStore store;
     GameSettings::SetIntParam(SettingKey::kDangerWarning, 0);
     GameSettings::SetIntParam(SettingKey::kGateMarker, 0);
+    GameSettings::SetIntParam(SettingKey::kRacingLine, 0);
     Universe world;
     EXPECT_EQ(world.GetDangerWarning(), nullptr);
     EXPECT_EQ(world.GetGateMarker(), nullptr);
+    GhostPath path;
+    path.Append({0, 0.0f, 0.0f, 0.0f});
+    path.Append({100, 0.0f, 0.0f, -1.0f});
+    const int64_t asplitMs[Universe::kWaypointCount] = {100, 100, 100, 100, 100, 100, 100, 100};
+    world.SetRacingLine(path, asplitMs);
+    EXPECT_EQ(world.GetRacingLine(), nullptr) << "no line while Racing Line is off";
+}
+
+// The racing line shows the pilot's path ahead of the ship on the leg the
+// ship is flying: out along -z to the first gate, then back the same way.
+TEST(RacingLine, BeadsFollowThePathAheadOnTheLegBeingFlown)
+{
+    GhostPath path;
+    for (int i = 0; i <= 160; ++i) {
+        const float t = float(i) / 10.0f;
+        path.Append({int64_t(i) * 100, 0.0f, 0.0f, t <= 8.0f ? -3.0f * t : -24.0f + 3.0f * (t - 8.0f)});
+    }
+    const int64_t asplitMs[8] = {8000, 16000, 16001, 16002, 16003, 16004, 16005, 16006};
+    RacingLine line(path, asplitMs);
+    const struct {
+        const char* what;
+        TQ3Vector3D ship;
+        int cGates;
+        float firstZ, lastZ; // the first and last bead's z
+    } cases[] = {
+        {"at the start", V(0, 0, 0), 0, -0.6f, -18.0f},
+        {"off to the side, halfway", V(2, 0, -12), 0, -12.6f, -18.0f},
+        {"the same place, on the way back", V(0, 0, -12), 1, -11.4f, 0.0f},
+        {"past the pilot's finish: nothing ahead", V(0, 0, 5), 1, 0.0f, 0.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        line.Update(c.ship, c.cGates);
+        const std::vector<TQ3Vector3D>& abead = line.GetBeads();
+        if (c.firstZ == 0.0f && c.lastZ == 0.0f) {
+            EXPECT_TRUE(abead.empty());
+            continue;
+        }
+        ASSERT_GT(abead.size(), 10u);
+        EXPECT_NEAR(abead.front().z, c.firstZ, 0.01f);
+        EXPECT_NEAR(abead.back().z, c.lastZ, RacingLine::kBeadSpacing);
+        for (size_t i = 1; i < abead.size(); ++i) {
+            EXPECT_NEAR(
+                Length(V(abead[i].x - abead[i - 1].x, abead[i].y - abead[i - 1].y, abead[i].z - abead[i - 1].z)),
+                RacingLine::kBeadSpacing, 0.01f);
+            EXPECT_EQ(abead[i].x, 0.0f);
+        }
+        TQ3Vector3D next;
+        ASSERT_TRUE(line.GetNextBead(&next));
+        EXPECT_GE(Length(V(next.x - c.ship.x, next.y - c.ship.y, next.z - c.ship.z)), RacingLine::kNextBeadDistance);
+    }
+}
+
+// The dust stands still in space: a ship moving through it leaves each speck
+// where it is until the speck falls out of the cube round the ship, and then
+// it comes back on the far side; more of it shows the faster the ship goes.
+TEST(SpaceDust, SpecksStandStillAndWrapRoundTheShip)
+{
+    SpaceDust dust;
+    dust.Follow(V(0, 0, 0));
+    const std::vector<TQ3Vector3D> before = dust.GetSpecks();
+    const float half = SpaceDust::kCubeSize / 2.0f;
+    dust.Follow(V(0, 0, -1.0f));
+    int cStill = 0;
+    for (size_t i = 0; i < before.size(); ++i) {
+        const TQ3Vector3D& p = dust.GetSpecks()[i];
+        EXPECT_LE(std::fabs(p.x), half);
+        EXPECT_LE(std::fabs(p.y), half);
+        EXPECT_LE(std::fabs(p.z + 1.0f), half);
+        if (before[i].z < half - 1.0f) {
+            EXPECT_VEC_EQ(p, before[i]) << "inside the cube still: unmoved";
+            ++cStill;
+        } else {
+            EXPECT_NEAR(p.z, before[i].z - SpaceDust::kCubeSize, 1e-4f) << "left behind: ahead again";
+        }
+    }
+    EXPECT_GT(cStill, int(before.size()) * 3 / 4);
+    const float ashares[] = {0.0f, 0.25f, 1.0f, 2.0f};
+    const int acounts[] = {0, SpaceDust::kSpecks / 4, SpaceDust::kSpecks, SpaceDust::kSpecks};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(SpaceDust::CountShown(ashares[i]), acounts[i]) << ashares[i];
 }

@@ -196,4 +196,13 @@ TEST_F(Race, ReadOutsFollowTheClockTheGateAndTheDistance)
     World().Tick(0.1);
     EXPECT_EQ(Text(World().GetCockpit().GetDistanceOverlay()),
               std::to_string((int)std::sqrt(DistSquared(World().GetWaypointPos(1), World().GetWaypointPos(7)))));
+
+    // The speed, to a tenth of a unit a second.
+    EXPECT_EQ(Text(World().GetCockpit().GetSpeedOverlay()), "0.0 u/s");
+    for (const auto& speed : {std::make_pair(2.46f, "2.5 u/s"), std::make_pair(4.0f, "4.0 u/s")}) {
+        Ship().SetVelocity(speed.first);
+        Ship().SetTargetVPct(speed.first / 4.0f);
+        World().Tick(0.0);
+        EXPECT_EQ(Text(World().GetCockpit().GetSpeedOverlay()), speed.second);
+    }
 }

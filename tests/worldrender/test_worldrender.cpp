@@ -34,6 +34,7 @@
 #include "world/Camera.h"
 #include "world/DangerWarning.h"
 #include "world/GateMarker.h"
+#include "world/RacingLine.h"
 #include "world/Cockpit.h"
 #include "world/Universe.h"
 #include "world/Waypoint.h"
@@ -935,8 +936,135 @@ TEST_F(WorldRender, GuidesSeenAsAPlayerSeesThem)
             }
         EXPECT_GT(cGhost, 100);
         EXPECT_LT(cGateLike, cGhost / 20);
+        // Behind the ship: a cue in its colour toward it, where the edge
+        // arrow for it stands, and nothing of it in the middle.
+        AimShip(m_puniverse.get(), kStart, {kStart.x - 10, kStart.y - 10, kStart.z - 10});
+        const Frame behind = RenderFrame();
+        EXPECT_TRUE(rendertest::WritePng(behind, ShotPath("ghost-behind")));
+        TQ3Vector3D ghostPos, facing;
+        ASSERT_TRUE(m_puniverse->GetGhostPosition(&ghostPos));
+        m_puniverse->GetCamera()->GetFacingNormal(&facing);
+        GateMarkerPlace place;
+        GateMarkerPlacement(kStart, facing, m_puniverse->GetCamera()->m_up, ghostPos, kWidth, kHeight, &place);
+        ASSERT_FALSE(place.fOnScreen);
+        auto isGhostBlue = [](const Rgb& p) { return p.b > 150 && p.g > 110 && p.r < p.g && p.b > p.r + 40; };
+        const int ax = int(place.x - std::cos(place.angle) * 72 * OverlayViewScale(kWidth, kHeight));
+        const int ay = kHeight - 1 - int(place.y - std::sin(place.angle) * 72 * OverlayViewScale(kWidth, kHeight));
+        EXPECT_GT(CountPixels(behind, ax - 20, ay - 20, ax + 20, ay + 20, +isGhostBlue), 15) << "the ghost's cue";
         m_puniverse->SetGhost(nullptr);
     }
+}
+
+// The racing line's beads stand where the pilot flew, as small green points
+// that a rock in front hides, and nothing of them shows anywhere else.
+TEST_F(WorldRender, RacingLineBeadsStandWhereThePilotFlew)
+{
+    const TQ3Vector3D rock = {4.0f, 3.0f, 8.0f};
+    const float rockRadius = 0.6f;
+    LoneAsteroid(4, 3, 8)->SetSize(rockRadius);
+    m_puniverse->GetWaypoint()->SetPos(-20.0f, -20.0f, -20.0f);
+    const TQ3Vector3D eye = {3.0f, 3.0f, 14.0f};
+    AimShip(m_puniverse.get(), eye, {3.0f, 3.0f, 0.0f});
+    // A bend to the right and a little up, through where the rock stands.
+    GhostPath path;
+    for (int i = 0; i <= 80; ++i) {
+        const float t = float(i) / 10.0f;
+        path.Append({int64_t(i) * 100, 3.0f + 0.25f * t * t, 3.0f + 0.1f * t, 14.0f - 3.0f * t});
+    }
+    const int64_t asplitMs[Universe::kWaypointCount] = {60000, 60001, 60002, 60003, 60004, 60005, 60006, 60007};
+    m_puniverse->SetRacingLine(path, asplitMs);
+    const RacingLine* pline = m_puniverse->GetRacingLine();
+    ASSERT_NE(pline, nullptr) << "on by default";
+    ASSERT_GT(pline->GetBeads().size(), 20u);
+    const Frame frame = RenderFrame();
+    EXPECT_TRUE(rendertest::WritePng(frame, ShotPath("racing-line")));
+
+    auto isLineGreen = [](const Rgb& p) { return p.g > 70 && p.g > p.r + 30 && p.g > p.b + 15; };
+    std::vector<std::pair<int, int>> seen;
+    int cShown = 0, cHidden = 0;
+    for (const TQ3Vector3D& bead : pline->GetBeads()) {
+        double wx, wy;
+        ASSERT_TRUE(ProjectToWindow(bead, &wx, &wy));
+        const int x = int(std::lround(wx)), y = int(std::lround(wy));
+        if (x < 3 || x >= kWidth - 3 || y < kHeight / 4 || y >= kHeight - 3)
+            continue; // off the view, or behind the cockpit
+        seen.emplace_back(x, y);
+        const float distance = std::sqrt(DistSquared(bead, eye));
+        if (distance < 1.2f)
+            continue; // still fading in
+        // Whether the rock stands between the eye and the bead: well inside
+        // its radius, as its rough shape lies within that sphere.
+        TQ3Vector3D toBead, toRock;
+        Vector3D_Subtract(&bead, &eye, &toBead);
+        Vector3D_Subtract(&rock, &eye, &toRock);
+        const float along = Vector3D_Dot(&toRock, &toBead) / distance;
+        const float missSq = Vector3D_GetLengthSquared(&toRock) - along * along;
+        const bool fBehindRock = along > 0.0f && along < distance && missSq < 0.3f * rockRadius * rockRadius;
+        const bool fClearOfRock = missSq > 1.5f * rockRadius * rockRadius || along > distance + rockRadius;
+        const int c = CountPixels(frame, x - 2, y - 2, x + 3, y + 3, +isLineGreen);
+        if (fBehindRock) {
+            ++cHidden;
+            EXPECT_EQ(c, 0) << "a bead behind the rock at " << x << ", " << y;
+        } else if (fClearOfRock) {
+            ++cShown;
+            EXPECT_GT(c, 0) << "a bead at " << x << ", " << y;
+        }
+    }
+    EXPECT_GT(cShown, 10);
+    EXPECT_GT(cHidden, 1);
+    int cStray = 0;
+    for (int y = kHeight / 4; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            if (!isLineGreen(frame.At(x, y)))
+                continue;
+            bool fNear = false;
+            for (const auto& at : seen)
+                fNear = fNear || (std::abs(at.first - x) <= 6 && std::abs(at.second - y) <= 6);
+            cStray += fNear ? 0 : 1;
+        }
+    EXPECT_EQ(cStray, 0) << "green where no bead stands";
+}
+
+// Dust streaks past a moving ship, more of it the faster it goes, and none
+// at rest or with the speed effects off. Compared above the cockpit, whose
+// speed read-out changes too.
+TEST_F(WorldRender, SpaceDustStreaksWithSpeed)
+{
+    auto changed = [](const Frame& a, const Frame& b) {
+        int count = 0;
+        for (int y = kHeight / 5; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                const Rgb p = a.At(x, y), q = b.At(x, y);
+                count += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 12 ? 1 : 0;
+            }
+        return count;
+    };
+    for (const int fOn : {1, 0}) {
+        SCOPED_TRACE(fOn);
+        GameSettings::SetIntParam(SettingKey::kSpeedEffects, fOn);
+        m_puniverse = std::make_unique<Universe>(1234u);
+        m_puniverse->ClearField();
+        m_puniverse->GetWaypoint()->SetPos(-20.0f, -20.0f, -20.0f);
+        AimShip(m_puniverse.get(), kStart, {-20, -20, -20});
+        m_puniverse->Tick(1.0 / 60);
+        const Frame still = RenderFrame();
+        int lastCount = 0;
+        for (const float speed : {1.0f, 4.0f}) {
+            m_puniverse->GetCamera()->SetVelocity(speed);
+            const Frame moving = RenderFrame();
+            if (fOn && speed == 4.0f) {
+                EXPECT_TRUE(rendertest::WritePng(moving, ShotPath("dust")));
+            }
+            const int count = changed(moving, still);
+            if (fOn) {
+                EXPECT_GT(count, 2 * lastCount + 20) << speed;
+            } else {
+                EXPECT_EQ(count, 0) << speed;
+            }
+            lastCount = count;
+        }
+    }
+    GameSettings::SetIntParam(SettingKey::kSpeedEffects, 1);
 }
 
 // The refused step's edge reads on black: most of the way to full red at
@@ -961,6 +1089,26 @@ TEST_F(WorldRender, RefusedStepFlashIsStrongAndWide)
     const Rgb inside = frame.At(kHeight / 12, kHeight / 2);
     EXPECT_GT(inside.r, 100);
     EXPECT_GT(inside.r, inside.g + 60);
+
+    // A rock met off to one side: that side glows deep into the view, the
+    // other no deeper than the frame all round.
+    for (const float side : {0.5f, -0.5f}) {
+        SCOPED_TRACE(side);
+        m_puniverse->Tick(1.0); // the last flash has ended
+        AimShip(m_puniverse.get(), {5.0f - side, 5.0f, 5.9f}, {5.0f - side, 5.0f, 0.0f});
+        m_puniverse->GetCamera()->SetTargetVPct(1.0f);
+        m_puniverse->GetCamera()->SetVelocity(4.0f);
+        for (int i = 0; i < 60 && m_puniverse->GetCockpit().GetRefusalFlash() == 0.0f; ++i)
+            m_puniverse->Tick(1.0 / 60);
+        ASSERT_FLOAT_EQ(m_puniverse->GetCockpit().GetRefusalFlash(), 1.0f);
+        const Frame sideFrame = RenderFrame();
+        EXPECT_TRUE(rendertest::WritePng(sideFrame, ShotPath(side > 0 ? "refusal-right" : "refusal-left")));
+        const int hitX = side > 0 ? kWidth - 1 - kHeight / 5 : kHeight / 5;
+        const int farX = side > 0 ? kHeight / 5 : kWidth - 1 - kHeight / 5;
+        const Rgb hit = sideFrame.At(hitX, kHeight / 2), far = sideFrame.At(farX, kHeight / 2);
+        EXPECT_GT(hit.r, 60) << "the side hit";
+        EXPECT_GT(hit.r, far.r + 40) << "the other side";
+    }
 }
 
 struct SkipView {
