@@ -7,7 +7,8 @@
 // Reads give the player's value when there is one of a usable kind, else the
 // default in SettingsList.h, else 0 / 0.0 / empty. Every write is on disk in
 // ConfigDir()/settings.json before the setter returns. The store loads
-// itself on first use, so reads before Initialize() see the player's values.
+// itself on first use, so reads before Initialize() see the player's values
+// and, for the rest, the defaults.
 // Main thread only. When another copy of the game holds the file's lock
 // past a short bound, changes stay in memory and are written at the next
 // chance, and at exit.

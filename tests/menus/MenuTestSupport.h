@@ -54,7 +54,7 @@ std::vector<ScreenRoot> GameScreens(const std::vector<ScreenRoot>& endScreens = 
 // The class name of a menu, "" for none.
 std::string ScreenClass(const Menu* pmenu);
 
-// A GL context, a private settings store with the defaults registered,
+// A GL context, a private settings store (every key at its default),
 // private data folders and an empty current-menu slot, for tests that draw
 // and click menus; the game itself only once StartGame has built it.
 class MenuTest : public ::testing::Test {
