@@ -433,11 +433,12 @@ int ReadCommandLine(int argc, char** argv, CommandLine* pline)
         }
         int next = kIncomplete;
         if (poption) {
-            const bool fSpelledWithEquals = value != nullptr;
-            if (!fSpelledWithEquals && poption->value == OptionValue::kRequired && i + 1 < argc)
-                value = argv[++i];
-            else if (!fSpelledWithEquals && poption->value == OptionValue::kOptional && i + 1 < argc &&
-                     argv[i + 1][0] != '-')
+            // Spelled --name VALUE: the value is the next argument (for an
+            // optional one, only when that is no option).
+            const bool fTakesNext = value == nullptr && i + 1 < argc &&
+                                    (poption->value == OptionValue::kRequired ||
+                                     (poption->value == OptionValue::kOptional && argv[i + 1][0] != '-'));
+            if (fTakesNext)
                 value = argv[++i];
             if (poption->value == OptionValue::kRequired && value && value[0] == '\0')
                 value = nullptr;
