@@ -65,6 +65,16 @@ void EffectPlayer::Play()
     m_idVoice = OutputMixer()->StartClip(m_pclip.get());
 }
 
+void EffectPlayer::Loop(float rate, int level)
+{
+    if (!Load())
+        return;
+    if (IsPlaying())
+        OutputMixer()->SetRateAndLevel(m_idVoice, rate, level);
+    else
+        m_idVoice = OutputMixer()->StartLoop(m_pclip.get(), rate, level);
+}
+
 void EffectPlayer::Stop()
 {
     if (m_pclip)

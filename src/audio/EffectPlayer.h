@@ -23,6 +23,9 @@ public:
 
     // Starts the effect unless it is still playing: one instance at a time.
     void Play();
+    // Plays the effect round and round (from its start when it is not
+    // playing) at rate times its speed and a level of the mixer's scale.
+    void Loop(float rate, int level);
     void Stop();
     bool IsPlaying() const;
     // Decodes the effect now unless done before, or waits for the decoding

@@ -2,8 +2,12 @@
 #include "audio/GameSound.h"
 
 #include "audio/EffectPlayer.h"
+#include "audio/Mixer.h"
 #include "settings/GameSettings.h"
 #include "settings/SettingKeys.h"
+
+#include <algorithm>
+#include <cmath>
 
 bool GameSound::fSoundOn = true;
 
@@ -26,6 +30,17 @@ void GameSound::Play()
 }
 
 bool GameSound::IsPlaying() const { return m_psound->IsPlaying(); }
+
+void GameSound::Loop(float rate, float level)
+{
+    if (!fSoundOn) {
+        m_psound->Stop();
+        return;
+    }
+    m_psound->Loop(rate, int(std::lround(std::clamp(level, 0.0f, 1.0f) * float(Mixer::kMaxLevel))));
+}
+
+void GameSound::Stop() { m_psound->Stop(); }
 
 void GameSound::SetVolume(bool on)
 {

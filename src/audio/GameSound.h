@@ -18,6 +18,11 @@ public:
     // neither restarted nor doubled.
     void Play();
     bool IsPlaying() const;
+    // Plays the effect round and round, at rate times its speed and at level
+    // (0 to 1), unless effects are off; each call sets the rate and level
+    // anew, Stop ends it.
+    void Loop(float rate, float level);
+    void Stop();
 
     // The sound menu's switch for every effect.
     static void SetVolume(bool on);

@@ -10,8 +10,43 @@ namespace {
 const int kPartFrames = 1024;
 } // namespace
 
+uint32_t Mixer::StepForRate(float rate) { return uint32_t(std::clamp(rate, 0.25f, 4.0f) * float(kUnitStep)); }
+
+bool Mixer::AddVoiceAtRate(Voice* pvoice, int32_t* psum, int frames)
+{
+    const AudioClip& clip = *pvoice->pclip;
+    const size_t size = clip.size();
+    for (int frame = 0; frame < frames; ++frame) {
+        if (pvoice->next >= size) {
+            if (!pvoice->fLoop)
+                return false;
+            pvoice->next %= size;
+        }
+        size_t then = pvoice->next + 2;
+        if (then >= size)
+            then = pvoice->fLoop ? 0 : pvoice->next;
+        const int64_t frac = pvoice->frac;
+        int32_t gain = pvoice->level;
+        if (pvoice->fadeLeft > 0)
+            gain = gain * pvoice->fadeLeft / kFadeFrames;
+        for (int side = 0; side < 2; ++side) {
+            const int32_t a = clip[pvoice->next + size_t(side)], b = clip[then + size_t(side)];
+            const int32_t v = a + int32_t((int64_t(b - a) * frac) >> 16);
+            psum[frame * 2 + side] += v * gain / kMaxLevel;
+        }
+        const uint32_t moved = pvoice->frac + pvoice->step;
+        pvoice->next += size_t(moved >> 16) * 2;
+        pvoice->frac = moved & (kUnitStep - 1);
+        if (pvoice->fadeLeft > 0 && --pvoice->fadeLeft == 0)
+            return false;
+    }
+    return pvoice->fLoop || pvoice->next < size;
+}
+
 bool Mixer::AddVoice(Voice* pvoice, int32_t* psum, int frames)
 {
+    if (pvoice->step != kUnitStep || pvoice->level != kMaxLevel)
+        return AddVoiceAtRate(pvoice, psum, frames);
     const AudioClip& clip = *pvoice->pclip;
     const bool fFading = pvoice->fadeLeft > 0;
     for (int frame = 0; frame < frames; ++frame) {
@@ -92,8 +127,25 @@ Mixer::VoiceId Mixer::StartClip(const AudioClip* pclip, bool fLoop)
                                   [](const Voice& a, const Voice& b) { return a.id < b.id; });
         FadeOut(pvoice);
     }
-    *pvoice = Voice{pclip, 0, ++m_idLast, fLoop, 0};
+    *pvoice = Voice{pclip, 0, ++m_idLast, fLoop, 0, kUnitStep, 0, kMaxLevel};
     return pvoice->id;
+}
+
+Mixer::VoiceId Mixer::StartLoop(const AudioClip* pclip, float rate, int level)
+{
+    const VoiceId id = StartClip(pclip, true);
+    SetRateAndLevel(id, rate, level);
+    return id;
+}
+
+void Mixer::SetRateAndLevel(VoiceId id, float rate, int level)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (Voice& voice : m_avoice)
+        if (id != 0 && voice.pclip && voice.id == id) {
+            voice.step = StepForRate(rate);
+            voice.level = std::clamp(level, 0, kMaxLevel);
+        }
 }
 
 bool Mixer::IsPlaying(VoiceId id) const

@@ -46,6 +46,11 @@ public:
     // busy, the one started longest ago fades out to make room. A looping
     // clip goes back to its start until stopped. 0 for an empty clip.
     VoiceId StartClip(const AudioClip* pclip, bool fLoop = false);
+    // Starts a clip that loops until stopped, played at rate times its own
+    // speed (kept within 0.25 and 4) and at a level of 0 to kMaxLevel.
+    VoiceId StartLoop(const AudioClip* pclip, float rate, int level);
+    // A new rate and level for that start, while it plays.
+    void SetRateAndLevel(VoiceId id, float rate, int level);
     // Whether that start still plays: false once it ended, was stopped or
     // was displaced.
     bool IsPlaying(VoiceId id) const;
@@ -74,7 +79,17 @@ private:
         VoiceId id = 0;
         bool fLoop = false;
         int fadeLeft = 0; // frames of fade left, in the fading voices
+        // A voice played at another speed or level: the step a frame as
+        // 16.16 fixed point, the fraction of a frame it stands past next.
+        uint32_t step = kUnitStep;
+        uint32_t frac = 0;
+        int level = kMaxLevel;
     };
+    static constexpr uint32_t kUnitStep = 1u << 16;
+    static uint32_t StepForRate(float rate);
+    // AddVoice for a voice at another speed or level: read between
+    // neighbouring frames.
+    static bool AddVoiceAtRate(Voice* pvoice, int32_t* psum, int frames);
     // Moves an active voice to the fading ones.
     void FadeOut(Voice* pvoice);
     // Adds a voice's next frames into sum; false once it has ended.

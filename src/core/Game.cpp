@@ -2,6 +2,7 @@
 #include "core/Game.h"
 
 #include "audio/GameMusic.h"
+#include "audio/EngineHum.h"
 #include "audio/GameSound.h"
 #include "core/GameEvent.h"
 #include "core/ParJob.h"
@@ -128,6 +129,7 @@ Game::Game(int width, int height)
 
     m_psndFanfare = std::make_unique<GameSound>(Asset::kFanfareSound.szName);
     m_psndControls = std::make_unique<GameSound>(Asset::kControlsSound.szName);
+    m_phum = std::make_unique<EngineHum>();
     m_apsndWorld[int(WorldSound::kWham)] = std::make_unique<GameSound>(Asset::kWhamSound.szName);
     m_apsndWorld[int(WorldSound::kAttention)] = std::make_unique<GameSound>(Asset::kAttentionSound.szName);
     m_apsndWorld[int(WorldSound::kWarning)] = std::make_unique<GameSound>(Asset::kWarningSound.szName);
@@ -146,10 +148,13 @@ Game::~Game()
     m_pautopilot.reset();
     m_pparJob.reset();
     m_pstartCard.reset();
+    m_pcountCard.reset();
+    m_ppracticeCard.reset();
     // The card and the session look at the world: they go first.
     m_pcard.reset();
     m_psession.reset();
     m_puniverse.reset();
+    m_phum.reset();
     Menu::ClearCurrent();
 }
 
@@ -188,6 +193,7 @@ void Game::SwitchToState(GameState state)
             m_akeySteer[2] = GameSettings::GetUniCharParam(SettingKey::kKeySteerUp);
             m_akeySteer[3] = GameSettings::GetUniCharParam(SettingKey::kKeySteerDown);
             m_fPauseOnFocusLoss = GameSettings::GetIntParam(SettingKey::kPauseOnFocusLoss) != 0;
+            m_fSpeedEffects = GameSettings::GetIntParam(SettingKey::kSpeedEffects) != 0;
             GameMusic::SetTrackVolume(GameSettings::GetFloatParam(SettingKey::kMusicVolume));
             GameMusic::StartTrack();
         } else if (m_state == kGameStatePaused) {
@@ -213,6 +219,7 @@ void Game::SwitchToState(GameState state)
                 result.seed = m_seedRace;
                 result.ms = RaceMilliseconds(t);
                 result.fReplay = m_preplayDriver != nullptr;
+                result.fPractice = m_iPracticeGate > 0;
                 result.fReplayEnded = result.fReplay && !m_puniverse->IsRaceFinished();
                 for (int i = 0; i < kRaceGateCount; ++i)
                     result.asplitMs[i] = RaceMilliseconds(m_puniverse->GetGateTime(i));
@@ -266,6 +273,10 @@ void Game::StartRace()
     if (m_prival && (m_preplay || m_prival->seed != m_seedRace || m_prival->settings != m_settingsRace))
         m_prival.reset();
     NewWorld(m_seedRace);
+    m_iPracticeGate = m_preplay == nullptr ? m_iPracticeNext : 0;
+    m_iPracticeNext = 0;
+    if (m_iPracticeGate > 0)
+        m_puniverse->StartFromGate(m_iPracticeGate - 1);
     // The first race of a run shows how to play until the throttle moves.
     ++m_cRacesStarted;
     m_pcard.reset();
@@ -280,11 +291,17 @@ void Game::StartRace()
         m_preplayDriver = std::make_unique<ReplayDriver>(m_preplay.get(), m_puniverse.get());
         m_usReplayClock = 0;
         m_fReplayHeld = false;
-    } else {
+    } else if (m_iPracticeGate == 0) {
         m_psession = std::make_unique<RaceSession>(m_seedRace, m_puniverse.get(), m_prival.get());
     }
     StartParCard();
     StartAutopilot();
+    StartPracticeCard();
+    // A race waits for its player; a replay plays at once.
+    m_usStartCount = m_psession != nullptr || m_iPracticeGate > 0 ? uint64_t(m_startCountSeconds * 1e6) : 0;
+    m_startCountShown = 0;
+    m_pcountCard.reset();
+    TickStartCount(0);
 }
 
 void Game::DropReplay()
@@ -315,6 +332,12 @@ void Game::RaceField(uint32_t seed, const FieldSettings& settings)
     m_settingsNext = settings;
     m_fSettingsNext = true;
     RaceField(seed);
+}
+
+void Game::PractiseField(uint32_t seed, const FieldSettings& settings, int iGate)
+{
+    m_iPracticeNext = iGate >= 2 && iGate <= kRaceGateCount ? iGate : 0;
+    RaceField(seed, settings);
 }
 
 void Game::RaceAgainst(std::unique_ptr<ReplayFlight> prival)
@@ -370,6 +393,9 @@ void Game::Tick()
     m_dtLast = static_cast<double>(dtUs) / 1000000.0;
     m_timeLast = now;
     TickPar();
+    // The hum sounds while a race (or its replay) runs, the count included.
+    m_phum->Tick(m_fSpeedEffects && m_state == kGameStateRacing && !m_puniverse->IsRaceFinished(),
+                 m_puniverse->GetCamera()->GetTargetVPct(), m_dtLast);
     if (m_preplayDriver != nullptr) {
         // The recording's own steps, as many as the real time allows, so it
         // plays at the pace it was flown whatever this machine's frame rate.
@@ -397,6 +423,8 @@ void Game::Tick()
         }
         return;
     }
+    if (TickStartCount(dtUs))
+        return;
     if (m_pcard != nullptr &&
         (m_puniverse->GetCamera()->GetTargetVPct() > 0.0f || m_puniverse->GetTimeElapsed() >= kControlsCardSeconds)) {
         m_pcard.reset();

@@ -11,6 +11,7 @@
 
 class Universe;
 class ControlsCard;
+class EngineHum;
 class GameSound;
 class GameEvent;
 class RaceSession;
@@ -69,6 +70,15 @@ public:
     // its ghost, and its splits and time for the cockpit and the end screen.
     // It stays the rival while its field is raced again.
     void RaceAgainst(std::unique_ptr<ReplayFlight> prival);
+    // Practises the field from gate iGate (2 to 8, as the player counts
+    // them): the ship starts on the gate before, the earlier gates touched.
+    // A practice run is timed and shown but never recorded or ranked.
+    void PractiseField(uint32_t seed, const FieldSettings& settings, int iGate);
+    // The gate the race is practised from (2 to 8), or 0 for a race.
+    int GetPracticeGate() const { return m_iPracticeGate; }
+    // The gate a practice from the pause screen starts from: the one
+    // practised, else the one the ship heads for (2 at the least).
+    int GetPracticeGateOffered() const;
     const ReplayFlight* GetRival() const { return m_prival.get(); }
     // Plays a recording back in the window, paced by the clock: a race on its
     // field flown by its ticks alone; the pointer and throttle keys do
@@ -98,6 +108,14 @@ public:
     bool IsParBeingFlown() const;
     // Restarts the race on the same field at once (the retry key).
     void RetryRace();
+    // The count ("3", "2", "1") before a race's clock runs: the world waits,
+    // untouched and unrecorded, so a replay never holds it. The throttle
+    // keys already set the throttle the race starts with.
+    static constexpr double kStartCountSeconds = 3.0;
+    bool IsStartCounting() const { return m_usStartCount > 0; }
+    // The length of the count of the races started from now on (tests that
+    // drive races tick by tick start them with none).
+    static void SetStartCountSeconds(double seconds);
     // For testing the whole race cycle on real fields: every race on the
     // recording's field is flown by its inputs (the pointer and the throttle
     // keys do nothing), speed times as fast as it was flown, and recorded and
@@ -144,6 +162,8 @@ private:
     double m_dtLast;     // seconds between the last two ticks
     std::unique_ptr<GameSound> m_psndFanfare;
     std::unique_ptr<GameSound> m_psndControls;
+    std::unique_ptr<EngineHum> m_phum;
+    bool m_fSpeedEffects = true;                               // copy of "SpeedEffects"
     std::unique_ptr<GameSound> m_apsndWorld[kWorldSoundCount]; // by WorldSound
     unsigned short m_keyThrustUp;
     bool m_fThrustKeysByPosition = true;
@@ -189,6 +209,16 @@ private:
     // ---- Par, start card and retry (GamePar.cpp) ----
     std::unique_ptr<ParJob> m_pparJob; // the pilot's copy of the game, or null
     std::unique_ptr<ControlsCard> m_pstartCard;
+    uint64_t m_usStartCount = 0; // of the count still to run
+    int m_startCountShown = 0;   // the number m_pcountCard shows
+    std::unique_ptr<ControlsCard> m_pcountCard;
+    int m_iPracticeGate = 0;                       // of the race running
+    int m_iPracticeNext = 0;                       // of the next race started
+    std::unique_ptr<ControlsCard> m_ppracticeCard; // says the run is not recorded, all through it
+    void StartPracticeCard();
+    static double m_startCountSeconds;
+    // Runs the count down by a frame's time; false once it is out.
+    bool TickStartCount(uint64_t dtUs);
     bool m_fStartCardHasPar = false;
     unsigned short m_keyRetry = 'r';
     static std::string m_strParProgram;

@@ -9,8 +9,14 @@
 #include "pilot/ReplayDriver.h"
 #include "menus/ControlsCard.h"
 #include "menus/Menu.h"
+#include "menus/MenuText.h"
 #include "menus/ParText.h"
 #include "world/Universe.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
 
 std::string Game::m_strParProgram;
 
@@ -58,6 +64,46 @@ void Game::RenderPar(int width, int height)
 {
     if (m_pstartCard != nullptr && m_state == kGameStateRacing)
         m_pstartCard->Render(width, height);
+    if (m_ppracticeCard != nullptr && m_state == kGameStateRacing)
+        m_ppracticeCard->Render(width, height);
+    // Large, below the view's centre, where neither card nor the first gate stands.
+    if (m_pcountCard != nullptr && m_state == kGameStateRacing)
+        m_pcountCard->Render(width, height);
+}
+
+double Game::m_startCountSeconds = Game::kStartCountSeconds;
+
+namespace {
+// Four times the cards' own.
+const int kCountFontSize = 80;
+} // namespace
+
+int Game::GetPracticeGateOffered() const
+{
+    const int iGate = m_iPracticeGate > 0 ? m_iPracticeGate : m_puniverse->CountGatesTouched() + 1;
+    return std::clamp(iGate, 2, kRaceGateCount);
+}
+
+void Game::SetStartCountSeconds(double seconds) { m_startCountSeconds = seconds > 0.0 ? seconds : 0.0; }
+
+bool Game::TickStartCount(uint64_t dtUs)
+{
+    if (m_usStartCount == 0)
+        return false;
+    // Held while the pause screen shows.
+    if (m_state == kGameStateRacing)
+        m_usStartCount -= std::min(m_usStartCount, dtUs);
+    const int shown = m_usStartCount == 0 ? 0 : int((m_usStartCount + 999999) / 1000000);
+    if (shown != m_startCountShown) {
+        m_startCountShown = shown;
+        m_pcountCard.reset();
+        if (shown > 0)
+            m_pcountCard = std::make_unique<ControlsCard>(std::vector<std::string>{std::to_string(shown)}, 1, 0.56f,
+                                                          kCountFontSize);
+    }
+    // The tick that ends the count still leaves the world alone: the race's
+    // first step is the next frame's whole step.
+    return true;
 }
 
 bool Game::IsRetryEvent(const GameEvent* pevent) const
@@ -69,8 +115,23 @@ void Game::RetryRace()
 {
     if (m_preplayDriver != nullptr || (m_state != kGameStateRacing && m_state != kGameStatePaused))
         return;
-    RaceField(m_seedRace);
+    // A practice run starts again from its gate.
+    if (m_iPracticeGate > 0)
+        PractiseField(m_seedRace, m_settingsRace, m_iPracticeGate);
+    else
+        RaceField(m_seedRace);
     Menu::ClearCurrent();
+}
+
+void Game::StartPracticeCard()
+{
+    m_ppracticeCard.reset();
+    if (m_iPracticeGate == 0)
+        return;
+    char sz[160];
+    // TRANSLATORS: %d is the gate (2 to 8) the practice run starts before.
+    std::snprintf(sz, sizeof sz, MenuString("Practice from gate %d: not recorded as a time").c_str(), m_iPracticeGate);
+    m_ppracticeCard = std::make_unique<ControlsCard>(std::vector<std::string>{sz}, 1, 0.02f);
 }
 
 void Game::SetAutopilot(std::unique_ptr<Replay> preplay, double speed)

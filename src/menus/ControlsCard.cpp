@@ -65,11 +65,12 @@ ControlsCard::ControlsCard()
     : ControlsCard(FirstRaceCardLines(), GoalCardLines().size())
 {}
 
-ControlsCard::ControlsCard(const std::vector<std::string>& lines, size_t cGoalLines, float top)
-    : m_top(top)
+ControlsCard::ControlsCard(const std::vector<std::string>& lines, size_t cGoalLines, float top, int fontSize)
+    : m_top(top),
+      m_fontSize(fontSize > 0 ? fontSize : knMenuFontSize)
 {
     for (const std::string& line : lines) {
-        auto poverlay = std::make_unique<Overlay>(0, 0, knMenuFontSize, kszMenuFont);
+        auto poverlay = std::make_unique<Overlay>(0, 0, m_fontSize, kszMenuFont);
         poverlay->SetString(MenuItemText(line.c_str()).c_str());
         poverlay->SetBorderColor(0, 0, 0, 0);
         poverlay->SetBgColor(0.0f, 0.0f, 0.0f, 0.55f);
@@ -85,7 +86,7 @@ ControlsCard::~ControlsCard() = default;
 void ControlsCard::Render(int width, int height)
 {
     const float scale = OverlayViewScale(width, height);
-    const int pitch = int(knMenuFontSize * 1.6f * scale);
+    const int pitch = int(float(m_fontSize) * 1.6f * scale);
     int widest = 0;
     for (const auto& poverlay : m_apoverlay) {
         poverlay->FitToView(width, height);

@@ -25,7 +25,9 @@ public:
     ControlsCard();
     // The first cGoalLines lines stand out in the guides' amber; the card's
     // top stands at that share of the view's height.
-    explicit ControlsCard(const std::vector<std::string>& lines, size_t cGoalLines = 0, float top = 0.25f);
+    // The font size scales the lines (a race's count stands out large).
+    explicit ControlsCard(const std::vector<std::string>& lines, size_t cGoalLines = 0, float top = 0.25f,
+                          int fontSize = 0);
     ~ControlsCard();
     ControlsCard(const ControlsCard&) = delete;
     ControlsCard& operator=(const ControlsCard&) = delete;
@@ -37,4 +39,5 @@ public:
 private:
     std::vector<std::unique_ptr<Overlay>> m_apoverlay;
     float m_top = 0.25f;
+    int m_fontSize;
 };

@@ -6,6 +6,9 @@
 #include "menus/MenuMain.h"
 #include "menus/MenuText.h"
 #include "race/FieldCode.h"
+#include "race/RaceTime.h"
+
+#include <cstdio>
 
 void RaceAndClearMenu()
 {
@@ -17,6 +20,16 @@ void RaceFieldAndClearMenu(uint32_t seed, const FieldSettings& settings)
 {
     Game::pGame->RaceField(seed, settings);
     Menu::ClearCurrent();
+}
+
+int PracticeGateWithin(int iGate) { return iGate < 2 ? 2 : (iGate > kRaceGateCount ? kRaceGateCount : iGate); }
+
+std::string PractiseFromGateText(int iGate)
+{
+    char sz[kcchMenuItemMax + 1];
+    // TRANSLATORS: %d is the gate (2 to 8); Left and Right change it.
+    std::snprintf(sz, sizeof sz, MenuString("Practise From Gate %d").c_str(), iGate);
+    return sz;
 }
 
 void BackToMainMenu()

@@ -22,6 +22,11 @@ void RaceFieldAndClearMenu(uint32_t seed, const FieldSettings& settings);
 // Back to the menus' state and the main screen.
 void BackToMainMenu();
 
+// Practising a leg (the pause and records screens): the gate a practice
+// starts before, kept within 2 to 8, and its item's text.
+int PracticeGateWithin(int iGate);
+std::string PractiseFromGateText(int iGate);
+
 // The field's code as a line the player can read out: the seed and, when
 // the race's settings are not the default, its density or "custom" mark.
 std::string FieldLine(uint32_t seed);

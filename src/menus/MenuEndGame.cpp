@@ -39,6 +39,8 @@ MenuEndGame::MenuEndGame(int secondsRace, const RaceResult& result)
         SetItemText(kRank, MenuString("Replay ended").c_str());
     else if (result.fReplay)
         SetItemText(kRank, MenuString("Replay finished").c_str());
+    else if (result.fPractice)
+        SetItemText(kRank, MenuString("Practice run: not recorded").c_str());
     else
         RankRaceTime(secondsRace);
 
@@ -61,7 +63,7 @@ MenuEndGame::MenuEndGame(int secondsRace, const RaceResult& result)
         (result.fVsReplay ? field : exact) += "   " + MenuString("New best on this field!");
     SetItemText(kExactTime, exact.c_str());
     SetItemText(kFieldLine, field.c_str());
-    if (!result.fReplay) {
+    if (!result.fReplay && !result.fPractice) {
         SetItemText(kMedal, MenuItemText(MedalResultLine(result).c_str()).c_str());
         SetItemText(kBestPossible, MenuItemText(BestPossibleLine(result).c_str()).c_str());
     }

@@ -9,6 +9,7 @@
 #include "menus/MenuCommon.h"
 #include "menus/MenuText.h"
 #include "menus/ParText.h"
+#include "sys/KeyCodes.h"
 
 #include <string>
 #include <vector>
@@ -27,11 +28,31 @@ MenuPaused::MenuPaused()
     if (const RaceSession* psession = Game::pGame ? Game::pGame->GetRaceSession() : nullptr)
         SetItemText(kParLine, MenuItemText(ParMedalsLine(psession->GetPar()).c_str()).c_str());
     m_iBackItem = kContinueRace; // Esc resumes, as the pause key does
+    // From the gate the ship is heading for (or the one practised), so the
+    // leg being flown is the one practised.
+    if (Game::pGame != nullptr && !Game::pGame->IsReplaying()) {
+        m_iPracticeGate = Game::pGame->GetPracticeGateOffered();
+        SetItemText(kPractiseFromGate, PractiseFromGateText(m_iPracticeGate).c_str());
+    }
+}
+
+bool MenuPaused::KeyDown(unsigned short ch)
+{
+    if (m_iPracticeGate > 0 && GetHoverIndex() == kPractiseFromGate &&
+        (ch == KeyCode::kLeftArrow || ch == KeyCode::kRightArrow)) {
+        m_iPracticeGate = PracticeGateWithin(m_iPracticeGate + (ch == KeyCode::kRightArrow ? 1 : -1));
+        SetItemText(kPractiseFromGate, PractiseFromGateText(m_iPracticeGate).c_str());
+        return true;
+    }
+    return Menu::KeyDown(ch);
 }
 
 MenuPaused::~MenuPaused() = default;
 
-bool MenuPaused::DoesItemReactToMouse(int iItem) const { return iItem <= kRaceFieldAgain; }
+bool MenuPaused::DoesItemReactToMouse(int iItem) const
+{
+    return iItem <= kRaceFieldAgain || (iItem == kPractiseFromGate && m_iPracticeGate > 0);
+}
 
 // The cockpit's instruments and clock take the bottom eighth of the view.
 static const float kPausedColumnBottom = 0.87f;
@@ -64,6 +85,12 @@ bool MenuPaused::MouseUp(int iItem)
         return true;
     case kRaceFieldAgain:
         RaceFieldAndClearMenu(Game::pGame->GetRaceSeed(), Game::pGame->GetRaceSettings());
+        return true;
+    case kPractiseFromGate:
+        if (m_iPracticeGate == 0)
+            return false;
+        Game::pGame->PractiseField(Game::pGame->GetRaceSeed(), Game::pGame->GetRaceSettings(), m_iPracticeGate);
+        Menu::ClearCurrent();
         return true;
     default:
         return false;

@@ -3,7 +3,7 @@
 
 #include "menus/Menu.h"
 
-// Over the frozen race: the three actions, the field's code, the controls
+// Over the frozen race: the four actions, the field's code, the controls
 // card and the field's par medals.
 class MenuPaused : public Menu {
 public:
@@ -12,8 +12,9 @@ public:
         kContinueRace,
         kMainMenu,
         kRaceFieldAgain,
-        kFieldLine = kRaceFieldAgain + 2, // under a spacer
-        kFirstCardLine = kFieldLine + 2,  // under a spacer
+        kPractiseFromGate,                  // Left and Right choose the gate
+        kFieldLine = kPractiseFromGate + 2, // under a spacer
+        kFirstCardLine = kFieldLine + 2,    // under a spacer
         kParLine = kFirstCardLine + kcCardLines,
         kcItems
     };
@@ -22,9 +23,14 @@ public:
     ~MenuPaused() override;
     bool MouseUp(int iItem) override;
     bool DoesItemReactToMouse(int iItem) const override;
+    bool KeyDown(unsigned short ch) override;
+    int GetPracticeGate() const { return m_iPracticeGate; }
     // The column stands above the cockpit, so the controls card under the
     // items never covers the frozen clock and gauges.
     void Reposition(int width, int height) override;
     // Over a veil that keeps the items readable whatever the scene shows.
     void Render(int width, int height) override;
+
+private:
+    int m_iPracticeGate = 0; // 2 to 8; 0 while a replay plays
 };

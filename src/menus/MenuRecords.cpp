@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "menus/MenuRecords.h"
 
+#include "core/Game.h"
 #include "menus/MenuCommon.h"
 #include "menus/MenuMain.h"
 #include "menus/MenuText.h"
@@ -90,6 +91,26 @@ void MenuRecords::ShowPage(int iPage)
     }
     SetItemText(kiPreviousPage, iPage > 0 ? MenuString("Previous Page").c_str() : "");
     SetItemText(kiNextPage, iPage + 1 < GetPageCount() ? MenuString("Next Page").c_str() : "");
+    m_iPractiseRow = 0;
+    ShowPractise();
+}
+
+void MenuRecords::ShowPractise()
+{
+    const uint32_t seed = GetRowSeed(m_iPractiseRow);
+    const std::string text = seed == 0 ? "" : PractiseFromGateText(m_iPracticeGate) + "   " + FieldCodeForDisplay(seed);
+    SetItemText(kiPractise, text.c_str());
+}
+
+void MenuRecords::Render(int width, int height)
+{
+    // The row lit last is the one practised.
+    const int iHover = GetHoverIndex() - kiFirstRow;
+    if (iHover >= 0 && iHover < kRowsPerPage && iHover != m_iPractiseRow && GetRowSeed(iHover) != 0) {
+        m_iPractiseRow = iHover;
+        ShowPractise();
+    }
+    Menu::Render(width, height);
 }
 
 bool MenuRecords::DoesItemReactToMouse(int iItem) const
@@ -100,6 +121,8 @@ bool MenuRecords::DoesItemReactToMouse(int iItem) const
         return m_iPage > 0;
     if (iItem == kiNextPage)
         return m_iPage + 1 < GetPageCount();
+    if (iItem == kiPractise)
+        return GetRowSeed(m_iPractiseRow) != 0;
     return iItem == kiBack;
 }
 
@@ -113,6 +136,9 @@ bool MenuRecords::MouseUp(int iItem)
         ShowPage(m_iPage - 1);
     } else if (iItem == kiNextPage) {
         ShowPage(m_iPage + 1);
+    } else if (iItem == kiPractise) {
+        Game::pGame->PractiseField(GetRowSeed(m_iPractiseRow), m_settings, m_iPracticeGate);
+        Menu::ClearCurrent();
     } else {
         RaceFieldAndClearMenu(m_alisting[size_t(m_iPage) * kRowsPerPage + size_t(iItem - kiFirstRow)].seed, m_settings);
     }
@@ -128,6 +154,11 @@ bool MenuRecords::KeyDown(unsigned short ch)
     }
     if (ch == KeyCode::kPageUp && m_iPage > 0) {
         ShowPage(m_iPage - 1);
+        return true;
+    }
+    if (GetHoverIndex() == kiPractise && (ch == KeyCode::kLeftArrow || ch == KeyCode::kRightArrow)) {
+        m_iPracticeGate = PracticeGateWithin(m_iPracticeGate + (ch == KeyCode::kRightArrow ? 1 : -1));
+        ShowPractise();
         return true;
     }
     return Menu::KeyDown(ch);

@@ -11,7 +11,8 @@
 // Every field raced under the current field settings, the most recent
 // first, a page at a time: its code (and date, for a Daily Field), best
 // time, medal, races started and finished, and when it was last raced.
-// Choosing one races it again. Only the page shown is read from disk.
+// Choosing one races it again, or practises it from a gate. Only the page
+// shown is read from disk.
 class MenuRecords : public Menu {
 public:
     static constexpr int kRowsPerPage = 10;
@@ -19,7 +20,9 @@ public:
     static constexpr int kiFirstRow = 1;
     static constexpr int kiPreviousPage = kiFirstRow + kRowsPerPage;
     static constexpr int kiNextPage = kiPreviousPage + 1;
-    static constexpr int kiBack = kiNextPage + 1;
+    // Practises the field of the row lit last (Left and Right choose the gate).
+    static constexpr int kiPractise = kiNextPage + 1;
+    static constexpr int kiBack = kiPractise + 1;
 
     // The player's records folder, or another (for tests and benchmarks).
     explicit MenuRecords(const std::string& folder = "");
@@ -28,6 +31,7 @@ public:
     bool DoesItemReactToMouse(int iItem) const override;
     bool KeyDown(unsigned short ch) override;
     void Reposition(int width, int height) override;
+    void Render(int width, int height) override;
 
     int GetRecordCount() const { return int(m_alisting.size()); }
     int GetPage() const { return m_iPage; }
@@ -37,11 +41,14 @@ public:
 
 private:
     void ShowPage(int iPage);
+    void ShowPractise();
 
     RecordStore m_store;
     FieldSettings m_settings;
     std::vector<RecordStore::Listing> m_alisting;
     int m_iPage = 0;
+    int m_iPractiseRow = 0; // of the page shown
+    int m_iPracticeGate = 2;
 };
 
 // The line a record shows on the Records screen.

@@ -60,6 +60,14 @@ const float kAlignedAngle = 0.15f;
 // Stuck: less than this far along the line in this many ticks.
 const float kStuckProgress = 1.0f;
 const uint64_t kStuckTicks = 240;
+// Backing off a rock it is pinned against: the ship counts as touching
+// within kTouching of a rock's reach, turns where it stands until it heads
+// within kEscapeAligned of the way out, then creeps off at the lowest
+// throttle until it has kEscapeRoom (or gives it up after kEscapeTicks).
+const float kTouching = 0.02f;
+const float kEscapeAligned = 0.05f;
+const float kEscapeRoom = 0.15f;
+const uint64_t kEscapeTicks = 600;
 
 struct ShipLimits {
     float maxSpeed, minSpeed, maxAccel, maxRotation, radius;
@@ -151,6 +159,7 @@ float PointSegmentDistanceSquared(const TQ3Vector3D& p, const TQ3Vector3D& a, co
 struct Choice {
     bool fSteady = false; // a steady turn first, then the line; else the line throughout
     bool fAlign = false;  // the throttle stays shut until the ship heads along the line
+    bool fEscape = false; // backing off a rock: the demand is worked out each tick
     float tx = 0.0f, ty = 0.0f;
     float throttle = 0.0f;
 };
@@ -173,7 +182,12 @@ public:
         float arc = m_route.aArc[size_t(iPoint)] + aim;
         if (iGate < Universe::kWaypointCount)
             arc = std::min(arc, m_route.aArc[size_t(m_route.aiGatePoint[size_t(iGate)])]);
-        const TQ3Vector3D target = m_route.PointAtArc(arc);
+        return SteerTo(ship, m_route.PointAtArc(arc), ptx, pty);
+    }
+
+    // The demand that turns the ship toward target; returns the angle off it.
+    float SteerTo(const SimShip& ship, const TQ3Vector3D& target, float* ptx, float* pty) const
+    {
         TQ3Vector3D want;
         Vector3D_Subtract(&target, &ship.pos, &want);
         float distance;
@@ -269,8 +283,18 @@ private:
         return DistSquared(start.pos, end.pos) < kStallDistance * kStallDistance ? kStallCost : 0.0f;
     }
 
-    static float Crowding(float nearest) { return kCrowdingCost * (1.0f - std::max(0.0f, nearest) / kFlightMargin); }
+    float Crowding(float nearest) const
+    {
+        return m_fPushing ? 0.0f : kCrowdingCost * (1.0f - std::max(0.0f, nearest) / kFlightMargin);
+    }
 
+public:
+    // Pushing on: the room kept from the rocks costs nothing, and standing
+    // still is no choice (a ship that keeps its room by waiting waits forever).
+    void SetPushing(bool fPushing) { m_fPushing = fPushing; }
+    bool IsPushing() const { return m_fPushing; }
+
+private:
     float Progress(const SimShip& ship, int gate, int point) const
     {
         if (gate >= Universe::kWaypointCount)
@@ -300,6 +324,7 @@ private:
     const TQ3Vector3D* m_aptGate;
     ShipLimits m_limits;
     PointerRange m_range;
+    bool m_fPushing = false;
 };
 
 } // namespace
@@ -327,7 +352,7 @@ void ParPilot::Fly(ParFlight* pflight, double limitSeconds)
     const PilotField field(universe);
     PilotRoute route;
     PlanPilotRoute(field, aptCourse, Universe::kWaypointCount + 1, &route);
-    const Flight flight(field, route, aptCourse + 1, limits);
+    Flight flight(field, route, aptCourse + 1, limits);
     // The furthest the ship has come along its line, and when; a flight that
     // gains nothing for a while plans again from where it is.
     float arcBest = 0.0f;
@@ -354,6 +379,9 @@ void ParPilot::Fly(ParFlight* pflight, double limitSeconds)
     Choice chosen;
     int point = 0;
     bool fRefused = false;
+    bool fEscaping = false, fDecide = false;
+    TQ3Vector3D escapeWay = {0.0f, 0.0f, 0.0f};
+    uint64_t tickEscape = 0, tickPushUntil = 0;
     pflight->ghost = GhostPath();
     pflight->fStopped = false;
     for (uint64_t tick = 0; !universe.IsRaceFinished() && universe.GetTimeElapsed() < limitSeconds; ++tick) {
@@ -365,22 +393,58 @@ void ParPilot::Fly(ParFlight* pflight, double limitSeconds)
         SimShip now = {ship.m_pos, ship.m_rotation, ship.m_speed};
         point = route.NearestPoint(now.pos, point);
         const int gate = universe.CountGatesTouched();
-        if (route.aArc[size_t(point)] > arcBest + kStuckProgress) {
+        if (fEscaping) {
+            // Off the rock (or given up on it): plan again from here.
+            if (field.Clearance(now.pos, kEscapeRoom) >= kEscapeRoom || tick - tickEscape > kEscapeTicks) {
+                fEscaping = false;
+                fDecide = true;
+                ReplanToGate(field, now.pos, gate, &route);
+                point = 0;
+                arcBest = 0.0f;
+                tickBest = tick;
+            } else if (fRefused) {
+                fEscaping = field.WayOut(now.pos, aptCourse[gate + 1], kTouching, &escapeWay);
+            }
+        } else if (route.aArc[size_t(point)] > arcBest + kStuckProgress) {
             arcBest = route.aArc[size_t(point)];
             tickBest = tick;
         } else if (tick - tickBest > kStuckTicks) {
-            ReplanToGate(field, now.pos, gate, &route);
-            point = 0;
-            arcBest = 0.0f;
-            tickBest = tick;
+            // Pinned against a rock, the line may lead on into it: back off
+            // first along a way that surely leaves it.
+            fEscaping = now.speed < kAlignSpeed && field.WayOut(now.pos, aptCourse[gate + 1], kTouching, &escapeWay);
+            if (fEscaping) {
+                tickEscape = tick;
+            } else {
+                // Stuck in the open (or no way off found): press on for a while.
+                if (now.speed < kAlignSpeed)
+                    tickPushUntil = tick + kStuckTicks;
+                ReplanToGate(field, now.pos, gate, &route);
+                point = 0;
+                arcBest = 0.0f;
+                tickBest = tick;
+            }
         }
-        if (tick % kDecisionTicks == 0 || fRefused) {
+        flight.SetPushing(tick < tickPushUntil);
+        if (fEscaping) {
+            const TQ3Vector3D aim = {now.pos.x + escapeWay.x * 2.0f, now.pos.y + escapeWay.y * 2.0f,
+                                     now.pos.z + escapeWay.z * 2.0f};
+            chosen = Choice();
+            chosen.fEscape = true;
+            const float offAim = flight.SteerTo(now, aim, &chosen.tx, &chosen.ty);
+            const float current = ship.GetTargetVPct();
+            const float creep = GameThrottleStep(0.0f, true);
+            if (offAim > kEscapeAligned)
+                chosen.throttle = tick % kDecisionTicks == 0 ? GameThrottleStep(current, false) : current;
+            else
+                chosen.throttle = current < creep && tick % kDecisionTicks == 0 ? creep : current;
+        } else if (tick % kDecisionTicks == 0 || fRefused || fDecide) {
+            fDecide = false;
             const float current = ship.GetTargetVPct();
             float followScore = 0.0f;
             float athrottle[3] = {current, GameThrottleStep(current, true), GameThrottleStep(current, false)};
             float best = -kFinishScore;
             for (int level = 0; level < 3; ++level) {
-                if (level > 0 && athrottle[level] == current)
+                if ((level > 0 && athrottle[level] == current) || (flight.IsPushing() && athrottle[level] == 0.0f))
                     continue;
                 Choice follow;
                 follow.throttle = athrottle[level];
@@ -416,7 +480,7 @@ void ParPilot::Fly(ParFlight* pflight, double limitSeconds)
         }
         float tx = chosen.tx, ty = chosen.ty;
         float throttle = chosen.throttle;
-        if (!chosen.fSteady) {
+        if (!chosen.fSteady && !chosen.fEscape) {
             const float offAim = flight.FollowLine(now, gate, point, &tx, &ty);
             if (chosen.fAlign && offAim > kAlignedAngle)
                 throttle = ship.GetTargetVPct();

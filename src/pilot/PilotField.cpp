@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -93,4 +94,59 @@ bool PilotField::IsSegmentClear(const TQ3Vector3D& a, const TQ3Vector3D& b, floa
         from = to;
     }
     return true;
+}
+
+bool PilotField::WayOut(const TQ3Vector3D& p, const TQ3Vector3D& toward, float touching, TQ3Vector3D* pdir) const
+{
+    // Outward normals of the asteroids touched.
+    std::vector<TQ3Vector3D> anormal;
+    ForEachRoidNear(p, p, m_maxRoidRadius + m_shipRadius + touching, [&](const TQ3Vector3D& site, float radius) {
+        TQ3Vector3D out;
+        Vector3D_Subtract(&p, &site, &out);
+        float distance;
+        Vector3D_Normalize(&out, &out, &distance);
+        if (distance - radius - m_shipRadius < touching && distance > 0.0f)
+            anormal.push_back(out);
+        return true;
+    });
+    if (anormal.empty())
+        return false;
+    TQ3Vector3D goal;
+    Vector3D_Subtract(&toward, &p, &goal);
+    float goalDistance;
+    Vector3D_Normalize(&goal, &goal, &goalDistance);
+    if (!(goalDistance > 0.0f))
+        goal = {0.0f, 0.0f, 0.0f};
+    // The directions to a 7x7x7 cube's surface: fine enough to find a gap
+    // between a few touching asteroids. Each must leave every one of them at
+    // a clear angle, since the ship turns onto it only so exactly.
+    const float kLeastOutward = 0.25f;
+    const float kClearReach = 0.6f;
+    const int kSide = 3;
+    float bestScore = -1.0e9f;
+    bool fFound = false;
+    for (int x = -kSide; x <= kSide; ++x)
+        for (int y = -kSide; y <= kSide; ++y)
+            for (int z = -kSide; z <= kSide; ++z) {
+                if (std::max({std::abs(x), std::abs(y), std::abs(z)}) != kSide)
+                    continue;
+                TQ3Vector3D dir = {(float)x, (float)y, (float)z};
+                Vector3D_Normalize(&dir, &dir);
+                float leastOutward = 1.0f;
+                for (const TQ3Vector3D& normal : anormal)
+                    leastOutward = std::min(leastOutward, Vector3D_Dot(&dir, &normal));
+                if (leastOutward < kLeastOutward)
+                    continue;
+                const float score = leastOutward + 0.5f * Vector3D_Dot(&dir, &goal);
+                if (score <= bestScore)
+                    continue;
+                const TQ3Vector3D ahead = {p.x + dir.x * kClearReach, p.y + dir.y * kClearReach,
+                                           p.z + dir.z * kClearReach};
+                if (!IsSegmentClear(p, ahead, 0.0f))
+                    continue;
+                bestScore = score;
+                *pdir = dir;
+                fFound = true;
+            }
+    return fFound;
 }

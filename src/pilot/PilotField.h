@@ -18,6 +18,12 @@ public:
     // Whether the ship, its radius grown by margin, can fly straight from a to b.
     bool IsSegmentClear(const TQ3Vector3D& a, const TQ3Vector3D& b, float margin) const;
 
+    // The way off the asteroids the ship at p touches (within touching of
+    // their reach): a unit direction that moves off every one of them, clear
+    // for a short way, leaning toward the point toward. False when the ship
+    // touches none, or no such way is found.
+    bool WayOut(const TQ3Vector3D& p, const TQ3Vector3D& toward, float touching, TQ3Vector3D* pdir) const;
+
     float GetShipRadius() const { return m_shipRadius; }
 
 private:

@@ -36,6 +36,7 @@ struct RaceResult {
     bool fNewBest = false;      // this race is now the field's record
     bool fReplay = false;       // a recording played back: shown, not ranked
     bool fReplayEnded = false;  // the recording stopped before the finish
+    bool fPractice = false;     // a leg practised from a later gate: shown, not ranked
     bool fVsReplay = false;     // bestMs and its splits are a replay's raced against
     int64_t parMs = 0;          // the field's par (0: not known)
     bool fNoPar = false;        // the par pilot could not finish the field

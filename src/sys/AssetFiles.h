@@ -21,6 +21,8 @@ inline constexpr AssetFile kAttentionSound = {"Sounds", "Attention.AIFF"};
 inline constexpr AssetFile kRolloverSound = {"Sounds", "Rollover.AIFF"};
 inline constexpr AssetFile kClickSound = {"Sounds", "Click.AIFF"};
 inline constexpr AssetFile kWarningSound = {"Sounds", "Warning.AIFF"};
+// Looped while racing, its pitch following the throttle.
+inline constexpr AssetFile kEngineHumSound = {"Sounds", "EngineHum.AIFF"};
 
 // In playing order.
 inline constexpr int kMusicTrackCount = 4;

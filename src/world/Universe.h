@@ -134,6 +134,10 @@ public:
     // The race clock when gate i (0 to 7) was touched; negative until then.
     double GetGateTime(int iGate) const;
     int CountGatesTouched() const { return m_cGatesTouched; }
+    // For practising a leg: the gates before iGate (1 to 7) count as touched
+    // at the start, and the ship stands at rest on the one before it, facing
+    // it. Only before the first tick; false (nothing changed) otherwise.
+    bool StartFromGate(int iGate);
     bool IsRaceFinished() const { return m_cGatesTouched == kWaypointCount; }
     // Takes the best run's path for its ghost (null: no ghost).
     void SetGhost(std::unique_ptr<GhostPath> pghost);

@@ -37,6 +37,20 @@ void Universe::GateTouched(int iGate)
     ++m_cGatesTouched;
 }
 
+bool Universe::StartFromGate(int iGate)
+{
+    if (iGate < 1 || iGate > kWaypointCount - 1 || m_cGatesTouched != 0 || m_timeElapsed != 0.0)
+        return false;
+    for (int i = 0; i < iGate; ++i)
+        GateTouched(i);
+    const TQ3Vector3D& from = m_aptWaypoint[iGate - 1];
+    const TQ3Vector3D& to = m_aptWaypoint[iGate];
+    m_pcamera->Body::MoveTo(from);
+    m_pcamera->TurnToFace(to.x, to.y, to.z);
+    ActivateWaypoint(iGate);
+    return true;
+}
+
 bool Universe::GetGhostGap(double* pseconds) const
 {
     *pseconds = m_ghostGap;

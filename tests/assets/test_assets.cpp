@@ -306,6 +306,33 @@ TEST(AssetSounds, EffectsAreCleanAndFitTheirRoles)
     }
 }
 
+TEST(AssetSounds, TheEngineHumLoopsWithoutASeam)
+{
+    Decoded d;
+    ASSERT_TRUE(DecodeSound(DataPath("Sounds", "EngineHum.AIFF"), d));
+    EXPECT_EQ(d.info.samplerate, 44100);
+    EXPECT_GE(d.Seconds(), 0.2);
+    EXPECT_LE(d.Seconds(), 2.0);
+    const SignalStats s = MeasureSignal(d.samples);
+    EXPECT_LT(GainToDb(s.peak), -1.0);
+    EXPECT_GT(GainToDb(s.rms), -30.0);
+    EXPECT_LT(std::fabs(s.mean), 0.001);
+    // The step from its last sample to its first is no bigger than the
+    // steps within it: played round, it has no click.
+    const int channels = d.info.channels;
+    double steepest = 0.0;
+    for (size_t i = size_t(channels); i < d.samples.size(); ++i)
+        steepest = std::max(steepest, double(std::fabs(d.samples[i] - d.samples[i - size_t(channels)])));
+    for (int ch = 0; ch < channels; ++ch)
+        EXPECT_LE(std::fabs(d.samples[size_t(ch)] - d.samples[d.samples.size() - size_t(channels) + size_t(ch)]),
+                  steepest);
+    // A low tone: a few hundred sign changes a second, not a hiss.
+    size_t crossings = 0;
+    for (size_t i = size_t(channels); i < d.samples.size(); i += size_t(channels))
+        crossings += (d.samples[i] < 0.0f) != (d.samples[i - size_t(channels)] < 0.0f);
+    EXPECT_LT(double(crossings) / d.Seconds(), 600.0);
+}
+
 const char* const kTracks[] = {"Ignition.mp3", "DriftField.mp3", "Perihelion.mp3", "LastGate.mp3"};
 
 // Each track is decoded once for all the music tests; an empty result means it did not decode.

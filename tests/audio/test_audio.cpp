@@ -2,6 +2,7 @@
 #include "AudioFixtures.h"
 #include "AudioTestEnv.h"
 
+#include "audio/EngineHum.h"
 #include "audio/GameMusic.h"
 #include "audio/GameSound.h"
 #include "audio/AudioOutput.h"
@@ -250,11 +251,47 @@ namespace {
 
 // The game's own generated files decode through the mixer, under the names
 // their owners ask for.
+TEST_F(Effects, TheEngineHumFollowsTheThrottleFifthsWhileRunning)
+{
+    // A step up for every fifth, the top an octave over the rest.
+    float previous = 0.0f;
+    for (int fifths = 0; fifths <= 5; ++fifths) {
+        const float rate = EngineHum::RateForThrottle(float(fifths) / 5.0f);
+        EXPECT_GT(rate, previous * 1.1f) << fifths;
+        previous = rate;
+    }
+    EXPECT_FLOAT_EQ(EngineHum::RateForThrottle(1.0f), 2.0f * EngineHum::RateForThrottle(0.0f));
+
+    ASSERT_TRUE(fixtures::WriteAiff(Sound("EngineHum.AIFF"), 0.5, 120.0));
+    EngineHum hum;
+    hum.Tick(false, 0.6f, 0.016);
+    EXPECT_EQ(AudioPlayingEffectCount(), 0);
+    hum.Tick(true, 0.0f, 0.016);
+    EXPECT_EQ(AudioPlayingEffectCount(), 1);
+    // It glides to the new fifth over a few frames, on the one voice.
+    hum.Tick(true, 0.6f, 0.016);
+    EXPECT_GT(hum.GetRate(), EngineHum::RateForThrottle(0.0f));
+    EXPECT_LT(hum.GetRate(), EngineHum::RateForThrottle(0.6f));
+    for (int i = 0; i < 120; ++i)
+        hum.Tick(true, 0.6f, 0.016);
+    EXPECT_NEAR(hum.GetRate(), EngineHum::RateForThrottle(0.6f), 1e-3f);
+    Wait(0.6); // past the clip's end: still playing
+    EXPECT_EQ(AudioPlayingEffectCount(), 1);
+    hum.Tick(false, 0.6f, 0.016);
+    EXPECT_EQ(AudioPlayingEffectCount(), 0);
+
+    // The effects switch silences it too.
+    GameSound::SetVolume(false);
+    hum.Tick(true, 0.6f, 0.016);
+    EXPECT_EQ(AudioPlayingEffectCount(), 0);
+    GameSound::SetVolume(true);
+}
+
 TEST(GameAssets, EveryEffectAndTrackLoads)
 {
     const AssetFile effects[] = {Asset::kFanfareSound,   Asset::kControlsSound, Asset::kWhamSound,
                                  Asset::kAttentionSound, Asset::kRolloverSound, Asset::kClickSound,
-                                 Asset::kWarningSound};
+                                 Asset::kWarningSound,   Asset::kEngineHumSound};
     for (const AssetFile& effect : effects)
         EXPECT_TRUE(EffectPlayer(effect.szName).Load()) << effect.szName;
     for (const GameMusic::Track& track : GameMusic::aMusicFile) {

@@ -93,6 +93,41 @@ TEST(Mixer, AClipEndsOrLoopsBackToItsStart)
     EXPECT_EQ(mixer.StartClip(nullptr), 0u);
 }
 
+// A loop at another rate reads between its frames and wraps round to its
+// start; its level scales it; both change while it plays.
+TEST(Mixer, ALoopPlaysAtItsRateAndLevel)
+{
+    const AudioClip ramp = {0, 0, 100, 100, 200, 200, 300, 300};
+    struct Case {
+        const char* name;
+        float rate;
+        int level;
+        std::vector<int> expected;
+    } cases[] = {
+        {"as it is", 1.0f, Mixer::kMaxLevel, {0, 100, 200, 300, 0, 100}},
+        {"twice as fast", 2.0f, Mixer::kMaxLevel, {0, 200, 0, 200, 0}},
+        {"half as fast, between frames and across the end",
+         0.5f,
+         Mixer::kMaxLevel,
+         {0, 50, 100, 150, 200, 250, 300, 150, 0, 50}},
+        {"at half the level", 1.0f, Mixer::kMaxLevel / 2, {0, 50, 100, 150, 0}},
+        {"faster than the most it takes", 9.0f, Mixer::kMaxLevel, {0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Mixer mixer;
+        const Mixer::VoiceId id = mixer.StartLoop(&ramp, c.rate, c.level);
+        EXPECT_EQ(Fill(mixer, int(c.expected.size())), c.expected);
+        EXPECT_TRUE(mixer.IsPlaying(id));
+    }
+    Mixer mixer;
+    const Mixer::VoiceId id = mixer.StartLoop(&ramp, 1.0f, Mixer::kMaxLevel);
+    EXPECT_EQ(Fill(mixer, 2), (std::vector<int>{0, 100}));
+    mixer.SetRateAndLevel(id, 2.0f, Mixer::kMaxLevel / 2);
+    EXPECT_EQ(Fill(mixer, 3), (std::vector<int>{100, 0, 100}));
+    EXPECT_EQ(mixer.PlayingEffectCount(), 1);
+}
+
 // A sound that stops or loses its voice goes down to silence over the fade
 // and never jumps; one whose owner forgets it stops at once.
 TEST(Mixer, StoppedAndDisplacedSoundsFadeOutForgottenOnesStopAtOnce)

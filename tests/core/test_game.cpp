@@ -154,10 +154,11 @@ TEST_F(GameStates, TheFirstRaceShowsTheControlsCardUntilTheThrottleRises)
     std::vector<std::string> lines;
     for (int i = 0; i < pmenu->GetItemCount(); ++i)
         lines.push_back(pmenu->GetItemOverlay(i)->GetString());
-    EXPECT_EQ(lines[6], "Steer: pointer or left stick");
-    EXPECT_EQ(lines[7], "Throttle: w / s, mouse wheel, shoulder buttons");
-    EXPECT_EQ(lines[8], "Pause: p or Start");
-    for (int i = 5; i < 9; ++i)
+    const int first = MenuPaused::kFirstCardLine;
+    EXPECT_EQ(lines[size_t(first)], "Steer: pointer or left stick");
+    EXPECT_EQ(lines[size_t(first) + 1], "Throttle: w / s, mouse wheel, shoulder buttons");
+    EXPECT_EQ(lines[size_t(first) + 2], "Pause: p or Start");
+    for (int i = first - 1; i < first + 3; ++i)
         EXPECT_FALSE(pmenu->DoesItemReactToMouse(i)) << i;
     Send(MakeKeyPressEvent('p'));
 

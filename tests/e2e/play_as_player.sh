@@ -100,7 +100,8 @@ card_region="0 $((H / 4 - 10)) $W 70"
     fail "no goal on the card: $(amber race1 $card_region) amber pixels"
 [ "$(amber race1 0 $((H / 4 + 80)) $W $((H / 2)))" -gt 40 ] && pass "the gate marker shows" ||
     fail "no gate marker: $(amber race1 0 $((H / 4 + 80)) $W $((H / 2))) amber pixels"
-sleep 2.2
+# The clock starts after the count of three.
+sleep 3.5
 shot race2
 same_region race1 $clock_region race2 && fail "the race clock does not run"
 
@@ -111,10 +112,10 @@ sleep 2.2
 shot pause2
 same_region pause1 $clock_region pause2 && pass "the clock is frozen while paused" || fail "clock runs while paused"
 
-# The pause screen's ten lines end above the cockpit (at 87 % of the
+# The pause screen's eleven lines end above the cockpit (at 87 % of the
 # height, less the 4-pixel margin and one 24-pixel box), so its column starts
 # higher than mid-height.
-pause_top=$((H * 87 / 100 - 4 - 40 * 9 - 24))
+pause_top=$((H * 87 / 100 - 4 - 40 * 10 - 24))
 
 # --- "Continue Race" resumes.
 click_item 0 0 $pause_top

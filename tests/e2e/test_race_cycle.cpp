@@ -364,3 +364,56 @@ TEST_F(RaceCycle, QuitAsksTheHostToEndTheLoop)
     EXPECT_TRUE(IsQuitRequested());
     ClearQuitRequest();
 }
+
+// From the pause screen, a leg of the same field: the ship starts on the
+// gate before, the earlier gates touched; the run is timed but never
+// ranked or recorded, and says so; `r` practises the same leg again.
+TEST_F(RaceCycle, PractiseFromAGateStartsThereAndRecordsNothing)
+{
+    StartRace();
+    const uint32_t seed = game()->GetRaceSeed();
+    TouchGates(2, 4.0);
+    auto finishes = [seed] {
+        FieldRecord record;
+        return RecordStore().Load(seed, FieldSettingsFromStore(), &record) ? record.finishes : -1;
+    };
+    const std::vector<int> timesBefore = RaceTimesOnDisk();
+    PressKey(0x1B);
+    const auto* ppaused = dynamic_cast<MenuPaused*>(Menu::GetCurrent());
+    ASSERT_NE(ppaused, nullptr);
+    // The leg being flown: gate 3 is next.
+    EXPECT_EQ(ppaused->GetPracticeGate(), 3);
+    EXPECT_EQ(ItemTexts()[MenuPaused::kPractiseFromGate], "Practise From Gate 3");
+    Click(MenuPaused::kPractiseFromGate);
+
+    ASSERT_EQ(game()->GetState(), kGameStateRacing);
+    EXPECT_EQ(game()->GetRaceSeed(), seed);
+    EXPECT_EQ(game()->GetPracticeGate(), 3);
+    EXPECT_EQ(game()->GetRaceSession(), nullptr);
+    EXPECT_EQ(world()->GetTimeElapsed(), 0.0);
+    EXPECT_EQ(world()->CountGatesTouched(), 2);
+    EXPECT_EQ(world()->GetWaypointIndex(), 2);
+    EXPECT_NEAR(world()->GetCamera()->m_pos.x, world()->GetWaypointPos(1).x, 1e-4f);
+    EXPECT_NEAR(world()->GetCamera()->m_pos.y, world()->GetWaypointPos(1).y, 1e-4f);
+    EXPECT_NEAR(world()->GetCamera()->m_pos.z, world()->GetWaypointPos(1).z, 1e-4f);
+
+    // `r` practises the same leg again.
+    world()->Tick(3.0);
+    PressKey('r');
+    EXPECT_EQ(world()->GetTimeElapsed(), 0.0);
+    EXPECT_EQ(game()->GetPracticeGate(), 3);
+    EXPECT_EQ(world()->CountGatesTouched(), 2);
+
+    for (int i = 2; i < 8; ++i) {
+        world()->GetCamera()->SetPos(world()->GetWaypointPos(i));
+        world()->Tick(3.0);
+        Frame();
+    }
+    ASSERT_EQ(game()->GetState(), kGameStateMenu);
+    ASSERT_NE(dynamic_cast<MenuEndGame*>(Menu::GetCurrent()), nullptr);
+    EXPECT_EQ(ItemTexts()[MenuEndGame::kRank], "Practice run: not recorded");
+    EXPECT_EQ(RaceTimesOnDisk(), timesBefore);
+    EXPECT_EQ(finishes(), 0);
+    Click(MenuEndGame::kMainMenu);
+    ASSERT_EQ(game()->GetState(), kGameStateMenu);
+}

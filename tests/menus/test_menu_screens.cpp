@@ -145,7 +145,9 @@ TEST_F(MenuScreens, OnlyTheActionsLightUp)
     // Each screen the walk finds needs its line here.
     const std::map<std::string, std::set<int>> reacting = {
         {"MenuMain", AllItems(MenuMain::kcItems)},
-        {"MenuPaused", {MenuPaused::kContinueRace, MenuPaused::kMainMenu, MenuPaused::kRaceFieldAgain}},
+        {"MenuPaused",
+         {MenuPaused::kContinueRace, MenuPaused::kMainMenu, MenuPaused::kRaceFieldAgain,
+          MenuPaused::kPractiseFromGate}},
         {"MenuEndGame", {MenuEndGame::kRestartRace, MenuEndGame::kMainMenu, MenuEndGame::kRaceFieldAgain}},
         {"MenuFastestTimes", {MenuFastestTimes::kClearTimes, MenuFastestTimes::kMainMenu}},
         {"MenuOptions", AllItems(MenuOptions::kcItems)},
@@ -168,6 +170,8 @@ TEST_F(MenuScreens, OnlyTheActionsLightUp)
             ASSERT_LE(precords->GetRecordCount(), MenuRecords::kRowsPerPage);
             for (int iRow = 0; iRow < precords->GetRecordCount(); ++iRow)
                 expected.insert(MenuRecords::kiFirstRow + iRow);
+            if (precords->GetRecordCount() > 0)
+                expected.insert(MenuRecords::kiPractise);
         }
         for (int i = 0; i < pmenu->GetItemCount(); ++i) {
             const int cHover = Menu::CountHoverSounds();

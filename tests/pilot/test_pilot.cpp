@@ -48,11 +48,13 @@ TEST_F(ParPilotTest, FinishesFieldsAndItsRecordingsVerify)
 {
     // Fields at the default density (on 0000-00S5 the ship wedges between rocks
     // near the last gate and must find its way out), and one where the dense
-    // middle is thinned.
+    // middle is thinned; on 0N1F-J9YR, the README's example, it is pinned
+    // against a small rock by the last gate and must back off it.
     const struct {
         const char* code;
         float densityCenter;
-    } cases[] = {{"0000-002T", 0.5f}, {"0000-009N", 0.5f}, {"0000-00S5", 0.5f}, {"0000-00A2", 0.25f}};
+    } cases[] = {
+        {"0000-002T", 0.5f}, {"0000-009N", 0.5f}, {"0000-00S5", 0.5f}, {"0000-00A2", 0.25f}, {"0N1F-J9YR", 0.5f}};
     for (const auto& c : cases) {
         GameSettings::SetFloatParam(SettingKey::kAsteroidsDensityCenter, c.densityCenter);
         uint32_t seed = 0;

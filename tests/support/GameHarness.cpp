@@ -34,6 +34,8 @@ GameHarness::GameHarness(int width, int height)
     // Records and replays in a folder of this game's own.
     setenv("XDG_DATA_HOME", m_data.Path().c_str(), 1);
     m_pgl = std::make_unique<OffscreenGL>(width, height);
+    // Tests drive races tick by tick from their first; one about the count sets it.
+    Game::SetStartCountSeconds(0.0);
 }
 
 GameHarness::~GameHarness()
@@ -42,6 +44,7 @@ GameHarness::~GameHarness()
     Game::Shutdown();
     m_pgl.reset();
     Game::SetClock(nullptr);
+    Game::SetStartCountSeconds(Game::kStartCountSeconds);
     setenv("XDG_DATA_HOME", m_usualDataHome.c_str(), 1);
     g_fHarnessAlive = false;
 }

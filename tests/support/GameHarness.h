@@ -16,9 +16,10 @@ class Universe;
 // private settings store and a private folder for records and replays (it
 // stops the process unless every user folder is private), then the game
 // built by Game::Init. Settings changed between the constructor and
-// StartGame are what the game starts with. One harness at a time; the game
-// is destroyed, the usual clock restored and the folders removed when it
-// goes away.
+// StartGame are what the game starts with. Races start with no count
+// (Game::SetStartCountSeconds puts it back). One harness at a time; the game
+// is destroyed, the usual clock and count restored and the folders removed
+// when it goes away.
 class GameHarness {
 public:
     GameHarness(int width, int height);

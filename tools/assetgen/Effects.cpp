@@ -220,6 +220,40 @@ Sound MakeWarning()
     return sound;
 }
 
+Sound MakeEngineHum()
+{
+    // A loop the game plays faster or slower with the throttle: a low
+    // engine tone with a slow throb and a soft rumble. Every partial, the
+    // throb and the rumble's sines make whole cycles in the loop's length,
+    // so its end runs into its start with no seam and no fade.
+    const double seconds = 0.5;
+    Sound sound;
+    sound.samples.assign(Frames(seconds), 0.0f);
+    const double partials[][2] = {{60.0, 1.0}, {62.0, 0.35}, {120.0, 0.45}, {180.0, 0.25}, {240.0, 0.12}};
+    const double throbHz = 6.0;
+    Noise phases(11);
+    std::vector<double> rumblePhase;
+    for (int k = 40; k < 200; ++k)
+        rumblePhase.push_back(kTwoPi * (0.5 + 0.5 * phases.Next()));
+    for (long i = 0; i < sound.Frames(); ++i) {
+        const double t = i / kRate;
+        double tone = 0.0;
+        for (const auto& partial : partials)
+            tone += partial[1] * std::sin(kTwoPi * partial[0] * t);
+        double rumble = 0.0;
+        for (size_t k = 0; k < rumblePhase.size(); ++k) {
+            const double hz = (40.0 + double(k)) / seconds;
+            rumble += std::sin(kTwoPi * hz * t + rumblePhase[k]) * 40.0 / (40.0 + double(k));
+        }
+        const double throb = 0.8 + 0.2 * std::sin(kTwoPi * throbHz * t);
+        sound.samples[i] = static_cast<float>(throb * tone + 0.05 * rumble);
+    }
+    const double peak = MeasureSignal(sound.samples).peak;
+    for (float& sample : sound.samples)
+        sample = static_cast<float>(sample * DbToGain(-10.0) / peak);
+    return sound;
+}
+
 } // namespace
 
 std::vector<NamedSound> MakeEffects()
@@ -227,7 +261,7 @@ std::vector<NamedSound> MakeEffects()
     return {{Asset::kFanfareSound, MakeFanfare()},   {Asset::kControlsSound, MakeControls()},
             {Asset::kWhamSound, MakeWham()},         {Asset::kAttentionSound, MakeAttention()},
             {Asset::kRolloverSound, MakeRollover()}, {Asset::kClickSound, MakeClick()},
-            {Asset::kWarningSound, MakeWarning()}};
+            {Asset::kWarningSound, MakeWarning()},   {Asset::kEngineHumSound, MakeEngineHum()}};
 }
 
 bool WriteAiff(const std::string& path, const Sound& sound)
