@@ -367,13 +367,13 @@ double Game::GetReplaySpeed() const
 
 bool Game::HandleReplayKey(const GameEvent* pevent)
 {
-    if (pevent->IsKey(KeyCode::kSpace)) {
+    if (pevent->IsKeyCharacter(KeyCode::kSpace)) {
         m_fReplayHeld = !m_fReplayHeld;
-    } else if (pevent->IsKey('-')) {
+    } else if (pevent->KeyTextContains('-')) {
         m_iReplaySpeed = m_iReplaySpeed > 0 ? m_iReplaySpeed - 1 : 0;
-    } else if (pevent->IsKey('+') || pevent->IsKey('=')) {
+    } else if (pevent->KeyTextContains('+') || pevent->KeyTextContains('=')) {
         m_iReplaySpeed = m_iReplaySpeed < kReplaySpeedCount - 1 ? m_iReplaySpeed + 1 : m_iReplaySpeed;
-    } else if (pevent->IsKey('r') || pevent->IsKey('R')) {
+    } else if (pevent->KeyTextContains('r') || pevent->KeyTextContains('R')) {
         RestartReplay();
     } else {
         return false;
@@ -618,7 +618,7 @@ void Game::HandleEvent(const GameEvent* pevent)
         } else if (pevent->IsPadButton(button)) {
             Menu::SetKeysLead(true); // Start opens the pause screen from the pad
             HandleRacePadButton(button);
-        } else if (pevent->IsKey(m_keyPause)) {
+        } else if (pevent->IsKeyCharacter(m_keyPause)) {
             Menu::SetKeysLead(true);
             PauseRace();
         } else if (IsRetryEvent(pevent)) {
@@ -628,10 +628,11 @@ void Game::HandleEvent(const GameEvent* pevent)
             HandleReplayKey(pevent);
         } else if (m_pautopilotDriver != nullptr) {
             // The autopilot flies by its recording alone.
-        } else if (m_fThrustKeysByPosition ? pevent->IsKeyAtUsPosition(m_keyThrustUp) : pevent->IsKey(m_keyThrustUp)) {
+        } else if (m_fThrustKeysByPosition ? pevent->IsKeyAtUsPosition(m_keyThrustUp)
+                                           : pevent->IsKeyCharacter(m_keyThrustUp)) {
             ChangeThrottle(true);
         } else if (m_fThrustKeysByPosition ? pevent->IsKeyAtUsPosition(m_keyThrustDown)
-                                           : pevent->IsKey(m_keyThrustDown)) {
+                                           : pevent->IsKeyCharacter(m_keyThrustDown)) {
             ChangeThrottle(false);
         } else if (pevent->IsScrollWheel(fUp)) {
             ChangeThrottle(fUp);
@@ -642,7 +643,7 @@ void Game::HandleEvent(const GameEvent* pevent)
         // The pause key and Start resume. They do not reach the pause menu,
         // which would otherwise take a pause key such as Space or Return as
         // its own and run the lit item as well.
-        if (pevent->IsKey(m_keyPause) || (pevent->IsPadButton(button) && button == PadButton::kStart))
+        if (pevent->IsKeyCharacter(m_keyPause) || (pevent->IsPadButton(button) && button == PadButton::kStart))
             SwitchToState(kGameStateRacing);
         else if (IsRetryEvent(pevent) ||
                  (m_preplayDriver == nullptr && pevent->IsPadButton(button) && button == PadButton::kBack))

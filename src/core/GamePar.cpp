@@ -111,7 +111,7 @@ bool Game::TickStartCount(uint64_t dtUs)
 
 bool Game::IsRetryEvent(const GameEvent* pevent) const
 {
-    return m_preplayDriver == nullptr && m_keyRetry != 0 && pevent->IsKey(m_keyRetry);
+    return m_preplayDriver == nullptr && m_keyRetry != 0 && pevent->IsKeyCharacter(m_keyRetry);
 }
 
 void Game::RetryRace()

@@ -50,6 +50,8 @@ public:
     int PointToIOverlay(int x, int y) const;
 
     int GetItemCount() const { return m_cItems; }
+    // The item shows and steps a setting (see SetSettingRows).
+    bool IsSettingRow(int iItem) const { return FindSettingRow(iItem) != nullptr; }
     // Whether keys and controllers can light the item: it reacts and shows text.
     bool IsItemNavigable(int iItem) const;
     // The item Esc runs, or -1 when Esc does nothing here.

@@ -4,6 +4,7 @@
 #include "world/RenderScale.h"
 #include "math/FieldRandom.h"
 #include "math/qmath.h"
+#include "race/RaceTime.h"
 
 #include <cstdint>
 #include <memory>
@@ -41,7 +42,7 @@ class Universe {
 public:
     static constexpr int kBlockSize = 16;
     static constexpr int kLayerCount = 8;
-    static constexpr int kWaypointCount = 8;
+    static constexpr int kWaypointCount = kRaceGateCount; // the race's gates, one waypoint each
 
     // The field, the asteroids' sizes and the course are drawn from a
     // generator of the world's own seeded with the field's seed, so the same

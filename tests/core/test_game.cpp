@@ -7,6 +7,7 @@
 #include "sys/KeyCodes.h"
 #include "core/GameEvent.h"
 #include "core/RaceSession.h"
+#include "race/Replay.h"
 #include "text/Overlay.h"
 #include "menus/Menu.h"
 #include "menus/MenuGame.h"
@@ -21,13 +22,11 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <climits>
 #include <cmath>
 #include <limits>
 #include <string>
 #include <vector>
-#include <thread>
 
 TEST(GameMaths, PointerOffsetTurnsWithADeadZone)
 {
@@ -395,11 +394,18 @@ TEST_F(GameStates, EnteringTheMenusStopsTheThrottleAndHidesTheCockpit)
 
 TEST_F(GameStates, TickMeasuresSecondsBetweenFrames)
 {
+    s_pharness->UseFakeClock(0);
     Game::pGame->Tick();
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    s_pharness->AdvanceClock(20000);
     Game::pGame->Tick();
-    EXPECT_GE(Game::pGame->GetLastFrameTime(), 0.02);
-    EXPECT_LT(Game::pGame->GetLastFrameTime(), 10.0);
+    EXPECT_DOUBLE_EQ(Game::pGame->GetLastFrameTime(), 0.02);
+    // A stalled frame counts as one long step, no longer.
+    s_pharness->AdvanceClock(10000000);
+    Game::pGame->Tick();
+    EXPECT_DOUBLE_EQ(Game::pGame->GetLastFrameTime(), Replay::kMaxTickUs / 1e6);
+    // The real clock again, for the tests that follow.
+    Game::SetClock(nullptr);
+    Game::pGame->Tick();
 }
 
 TEST_F(GameStates, EscOnThePauseScreenResumesAndThePauseKeyRunsNoItem)

@@ -22,6 +22,7 @@
 #include "world/Camera.h"
 #include "world/Cockpit.h"
 #include "world/Universe.h"
+#include "support/SettingsStoreForTests.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +40,7 @@ constexpr int kHeight = 768;
 
 std::vector<int> RaceTimesOnDisk()
 {
-    GameSettings::ReloadFromDisk();
+    SettingsStoreForTests::ReloadFromDisk();
     std::vector<int> times(5);
     GameSettings::GetIntArrayParam(SettingKey::kRaceTimes, times.data(), 5);
     return times;

@@ -29,6 +29,7 @@
 #include "world/Cockpit.h"
 #include "world/Universe.h"
 #include "race/RaceTime.h"
+#include "support/SettingsStoreForTests.h"
 
 #include <cstdlib>
 #include <functional>
@@ -39,19 +40,6 @@
 using MenuScreens = MenuTest;
 
 namespace {
-
-// The screens the game opens by itself, the end of a race once per screen
-// given; the walk finds every other screen from these.
-std::vector<ScreenRoot> GameScreens(const std::vector<ScreenRoot>& endScreens = {
-                                        {"end of race", [] { return std::make_unique<MenuEndGame>(80); }}})
-{
-    std::vector<ScreenRoot> roots = {
-        {"main", [] { return std::make_unique<MenuMain>(); }},
-        {"pause", [] { return std::make_unique<MenuPaused>(); }},
-    };
-    roots.insert(roots.end(), endScreens.begin(), endScreens.end());
-    return roots;
-}
 
 std::set<int> AllItems(int cItems)
 {
@@ -302,20 +290,57 @@ TEST_F(MenuScreens, SettingsCyclesStoreAndShowEachLevel)
             // The item keeps its highlight while the pointer stays on it.
             EXPECT_EQ(Menu::GetCurrent()->GetHoverIndex(), c.iItem);
         }
-        GameSettings::ReloadFromDisk();
+        SettingsStoreForTests::ReloadFromDisk();
         const float onDisk = c.fInt ? float(GameSettings::GetIntParam(c.key)) : GameSettings::GetFloatParam(c.key);
         EXPECT_FLOAT_EQ(onDisk, c.clicks.back().stored) << c.key;
     }
 }
 
+namespace {
+
+// The graphics screen as a first run shows it, by its rows table: the rows
+// named here with their texts, every other row a label and its level (rows
+// are added often), spacers empty, the way back last.
+void ExpectGraphicsScreenAtFirstRun(const Menu& menu, const std::vector<std::string>& texts)
+{
+    const std::map<int, std::string> known = {
+        {MenuGraphics::kViewDistance, "View Distance:  NORMAL"},
+        {MenuGraphics::kAsteroidDetail, "Asteroid Detail:  NORMAL"},
+        {MenuGraphics::kAsteroidDensity, "Asteroid Density:  NORMAL"},
+        {MenuGraphics::kGhost, "Ghost:  BEST"},
+        {MenuGraphics::kShipLight, "Ship Light:  ON"},
+        {MenuGraphics::kGateMarker, "Gate Marker:  ON"},
+        {MenuGraphics::kDangerWarning, "Danger Warning:  ON"},
+        {MenuGraphics::kSplitColours, "Split Colours:  GREEN/RED"},
+        {MenuGraphics::kRenderScale, "Render Scale:  AUTO"},
+        {MenuGraphics::kRacingLine, "Racing Line:  ON"},
+        {MenuGraphics::kSpeedEffects, "Speed Effects:  ON"},
+        {MenuGraphics::kBack, "Back to Options"},
+    };
+    ASSERT_EQ(texts.size(), size_t(MenuGraphics::kcItems));
+    EXPECT_EQ(MenuGraphics::kBack, MenuGraphics::kcItems - 1);
+    for (int i = 0; i < MenuGraphics::kcItems; ++i) {
+        const std::string& text = texts[size_t(i)];
+        const auto found = known.find(i);
+        if (found != known.end()) {
+            EXPECT_EQ(text, found->second);
+        } else if (menu.IsSettingRow(i)) {
+            const size_t gap = text.find(":  ");
+            EXPECT_TRUE(gap != std::string::npos && gap > 0 && gap + 3 < text.size()) << i << ": " << text;
+        } else {
+            EXPECT_EQ(text, "") << i;
+        }
+    }
+    for (const auto& [iItem, text] : known)
+        EXPECT_EQ(menu.IsSettingRow(iItem), iItem != MenuGraphics::kBack) << text;
+}
+
+} // namespace
+
 TEST_F(MenuScreens, DensityTogglesTogetherWithTheNearFog)
 {
-    Show(std::make_unique<MenuGraphics>());
-    EXPECT_EQ(ItemTexts(), (std::vector<std::string>{"View Distance:  NORMAL", "Asteroid Detail:  NORMAL",
-                                                     "Asteroid Density:  NORMAL", "", "Ghost:  BEST", "Ship Light:  ON",
-                                                     "Gate Marker:  ON", "Danger Warning:  ON",
-                                                     "Split Colours:  GREEN/RED", "Render Scale:  AUTO",
-                                                     "Racing Line:  ON", "Speed Effects:  ON", "Back to Options"}));
+    const MenuGraphics* pmenu = Show(std::make_unique<MenuGraphics>());
+    ExpectGraphicsScreenAtFirstRun(*pmenu, ItemTexts());
     const struct {
         float density, fogLow;
         const char* shown;
@@ -416,7 +441,7 @@ TEST_F(MenuScreens, KeyCaptureStoresEveryKeyAndNamesIt)
     EXPECT_EQ(GameSettings::GetUniCharParam(SettingKey::kKeyRetry), 't');
     EXPECT_EQ(ItemText(MenuKeyboard::kRetryKey), "Retry Key: t");
     // The bindings survive a restart, and a new screen shows them.
-    GameSettings::ReloadFromDisk();
+    SettingsStoreForTests::ReloadFromDisk();
     Show(std::make_unique<MenuKeyboard>());
     EXPECT_EQ(ItemText(MenuKeyboard::kThrottleUpKey), "Increase Throttle Key: w");
     EXPECT_EQ(ItemText(MenuKeyboard::kThrottleDownKey), "Decrease Throttle Key: ");
