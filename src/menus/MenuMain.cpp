@@ -9,6 +9,7 @@
 #include "menus/MenuCredits.h"
 #include "menus/MenuDailyBoard.h"
 #include "menus/MenuFastestTimes.h"
+#include "menus/MenuHelp.h"
 #include "menus/MenuOptions.h"
 #include "menus/MenuRecords.h"
 #include "menus/MenuText.h"
@@ -39,6 +40,12 @@ MenuMain::MenuMain()
     SetBoxText(m_poverlayEntry.get(),
                N_("Vortlane is built from source, images, sounds and music included: the README tells more"));
 
+    for (const Overlay* poverlay :
+         {m_poverlayTitle.get(), m_poverlayByline.get(), m_poverlayNews.get(), m_poverlayEntry.get()})
+        AddOwnBox(poverlay);
+    // The game's name is no item: no box, and the titles' colour.
+    m_poverlayTitle->SetBorderColor(0, 0, 0, 0);
+    m_poverlayTitle->SetTextColor(1.0f, 0.85f, 0.35f, 1.0f);
     m_poverlayByline->SetBorderColor(0, 0, 0, 0);
     m_poverlayNews->SetBorderColor(0, 0, 0, 0);
     m_poverlayNews->SetTextColor(1.0f, 0.4f, 0.4f, 1.0f);
@@ -51,6 +58,7 @@ MenuMain::MenuMain()
     SetItemText(kCredits, MenuString("Credits").c_str());
     SetItemText(kDailyField, (MenuString("Daily Field") + "  " + DailyDateText()).c_str());
     SetItemText(kRecords, MenuString("Records").c_str());
+    SetItemText(kHelp, MenuString("Help").c_str());
     SetItemText(kDailyBoard, MenuString("Daily Board").c_str());
     SetItemText(kQuit, MenuString("Quit").c_str());
     m_iBackItem = kNoBackItem; // the first screen: Esc leads nowhere, least of all to Quit
@@ -82,6 +90,9 @@ bool MenuMain::MouseUp(int iItem)
     }
     case kRecords:
         Menu::SetCurrent(std::make_unique<MenuRecords>());
+        return true;
+    case kHelp:
+        Menu::SetCurrent(std::make_unique<MenuHelp>());
         return true;
     case kDailyBoard:
         Menu::SetCurrent(std::make_unique<MenuDailyBoard>());

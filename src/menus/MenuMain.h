@@ -11,7 +11,18 @@ class Overlay;
 // The start screen: title, byline, two small info lines and the items.
 class MenuMain : public Menu {
 public:
-    enum Item { kStartRace, kViewBestTimes, kOptions, kCredits, kDailyField, kRecords, kDailyBoard, kQuit, kcItems };
+    enum Item {
+        kStartRace,
+        kViewBestTimes,
+        kOptions,
+        kCredits,
+        kDailyField,
+        kRecords,
+        kHelp,
+        kDailyBoard,
+        kQuit,
+        kcItems
+    };
 
     MenuMain();
     ~MenuMain() override;

@@ -64,7 +64,7 @@ void MenuOnline::ShowAddress()
 void MenuOnline::ShowName()
 {
     const std::string name = m_iEditing == kName ? m_edit + "_" : StoredText(SettingKey::kPlayerName);
-    SetItemText(kName, (MenuString("Player Name:  ") + name).c_str());
+    SetItemText(kName, (MenuString("Player Name:") + "  " + name).c_str());
 }
 
 void MenuOnline::ShowNotes()

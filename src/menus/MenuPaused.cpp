@@ -8,11 +8,15 @@
 #include "core/RaceSession.h"
 #include "gfx/FlatDraw.h"
 #include "menus/ControlsCard.h"
+#include "menus/MenuKeyboard.h"
 #include "menus/MenuCommon.h"
 #include "menus/MenuText.h"
 #include "menus/ParText.h"
+#include "settings/GameSettings.h"
+#include "settings/SettingKeys.h"
 #include "sys/KeyCodes.h"
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -29,6 +33,13 @@ MenuPaused::MenuPaused()
         SetItemText(kFirstCardLine + i, card[size_t(i)].c_str());
     if (const RaceSession* psession = Game::pGame ? Game::pGame->GetRaceSession() : nullptr)
         SetItemText(kParLine, MenuItemText(ParMedalsLine(psession->GetPar()).c_str()).c_str());
+    if (Game::pGame == nullptr || !Game::pGame->IsReplaying()) {
+        const std::string key = KeyName(GameSettings::GetUniCharParam(SettingKey::kKeyRetry));
+        char sz[kcchMenuItemMax + 1];
+        // TRANSLATORS: %s is the key that starts the race again on the same field.
+        std::snprintf(sz, sizeof sz, MenuString("Retry: %s starts this field again").c_str(), key.c_str());
+        SetItemText(kRetryLine, sz);
+    }
     m_iBackItem = kContinueRace; // Esc resumes, as the pause key does
     // From the gate the ship is heading for (or the one practised), so the
     // leg being flown is the one practised.

@@ -18,6 +18,7 @@ public:
         kFieldLine = kPractiseFromGate + 2, // under a spacer
         kFirstCardLine = kFieldLine + 2,    // under a spacer
         kParLine = kFirstCardLine + kcCardLines,
+        kRetryLine, // the retry key, but for a replay
         kBoardLine, // the field's world best and the player's rank, when known
         kcItems
     };

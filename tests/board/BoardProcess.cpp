@@ -38,6 +38,9 @@ bool BoardProcess::Start(const std::string& database, const std::string& logPath
         return false;
     std::vector<std::string> args = {BoardProgram(), "--listen", "127.0.0.1:0", "--database", database,
                                      "--workers",    "2"};
+    // A sanitizer build flies an hour-long recording many times slower than
+    // a real board's limit allows.
+    args.insert(args.end(), {"--verify-seconds", "300"});
     args.insert(args.end(), extraArgs.begin(), extraArgs.end());
     std::vector<char*> argv;
     for (std::string& arg : args)

@@ -160,7 +160,7 @@ shot key_taken
 
 # --- Back to the main menu, then "Quit" ends the game with exit code 0.
 click_item 13 1 $kb_top
-click_item 4
+click_item 6
 shot before_quit
 click_item 7 0
 wait_for_game_exit
