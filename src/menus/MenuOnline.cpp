@@ -17,7 +17,7 @@
 
 namespace {
 
-const SettingLevel kaSendLevels[] = {{NC_("switch", "OFF"), 0}, {NC_("switch", "ON"), 1}};
+const SettingLevel kaSendLevels[] = {{NC_("send runs", "OFF"), 0}, {NC_("send runs", "ON"), 1}};
 
 const SettingRow kaOnlineRows[] = {
     {MenuOnline::kSendRuns, N_("Send Runs:  "), SettingKey::kSendRuns, kaSendLevels},

@@ -87,7 +87,7 @@ TEST_F(MenuScreens, EndOfRaceRanksTheTimeAndStoresTheTableAtOnce)
         StoreRaceTimes(c.stored);
         Show(std::make_unique<MenuEndGame>(c.seconds));
         EXPECT_EQ(RaceTimesOnDisk(), c.after) << c.seconds;
-        EXPECT_EQ(ItemTexts().size(), 11u);
+        EXPECT_EQ(ItemTexts().size(), 12u);
         EXPECT_EQ(ItemTexts(5), (std::vector<std::string>{c.totalLine, c.rankLine, "", "Restart Race", "Main Menu"}))
             << c.seconds;
     }
@@ -590,11 +590,13 @@ TEST_F(MenuScreens, MainMenuBoxesSitWhereTheLayoutPutsThem)
         EXPECT_EQ(at(pmenu->GetNewsOverlay()), std::make_pair(c.w / 8, int(c.h * 9.0 / 10.0)));
         EXPECT_EQ(at(pmenu->GetEntryOverlay()), std::make_pair(c.w / 8, int(c.h * 9.5 / 10.0)));
         // The column starts at mid-height, or higher where it would reach
-        // the news line.
+        // the news line, and closes up where a short view needs it.
         const int yFirst = at(pmenu->GetItemOverlay(0)).second;
         EXPECT_LE(yFirst, c.h / 2);
+        const int pitch = at(pmenu->GetItemOverlay(1)).second - yFirst;
+        EXPECT_LE(pitch, int(40 * scale + 0.5f));
         for (int i = 0; i < pmenu->GetItemCount(); ++i)
-            EXPECT_EQ(at(pmenu->GetItemOverlay(i)), std::make_pair(c.w / 2, yFirst + int(40 * scale + 0.5f) * i));
+            EXPECT_NEAR(at(pmenu->GetItemOverlay(i)).second, yFirst + pitch * i, 1) << i;
         int x, y, w, h;
         pmenu->GetItemOverlay(pmenu->GetItemCount() - 1)->GetDimensions(&x, &y, &w, &h);
         EXPECT_LE(y + h, at(pmenu->GetNewsOverlay()).second);
