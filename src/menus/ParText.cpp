@@ -63,7 +63,7 @@ std::vector<std::string> StartCardLines(uint32_t seed, const FieldPar& par, int6
     if (rivalMs > 0)
         lines[0] += "   " + Formatted(MenuString("vs. replay %s"), MenuRaceTime(rivalMs));
     if (par.IsKnown()) {
-        lines.push_back(ParLine(par.ms) + "   " + MenuString("(beat it for the pilot medal)"));
+        lines.push_back(ParLine(par.ms) + "   " + MenuString("(match it for the pilot medal)"));
         lines.push_back(MedalTime(Medal::kGold, par.ms) + "   " + MedalTime(Medal::kSilver, par.ms) + "   " +
                         MedalTime(Medal::kBronze, par.ms));
     } else {

@@ -107,7 +107,9 @@ std::unique_ptr<httplib::Client> BoardProcess::Client() const
 {
     auto pclient = std::make_unique<httplib::Client>("127.0.0.1", m_port);
     pclient->set_connection_timeout(5, 0);
-    pclient->set_read_timeout(30, 0);
+    // As long as the board's own limit on a check: the slowest recording
+    // takes that long in a sanitizer build on a busy machine.
+    pclient->set_read_timeout(300, 0);
     pclient->set_write_timeout(10, 0);
     return pclient;
 }

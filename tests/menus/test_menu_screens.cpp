@@ -1398,7 +1398,7 @@ TEST_F(MenuScreens, TheStartCardSaysWhatIsRaced)
         const std::vector<std::string> lines = StartCardLines(c.seed, par, c.rivalMs);
         ASSERT_EQ(lines.size(), 3u);
         EXPECT_EQ(lines[0], c.first);
-        EXPECT_EQ(lines[1], "Par 2:45.20   (beat it for the pilot medal)");
+        EXPECT_EQ(lines[1], "Par 2:45.20   (match it for the pilot medal)");
         EXPECT_EQ(lines[2], "Gold 3:26.50   Silver 4:24.32   Bronze 8:15.60");
     }
 }
