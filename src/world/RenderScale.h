@@ -46,6 +46,9 @@ public:
     // After each frame: now (seconds, any steady clock), how long the frame
     // took to draw, and the display's refresh period, both in seconds.
     void FrameDrawn(double now, double drawSeconds, double periodSeconds);
+    // A frame that says nothing of a race's frames (a paused race under its
+    // menu): the scale stays, and watching starts again with the next frame.
+    void FrameHeld() { m_fWatching = false; }
     // The size the scene is drawn at for a window of width x height: at
     // least one pixel each way, and the window's own at a share of 1.
     static void ScaledSize(int width, int height, float scale, int* pwidth, int* pheight);

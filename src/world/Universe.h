@@ -215,9 +215,13 @@ public:
     // Its choice follows the "RenderScale" setting when that changes; AUTO learns
     // from FrameDrawn, which the frame loop calls after each frame shown.
     RenderScale& GetRenderScale() { return m_renderScale; }
+    // A paused world's picture stays as it is under its menu.
     void FrameDrawn(double now, double drawSeconds, double periodSeconds)
     {
-        m_renderScale.FrameDrawn(now, drawSeconds, periodSeconds);
+        if (m_fPaused)
+            m_renderScale.FrameHeld();
+        else
+            m_renderScale.FrameDrawn(now, drawSeconds, periodSeconds);
     }
 
 private:

@@ -94,6 +94,22 @@ TEST(RenderScale, HoldsBeforeEachStep)
     EXPECT_GT(scale.GetScale(), before);
 }
 
+TEST(RenderScale, AHeldFrameKeepsTheScaleAndTheWatchStartsAgain)
+{
+    RenderScale scale;
+    double now = 5.0;
+    // Late frames for almost the hold, then a pause of late frames: no step
+    // while held, and after it the whole hold again before one.
+    RunFrames(&scale, &now, RenderScale::kHoldDownSeconds - 0.1, 2.0 * kPeriod);
+    for (int i = 0; i < 120; ++i, now += kPeriod)
+        scale.FrameHeld();
+    EXPECT_FLOAT_EQ(scale.GetScale(), 1.0f);
+    std::vector<float> scales = RunFrames(&scale, &now, RenderScale::kHoldDownSeconds - 0.05, 2.0 * kPeriod);
+    EXPECT_EQ(CountChanges(scales, 1.0f), 0);
+    RunFrames(&scale, &now, 0.1, 2.0 * kPeriod);
+    EXPECT_FLOAT_EQ(scale.GetScale(), 0.875f);
+}
+
 TEST(RenderScale, OneLateFrameInTwentyDoesNotStepButOneInFiveDoes)
 {
     for (const int every : {20, 5}) {
