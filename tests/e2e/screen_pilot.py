@@ -3,17 +3,20 @@
 """A test pilot that flies a real race through the window, as a player does:
 it sees only screenshots of the game's window (taken through the X server)
 and steers with the pointer and the throttle keys (xdotool). It knows nothing
-of the world's state or its asteroids. It follows the amber gate marker (or
-its edge arrow), eases off and turns aside when the danger band lights the
-view's edges, and after a stop (the red flash) turns away before it throttles
-up again. It counts gates by the cockpit's gate read-out changing.
+of the world's state or its asteroids. It follows the racing line's beads
+(or, with none in sight, the gate marker and its edge arrow); when the
+warning band lights the view's edges it eases off and turns the way the
+warning's chevron points; after a dead stop (the red flash) it turns on the
+spot toward the chevron before it throttles up again. It counts gates by
+reading the digit of the cockpit's gate read-out ("3/8").
 
   screen_pilot.py GAME FIELD SECONDS [--data DIR] [--json FILE]
 
 Runs in the current environment (its own X server must be $DISPLAY, its user
 folders private); prints one line of JSON with what it saw: the race's time
 when it finished (from the field's record, written at the finish), the
-field's par (the pilot's, from `--par`), dead stops, gates seen, seconds.
+field's par (the pilot's, from `--par`), dead stops (red flashes, and still
+views where a flash was missed), gates read, misread digits, seconds.
 """
 import glob
 import json
