@@ -237,6 +237,8 @@ class Pilot:
         self.away = (0.0, -1.0)
         self.dodges = 0
         self.warned = False
+        self.dodge = (0.0, 0.0)
+        self.dodge_until = 0.0
         self.view = None
         self.view_since = 0.0
         self.stills = 0
@@ -348,9 +350,16 @@ class Pilot:
             self.set_throttle(min(self.throttle, 2) if self.throttle else 1)
             if chevron is not None:
                 self.point(chevron[0], chevron[1])
+                # Keep turning that way a moment after the warning goes, or
+                # the line pulls the ship straight back onto the rock.
+                self.dodge = chevron
+                self.dodge_until = now + 0.4
                 return
         else:
             self.warned = False
+        if now < self.dodge_until:
+            self.point(self.dodge[0], self.dodge[1])
+            return
         target = beads if beads is not None else marker
         if target is None:
             # Nothing to follow yet (the marker hides behind a card): hold on.
