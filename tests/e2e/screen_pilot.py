@@ -237,6 +237,8 @@ class Pilot:
         self.away = (0.0, -1.0)
         self.dodges = 0
         self.warned = False
+        self.aside_since = 0.0
+        self.turning_in = False
         self.dodge = (0.0, 0.0)
         self.dodge_until = 0.0
         self.view = None
@@ -321,6 +323,8 @@ class Pilot:
             self.throttle = 0
             self.recovering = True
             self.recover_from = now
+            self.turning_in = False
+            self.aside_since = now + 3.0
             ways = [(0.0, -1.0), (1.0, 0.0), (0.0, 1.0), (-1.0, 0.0)]
             self.away = ways[(self.stops + self.stills) % 4]
         self.red = red
@@ -371,6 +375,20 @@ class Pilot:
         # Turn hard onto a target far off; gently when it is near the centre.
         gain = 2.5 if off > 0.3 else 1.8
         self.point(dx * gain, dy * gain)
+        # A target that stays well off the centre for long is one the ship
+        # circles (too fast to turn inside it): stop and turn onto it.
+        if off < 0.5 or self.aside_since == 0.0:
+            self.aside_since = now
+        if self.turning_in:
+            if off < 0.15:
+                self.turning_in = False
+                self.aside_since = now
+            else:
+                return
+        elif now - self.aside_since > 4.0:
+            self.turning_in = True
+            self.set_throttle(0)
+            return
         if band:
             return
         # Off screen (an arrow at an edge), slower turns tighter.
