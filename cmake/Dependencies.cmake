@@ -39,3 +39,9 @@ if(VORTLANE_BOARD)
   add_library(vl_deps_board INTERFACE)
   target_link_libraries(vl_deps_board INTERFACE PkgConfig::VL_BOARD Threads::Threads)
 endif()
+
+# The game's board client: cpp-httplib with TLS through OpenSSL. Only
+# src/online links it.
+pkg_check_modules(VL_HTTP REQUIRED IMPORTED_TARGET cpp-httplib)
+add_library(vl_deps_http INTERFACE)
+target_link_libraries(vl_deps_http INTERFACE PkgConfig::VL_HTTP Threads::Threads)

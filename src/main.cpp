@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Wires the platform's window and frame loop to the game.
+#include "core/BoardCommands.h"
 #include "core/Game.h"
 #include "core/GameEvent.h"
 #include "pilot/ReplayDriver.h"
@@ -11,6 +12,7 @@
 #include "platform/MessageWindow.h"
 #include "sys/Host.h"
 #include "sys/Localization.h"
+#include "sys/Log.h"
 #include "sys/Resources.h"
 #include "race/FieldCode.h"
 #include "race/RecordStore.h"
@@ -33,43 +35,6 @@
 namespace {
 
 enum class ScreenChoice { Stored, Windowed, FullScreen };
-
-void PrintUsage(FILE* out, const char* program)
-{
-    std::fprintf(out,
-                 "Usage: %s [OPTION]... [REPLAY]\n"
-                 "Fly through the asteroid field and touch eight gates in order, as fast as you can.\n"
-                 "\n"
-                 "  --windowed     play in a window this time (the stored choice is kept)\n"
-                 "  --fullscreen   play full screen this time (the stored choice is kept)\n"
-                 "  --data DIR     read images, sounds and music from DIR\n"
-                 "  --field CODE   start straight into a race on the field of that code\n"
-                 "  --daily [YYYY-MM-DD]\n"
-                 "                 start straight into the Daily Field of that date (UTC; today\n"
-                 "                 without a date)\n"
-                 "  --race FILE    race against a recorded race: its field, its run as the ghost\n"
-                 "                 (a REPLAY file given alone does the same)\n"
-                 "  --print-data-dir\n"
-                 "                 show the data folder the game would use and exit\n"
-                 "  --replay FILE  play a recorded race back (\"Main Menu\" ends it); Space pauses,\n"
-                 "                 - and + change the speed, R restarts\n"
-                 "  --verify       with --replay: replay it without a window as fast as possible,\n"
-                 "                 print the result and exit 0 when it matches the recording\n"
-                 "  --par CODE     fly the field of that code with the par pilot, without a window;\n"
-                 "                 print its par and keep it in the field's record\n"
-                 "  --out FILE     with --par: also write the pilot's recording to FILE (- for\n"
-                 "                 standard output)\n"
-                 "  --autopilot FILE\n"
-                 "                 for testing: every race on the recording's field is flown by\n"
-                 "                 its inputs and recorded as a race (with --autopilot-speed N,\n"
-                 "                 N times as fast)\n"
-                 "  --help         show this help and exit\n"
-                 "  --version      show the version and exit\n"
-                 "\n"
-                 "F11 or Alt+Enter switches between window and full screen; F12 saves a\n"
-                 "screenshot in the Vortlane folder of your pictures folder; Ctrl+Q quits.\n",
-                 program);
-}
 
 // The platform's view calls these once per frame and once per forwarded
 // event (GLView::Run, platform/GLView.cpp); they hand each to the one game.
@@ -127,28 +92,24 @@ void DeliverEventToGame(const InputEvent& input)
         Game::pGame->HandleEvent(&event);
 }
 
-// The field of an option given as "NAME CODE" or "NAME=CODE" at argv[*pi]
-// (*pi then moves past it): its seed and the field settings its code names.
-// False, with a line saying why, when it is missing, not a code or a custom
-// field's.
-bool ReadFieldCodeOption(int argc, char** argv, int* pi, const char* name, uint32_t* pseed, FieldSettings* psettings)
+// The field of a --field or --par code (nullptr when none was given): its
+// seed and the field settings its code names. False, with a line saying
+// why, when it is missing, not a code or a custom field's.
+bool ReadFieldCode(const char* program, const char* code, uint32_t* pseed, FieldSettings* psettings)
 {
-    const char* arg = argv[*pi];
-    const size_t length = std::strlen(name);
-    const char* code = arg[length] == '=' ? arg + length + 1 : (*pi + 1 < argc ? argv[++*pi] : nullptr);
     FieldDensity density = FieldDensity::kNormal;
     if (!code || !FieldFromCode(code, pseed, &density)) {
         std::fprintf(stderr,
                      "%s: '%s' is not a field code; a code has 8 characters such as 0N1F-J9YR, "
                      "and -H for half density (as the pause and end-of-race screens show it)\n",
-                     argv[0], code ? code : "");
+                     program, code ? code : "");
         return false;
     }
     if (density == FieldDensity::kCustom) {
         std::fprintf(stderr,
                      "%s: '%s' is a custom field: its settings are someone's own tuning values, "
                      "which a code cannot carry; race it from their replay with --race FILE\n",
-                     argv[0], code);
+                     program, code);
         return false;
     }
     *psettings = StandardFieldSettings(density);
@@ -211,7 +172,6 @@ int RunWindow(ScreenChoice screen)
 {
     GLViewHooks hooks;
     hooks.startFullScreen = [screen]() {
-        GameSettings::Initialize();
         if (screen != ScreenChoice::Stored)
             return screen == ScreenChoice::FullScreen;
         return GameSettings::GetIntParam(SettingKey::kFullscreen) != 0;
@@ -258,15 +218,9 @@ void ShowRefusalInAWindow(const char* path, ScreenChoice screen)
     RunWindow(screen);
 }
 
-// --daily [DATE]: the date that follows, when one does.
-bool IsDateArgument(const char* arg) { return arg != nullptr && arg[0] != '-'; }
-
-} // namespace
-
-int main(int argc, char** argv)
-{
-    // Before SDL starts, which then leaves them to us.
-    InstallQuitSignalHandlers();
+// What the command line asks for.
+struct CommandLine {
+    const char* program = "vortlane";
     ScreenChoice screen = ScreenChoice::Stored;
     std::string dataDir;
     bool fPrintDataDir = false;
@@ -279,139 +233,345 @@ int main(int argc, char** argv)
     FieldSettings settingsPar;
     const char* parOutPath = nullptr;
     const char* autopilotPath = nullptr;
+    const char* boardAddress = nullptr;
+    const char* joinName = nullptr;
+    const char* sendPath = nullptr;
+};
+
+// What an option's handler says next: read on, or exit with that status
+// (kIncomplete: the usage follows the line saying which option it was).
+constexpr int kReadOn = -1;
+constexpr int kIncomplete = -2;
+
+enum class OptionValue {
+    kNone,     // --name
+    kRequired, // --name VALUE or --name=VALUE; the handler gets nullptr when it is missing or empty
+    kOptional, // --name [VALUE] or --name=VALUE: the next argument when it is no option
+};
+
+struct Option {
+    const char* name;
+    const char* alias; // another spelling, or nullptr
+    OptionValue value;
+    // The option and its value as the help shows them, and its help lines
+    // ('\n' between them); nullptr for an option the help leaves out.
+    const char* usage;
+    const char* help;
+    int (*handle)(CommandLine& line, const char* value);
+};
+
+void PrintUsage(FILE* out, const char* program);
+
+int TakePath(const char* value, const char** ppath)
+{
+    if (!value)
+        return kIncomplete;
+    *ppath = value;
+    return kReadOn;
+}
+
+// Every option main takes, once each, in the order the help lists them. A new
+// option is one entry here: both spellings and its help come from it.
+const Option kOptions[] = {
+    {"--windowed", nullptr, OptionValue::kNone, "--windowed", "play in a window this time (the stored choice is kept)",
+     [](CommandLine& line, const char*) {
+         line.screen = ScreenChoice::Windowed;
+         return kReadOn;
+     }},
+    {"--fullscreen", nullptr, OptionValue::kNone, "--fullscreen",
+     "play full screen this time (the stored choice is kept)",
+     [](CommandLine& line, const char*) {
+         line.screen = ScreenChoice::FullScreen;
+         return kReadOn;
+     }},
+    {"--data", nullptr, OptionValue::kRequired, "--data DIR", "read images, sounds and music from DIR",
+     [](CommandLine& line, const char* value) {
+         if (!value)
+             return kIncomplete;
+         line.dataDir = value;
+         return kReadOn;
+     }},
+    {"--field", nullptr, OptionValue::kRequired, "--field CODE", "start straight into a race on the field of that code",
+     [](CommandLine& line, const char* value) {
+         if (!ReadFieldCode(line.program, value, &g_seedStartField, &g_settingsStartField))
+             return 2;
+         g_fStartOnField = true;
+         return kReadOn;
+     }},
+    {"--daily", nullptr, OptionValue::kOptional, "--daily [YYYY-MM-DD]",
+     "start straight into the Daily Field of that date (UTC; today\nwithout a date)",
+     [](CommandLine& line, const char* date) {
+         int year, month, day;
+         UtcDate(&year, &month, &day);
+         if (date && !ParseIsoDate(date, &year, &month, &day)) {
+             std::fprintf(stderr, "%s: '%s' is not a date; give it as YYYY-MM-DD, such as 2026-03-01\n", line.program,
+                          date);
+             return 2;
+         }
+         g_seedStartField = DailySeed(year, month, day);
+         g_settingsStartField = StandardFieldSettings(FieldDensity::kNormal);
+         g_fStartOnField = true;
+         return kReadOn;
+     }},
+    {"--race", nullptr, OptionValue::kRequired, "--race FILE",
+     "race against a recorded race: its field, its run as the ghost\n(a REPLAY file given alone does the same)",
+     [](CommandLine& line, const char* value) { return TakePath(value, &line.racePath); }},
+    {"--print-data-dir", nullptr, OptionValue::kNone, "--print-data-dir",
+     "show the data folder the game would use and exit",
+     [](CommandLine& line, const char*) {
+         line.fPrintDataDir = true;
+         return kReadOn;
+     }},
+    {"--replay", nullptr, OptionValue::kRequired, "--replay FILE",
+     "play a recorded race back (\"Main Menu\" ends it); Space pauses,\n- and + change the speed, R restarts",
+     [](CommandLine& line, const char* value) { return TakePath(value, &line.replayPath); }},
+    {"--verify", nullptr, OptionValue::kNone, "--verify",
+     "with --replay: replay it without a window as fast as possible,\nprint the result and exit 0 when it matches "
+     "the recording",
+     [](CommandLine& line, const char*) {
+         line.fVerify = true;
+         return kReadOn;
+     }},
+    {"--par", nullptr, OptionValue::kRequired, "--par CODE",
+     "fly the field of that code with the par pilot, without a window;\nprint its par and keep it in the field's "
+     "record",
+     [](CommandLine& line, const char* value) {
+         if (!ReadFieldCode(line.program, value, &line.seedPar, &line.settingsPar))
+             return 2;
+         line.fPar = true;
+         return kReadOn;
+     }},
+    {"--out", nullptr, OptionValue::kRequired, "--out FILE",
+     "with --par: also write the pilot's recording to FILE (- for\nstandard output)",
+     [](CommandLine& line, const char* value) { return TakePath(value, &line.parOutPath); }},
+    {"--autopilot", nullptr, OptionValue::kRequired, "--autopilot FILE",
+     "for testing: every race on the recording's field is flown by\nits inputs and recorded as a race (with "
+     "--autopilot-speed N,\nN times as fast)",
+     [](CommandLine& line, const char* value) { return TakePath(value, &line.autopilotPath); }},
+    {"--autopilot-speed", nullptr, OptionValue::kRequired, nullptr, nullptr,
+     [](CommandLine& line, const char* value) {
+         if (!value)
+             return kIncomplete;
+         g_autopilotSpeed = std::atof(value);
+         if (!(g_autopilotSpeed > 0.0 && g_autopilotSpeed <= 1000.0)) {
+             std::fprintf(stderr, "%s: --autopilot-speed takes a number from above 0 to 1000\n", line.program);
+             return 2;
+         }
+         return kReadOn;
+     }},
+    {"--board", nullptr, OptionValue::kRequired, "--board URL",
+     "use the board at URL this time (the stored address is kept)",
+     [](CommandLine& line, const char* value) { return TakePath(value, &line.boardAddress); }},
+    {"--join", nullptr, OptionValue::kRequired, "--join NAME",
+     "join the board (--board URL, or the stored one) as NAME and\nsend runs from now on, then exit",
+     [](CommandLine& line, const char* value) { return TakePath(value, &line.joinName); }},
+    {"--send", nullptr, OptionValue::kRequired, "--send FILE", "send a replay file to the board and exit",
+     [](CommandLine& line, const char* value) { return TakePath(value, &line.sendPath); }},
+    {"--verbose", nullptr, OptionValue::kNone, "--verbose", "also log how the window and the graphics came up",
+     [](CommandLine&, const char*) {
+         SetLogVerbose(true);
+         return kReadOn;
+     }},
+    {"--help", "-h", OptionValue::kNone, "--help", "show this help and exit",
+     [](CommandLine& line, const char*) {
+         PrintUsage(stdout, line.program);
+         return 0;
+     }},
+    {"--version", nullptr, OptionValue::kNone, "--version", "show the version and exit",
+     [](CommandLine&, const char*) {
+         std::printf("vortlane %s\n", VORTLANE_VERSION);
+         return 0;
+     }},
+};
+
+// The options' column in the help; a longer option goes on a line of its own.
+constexpr int kHelpColumn = 17;
+
+void PrintUsage(FILE* out, const char* program)
+{
+    std::fprintf(out,
+                 "Usage: %s [OPTION]... [REPLAY]\n"
+                 "Fly through the asteroid field and touch eight gates in order, as fast as you can.\n"
+                 "\n",
+                 program);
+    for (const Option& option : kOptions) {
+        if (!option.usage)
+            continue;
+        const int width = int(std::strlen(option.usage)) + 2;
+        std::fprintf(out, "  %s", option.usage);
+        if (width > kHelpColumn - 2)
+            std::fprintf(out, "\n%*s", kHelpColumn, "");
+        else
+            std::fprintf(out, "%*s", kHelpColumn - width, "");
+        for (const char* line = option.help; *line;) {
+            const char* end = std::strchr(line, '\n');
+            const int length = end ? int(end - line) : int(std::strlen(line));
+            std::fprintf(out, "%.*s\n", length, line);
+            if (!end)
+                break;
+            line = end + 1;
+            std::fprintf(out, "%*s", kHelpColumn, "");
+        }
+    }
+    std::fprintf(out, "\n"
+                      "F11 or Alt+Enter switches between window and full screen; F12 saves a\n"
+                      "screenshot in the Vortlane folder of your pictures folder; Ctrl+Q quits.\n");
+}
+
+// The table's option that arg spells, as --name or --name=VALUE (*pvalue is
+// then the text after '='), or nullptr.
+const Option* FindOption(const char* arg, const char** pvalue)
+{
+    *pvalue = nullptr;
+    for (const Option& option : kOptions) {
+        if ((option.alias && std::strcmp(arg, option.alias) == 0) || std::strcmp(arg, option.name) == 0)
+            return &option;
+        const size_t length = std::strlen(option.name);
+        if (option.value != OptionValue::kNone && std::strncmp(arg, option.name, length) == 0 && arg[length] == '=') {
+            *pvalue = arg + length + 1;
+            return &option;
+        }
+    }
+    return nullptr;
+}
+
+// Reads the options into *pline; kReadOn, or the status main exits with.
+int ReadCommandLine(int argc, char** argv, CommandLine* pline)
+{
+    pline->program = argv[0];
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
-        if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) {
-            PrintUsage(stdout, argv[0]);
-            return 0;
-        } else if (std::strcmp(arg, "--version") == 0) {
-            std::printf("vortlane %s\n", VORTLANE_VERSION);
-            return 0;
-        } else if (std::strcmp(arg, "--print-data-dir") == 0) {
-            fPrintDataDir = true;
-        } else if (std::strcmp(arg, "--windowed") == 0) {
-            screen = ScreenChoice::Windowed;
-        } else if (std::strcmp(arg, "--fullscreen") == 0) {
-            screen = ScreenChoice::FullScreen;
-        } else if (std::strcmp(arg, "--data") == 0 && i + 1 < argc) {
-            dataDir = argv[++i];
-        } else if (std::strncmp(arg, "--data=", 7) == 0 && arg[7] != '\0') {
-            dataDir = arg + 7;
-        } else if (std::strcmp(arg, "--field") == 0 || std::strncmp(arg, "--field=", 8) == 0) {
-            if (!ReadFieldCodeOption(argc, argv, &i, "--field", &g_seedStartField, &g_settingsStartField))
-                return 2;
-            g_fStartOnField = true;
-        } else if (std::strcmp(arg, "--daily") == 0 || std::strncmp(arg, "--daily=", 8) == 0) {
-            const char* date = arg[7] == '=' ? arg + 8 : (IsDateArgument(argv[i + 1]) ? argv[++i] : nullptr);
-            int year, month, day;
-            UtcDate(&year, &month, &day);
-            if (date && !ParseIsoDate(date, &year, &month, &day)) {
-                std::fprintf(stderr, "%s: '%s' is not a date; give it as YYYY-MM-DD, such as 2026-03-01\n", argv[0],
-                             date);
-                return 2;
-            }
-            g_seedStartField = DailySeed(year, month, day);
-            g_settingsStartField = StandardFieldSettings(FieldDensity::kNormal);
-            g_fStartOnField = true;
-        } else if (std::strcmp(arg, "--race") == 0 && i + 1 < argc) {
-            racePath = argv[++i];
-        } else if (std::strncmp(arg, "--race=", 7) == 0 && arg[7] != '\0') {
-            racePath = arg + 7;
-        } else if (std::strcmp(arg, "--replay") == 0 && i + 1 < argc) {
-            replayPath = argv[++i];
-        } else if (std::strncmp(arg, "--replay=", 9) == 0 && arg[9] != '\0') {
-            replayPath = arg + 9;
-        } else if (std::strcmp(arg, "--verify") == 0) {
-            fVerify = true;
-        } else if (std::strcmp(arg, "--par") == 0 || std::strncmp(arg, "--par=", 6) == 0) {
-            if (!ReadFieldCodeOption(argc, argv, &i, "--par", &seedPar, &settingsPar))
-                return 2;
-            fPar = true;
-        } else if (std::strcmp(arg, "--autopilot") == 0 && i + 1 < argc) {
-            autopilotPath = argv[++i];
-        } else if (std::strcmp(arg, "--autopilot-speed") == 0 && i + 1 < argc) {
-            g_autopilotSpeed = std::atof(argv[++i]);
-            if (!(g_autopilotSpeed > 0.0 && g_autopilotSpeed <= 1000.0)) {
-                std::fprintf(stderr, "%s: --autopilot-speed takes a number from above 0 to 1000\n", argv[0]);
-                return 2;
-            }
-        } else if (std::strcmp(arg, "--out") == 0 && i + 1 < argc) {
-            parOutPath = argv[++i];
-        } else if (std::strncmp(arg, "--out=", 6) == 0 && arg[6] != '\0') {
-            parOutPath = arg + 6;
-        } else if (arg[0] != '-' && arg[0] != '\0' && !racePath) {
+        const char* value = nullptr;
+        const Option* poption = FindOption(arg, &value);
+        if (!poption && arg[0] != '-' && arg[0] != '\0' && !pline->racePath) {
             // A replay opened from a file manager (the desktop entry's %f).
-            racePath = arg;
-            fOpenedAsFile = true;
-        } else {
+            pline->racePath = arg;
+            pline->fOpenedAsFile = true;
+            continue;
+        }
+        int next = kIncomplete;
+        if (poption) {
+            // Spelled --name VALUE: the value is the next argument (for an
+            // optional one, only when that is no option).
+            const bool fTakesNext = value == nullptr && i + 1 < argc &&
+                                    (poption->value == OptionValue::kRequired ||
+                                     (poption->value == OptionValue::kOptional && argv[i + 1][0] != '-'));
+            if (fTakesNext)
+                value = argv[++i];
+            if (poption->value == OptionValue::kRequired && value && value[0] == '\0')
+                value = nullptr;
+            next = poption->handle(*pline, value);
+        }
+        if (next == kIncomplete) {
             std::fprintf(stderr, "%s: unknown or incomplete option '%s'\n", argv[0], arg);
             PrintUsage(stderr, argv[0]);
             return 2;
         }
+        if (next != kReadOn)
+            return next;
     }
-    if (parOutPath && !fPar) {
-        std::fprintf(stderr, "%s: --out needs --par CODE\n", argv[0]);
+    return kReadOn;
+}
+
+// The options that only work together, and the ones that rule each other out.
+int CheckCombinations(const CommandLine& line)
+{
+    if (line.parOutPath && !line.fPar) {
+        std::fprintf(stderr, "%s: --out needs --par CODE\n", line.program);
         return 2;
     }
-    if (fVerify && !replayPath) {
-        std::fprintf(stderr, "%s: --verify needs --replay FILE\n", argv[0]);
+    if (line.fVerify && !line.replayPath) {
+        std::fprintf(stderr, "%s: --verify needs --replay FILE\n", line.program);
         return 2;
     }
-    if (!dataDir.empty())
-        UseDataDir(dataDir);
-    if (fPrintDataDir) {
-        std::printf("%s\n", DataDir().c_str());
-        return 0;
-    }
-    if (fPar) {
-        // No window and no sound: the world alone, as fast as it goes.
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        GameSettings::Initialize();
-        UseFieldSettingsForRun(settingsPar);
-        // A recording on stdout leaves the par's line to stderr.
-        const bool fOutIsStdout =
-            parOutPath && (std::strcmp(parOutPath, "-") == 0 || std::strcmp(parOutPath, "/dev/stdout") == 0);
-        return RunParCommand(seedPar, parOutPath, fOutIsStdout ? stderr : stdout, stderr);
-    }
-    if (autopilotPath) {
-        GameSettings::Initialize();
-        int status = 0;
-        g_pautopilot = LoadFaithfulReplay(argv[0], "fly by", autopilotPath, &status);
+    return kReadOn;
+}
+
+// --par CODE: no window and no sound, the world alone, as fast as it goes.
+int RunPar(const CommandLine& line)
+{
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    UseFieldSettingsForRun(line.settingsPar);
+    // A recording on stdout leaves the par's line to stderr.
+    const bool fOutIsStdout =
+        line.parOutPath && (std::strcmp(line.parOutPath, "-") == 0 || std::strcmp(line.parOutPath, "/dev/stdout") == 0);
+    return RunParCommand(line.seedPar, line.parOutPath, fOutIsStdout ? stderr : stdout, stderr);
+}
+
+// The recordings the command line names, read and checked before any window;
+// kReadOn, or the status main exits with (--verify's own result too).
+int LoadRecordings(const CommandLine& line)
+{
+    int status = 0;
+    if (line.autopilotPath) {
+        g_pautopilot = LoadFaithfulReplay(line.program, "fly by", line.autopilotPath, &status);
         if (!g_pautopilot)
             return status;
     }
-    if (replayPath && racePath) {
-        std::fprintf(stderr, "%s: --replay and --race each take the window; give one of them\n", argv[0]);
+    if (line.replayPath && line.racePath) {
+        std::fprintf(stderr, "%s: --replay and --race each take the window; give one of them\n", line.program);
         return 2;
     }
-    if (racePath) {
-        GameSettings::Initialize();
-        int status = 0;
-        g_prival = VerifiedRival(argv[0], racePath, &status);
+    if (line.racePath) {
+        g_prival = VerifiedRival(line.program, line.racePath, &status);
         if (!g_prival) {
             // A check stopped by a signal is no refusal to show.
-            if (status == 2 && fOpenedAsFile)
-                ShowRefusalInAWindow(racePath, screen);
+            if (status == 2 && line.fOpenedAsFile)
+                ShowRefusalInAWindow(line.racePath, line.screen);
             return status;
         }
     }
-    if (replayPath) {
-        // A check only reads the player's settings, whatever state they are in.
-        GameSettings::SetReadOnly(fVerify);
-        GameSettings::Initialize();
-        int status = 0;
-        std::unique_ptr<Replay> preplay = LoadFaithfulReplay(argv[0], "replay", replayPath, &status);
+    if (line.replayPath) {
+        std::unique_ptr<Replay> preplay = LoadFaithfulReplay(line.program, "replay", line.replayPath, &status);
         if (!preplay)
             return status;
-        if (fVerify) {
+        if (line.fVerify) {
             // No window and no sound: the world alone, as fast as it goes.
             setenv("SDL_AUDIODRIVER", "dummy", 1);
             return VerifyReplay(*preplay, stdout);
         }
         g_preplayStart = std::move(preplay);
     }
+    return kReadOn;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // Before SDL starts, which then leaves them to us.
+    InstallQuitSignalHandlers();
+    CommandLine line;
+    int status = ReadCommandLine(argc, argv, &line);
+    if (status == kReadOn)
+        status = CheckCombinations(line);
+    if (status != kReadOn)
+        return status;
+    if (!line.dataDir.empty())
+        UseDataDir(line.dataDir);
+    if (line.fPrintDataDir) {
+        std::printf("%s\n", DataDir().c_str());
+        return 0;
+    }
+    // A check only reads the player's settings, whatever state they are in.
+    GameSettings::SetReadOnly(line.fVerify);
+    GameSettings::Initialize();
+    if (line.fPar)
+        return RunPar(line);
+    if (line.joinName || line.sendPath) {
+        const std::string address = line.boardAddress ? line.boardAddress : "";
+        status = line.joinName ? RunJoinCommand(address, line.joinName, stdout) : 0;
+        if (status == 0 && line.sendPath)
+            status = RunSendCommand(address, line.sendPath, stdout);
+        return status;
+    }
+    if (line.boardAddress)
+        Game::SetBoardAddressForRun(line.boardAddress);
+    status = LoadRecordings(line);
+    if (status != kReadOn)
+        return status;
     InitLocalization();
 
     Game::SetParProgram(ChildProcess::OwnExecutable());
-    return RunWindow(screen);
+    return RunWindow(line.screen);
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "sys/AssetFiles.h"
+
 #include <memory>
 
 class TrackPlayer;
@@ -10,7 +12,7 @@ class TrackPlayer;
 // "MusicLastTrackIndex". A missing track is silent and keeps its turn.
 class GameMusic {
 public:
-    static const int kTrackCount = 4;
+    static const int kTrackCount = Asset::kMusicTrackCount;
 
     struct Track {
         const char* szFile;

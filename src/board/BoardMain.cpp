@@ -24,6 +24,7 @@ void PrintUsage(const char* program)
                 "                         or a PostgreSQL connection string (postgresql://...)\n"
                 "  --workers N            verification worker processes (default: one per core)\n"
                 "  --queue N              runs that may wait for a worker before 503 (default 4 per worker)\n"
+                "  --verify-seconds N     longest one run's check may take before it is refused (default 20)\n"
                 "  --reads-per-minute N   requests one address may make a minute (default 1200)\n"
                 "  --writes-per-minute N  registrations and runs one address or player may send a minute\n"
                 "                         (default 30)\n"
@@ -126,6 +127,10 @@ int main(int argc, char** argv)
             fOk = ReadCount(value, 1, 1024, &options.cWorkers);
         } else if (std::strcmp(arg, "--queue") == 0) {
             fOk = ReadCount(value, 0, 100000, &cQueue);
+        } else if (std::strcmp(arg, "--verify-seconds") == 0) {
+            int cSeconds = 0;
+            fOk = ReadCount(value, 1, 3600, &cSeconds);
+            options.verifyTimeoutMs = cSeconds * 1000;
         } else if (std::strcmp(arg, "--reads-per-minute") == 0) {
             fOk = ReadCount(value, 1, 100000000, &options.limits.readsPerMinute);
         } else if (std::strcmp(arg, "--writes-per-minute") == 0) {

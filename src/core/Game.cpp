@@ -6,11 +6,14 @@
 #include "audio/GameSound.h"
 #include "core/GameEvent.h"
 #include "core/ParJob.h"
+#include "online/BoardLink.h"
 #include "core/RaceSession.h"
 #include "pilot/ReplayDriver.h"
 #include "menus/ControlsCard.h"
 #include "menus/Menu.h"
 #include "menus/MenuGame.h"
+#include "menus/MenuText.h"
+#include "menus/StatusBadge.h"
 #include "sys/AssetFiles.h"
 #include "sys/Clock.h"
 #include "platform/Keyboard.h"
@@ -18,11 +21,13 @@
 #include "sys/KeyCodes.h"
 #include "sys/Log.h"
 #include "platform/Memory.h"
+#include "platform/Screenshot.h"
 #include "race/FieldCode.h"
 #include "race/RaceTime.h"
 #include "settings/GameSettings.h"
 #include "settings/SettingKeys.h"
 #include "world/Camera.h"
+#include "world/GateMarker.h"
 #include "world/Universe.h"
 #include "world/Throttle.h"
 
@@ -115,6 +120,9 @@ Game::Game(int width, int height)
       m_preplayDriver(nullptr),
       m_usReplayClock(0)
 {
+    ApplyStoredLanguage();
+    m_pboard = std::make_unique<BoardLink>();
+    ConfigureBoard();
     Menu::SetCurrent(std::make_unique<MenuMain>());
     GameSetFixedGLState();
     m_settingsRace = FieldSettingsFromStore();
@@ -123,7 +131,7 @@ Game::Game(int width, int height)
     glGetIntegerv(GL_ALPHA_BITS, &alphaBits);
     glGetIntegerv(GL_STENCIL_BITS, &stencilBits);
     glGetIntegerv(GL_DEPTH_BITS, &depthBits);
-    LogLine("Alpha bits  = %d, Stencil bits = %d, Depth bits = %d", alphaBits, stencilBits, depthBits);
+    LogDebug("Alpha bits  = %d, Stencil bits = %d, Depth bits = %d", alphaBits, stencilBits, depthBits);
 
     m_timeLast = m_pclock();
 
@@ -214,6 +222,7 @@ void Game::SwitchToState(GameState state)
             RaceResult result;
             if (m_psession != nullptr) {
                 result = m_psession->Finish();
+                BoardRaceFinished();
             } else {
                 // A replay's finish is shown, never ranked or recorded.
                 result.seed = m_seedRace;
@@ -362,13 +371,13 @@ double Game::GetReplaySpeed() const
 
 bool Game::HandleReplayKey(const GameEvent* pevent)
 {
-    if (pevent->IsKey(KeyCode::kSpace)) {
+    if (pevent->IsKeyCharacter(KeyCode::kSpace)) {
         m_fReplayHeld = !m_fReplayHeld;
-    } else if (pevent->IsKey('-')) {
+    } else if (pevent->KeyTextContains('-')) {
         m_iReplaySpeed = m_iReplaySpeed > 0 ? m_iReplaySpeed - 1 : 0;
-    } else if (pevent->IsKey('+') || pevent->IsKey('=')) {
+    } else if (pevent->KeyTextContains('+') || pevent->KeyTextContains('=')) {
         m_iReplaySpeed = m_iReplaySpeed < kReplaySpeedCount - 1 ? m_iReplaySpeed + 1 : m_iReplaySpeed;
-    } else if (pevent->IsKey('r') || pevent->IsKey('R')) {
+    } else if (pevent->KeyTextContains('r') || pevent->KeyTextContains('R')) {
         RestartReplay();
     } else {
         return false;
@@ -396,6 +405,7 @@ void Game::Tick()
     // The hum sounds while a race (or its replay) runs, the count included.
     m_phum->Tick(m_fSpeedEffects && m_state == kGameStateRacing && !m_puniverse->IsRaceFinished(),
                  m_puniverse->GetCamera()->GetTargetVPct(), m_dtLast);
+    TickBoard();
     if (m_preplayDriver != nullptr) {
         // The recording's own steps, as many as the real time allows, so it
         // plays at the pace it was flown whatever this machine's frame rate.
@@ -434,7 +444,12 @@ void Game::Tick()
     // Taken here, not when drawing: drawing leaves the world alone, and a
     // pointer move steers the very next tick.
     float xTurn, yTurn;
+    // The keys' ramp counts the time they have been held before this tick:
+    // the recording keeps the turn it gave, so replays fly the same.
     GetTurnDemand(m_widthView, m_heightView, &xTurn, &yTurn);
+    float xKeys, yKeys;
+    m_secondsSteerKeysHeld =
+        m_state == kGameStateRacing && GetSteerKeysHeld(&xKeys, &yKeys) ? m_secondsSteerKeysHeld + m_dtLast : 0.0;
     m_puniverse->PlayerWantsToTurn(xTurn, yTurn);
     const bool fRecording = m_state == kGameStateRacing || m_state == kGameStatePaused;
     if (m_psession != nullptr && fRecording)
@@ -444,6 +459,19 @@ void Game::Tick()
         m_psession->AfterTick();
 }
 
+bool Game::GetSteerKeysHeld(float* pxKeys, float* pyKeys) const
+{
+    int xPad = 0, yPad = 0;
+    m_ppadHeld(&xPad, &yPad);
+    *pxKeys = float(m_pkeyHeld(m_akeySteer[1])) - float(m_pkeyHeld(m_akeySteer[0]));
+    *pyKeys = float(m_pkeyHeld(m_akeySteer[2])) - float(m_pkeyHeld(m_akeySteer[3]));
+    if (*pxKeys == 0.0f && *pyKeys == 0.0f) {
+        *pxKeys = float(xPad);
+        *pyKeys = float(yPad);
+    }
+    return *pxKeys != 0.0f || *pyKeys != 0.0f;
+}
+
 void Game::GetTurnDemand(int width, int height, float* pxTurn, float* pyTurn) const
 {
     *pxTurn = 0.0f;
@@ -451,18 +479,13 @@ void Game::GetTurnDemand(int width, int height, float* pxTurn, float* pyTurn) co
     if (m_state != kGameStateRacing)
         return;
     // Held steering keys, or a held d-pad, turn as hard as the pointer at
-    // the view's edge.
-    int xPad = 0, yPad = 0;
-    m_ppadHeld(&xPad, &yPad);
-    float xKeys = float(m_pkeyHeld(m_akeySteer[1])) - float(m_pkeyHeld(m_akeySteer[0]));
-    float yKeys = float(m_pkeyHeld(m_akeySteer[2])) - float(m_pkeyHeld(m_akeySteer[3]));
-    if (xKeys == 0.0f && yKeys == 0.0f) {
-        xKeys = float(xPad);
-        yKeys = float(yPad);
-    }
-    if (xKeys != 0.0f || yKeys != 0.0f) {
-        *pxTurn = xKeys * float(m_dblMouseSensitivity);
-        *pyTurn = yKeys * float(m_dblMouseSensitivity);
+    // the view's edge once held for kSteerRampSeconds; a tap turns gently.
+    float xKeys, yKeys;
+    if (GetSteerKeysHeld(&xKeys, &yKeys)) {
+        const float ramp = std::min(1.0f, float(m_secondsSteerKeysHeld / kSteerRampSeconds));
+        const float strength = kSteerRampStart + (1.0f - kSteerRampStart) * ramp;
+        *pxTurn = xKeys * strength * float(m_dblMouseSensitivity);
+        *pyTurn = yKeys * strength * float(m_dblMouseSensitivity);
         return;
     }
     int x = m_xMouse, y = m_yMouse;
@@ -475,12 +498,58 @@ void Game::Render(int width, int height)
 {
     m_widthView = width;
     m_heightView = height;
+    KeepBackdropGateClear(width, height);
     m_puniverse->Render(width, height);
+    // The first race's card stands under the start card, never over it.
+    const int yBelowStartCard = RenderPar(width, height);
     if (m_pcard != nullptr && m_state == kGameStateRacing)
-        m_pcard->Render(width, height);
-    RenderPar(width, height);
+        m_pcard->Render(width, height, yBelowStartCard);
     if (m_state == kGameStatePaused || m_state == kGameStateMenu)
         Menu::RenderCurrent(width, height);
+    RenderBadges(width, height);
+}
+
+void Game::RenderBadges(int width, int height)
+{
+    const uint64_t now = m_pclock();
+    // The shot is saved after its frame: the notice is never in the picture.
+    const int cShots = CountScreenshotsSaved();
+    if (cShots != m_cScreenshotsShown) {
+        m_cScreenshotsShown = cShots;
+        m_usNoticeUntil = now + 2000000;
+        if (m_pnoticeBadge == nullptr)
+            m_pnoticeBadge = std::make_unique<StatusBadge>();
+        m_pnoticeBadge->SetText(MenuString("Screenshot saved"));
+    }
+    if (m_pnoticeBadge != nullptr && now < m_usNoticeUntil) {
+        m_pnoticeBadge->Render(width, height);
+        return;
+    }
+    if (m_preplayDriver == nullptr || m_state != kGameStateRacing)
+        return;
+    static const char* const kaszSpeed[kReplaySpeedCount] = {"1/4", "1/2", "1", "2", "4"};
+    if (m_preplayBadge == nullptr)
+        m_preplayBadge = std::make_unique<StatusBadge>();
+    // TRANSLATORS: %s is the replay's speed, as 1/4, 1 or 4.
+    const std::string format = m_fReplayHeld ? MenuString("Replay x%s, paused") : MenuString("Replay x%s");
+    m_preplayBadge->SetText(Formatted(format, kaszSpeed[m_iReplaySpeed]));
+    m_preplayBadge->Render(width, height);
+}
+
+void Game::KeepBackdropGateClear(int width, int height)
+{
+    // The spinning gate's bright colours make pale menu text over it
+    // unreadable: a screen whose text would cover it shows none.
+    bool fCovered = false;
+    if (m_state == kGameStateMenu && Menu::GetCurrent() != nullptr) {
+        Menu::LayOutCurrent(width, height);
+        GateMarkerPlace place;
+        m_puniverse->GetGateMarkerPlace(width, height, &place);
+        const int r = int(place.radius + 0.5f);
+        fCovered =
+            place.fOnScreen && Menu::GetCurrent()->CoversViewRect(int(place.x) - r, int(place.y) - r, 2 * r, 2 * r);
+    }
+    m_puniverse->SetGateShown(!fCovered);
 }
 
 void Game::FrameDrawn(double now, double drawSeconds, double periodSeconds)
@@ -554,7 +623,7 @@ void Game::HandleEvent(const GameEvent* pevent)
         } else if (pevent->IsPadButton(button)) {
             Menu::SetKeysLead(true); // Start opens the pause screen from the pad
             HandleRacePadButton(button);
-        } else if (pevent->IsKey(m_keyPause)) {
+        } else if (pevent->IsKeyCharacter(m_keyPause)) {
             Menu::SetKeysLead(true);
             PauseRace();
         } else if (IsRetryEvent(pevent)) {
@@ -564,10 +633,11 @@ void Game::HandleEvent(const GameEvent* pevent)
             HandleReplayKey(pevent);
         } else if (m_pautopilotDriver != nullptr) {
             // The autopilot flies by its recording alone.
-        } else if (m_fThrustKeysByPosition ? pevent->IsKeyAtUsPosition(m_keyThrustUp) : pevent->IsKey(m_keyThrustUp)) {
+        } else if (m_fThrustKeysByPosition ? pevent->IsKeyAtUsPosition(m_keyThrustUp)
+                                           : pevent->IsKeyCharacter(m_keyThrustUp)) {
             ChangeThrottle(true);
         } else if (m_fThrustKeysByPosition ? pevent->IsKeyAtUsPosition(m_keyThrustDown)
-                                           : pevent->IsKey(m_keyThrustDown)) {
+                                           : pevent->IsKeyCharacter(m_keyThrustDown)) {
             ChangeThrottle(false);
         } else if (pevent->IsScrollWheel(fUp)) {
             ChangeThrottle(fUp);
@@ -578,7 +648,7 @@ void Game::HandleEvent(const GameEvent* pevent)
         // The pause key and Start resume. They do not reach the pause menu,
         // which would otherwise take a pause key such as Space or Return as
         // its own and run the lit item as well.
-        if (pevent->IsKey(m_keyPause) || (pevent->IsPadButton(button) && button == PadButton::kStart))
+        if (pevent->IsKeyCharacter(m_keyPause) || (pevent->IsPadButton(button) && button == PadButton::kStart))
             SwitchToState(kGameStateRacing);
         else if (IsRetryEvent(pevent) ||
                  (m_preplayDriver == nullptr && pevent->IsPadButton(button) && button == PadButton::kBack))

@@ -11,12 +11,14 @@
 
 class Universe;
 class ControlsCard;
+class StatusBadge;
 class EngineHum;
 class GameSound;
 class GameEvent;
 class RaceSession;
 class ReplayDriver;
 class ParJob;
+class BoardLink;
 struct Replay;
 struct ReplayFlight;
 
@@ -57,6 +59,10 @@ public:
     // or d-pad, else from the pointer, or from the left stick when it moved
     // last; (0, 0) outside a race.
     void GetTurnDemand(int width, int height, float* pxTurn, float* pyTurn) const;
+    // Steering keys ramp from this share of a full turn to all of it over
+    // this long, so a tap nudges and a hold turns hard.
+    static constexpr float kSteerRampStart = 0.35f;
+    static constexpr double kSteerRampSeconds = 0.3;
     // The event stays the caller's.
     void HandleEvent(const GameEvent* pevent);
 
@@ -140,6 +146,14 @@ public:
     bool IsControlsCardShown() const { return m_pcard != nullptr; }
     static constexpr double kControlsCardSeconds = 10.0;
     const RaceSession* GetRaceSession() const { return m_psession.get(); }
+
+    // The board: the outbox, the join and the standings (GameBoard.cpp).
+    BoardLink& GetBoard() { return *m_pboard; }
+    // --board URL: the board's address for this run; the stored one stays.
+    static void SetBoardAddressForRun(const std::string& address);
+    // Reads the player's board settings and token again (after the
+    // Online screen changed them).
+    void ConfigureBoard();
     Universe* GetUniverse() { return m_puniverse.get(); }
     const Universe* GetUniverse() const { return m_puniverse.get(); }
     double GetLastFrameTime() const { return m_dtLast; }
@@ -152,6 +166,10 @@ private:
     static void PlayWorldSoundOf(void* pgame, WorldSound sound);
 
     void ChangeThrottle(bool fUp);
+    // The held steering keys' (else the d-pad's) direction, -1, 0 or 1 per axis.
+    bool GetSteerKeysHeld(float* pxKeys, float* pyKeys) const;
+    double m_secondsSteerKeysHeld = 0.0;
+    void KeepBackdropGateClear(int width, int height);
     void PauseRace();
     // A game-controller button in a race; false when it means nothing there.
     bool HandleRacePadButton(PadButton button);
@@ -188,6 +206,12 @@ private:
     bool m_fPauseOnFocusLoss = true;         // copy of "PauseOnFocusLoss"
     int m_cRacesStarted = 0;
     std::unique_ptr<ControlsCard> m_pcard; // shown over the first race
+    // "Screenshot saved" for a moment after F12, and a replay's speed.
+    std::unique_ptr<StatusBadge> m_pnoticeBadge;
+    std::unique_ptr<StatusBadge> m_preplayBadge;
+    int m_cScreenshotsShown = 0;
+    uint64_t m_usNoticeUntil = 0;
+    void RenderBadges(int width, int height);
     // The left stick steers instead of the pointer from its last move until
     // the pointer's next move; its deflection stands in for the pointer's.
     bool m_fStickSteers = false;
@@ -226,8 +250,20 @@ private:
     // Each frame: hears from the pilot's copy, starts one for a field
     // without a par, retires the start card.
     void TickPar();
-    void RenderPar(int width, int height);
+    int RenderPar(int width, int height);
     bool IsRetryEvent(const GameEvent* pevent) const;
+    // ---- The board (GameBoard.cpp) ----
+    std::unique_ptr<BoardLink> m_pboard;
+    static std::string m_strBoardAddressForRun;
+    static bool m_fBoardAddressForRun;
+    // A finished race on a coded field goes to the outbox.
+    void BoardRaceFinished();
+    // The start card's line of the field's world best and the player's rank.
+    std::string StartCardBoardLine();
+    std::string m_strStartCardBoardLine;
+    // Each frame: the board's answers, and the start card redone when its line came.
+    void TickBoard();
+
     std::unique_ptr<Replay> m_pautopilot;
     std::unique_ptr<ReplayDriver> m_pautopilotDriver; // flies the current race by m_pautopilot
     double m_autopilotSpeed = 1.0;

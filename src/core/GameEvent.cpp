@@ -23,7 +23,7 @@ bool GameEvent::IsKeyDown() const { return m_input.kind == InputKind::kKeyDown; 
 
 bool GameEvent::IsKeyUp() const { return m_input.kind == InputKind::kKeyUp; }
 
-bool GameEvent::IsKey(char c) const
+bool GameEvent::KeyTextContains(char c) const
 {
     if (!IsKey() || c == '\0')
         return false;
@@ -34,13 +34,16 @@ bool GameEvent::IsKey(char c) const
     return false;
 }
 
-bool GameEvent::IsKey(unsigned short c) const { return IsKey() && m_input.textLength == 1 && m_input.text[0] == c; }
+bool GameEvent::IsKeyCharacter(unsigned short c) const
+{
+    return IsKey() && m_input.textLength == 1 && m_input.text[0] == c;
+}
 
 bool GameEvent::IsKeyAtUsPosition(unsigned short c) const
 {
     const unsigned short wanted = UsKeyOf(c);
     if (wanted == 0)
-        return IsKey(c);
+        return IsKeyCharacter(c);
     if (!IsKey() || m_input.usKey != wanted || m_input.textLength != 1)
         return false;
     // Shift makes another key of it, as with characters: w is not W.

@@ -18,12 +18,12 @@ public:
     bool IsKeyDown() const; // a key press
     bool IsKeyUp() const;   // a key release
     // A key whose text, in 8-bit form, contains the byte c anywhere.
-    bool IsKey(char c) const;
+    bool KeyTextContains(char c) const;
     // A key whose text is exactly the one character c.
-    bool IsKey(unsigned short c) const;
+    bool IsKeyCharacter(unsigned short c) const;
     // A key press of the physical key that types c (a-z, A-Z with Shift,
     // 0-9) on a US layout, whatever the player's layout types there; Shift
-    // must be held for an upper-case c only. Another c is matched as IsKey.
+    // must be held for an upper-case c only. Another c is matched as IsKeyCharacter.
     bool IsKeyAtUsPosition(unsigned short c) const;
     // The key's first character; 0 when the event carries no key text.
     unsigned short GetUniChar() const;

@@ -31,7 +31,11 @@ void Game::StartParCard()
         return;
     // Near the top, above the controls card, so the two never cover each
     // other and the view's centre, where the first gate stands, stays clear.
-    m_pstartCard = std::make_unique<ControlsCard>(StartCardLines(m_seedRace, m_psession->GetPar()), 0, 0.08f);
+    std::vector<std::string> lines = StartCardLines(m_seedRace, m_psession->GetPar(), m_psession->RivalMs());
+    m_strStartCardBoardLine = StartCardBoardLine();
+    if (!m_strStartCardBoardLine.empty())
+        lines.push_back(m_strStartCardBoardLine);
+    m_pstartCard = std::make_unique<ControlsCard>(lines, 0, 0.08f);
     m_fStartCardHasPar = m_psession->GetPar().IsKnown();
 }
 
@@ -60,15 +64,17 @@ void Game::TickPar()
         m_pstartCard.reset();
 }
 
-void Game::RenderPar(int width, int height)
+int Game::RenderPar(int width, int height)
 {
+    int yBelow = 0;
     if (m_pstartCard != nullptr && m_state == kGameStateRacing)
-        m_pstartCard->Render(width, height);
+        yBelow = m_pstartCard->Render(width, height);
     if (m_ppracticeCard != nullptr && m_state == kGameStateRacing)
-        m_ppracticeCard->Render(width, height);
+        yBelow = m_ppracticeCard->Render(width, height, yBelow);
     // Large, below the view's centre, where neither card nor the first gate stands.
     if (m_pcountCard != nullptr && m_state == kGameStateRacing)
         m_pcountCard->Render(width, height);
+    return yBelow;
 }
 
 double Game::m_startCountSeconds = Game::kStartCountSeconds;
@@ -108,7 +114,7 @@ bool Game::TickStartCount(uint64_t dtUs)
 
 bool Game::IsRetryEvent(const GameEvent* pevent) const
 {
-    return m_preplayDriver == nullptr && m_keyRetry != 0 && pevent->IsKey(m_keyRetry);
+    return m_preplayDriver == nullptr && m_keyRetry != 0 && pevent->IsKeyCharacter(m_keyRetry);
 }
 
 void Game::RetryRace()

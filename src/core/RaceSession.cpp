@@ -160,4 +160,6 @@ RaceResult RaceSession::Finish()
     return result;
 }
 
+int64_t RaceSession::RivalMs() const { return RivalFinished() ? m_prival->result.ms : 0; }
+
 bool RaceSession::RivalFinished() const { return m_prival != nullptr && m_prival->result.gates == kRaceGateCount; }

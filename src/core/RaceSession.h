@@ -19,6 +19,8 @@ struct ReplayFlight;
 // the world), this run's path, and at the finish the record on disk.
 class RaceSession {
 public:
+    // The finish time of the replay raced against, or 0 without one that finished.
+    int64_t RivalMs() const;
     // Reads the field's record and hands its splits (and, when the "Ghost"
     // setting is on, its path) to the world. With a rival run (a replay
     // raced against), the world and the end screen compare with that run

@@ -44,3 +44,6 @@ void DrawEdgeGlow(int width, int height, float edge, float r, float g, float b, 
 
 // A plain rectangle from (x0, y0) to (x1, y1). Draws inside a FlatDrawing.
 void DrawFlatRect(float x0, float y0, float x1, float y1, float r, float g, float b, float alpha);
+// A plain triangle. Draws inside a FlatDrawing.
+void DrawFlatTriangle(float x0, float y0, float x1, float y1, float x2, float y2, float r, float g, float b,
+                      float alpha);

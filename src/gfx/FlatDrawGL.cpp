@@ -84,6 +84,17 @@ void DrawEdgeGlow(int width, int height, float edge, float r, float g, float b, 
     glEnd();
 }
 
+void DrawFlatTriangle(float x0, float y0, float x1, float y1, float x2, float y2, float r, float g, float b,
+                      float alpha)
+{
+    glColor4f(r, g, b, alpha);
+    glBegin(GL_TRIANGLES);
+    glVertex2f(x0, y0);
+    glVertex2f(x1, y1);
+    glVertex2f(x2, y2);
+    glEnd();
+}
+
 void DrawFlatRect(float x0, float y0, float x1, float y1, float r, float g, float b, float alpha)
 {
     glColor4f(r, g, b, alpha);

@@ -9,28 +9,17 @@
 
 #include <cstdio>
 
-namespace {
-
-std::string Filled(const std::string& format, const std::string& a, const std::string& b = "")
-{
-    char sz[kcchMenuItemMax + 1];
-    std::snprintf(sz, sizeof sz, format.c_str(), a.c_str(), b.c_str());
-    return sz;
-}
-
-} // namespace
-
 std::vector<std::string> ControlsCardLines()
 {
     const std::string up = KeyName(BoundKeyCharacter(SettingKey::kKeyDefaultThrustUp));
     const std::string down = KeyName(BoundKeyCharacter(SettingKey::kKeyDefaultThrustDown));
     const std::string pause = KeyName(GameSettings::GetUniCharParam(SettingKey::kKeyDefaultPause));
     return {
-        MenuString("Steer: pointer or left stick"),
+        MenuString("Steer: pointer, arrow keys or left stick"),
         // TRANSLATORS: the two %s are the keys that raise and lower the throttle.
-        Filled(MenuString("Throttle: %s / %s, mouse wheel, shoulder buttons"), up, down),
+        Formatted(MenuString("Throttle: %s / %s, mouse wheel, shoulder buttons"), up, down),
         // TRANSLATORS: %s is the key that pauses the race.
-        Filled(MenuString("Pause: %s or Start"), pause),
+        Formatted(MenuString("Pause: %s or Start"), pause),
     };
 }
 
@@ -49,7 +38,7 @@ std::vector<std::string> ReplayControlsCardLines()
         MenuString("Replay: Space holds and resumes it, R starts it again"),
         MenuString("Speed: - slower, + faster (x1/4 to x4)"),
         // TRANSLATORS: %s is the key that pauses the race.
-        Filled(MenuString("Menu: %s (Main Menu ends the replay)"), pause),
+        Formatted(MenuString("Menu: %s (Main Menu ends the replay)"), pause),
     };
 }
 
@@ -83,23 +72,33 @@ ControlsCard::ControlsCard(const std::vector<std::string>& lines, size_t cGoalLi
 
 ControlsCard::~ControlsCard() = default;
 
-void ControlsCard::Render(int width, int height)
+void ControlsCard::LayOut(int width, int height, int yAtLeast)
 {
     const float scale = OverlayViewScale(width, height);
     const int pitch = int(float(m_fontSize) * 1.6f * scale);
+    const int margin = int(4 * scale);
     int widest = 0;
     for (const auto& poverlay : m_apoverlay) {
-        poverlay->FitToView(width, height);
+        poverlay->FitToViewWithin(width, height, width - 2 * margin);
         int x, y, w, h;
         poverlay->GetDimensions(&x, &y, &w, &h);
         widest = w > widest ? w : widest;
     }
     int x = (width - widest) / 2;
-    x = x > 0 ? x : 0;
+    x = x > margin ? x : margin;
     int y = int((float)height * m_top);
+    y = y > yAtLeast ? y : yAtLeast;
     for (const auto& poverlay : m_apoverlay) {
         poverlay->MoveTo(x, y);
-        poverlay->Render(width, height);
         y += pitch;
     }
+    m_yBottom = y;
+}
+
+int ControlsCard::Render(int width, int height, int yAtLeast)
+{
+    LayOut(width, height, yAtLeast);
+    for (const auto& poverlay : m_apoverlay)
+        poverlay->Render(width, height);
+    return m_yBottom;
 }

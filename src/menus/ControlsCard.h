@@ -32,12 +32,18 @@ public:
     ControlsCard(const ControlsCard&) = delete;
     ControlsCard& operator=(const ControlsCard&) = delete;
 
-    void Render(int width, int height);
+    // Lays the card out (its lines shrunk to fit the view's width), no
+    // higher than yAtLeast, and draws it; the y under its last line, with a
+    // line's gap.
+    int Render(int width, int height, int yAtLeast = 0);
+    void LayOut(int width, int height, int yAtLeast = 0);
+    int GetBottom() const { return m_yBottom; }
     int GetLineCount() const { return int(m_apoverlay.size()); }
     const Overlay* GetLineOverlay(int i) const { return m_apoverlay[size_t(i)].get(); }
 
 private:
     std::vector<std::unique_ptr<Overlay>> m_apoverlay;
     float m_top = 0.25f;
+    int m_yBottom = 0;
     int m_fontSize;
 };

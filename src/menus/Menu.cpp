@@ -9,7 +9,11 @@
 #include "menus/SettingRow.h"
 #include "sys/KeyCodes.h"
 
+#include <algorithm>
 #include <cstring>
+#include <map>
+#include <string>
+#include <typeinfo>
 
 std::unique_ptr<Menu> Menu::m_pmenuCurrent;
 std::unique_ptr<GameSound> Menu::m_psndMouseover;
@@ -18,9 +22,21 @@ int Menu::cHoverSounds = 0;
 int Menu::cClickSounds = 0;
 bool Menu::fKeysLead = false;
 
+// Which item each screen (by class) was last left by, and the item whose
+// action runs now, so the screen that action opens can tell.
+static std::map<std::string, int> s_mapItemLeftBy;
+static const Menu* s_pmenuRunning = nullptr;
+static int s_iItemRunning = -1;
+
+// The screen's class, which the memory of items left by is kept under.
+static std::string ScreenName(const Menu& menu) { return typeid(menu).name(); }
+
 static const float kaflTextNormal[4] = {0.7f, 0.7f, 0.7f, 1.0f};
 static const float kaflBorderNormal[4] = {0.0f, 0.0f, 0.0f, 0.0f};
 static const float kaflLit[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+static const float kaflTitle[4] = {1.0f, 0.85f, 0.35f, 1.0f};
+// A screen's title, half as large again as its items.
+static const int knTitleFontSize = 28;
 
 Menu::Menu(int x, int y, int cItems, const char* szFont, int nFontSize)
     : m_iHover(-1),
@@ -81,7 +97,49 @@ bool Menu::StepSettingRow(int iItem, int direction)
     return ShowSettingRow(iItem);
 }
 
-void Menu::SetItem(int iItem, const char* szText) { m_apoverlay[iItem]->SetString(szText); }
+void Menu::SetItem(int iItem, const char* szText)
+{
+    m_apoverlay[iItem]->SetString(szText);
+    m_nWidth = 0; // a longer text may no longer fit where the column stands
+}
+
+void Menu::SetTitle(const char* szEnglish)
+{
+    m_poverlayScreenTitle = std::make_unique<Overlay>(0, 0, knTitleFontSize, m_szFont);
+    m_poverlayScreenTitle->SetString(MenuItemText(MenuString(szEnglish).c_str()).c_str());
+    m_poverlayScreenTitle->SetBorderColor(0, 0, 0, 0);
+    m_poverlayScreenTitle->SetTextColor(kaflTitle[0], kaflTitle[1], kaflTitle[2], kaflTitle[3]);
+    m_nWidth = 0;
+}
+
+void Menu::LightFirst(int iItem)
+{
+    if (m_iHover >= 0 && m_iHover < m_cItems)
+        SetItemLit(m_iHover, false);
+    m_iHover = iItem;
+    SetItemLit(iItem, true);
+}
+
+bool Menu::CoversViewRect(int x, int y, int width, int height) const
+{
+    auto covers = [&](const Overlay* poverlay) {
+        const char* sz = poverlay->GetString();
+        if (sz == nullptr || sz[0] == '\0')
+            return false;
+        int bx, by, bw, bh;
+        poverlay->GetDimensions(&bx, &by, &bw, &bh);
+        return bx < x + width && x < bx + bw && by < y + height && y < by + bh;
+    };
+    if (m_poverlayScreenTitle != nullptr && covers(m_poverlayScreenTitle.get()))
+        return true;
+    for (const Overlay* poverlay : m_apoverlayOwn)
+        if (covers(poverlay))
+            return true;
+    for (const auto& poverlay : m_apoverlay)
+        if (covers(poverlay.get()))
+            return true;
+    return false;
+}
 
 void Menu::SetItemText(int iItem, const char* szText) { SetItem(iItem, MenuItemText(szText).c_str()); }
 
@@ -106,13 +164,16 @@ void Menu::SetOffset(int x, int y)
 
 void Menu::Reposition(int width, int height) { LayOutColumn(width / 2, height / 2, width, height, 0, height); }
 
-void Menu::LayOutColumn(int x, int y, int width, int height, int yTop, int yBottom)
+void Menu::LayOutColumn(int x, int y, int width, int height, int yTop, int yBottom, int maxItemWidth)
 {
     const float scale = OverlayViewScale(width, height);
     const int margin = int(kFitMargin * scale);
     int widest = 0, boxHeight = 0;
     for (int i = 0; i < m_cItems; ++i) {
-        m_apoverlay[i]->FitToView(width, height);
+        if (maxItemWidth > 0)
+            m_apoverlay[i]->FitToViewWithin(width, height, maxItemWidth);
+        else
+            m_apoverlay[i]->FitToView(width, height);
         int bx, by, bw, bh;
         m_apoverlay[i]->GetDimensions(&bx, &by, &bw, &bh);
         widest = bw > widest ? bw : widest;
@@ -122,8 +183,17 @@ void Menu::LayOutColumn(int x, int y, int width, int height, int yTop, int yBott
     // (a small window, a long list) it moves up, then closes up, and moves
     // left, so that every item stays on the screen.
     int pitch = int(2 * m_nFontSize * scale + 0.5f);
-    yTop += margin;
+    yTop += std::max(margin, int(kTopMargin * scale));
     yBottom -= margin;
+    // The title stands above the first item, half a pitch clear of it.
+    int titleWidth = 0, reserve = 0;
+    if (m_poverlayScreenTitle != nullptr) {
+        m_poverlayScreenTitle->FitToViewWithin(width, height, width - 2 * margin);
+        int bx, by, bh;
+        m_poverlayScreenTitle->GetDimensions(&bx, &by, &titleWidth, &bh);
+        reserve = bh + pitch / 2;
+        yTop += reserve;
+    }
     const int cGaps = m_cItems > 1 ? m_cItems - 1 : 1;
     if (y + pitch * (m_cItems - 1) + boxHeight > yBottom)
         y = yBottom - pitch * (m_cItems - 1) - boxHeight;
@@ -138,6 +208,8 @@ void Menu::LayOutColumn(int x, int y, int width, int height, int yTop, int yBott
         x = margin;
     for (int i = 0; i < m_cItems; ++i)
         m_apoverlay[i]->MoveTo(x, y + pitch * i);
+    if (m_poverlayScreenTitle != nullptr)
+        m_poverlayScreenTitle->MoveTo(std::max(margin, std::min(x, width - margin - titleWidth)), y - reserve);
     m_xOrigin = x;
     m_yOrigin = y;
     m_nHeight = height;
@@ -146,6 +218,8 @@ void Menu::LayOutColumn(int x, int y, int width, int height, int yTop, int yBott
 
 void Menu::Render(int width, int height)
 {
+    if (m_poverlayScreenTitle != nullptr)
+        m_poverlayScreenTitle->Render(width, height);
     for (int i = 0; i < m_cItems; ++i)
         m_apoverlay[i]->Render(width, height);
 }
@@ -212,8 +286,12 @@ void Menu::StepHover(int direction)
 
 void Menu::RunItem(Menu* pmenu, int iItem)
 {
+    s_pmenuRunning = pmenu;
+    s_iItemRunning = iItem;
     // MouseUp may delete the menu: nothing of it is touched afterwards.
-    if (pmenu->MouseUp(iItem))
+    const bool fRan = pmenu->MouseUp(iItem);
+    s_pmenuRunning = nullptr;
+    if (fRan)
         PlayClickSound();
 }
 
@@ -308,29 +386,50 @@ void Menu::SetCurrent(std::unique_ptr<Menu> pmenuNew)
     // this returns, and the slot never points at a deleted menu.
     std::unique_ptr<Menu> pmenuOld = std::move(m_pmenuCurrent);
     m_pmenuCurrent = std::move(pmenuNew);
-    pmenuOld.reset();
     Menu* pmenu = m_pmenuCurrent.get();
+    // An item that leads to another screen is the one to light on coming
+    // back; one that rebuilds its own screen (a new page) is not.
+    if (pmenuOld != nullptr && pmenuOld.get() == s_pmenuRunning &&
+        (pmenu == nullptr || ScreenName(*pmenu) != ScreenName(*pmenuOld)))
+        s_mapItemLeftBy[ScreenName(*pmenuOld)] = s_iItemRunning;
+    pmenuOld.reset();
     // Lit quietly: the click that led here has just sounded.
     if (pmenu != nullptr && fKeysLead && !pmenu->IsItemNavigable(pmenu->m_iHover)) {
-        for (int i = 0; i < pmenu->m_cItems; ++i)
-            if (pmenu->IsItemNavigable(i)) {
-                pmenu->m_iHover = i;
-                pmenu->SetItemLit(i, true);
-                break;
-            }
+        const int iLit = pmenu->FirstLitItem();
+        if (iLit >= 0) {
+            pmenu->m_iHover = iLit;
+            pmenu->SetItemLit(iLit, true);
+        }
     }
+}
+
+int Menu::FirstLitItem() const
+{
+    const auto it = s_mapItemLeftBy.find(ScreenName(*this));
+    if (it != s_mapItemLeftBy.end() && it->second != m_iNeverLitFirst && IsItemNavigable(it->second))
+        return it->second;
+    for (int i = 0; i < m_cItems; ++i)
+        if (i != m_iNeverLitFirst && IsItemNavigable(i))
+            return i;
+    return -1;
+}
+
+void Menu::ForgetItemsLeftBy() { s_mapItemLeftBy.clear(); }
+
+void Menu::LayOutCurrent(int width, int height)
+{
+    Menu* pmenu = m_pmenuCurrent.get();
+    if (pmenu != nullptr && (pmenu->m_nHeight != height || pmenu->m_nWidth != width))
+        pmenu->Reposition(width, height);
 }
 
 void Menu::ClearCurrent() { SetCurrent(nullptr); }
 
 void Menu::RenderCurrent(int width, int height)
 {
-    Menu* pmenu = m_pmenuCurrent.get();
-    if (!pmenu)
-        return;
-    if (pmenu->m_nHeight != height || pmenu->m_nWidth != width)
-        pmenu->Reposition(width, height);
-    pmenu->Render(width, height);
+    LayOutCurrent(width, height);
+    if (Menu* pmenu = m_pmenuCurrent.get())
+        pmenu->Render(width, height);
 }
 
 void Menu::HandleEventCurrent(const GameEvent* pevent)

@@ -50,6 +50,8 @@ public:
     int PointToIOverlay(int x, int y) const;
 
     int GetItemCount() const { return m_cItems; }
+    // The item shows and steps a setting (see SetSettingRows).
+    bool IsSettingRow(int iItem) const { return FindSettingRow(iItem) != nullptr; }
     // Whether keys and controllers can light the item: it reacts and shows text.
     bool IsItemNavigable(int iItem) const;
     // The item Esc runs, or -1 when Esc does nothing here.
@@ -59,12 +61,22 @@ public:
     const char* GetFontName() const { return m_szFont; }
     // The item's box, for callers that lay out or test the menu.
     const Overlay* GetItemOverlay(int iItem) const { return m_apoverlay[iItem].get(); }
+    // The screen's title above its items, or null for a screen without one.
+    const Overlay* GetScreenTitleOverlay() const { return m_poverlayScreenTitle.get(); }
+    // Whether any text of the screen, as last laid out, covers the rectangle
+    // (view pixels, y downward); the game keeps its backdrop clear of it.
+    bool CoversViewRect(int x, int y, int width, int height) const;
 
     // The current-menu slot, which owns its menu. SetCurrent deletes the
     // menu it replaces. A screen entered by keys or a controller (the last
-    // input was one) starts with its first reacting item lit, so Return
-    // acts at once.
+    // input was one) starts with an item lit, so Return acts at once: the
+    // item it was last left by, else its first reacting item, never one
+    // the screen keeps from being lit first (one that deletes something).
     static void SetCurrent(std::unique_ptr<Menu> pmenu);
+    // Lays the current menu out for the view now, as its next render would.
+    static void LayOutCurrent(int width, int height);
+    // Forgets which item each screen was left by (a new run of the game).
+    static void ForgetItemsLeftBy();
     // Whether keys or a controller, rather than the pointer, moved last; the
     // game says so when its pause key opens the pause screen.
     static void SetKeysLead(bool fKeys) { fKeysLead = fKeys; }
@@ -86,15 +98,26 @@ protected:
     // Sets the item's text from UTF-8: drops what no font can show and
     // keeps it within the item's text buffer.
     void SetItemText(int iItem, const char* szText);
+    // Gives the screen its title (a fixed English text, localised), which
+    // stands above the items in the menus' font, larger and without a box.
+    void SetTitle(const char* szEnglish);
+    // Lights the item before the screen is shown, whoever leads, quietly.
+    void LightFirst(int iItem);
 
     // Lays the items out as a column at (x, y) for a view of width x height,
     // at the view's text scale (the pitch is 2 x font size x scale), kept
     // between yTop and yBottom and inside the view's width: a column that
     // does not fit moves up, then closes up, and moves left. Records the view
-    // size, as Reposition does.
-    void LayOutColumn(int x, int y, int width, int height, int yTop, int yBottom);
+    // size, as Reposition does. With maxItemWidth, a wider item is first set
+    // smaller (to no less than 60 %) to keep within it.
+    void LayOutColumn(int x, int y, int width, int height, int yTop, int yBottom, int maxItemWidth = 0);
+    // A box the screen draws besides its items and title, which the game
+    // keeps its backdrop clear of as well (CoversViewRect); it outlives the menu's use of it.
+    void AddOwnBox(const Overlay* poverlay) { m_apoverlayOwn.push_back(poverlay); }
     // Space kept free along the view's edges, in pixels at scale 1.
     static constexpr int kFitMargin = 4;
+    // Space above a screen's first line, in pixels at scale 1.
+    static constexpr int kTopMargin = 12;
 
     // The screen's settings rows, from a table that outlives the menu; shows
     // each of them.
@@ -124,6 +147,8 @@ protected:
     int m_iBackItem = kBackIsLastItem;
     // While set, every key press goes to KeyDown, Esc and the arrows too.
     bool m_fCapturesKeys = false;
+    // The item never lit on entering the screen (it deletes something), or -1.
+    int m_iNeverLitFirst = -1;
 
     std::vector<std::unique_ptr<Overlay>> m_apoverlay; // one box per item
     int m_iHover;
@@ -148,8 +173,13 @@ private:
     bool HandleNavigationKey(unsigned short ch);
     void HandlePadButton(PadButton button);
 
+    // The item lit when the screen is entered by keys, or -1.
+    int FirstLitItem() const;
+
     const SettingRow* m_arowSetting = nullptr;
     int m_cSettingRows = 0;
+    std::unique_ptr<Overlay> m_poverlayScreenTitle;
+    std::vector<const Overlay*> m_apoverlayOwn;
 
     static std::unique_ptr<Menu> m_pmenuCurrent;
     // Made on first use and kept for the life of the process.

@@ -5,6 +5,7 @@
 #include "text/Overlay.h"
 #include "menus/MenuMain.h"
 #include "menus/MenuText.h"
+#include "menus/ParText.h"
 #include "race/FieldCode.h"
 #include "race/RaceTime.h"
 
@@ -41,7 +42,7 @@ void BackToMainMenu()
 std::string FieldLine(uint32_t seed)
 {
     const FieldDensity density = Game::pGame ? FieldDensityOf(Game::pGame->GetRaceSettings()) : FieldDensity::kNormal;
-    return MenuString("Field: ") + FieldCodeForDisplay(seed, density);
+    return FieldCodeLine(seed, FieldCodeForDisplay(seed, density));
 }
 
 void SetBoxText(Overlay* poverlay, const char* szEnglish)

@@ -7,17 +7,17 @@
 
 #include <cstdio>
 
-// Indented lines start with five blanks, which their translations keep.
+// The lines under "Thanks also to:" and the music's stand indented.
 static const char* const kaszCreditLines[MenuCredits::kcItems] = {
     N_("Conception, design and programming by the Vortlane developers"),
-    N_(" * News and updates: see the README file that comes with the game"),
+    N_("* News and updates: see the README file that comes with the game"),
     N_("Sound effects made by Vortlane's own asset generator, from source"),
     N_("Application icon and images made by Vortlane's own asset generator"),
     N_("Thanks also to:"),
-    N_("     SDL2, SDL2_ttf and mpg123, for the window, input, sound and text"),
-    N_("     Mesa for OpenGL, and FreeType and fontconfig for the fonts"),
-    N_("     libjpeg-turbo, LAME and libsndfile, for the image, music and sound files"),
-    N_("     nlohmann-json for the settings file, and GoogleTest for the tests"),
+    N_("SDL2, SDL2_ttf and mpg123, for the window, input, sound and text"),
+    N_("Mesa for OpenGL, and FreeType and fontconfig for the fonts"),
+    N_("libjpeg-turbo, LAME and libsndfile, for the image, music and sound files"),
+    N_("nlohmann-json for the settings file, and GoogleTest for the tests"),
     N_("Music composed by Vortlane's own asset generator:"),
     nullptr, // the four track lines come from the music's own table
     nullptr,
@@ -30,18 +30,19 @@ static const char* const kaszCreditLines[MenuCredits::kcItems] = {
 MenuCredits::MenuCredits()
     : Menu(0, 0, kcItems, kszMenuFont, 13)
 {
+    SetTitle(N_("Credits"));
     for (int i = 0; i < kcItems; ++i) {
+        const bool fIndented = (i > kThanksLine && i < kMusicLine) || (i >= kFirstTrackLine && i < kClosingThanks);
+        const std::string indent = fIndented ? "     " : (i == kNewsLine ? " " : "");
         if (kaszCreditLines[i]) {
-            SetItemText(i, MenuString(kaszCreditLines[i]).c_str());
+            SetItemText(i, (indent + MenuString(kaszCreditLines[i])).c_str());
             continue;
         }
         const int iTrack = i - kFirstTrackLine;
-        char szLine[kcchMenuItemMax + 1];
         // TRANSLATORS: %s is a music track's title; put it in your language's quotes.
-        std::snprintf(szLine, sizeof szLine,
-                      MenuString("     '%s' by the Vortlane asset generator - see the README").c_str(),
-                      MenuString(GameMusic::aMusicFile[iTrack].szTitle).c_str());
-        SetItemText(i, szLine);
+        SetItemText(i, (indent + Formatted(MenuString("'%s' by the Vortlane asset generator - see the README"),
+                                           MenuString(GameMusic::aMusicFile[iTrack].szTitle)))
+                           .c_str());
     }
 }
 

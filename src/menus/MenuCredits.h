@@ -8,6 +8,9 @@ class MenuCredits : public Menu {
 public:
     static constexpr int kcTrackLines = 4;
     enum Item {
+        kNewsLine = 1,
+        kThanksLine = 4,      // "Thanks also to:", the libraries under it
+        kMusicLine = 9,       // the music's heading
         kFirstTrackLine = 10, // one line per music track, after the fixed lines
         kClosingThanks = kFirstTrackLine + kcTrackLines,
         kBack,

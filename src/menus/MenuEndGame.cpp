@@ -7,9 +7,11 @@
 #include "menus/MenuText.h"
 #include "menus/ParText.h"
 #include "menus/RaceTimes.h"
+#include "online/BoardLink.h"
 #include "settings/GameSettings.h"
 #include "settings/SettingKeys.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -18,7 +20,7 @@
 static const int knSplitFontSize = 16;
 
 static const char* const kaszRankWords[kcRaceTimes] = {
-    // TRANSLATORS: each rank word ends the line "Your time is ranked: ".
+    // TRANSLATORS: each rank word fills the line "Your time is ranked: %s".
     N_("FIRST"), N_("SECOND"), N_("THIRD"), N_("FOURTH"), N_("FIFTH"),
 };
 
@@ -36,9 +38,9 @@ MenuEndGame::MenuEndGame(int secondsRace, const RaceResult& result)
 
     // A replayed race is nobody's new time.
     if (result.fReplayEnded)
-        SetItemText(kRank, MenuString("Replay ended").c_str());
+        SetItemText(kRank, MenuString("Replay stopped before the finish").c_str());
     else if (result.fReplay)
-        SetItemText(kRank, MenuString("Replay finished").c_str());
+        SetItemText(kRank, MenuString("Replay reached the finish").c_str());
     else if (result.fPractice)
         SetItemText(kRank, MenuString("Practice run: not recorded").c_str());
     else
@@ -47,14 +49,15 @@ MenuEndGame::MenuEndGame(int secondsRace, const RaceResult& result)
     SetItemText(kRestartRace, MenuString("Restart Race").c_str());
     SetItemText(kMainMenu, MenuString("Main Menu").c_str());
     SetItemText(kRaceFieldAgain, MenuString("Race This Field Again").c_str());
+    SetItemText(kRetryField, MenuString("Retry This Field").c_str());
+    LightFirst(kRetryField);
     m_iBackItem = kMainMenu;
-    std::string exact = MenuString("Exact Time: ") + FormatRaceTime(result.ms);
+    // TRANSLATORS: %s is the race's time to the hundredth.
+    std::string exact = Formatted(MenuString("Exact Time: %s"), MenuRaceTime(result.ms));
     if (result.fHadBest)
-        exact += "   " + FormatRaceDelta(result.ms, result.bestMs);
+        exact += "   " + MenuRaceDelta(result.ms, result.bestMs);
     if (result.fVsReplay) {
-        char szVs[kcchMenuItemMax + 1];
-        std::snprintf(szVs, sizeof szVs, MenuString("vs. replay %s").c_str(), FormatRaceTime(result.bestMs).c_str());
-        exact += std::string(" ") + szVs;
+        exact += " " + Formatted(MenuString("vs. replay %s"), MenuRaceTime(result.bestMs));
     }
     // Against a replay the exact line is long already: a new best of the
     // player's own goes on the field line.
@@ -66,6 +69,7 @@ MenuEndGame::MenuEndGame(int secondsRace, const RaceResult& result)
     if (!result.fReplay && !result.fPractice) {
         SetItemText(kMedal, MenuItemText(MedalResultLine(result).c_str()).c_str());
         SetItemText(kBestPossible, MenuItemText(BestPossibleLine(result).c_str()).c_str());
+        ShowBoardLine();
     }
 
     // A race run through the gates has its splits: the list beside the items.
@@ -77,11 +81,12 @@ MenuEndGame::MenuEndGame(int secondsRace, const RaceResult& result)
     for (int i = 0; i < kRaceGateCount; ++i) {
         auto poverlay = std::make_unique<Overlay>(0, 0, knSplitFontSize, kszMenuFont);
         poverlay->SetBorderColor(0, 0, 0, 0);
-        char szGate[16];
-        std::snprintf(szGate, sizeof szGate, "%d   ", i + 1);
-        std::string line = MenuString("Gate ") + szGate + FormatRaceTime(result.asplitMs[i]);
+        char szGate[kcchMenuItemMax + 1];
+        // TRANSLATORS: %d is the gate's number, 1 to 8.
+        std::snprintf(szGate, sizeof szGate, MenuString("Gate %d").c_str(), i + 1);
+        std::string line = std::string(szGate) + "   " + MenuRaceTime(result.asplitMs[i]);
         if (result.fHadBest) {
-            line += "   " + FormatRaceDelta(result.asplitMs[i], result.abestSplitMs[i]);
+            line += "   " + MenuRaceDelta(result.asplitMs[i], result.abestSplitMs[i]);
             if (result.asplitMs[i] != result.abestSplitMs[i]) {
                 float rgba[4];
                 SplitDeltaColour(result.asplitMs[i], result.abestSplitMs[i],
@@ -92,14 +97,15 @@ MenuEndGame::MenuEndGame(int secondsRace, const RaceResult& result)
         poverlay->SetString(MenuItemText(line.c_str()).c_str());
         m_apoverlaySplit[i + 1] = std::move(poverlay);
     }
+    for (const auto& poverlay : m_apoverlaySplit)
+        AddOwnBox(poverlay.get());
 }
 
 void MenuEndGame::RankRaceTime(int secondsRace)
 {
     const int iSlot = RankRaceTimeInStore(secondsRace, kcRaceTimes);
     if (iSlot >= 0) {
-        std::string line = MenuString("Your time is ranked: ") + MenuString(kaszRankWords[iSlot]);
-        SetItemText(kRank, line.c_str());
+        SetItemText(kRank, Formatted(MenuString("Your time is ranked: %s"), MenuString(kaszRankWords[iSlot])).c_str());
     }
 }
 
@@ -112,16 +118,28 @@ const Overlay* MenuEndGame::GetSplitOverlay(int iLine) const
 
 void MenuEndGame::Reposition(int width, int height)
 {
-    Menu::Reposition(width, height);
+    const float scale = OverlayViewScale(width, height);
+    int splitsRight = 0;
+    for (const auto& poverlay : m_apoverlaySplit)
+        if (poverlay != nullptr) {
+            poverlay->FitToView(width, height);
+            int x, y, w, h;
+            poverlay->GetDimensions(&x, &y, &w, &h);
+            splitsRight = std::max(splitsRight, width / 10 + w);
+        }
+    if (splitsRight == 0) {
+        Menu::Reposition(width, height);
+    } else {
+        // The items keep right of the splits: a long line is set smaller
+        // rather than moved over them.
+        const int x = std::max(width / 2, splitsRight + int(knSplitFontSize * scale));
+        LayOutColumn(x, height / 2, width, height, 0, height, width - x - int(kFitMargin * scale));
+    }
     // The splits stand left of the items, their first line level with the
     // first item, or higher where the list would leave the view.
-    const float scale = OverlayViewScale(width, height);
     const int pitchAtOne = knSplitFontSize * 3 / 2; // whole pixels at scale 1
     const int pitch = int(pitchAtOne * scale);
     int yFirst = m_yOrigin;
-    for (const auto& poverlay : m_apoverlaySplit)
-        if (poverlay != nullptr)
-            poverlay->FitToView(width, height);
     if (m_apoverlaySplit[kcSplitLines - 1] != nullptr) {
         int x, y, w, h;
         m_apoverlaySplit[kcSplitLines - 1]->GetDimensions(&x, &y, &w, &h);
@@ -134,15 +152,42 @@ void MenuEndGame::Reposition(int width, int height)
             m_apoverlaySplit[i]->MoveTo(width / 10, yFirst + pitch * i);
 }
 
+void MenuEndGame::ShowBoardLine()
+{
+    if (Game::pGame == nullptr)
+        return;
+    const std::string& line = Game::pGame->GetBoard().LastRunStatus();
+    if (line == m_boardLine)
+        return;
+    m_boardLine = line;
+    SetItemText(kBoardLine, MenuItemText(line.c_str()).c_str());
+    // A longer line may need the column laid out again to fit the view.
+    if (m_nWidth > 0 && m_nHeight > 0)
+        Reposition(m_nWidth, m_nHeight);
+}
+
 void MenuEndGame::Render(int width, int height)
 {
+    if (!m_boardLine.empty())
+        ShowBoardLine();
     for (const auto& poverlay : m_apoverlaySplit)
         if (poverlay != nullptr)
             poverlay->Render(width, height);
     Menu::Render(width, height);
 }
 
-bool MenuEndGame::DoesItemReactToMouse(int iItem) const { return iItem >= kRestartRace && iItem <= kRaceFieldAgain; }
+bool MenuEndGame::DoesItemReactToMouse(int iItem) const
+{
+    return (iItem >= kRestartRace && iItem <= kRaceFieldAgain) || iItem == kRetryField;
+}
+
+bool MenuEndGame::KeyDown(unsigned short ch)
+{
+    if (ch == 0 || ch != GameSettings::GetUniCharParam(SettingKey::kKeyRetry))
+        return false;
+    RaceFieldAndClearMenu(m_seed, Game::pGame->GetRaceSettings());
+    return true;
+}
 
 bool MenuEndGame::MouseUp(int iItem)
 {
@@ -154,6 +199,7 @@ bool MenuEndGame::MouseUp(int iItem)
         BackToMainMenu();
         return true;
     case kRaceFieldAgain:
+    case kRetryField:
         RaceFieldAndClearMenu(m_seed, Game::pGame->GetRaceSettings());
         return true;
     default:

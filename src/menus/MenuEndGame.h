@@ -6,12 +6,15 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 class Overlay;
 
 // Shows the race time (whole seconds) and ranks it among the five best
 // times; the ranking is stored as the menu is built. Below the classic
 // lines: racing the same field again, the exact time and the field's code.
+// Retrying the field comes last and is lit at once, so Return (or the retry
+// key, as while racing) starts the field again.
 class MenuEndGame : public Menu {
 public:
     enum Item {
@@ -24,6 +27,8 @@ public:
         kFieldLine,
         kMedal,
         kBestPossible,
+        kRetryField,
+        kBoardLine, // "Board: sending…", then the board's answer
         kcItems
     };
 
@@ -32,6 +37,7 @@ public:
     ~MenuEndGame() override;
     bool MouseUp(int iItem) override;
     bool DoesItemReactToMouse(int iItem) const override;
+    bool KeyDown(unsigned short ch) override;
     void Reposition(int width, int height) override;
     void Render(int width, int height) override;
 
@@ -44,6 +50,10 @@ private:
     // Ranks the time among the five best, stores them and shows the rank.
     void RankRaceTime(int secondsRace);
 
+    // Shows the board's latest word on this race when it changed.
+    void ShowBoardLine();
+
     uint32_t m_seed;
+    std::string m_boardLine;
     std::unique_ptr<Overlay> m_apoverlaySplit[kcSplitLines];
 };

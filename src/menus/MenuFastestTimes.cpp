@@ -12,6 +12,9 @@
 MenuFastestTimes::MenuFastestTimes()
     : Menu(0, 0, kcItems, kszMenuFont, knMenuFontSize)
 {
+    SetTitle(N_("Best Times"));
+    // Clearing is for good: Return on entering never does it.
+    m_iNeverLitFirst = kClearTimes;
     int aTimes[kcRaceTimes];
     ReadRaceTimes(aTimes, kcRaceTimes);
 

@@ -20,8 +20,14 @@ static const SettingLevel kaAsteroidDensityLevels[] = {{NC_("asteroid density", 
                                                        {NC_("asteroid density", "NORMAL"), 0.5f}};
 // Round the best run, the par run and none.
 static const SettingLevel kaGhostLevels[] = {
-    {NC_("switch", "OFF"), kGhostOff}, {NC_("ghost", "BEST"), kGhostBest}, {NC_("ghost", "PAR"), kGhostPar}};
-static const SettingLevel kaOnOffLevels[] = {{NC_("switch", "OFF"), 0}, {NC_("switch", "ON"), 1}};
+    {NC_("ghost", "OFF"), kGhostOff}, {NC_("ghost", "BEST"), kGhostBest}, {NC_("ghost", "PAR"), kGhostPar}};
+// A switch of its own per row, as its word agrees with the row's noun.
+static const SettingLevel kaShipLightLevels[] = {{NC_("ship light", "OFF"), 0}, {NC_("ship light", "ON"), 1}};
+static const SettingLevel kaGateMarkerLevels[] = {{NC_("gate marker", "OFF"), 0}, {NC_("gate marker", "ON"), 1}};
+static const SettingLevel kaDangerWarningLevels[] = {{NC_("danger warning", "OFF"), 0},
+                                                     {NC_("danger warning", "ON"), 1}};
+static const SettingLevel kaRacingLineLevels[] = {{NC_("racing line", "OFF"), 0}, {NC_("racing line", "ON"), 1}};
+static const SettingLevel kaSpeedEffectsLevels[] = {{NC_("speed effects", "OFF"), 0}, {NC_("speed effects", "ON"), 1}};
 static const SettingLevel kaSplitColourLevels[] = {{NC_("split colours", "GREEN/RED"), 0},
                                                    {NC_("split colours", "BLUE/ORANGE"), 1}};
 // The share of the window the 3D view is drawn at (RenderScale).
@@ -37,25 +43,26 @@ static void StoreNearFogForDensity(int iLevel)
 }
 
 static const SettingRow kaGraphicsRows[] = {
-    {MenuGraphics::kViewDistance, N_("View Distance:  "), SettingKey::kFogEndHigh, kaViewDistanceLevels,
+    {MenuGraphics::kViewDistance, N_("View Distance:"), SettingKey::kFogEndHigh, kaViewDistanceLevels,
      LevelRule::kReached, StoredAs::kFloat},
-    {MenuGraphics::kAsteroidDetail, N_("Asteroid Detail:  "), SettingKey::kAsteroidsSmoothness, kaAsteroidDetailLevels,
+    {MenuGraphics::kAsteroidDetail, N_("Asteroid Detail:"), SettingKey::kAsteroidsSmoothness, kaAsteroidDetailLevels,
      LevelRule::kReached},
-    {MenuGraphics::kAsteroidDensity, N_("Asteroid Density:  "), SettingKey::kAsteroidsDensityCenter,
+    {MenuGraphics::kAsteroidDensity, N_("Asteroid Density:"), SettingKey::kAsteroidsDensityCenter,
      kaAsteroidDensityLevels, LevelRule::kReached, StoredAs::kFloat, StoreNearFogForDensity},
-    {MenuGraphics::kGhost, N_("Ghost:  "), SettingKey::kGhost, kaGhostLevels},
-    {MenuGraphics::kShipLight, N_("Ship Light:  "), SettingKey::kShipLight, kaOnOffLevels},
-    {MenuGraphics::kGateMarker, N_("Gate Marker:  "), SettingKey::kGateMarker, kaOnOffLevels},
-    {MenuGraphics::kDangerWarning, N_("Danger Warning:  "), SettingKey::kDangerWarning, kaOnOffLevels},
-    {MenuGraphics::kSplitColours, N_("Split Colours:  "), SettingKey::kSplitColours, kaSplitColourLevels},
-    {MenuGraphics::kRenderScale, N_("Render Scale:  "), SettingKey::kRenderScale, kaRenderScaleLevels},
-    {MenuGraphics::kRacingLine, N_("Racing Line:  "), SettingKey::kRacingLine, kaOnOffLevels},
-    {MenuGraphics::kSpeedEffects, N_("Speed Effects:  "), SettingKey::kSpeedEffects, kaOnOffLevels},
+    {MenuGraphics::kGhost, N_("Ghost:"), SettingKey::kGhost, kaGhostLevels},
+    {MenuGraphics::kShipLight, N_("Ship Light:"), SettingKey::kShipLight, kaShipLightLevels},
+    {MenuGraphics::kGateMarker, N_("Gate Marker:"), SettingKey::kGateMarker, kaGateMarkerLevels},
+    {MenuGraphics::kDangerWarning, N_("Danger Warning:"), SettingKey::kDangerWarning, kaDangerWarningLevels},
+    {MenuGraphics::kSplitColours, N_("Split Colours:"), SettingKey::kSplitColours, kaSplitColourLevels},
+    {MenuGraphics::kRenderScale, N_("Render Scale:"), SettingKey::kRenderScale, kaRenderScaleLevels},
+    {MenuGraphics::kRacingLine, N_("Racing Line:"), SettingKey::kRacingLine, kaRacingLineLevels},
+    {MenuGraphics::kSpeedEffects, N_("Speed Effects:"), SettingKey::kSpeedEffects, kaSpeedEffectsLevels},
 };
 
 MenuGraphics::MenuGraphics()
     : Menu(0, 0, kcItems, kszMenuFont, knMenuFontSize)
 {
+    SetTitle(N_("Graphics"));
     SetSettingRows(kaGraphicsRows, int(std::size(kaGraphicsRows)));
     SetItemText(kBack, MenuString("Back to Options").c_str());
 }

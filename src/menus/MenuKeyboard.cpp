@@ -13,74 +13,75 @@
 
 struct KeyMapEntry {
     unsigned short key;
-    const char* szName;
+    ContextWord name;
 };
 
 // Special keys by their key character; scanned in order, closed by code 0.
-// Key names read the same in every language, as on the keycaps.
+// A key reads as on the keycaps of the player's language: those whose caps
+// differ between languages are kept with their context for the catalogue.
 static const KeyMapEntry kaKeyNames[] = {
-    {KeyCode::kEscape, "Esc"},
-    {KeyCode::kSpace, "Space"},
-    {KeyCode::kTab, "Tab"},
-    {KeyCode::kReturn, "Return"},
-    {KeyCode::kEnter, "Enter"},
-    {KeyCode::kUpArrow, "Up Arrow"},
-    {KeyCode::kDownArrow, "Down Arrow"},
-    {KeyCode::kLeftArrow, "Left Arrow"},
-    {KeyCode::kRightArrow, "Right Arrow"},
-    {KeyCode::kF1, "F1"},
-    {KeyCode::kF2, "F2"},
-    {KeyCode::kF3, "F3"},
-    {KeyCode::kF4, "F4"},
-    {KeyCode::kF5, "F5"},
-    {KeyCode::kF6, "F6"},
-    {KeyCode::kF7, "F7"},
-    {KeyCode::kF8, "F8"},
-    {KeyCode::kF9, "F9"},
-    {KeyCode::kF10, "F10"},
-    {KeyCode::kF11, "F11"},
-    {KeyCode::kF12, "F12"},
-    {KeyCode::kF13, "F13"},
-    {KeyCode::kF14, "F14"},
-    {KeyCode::kF15, "F15"},
-    {KeyCode::kInsert, "Insert"},
-    {KeyCode::kDelete, "Delete"},
-    {KeyCode::kHome, "Home"},
-    {KeyCode::kBegin, "Begin"},
-    {KeyCode::kEnd, "End"},
-    {KeyCode::kPageUp, "Page Up"},
-    {KeyCode::kPageDown, "Page Dn"},
-    {KeyCode::kPrintScreen, "PrtScrn"},
-    {KeyCode::kScrollLock, "ScrollLock"},
-    {KeyCode::kPause, "Pause"},
-    {KeyCode::kSysReq, "SysReq"},
-    {KeyCode::kBreak, "Break"},
-    {KeyCode::kReset, "Reset"},
-    {KeyCode::kStop, "Stop"},
-    {KeyCode::kMenu, "Menu"},
-    {KeyCode::kUser, "UserFn"},
-    {KeyCode::kSystem, "System"},
-    {KeyCode::kPrint, "PrintFn"},
-    {KeyCode::kClearLine, "Clear/NumLk"},
-    {KeyCode::kClearDisplay, "Clear"},
-    {KeyCode::kInsertLine, "Ins Line"},
-    {KeyCode::kDeleteLine, "Del Line"},
-    {KeyCode::kInsertChar, "Ins Char"},
-    {KeyCode::kDeleteChar, "Del Char"},
-    {KeyCode::kPrev, "Prev Fn"},
-    {KeyCode::kHelp, "Help"},
-    {0, nullptr},
+    {KeyCode::kEscape, NC_("key", "Esc")},
+    {KeyCode::kSpace, NC_("key", "Space")},
+    {KeyCode::kTab, NC_("key", "Tab")},
+    {KeyCode::kReturn, NC_("key", "Return")},
+    {KeyCode::kEnter, NC_("key", "Enter")},
+    {KeyCode::kUpArrow, NC_("key", "Up Arrow")},
+    {KeyCode::kDownArrow, NC_("key", "Down Arrow")},
+    {KeyCode::kLeftArrow, NC_("key", "Left Arrow")},
+    {KeyCode::kRightArrow, NC_("key", "Right Arrow")},
+    {KeyCode::kF1, {nullptr, "F1"}},
+    {KeyCode::kF2, {nullptr, "F2"}},
+    {KeyCode::kF3, {nullptr, "F3"}},
+    {KeyCode::kF4, {nullptr, "F4"}},
+    {KeyCode::kF5, {nullptr, "F5"}},
+    {KeyCode::kF6, {nullptr, "F6"}},
+    {KeyCode::kF7, {nullptr, "F7"}},
+    {KeyCode::kF8, {nullptr, "F8"}},
+    {KeyCode::kF9, {nullptr, "F9"}},
+    {KeyCode::kF10, {nullptr, "F10"}},
+    {KeyCode::kF11, {nullptr, "F11"}},
+    {KeyCode::kF12, {nullptr, "F12"}},
+    {KeyCode::kF13, {nullptr, "F13"}},
+    {KeyCode::kF14, {nullptr, "F14"}},
+    {KeyCode::kF15, {nullptr, "F15"}},
+    {KeyCode::kInsert, NC_("key", "Insert")},
+    {KeyCode::kDelete, NC_("key", "Delete")},
+    {KeyCode::kHome, NC_("key", "Home")},
+    {KeyCode::kBegin, {nullptr, "Begin"}},
+    {KeyCode::kEnd, NC_("key", "End")},
+    {KeyCode::kPageUp, NC_("key", "Page Up")},
+    {KeyCode::kPageDown, NC_("key", "Page Dn")},
+    {KeyCode::kPrintScreen, {nullptr, "PrtScrn"}},
+    {KeyCode::kScrollLock, {nullptr, "ScrollLock"}},
+    {KeyCode::kPause, {nullptr, "Pause"}},
+    {KeyCode::kSysReq, {nullptr, "SysReq"}},
+    {KeyCode::kBreak, {nullptr, "Break"}},
+    {KeyCode::kReset, {nullptr, "Reset"}},
+    {KeyCode::kStop, {nullptr, "Stop"}},
+    {KeyCode::kMenu, {nullptr, "Menu"}},
+    {KeyCode::kUser, {nullptr, "UserFn"}},
+    {KeyCode::kSystem, {nullptr, "System"}},
+    {KeyCode::kPrint, {nullptr, "PrintFn"}},
+    {KeyCode::kClearLine, {nullptr, "Clear/NumLk"}},
+    {KeyCode::kClearDisplay, {nullptr, "Clear"}},
+    {KeyCode::kInsertLine, {nullptr, "Ins Line"}},
+    {KeyCode::kDeleteLine, {nullptr, "Del Line"}},
+    {KeyCode::kInsertChar, {nullptr, "Ins Char"}},
+    {KeyCode::kDeleteChar, {nullptr, "Del Char"}},
+    {KeyCode::kPrev, {nullptr, "Prev Fn"}},
+    {KeyCode::kHelp, {nullptr, "Help"}},
+    {0, {}},
 };
 
 std::string KeyName(unsigned short key)
 {
     for (const KeyMapEntry* p = kaKeyNames; p->key != 0; ++p) {
         if (p->key == key)
-            return p->szName;
+            return p->name.szContext != nullptr ? MenuString(p->name) : p->name.szEnglish;
     }
     // Backspace arrives as the DEL control character, which shows as nothing.
     if (key == KeyCode::kBackspace)
-        return "Backspace";
+        return MenuString(NC_("key", "Backspace"));
     return UniCharToUtf8(key);
 }
 
@@ -106,37 +107,43 @@ struct KeyItem {
 
 // Every key a player binds; no two of them may share a key.
 static const KeyItem kakeyitem[] = {
-    {MenuKeyboard::kThrottleUpKey, N_("Increase Throttle Key: "), SettingKey::kKeyDefaultThrustUp},
-    {MenuKeyboard::kThrottleDownKey, N_("Decrease Throttle Key: "), SettingKey::kKeyDefaultThrustDown},
-    {MenuKeyboard::kPauseKey, N_("Pause Game key: "), SettingKey::kKeyDefaultPause},
-    {MenuKeyboard::kSteerLeftKey, N_("Steer Left Key: "), SettingKey::kKeySteerLeft},
-    {MenuKeyboard::kSteerRightKey, N_("Steer Right Key: "), SettingKey::kKeySteerRight},
-    {MenuKeyboard::kSteerUpKey, N_("Steer Up Key: "), SettingKey::kKeySteerUp},
-    {MenuKeyboard::kSteerDownKey, N_("Steer Down Key: "), SettingKey::kKeySteerDown},
-    {MenuKeyboard::kRetryKey, N_("Retry Key: "), SettingKey::kKeyRetry},
+    {MenuKeyboard::kThrottleUpKey, N_("Increase Throttle Key"), SettingKey::kKeyDefaultThrustUp},
+    {MenuKeyboard::kThrottleDownKey, N_("Decrease Throttle Key"), SettingKey::kKeyDefaultThrustDown},
+    {MenuKeyboard::kPauseKey, N_("Pause Game key"), SettingKey::kKeyDefaultPause},
+    {MenuKeyboard::kSteerLeftKey, N_("Steer Left Key"), SettingKey::kKeySteerLeft},
+    {MenuKeyboard::kSteerRightKey, N_("Steer Right Key"), SettingKey::kKeySteerRight},
+    {MenuKeyboard::kSteerUpKey, N_("Steer Up Key"), SettingKey::kKeySteerUp},
+    {MenuKeyboard::kSteerDownKey, N_("Steer Down Key"), SettingKey::kKeySteerDown},
+    {MenuKeyboard::kRetryKey, N_("Retry Key"), SettingKey::kKeyRetry},
 };
 
 static const KeyItem* FindKeyItem(int iItem) { return FindItemRow(kakeyitem, iItem); }
 
-static const SettingLevel kaYesNoLevels[] = {{{nullptr, N_("NO")}, 0}, {{nullptr, N_("YES")}, 1}};
+static const SettingLevel kaInvertLevels[] = {{NC_("invert mouse", "NO"), 0}, {NC_("invert mouse", "YES"), 1}};
+static const SettingLevel kaPauseInactiveLevels[] = {{NC_("pause when inactive", "NO"), 0},
+                                                     {NC_("pause when inactive", "YES"), 1}};
 // The pointer rows show their level's value; a stored value between two
 // steps reads as the nearest.
 static const SettingLevel kaSensitivityLevels[] = {{{}, 0.5f}, {{}, 0.75f}, {{}, 1.0f}, {{}, 1.5f}, {{}, 2.0f}};
 static const SettingLevel kaDeadZoneLevels[] = {{{}, 0.0f}, {{}, 0.05f}, {{}, 0.1f}, {{}, 0.15f}, {{}, 0.2f}};
 
 static const SettingRow kaKeyboardRows[] = {
-    {MenuKeyboard::kInvertMouse, N_("Invert Mouse Up/Down:  "), SettingKey::kMouseInvert, kaYesNoLevels},
-    {MenuKeyboard::kPauseWhenInactive, N_("Pause When Inactive:  "), SettingKey::kPauseOnFocusLoss, kaYesNoLevels},
-    {MenuKeyboard::kPointerSensitivity, N_("Pointer Sensitivity:  "), SettingKey::kMouseSensitivity,
-     kaSensitivityLevels, LevelRule::kNearest, StoredAs::kFloat, nullptr, "%.2f", 1.0f},
-    {MenuKeyboard::kPointerDeadZone, N_("Pointer Dead Zone:  "), SettingKey::kMouseDeadCenterPct, kaDeadZoneLevels,
-     LevelRule::kNearest, StoredAs::kFloat, nullptr, "%.0f%%", 100.0f},
+    {MenuKeyboard::kInvertMouse, N_("Invert Mouse Up/Down:"), SettingKey::kMouseInvert, kaInvertLevels},
+    {MenuKeyboard::kPauseWhenInactive, N_("Pause When Inactive:"), SettingKey::kPauseOnFocusLoss,
+     kaPauseInactiveLevels},
+    {MenuKeyboard::kPointerSensitivity, N_("Pointer Sensitivity:"), SettingKey::kMouseSensitivity, kaSensitivityLevels,
+     LevelRule::kNearest, StoredAs::kFloat, nullptr, 2},
+    {MenuKeyboard::kPointerDeadZone, N_("Pointer Dead Zone:"), SettingKey::kMouseDeadCenterPct, kaDeadZoneLevels,
+     LevelRule::kNearest, StoredAs::kFloat, nullptr, 0, 100.0f,
+     // TRANSLATORS: a percentage; %s is the number.
+     N_("%s%%")},
 };
 
 MenuKeyboard::MenuKeyboard()
     : Menu(0, 0, kcItems, kszMenuFont, knMenuFontSize),
       m_iItemAwaitingKey(-1)
 {
+    SetTitle(N_("Mouse, Keyboard"));
     for (const KeyItem& key : kakeyitem)
         SetStringForItem(key.iItem);
     SetSettingRows(kaKeyboardRows, int(std::size(kaKeyboardRows)));
@@ -152,12 +159,10 @@ void MenuKeyboard::SetStringForItem(int iItem)
         ShowSettingRow(iItem);
         return;
     }
-    std::string text = MenuString(pkey->szLabel);
-    if (iItem == m_iItemAwaitingKey)
-        text += MenuString("[Type a key]");
-    else
-        text += KeyName(BoundKeyCharacter(pkey->szSetting));
-    SetItemText(iItem, text.c_str());
+    const std::string key =
+        iItem == m_iItemAwaitingKey ? MenuString("[Type a key]") : KeyName(BoundKeyCharacter(pkey->szSetting));
+    // TRANSLATORS: a key's row: what the key does, then the key.
+    SetItemText(iItem, Formatted(MenuString("%s: %s"), MenuString(pkey->szLabel), key).c_str());
 }
 
 bool MenuKeyboard::MouseUp(int iItem)

@@ -1,10 +1,15 @@
 // SPDX-License-Identifier: MIT
 #include "menus/MenuMain.h"
 
+#include "core/Game.h"
+#include "menus/BoardLines.h"
+
 #include "text/Overlay.h"
 #include "menus/MenuCommon.h"
 #include "menus/MenuCredits.h"
+#include "menus/MenuDailyBoard.h"
 #include "menus/MenuFastestTimes.h"
+#include "menus/MenuHelp.h"
 #include "menus/MenuOptions.h"
 #include "menus/MenuRecords.h"
 #include "menus/MenuText.h"
@@ -35,6 +40,12 @@ MenuMain::MenuMain()
     SetBoxText(m_poverlayEntry.get(),
                N_("Vortlane is built from source, images, sounds and music included: the README tells more"));
 
+    for (const Overlay* poverlay :
+         {m_poverlayTitle.get(), m_poverlayByline.get(), m_poverlayNews.get(), m_poverlayEntry.get()})
+        AddOwnBox(poverlay);
+    // The game's name is no item: no box, and the titles' colour.
+    m_poverlayTitle->SetBorderColor(0, 0, 0, 0);
+    m_poverlayTitle->SetTextColor(1.0f, 0.85f, 0.35f, 1.0f);
     m_poverlayByline->SetBorderColor(0, 0, 0, 0);
     m_poverlayNews->SetBorderColor(0, 0, 0, 0);
     m_poverlayNews->SetTextColor(1.0f, 0.4f, 0.4f, 1.0f);
@@ -47,6 +58,8 @@ MenuMain::MenuMain()
     SetItemText(kCredits, MenuString("Credits").c_str());
     SetItemText(kDailyField, (MenuString("Daily Field") + "  " + DailyDateText()).c_str());
     SetItemText(kRecords, MenuString("Records").c_str());
+    SetItemText(kHelp, MenuString("Help").c_str());
+    SetItemText(kDailyBoard, MenuString("Daily Board").c_str());
     SetItemText(kQuit, MenuString("Quit").c_str());
     m_iBackItem = kNoBackItem; // the first screen: Esc leads nowhere, least of all to Quit
 }
@@ -77,6 +90,12 @@ bool MenuMain::MouseUp(int iItem)
     }
     case kRecords:
         Menu::SetCurrent(std::make_unique<MenuRecords>());
+        return true;
+    case kHelp:
+        Menu::SetCurrent(std::make_unique<MenuHelp>());
+        return true;
+    case kDailyBoard:
+        Menu::SetCurrent(std::make_unique<MenuDailyBoard>());
         return true;
     case kQuit:
         // Settings are already on disk; the host ends its loop cleanly.
@@ -114,8 +133,24 @@ void MenuMain::Reposition(int width, int height)
     LayOutColumn(width / 2, height / 2, width, height, yTop, y);
 }
 
+void MenuMain::ShowDailyStanding(int width, int height)
+{
+    if (Game::pGame == nullptr)
+        return;
+    const std::string line = BoardDailyLine(Game::pGame->GetBoard());
+    if (line == m_dailyStanding)
+        return;
+    m_dailyStanding = line;
+    std::string item = MenuString("Daily Field") + "  " + DailyDateText();
+    if (!line.empty())
+        item += "   " + line;
+    SetItemText(kDailyField, item.c_str());
+    Reposition(width, height);
+}
+
 void MenuMain::Render(int width, int height)
 {
+    ShowDailyStanding(width, height);
     m_poverlayTitle->Render(width, height);
     m_poverlayByline->Render(width, height);
     m_poverlayNews->Render(width, height);

@@ -4,13 +4,25 @@
 #include "menus/Menu.h"
 
 #include <memory>
+#include <string>
 
 class Overlay;
 
 // The start screen: title, byline, two small info lines and the items.
 class MenuMain : public Menu {
 public:
-    enum Item { kStartRace, kViewBestTimes, kOptions, kCredits, kDailyField, kRecords, kQuit, kcItems };
+    enum Item {
+        kStartRace,
+        kViewBestTimes,
+        kOptions,
+        kCredits,
+        kDailyField,
+        kRecords,
+        kHelp,
+        kDailyBoard,
+        kQuit,
+        kcItems
+    };
 
     MenuMain();
     ~MenuMain() override;
@@ -24,6 +36,10 @@ public:
     const Overlay* GetEntryOverlay() const { return m_poverlayEntry.get(); }
 
 private:
+    // The Daily Field item with today's leader and the player's rank, when known.
+    void ShowDailyStanding(int width, int height);
+    std::string m_dailyStanding;
+
     std::unique_ptr<Overlay> m_poverlayTitle;
     std::unique_ptr<Overlay> m_poverlayByline;
     std::unique_ptr<Overlay> m_poverlayNews;

@@ -1,16 +1,22 @@
 // SPDX-License-Identifier: MIT
 #include "menus/MenuPaused.h"
 
+#include "menus/BoardLines.h"
+
 #include "audio/GameMusic.h"
 #include "core/Game.h"
 #include "core/RaceSession.h"
 #include "gfx/FlatDraw.h"
 #include "menus/ControlsCard.h"
+#include "menus/MenuKeyboard.h"
 #include "menus/MenuCommon.h"
 #include "menus/MenuText.h"
 #include "menus/ParText.h"
+#include "settings/GameSettings.h"
+#include "settings/SettingKeys.h"
 #include "sys/KeyCodes.h"
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -27,6 +33,13 @@ MenuPaused::MenuPaused()
         SetItemText(kFirstCardLine + i, card[size_t(i)].c_str());
     if (const RaceSession* psession = Game::pGame ? Game::pGame->GetRaceSession() : nullptr)
         SetItemText(kParLine, MenuItemText(ParMedalsLine(psession->GetPar()).c_str()).c_str());
+    if (Game::pGame == nullptr || !Game::pGame->IsReplaying()) {
+        const std::string key = KeyName(GameSettings::GetUniCharParam(SettingKey::kKeyRetry));
+        char sz[kcchMenuItemMax + 1];
+        // TRANSLATORS: %s is the key that starts the race again on the same field.
+        std::snprintf(sz, sizeof sz, MenuString("Retry: %s starts this field again").c_str(), key.c_str());
+        SetItemText(kRetryLine, sz);
+    }
     m_iBackItem = kContinueRace; // Esc resumes, as the pause key does
     // From the gate the ship is heading for (or the one practised), so the
     // leg being flown is the one practised.
@@ -64,6 +77,15 @@ void MenuPaused::Reposition(int width, int height)
 
 void MenuPaused::Render(int width, int height)
 {
+    if (Game::pGame != nullptr && !Game::pGame->IsReplaying()) {
+        const std::string line =
+            BoardFieldLine(Game::pGame->GetBoard(), Game::pGame->GetRaceSeed(), Game::pGame->GetRaceSettings());
+        if (line != m_boardLine) {
+            m_boardLine = line;
+            SetItemText(kBoardLine, MenuItemText(line.c_str()).c_str());
+            Reposition(width, height);
+        }
+    }
     // A dark veil over the frozen scene, down to the cockpit, so the items
     // read over a bright gate at the nose as well as over the stars.
     {

@@ -3,6 +3,8 @@
 
 #include "menus/Menu.h"
 
+#include <string>
+
 // Over the frozen race: the four actions, the field's code, the controls
 // card and the field's par medals.
 class MenuPaused : public Menu {
@@ -16,6 +18,8 @@ public:
         kFieldLine = kPractiseFromGate + 2, // under a spacer
         kFirstCardLine = kFieldLine + 2,    // under a spacer
         kParLine = kFirstCardLine + kcCardLines,
+        kRetryLine, // the retry key, but for a replay
+        kBoardLine, // the field's world best and the player's rank, when known
         kcItems
     };
 
@@ -33,4 +37,5 @@ public:
 
 private:
     int m_iPracticeGate = 0; // 2 to 8; 0 while a replay plays
+    std::string m_boardLine;
 };

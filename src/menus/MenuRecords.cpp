@@ -9,6 +9,7 @@
 #include "race/FieldCode.h"
 #include "race/Medals.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -24,26 +25,30 @@ bool IsDailyOf(uint32_t seed, const std::string& date)
 
 } // namespace
 
-std::string RecordLine(uint32_t seed, const FieldRecord& record)
+std::string RecordLine(uint32_t seed, const FieldRecord& record, FieldDensity density)
 {
-    std::string line = FieldCodeForDisplay(seed);
+    std::string line = FieldCodeForDisplay(seed, density);
     if (IsDailyOf(seed, record.lastRaced))
-        line += " (" + MenuString("Daily ") + record.lastRaced + ")";
+        line += " (" + Formatted(MenuString("Daily %s"), record.lastRaced) + ")";
     else if (IsDailyOf(seed, record.date))
-        line += " (" + MenuString("Daily ") + record.date + ")";
+        line += " (" + Formatted(MenuString("Daily %s"), record.date) + ")";
     line += "   ";
     if (record.HasBest()) {
-        line += FormatRaceTime(record.bestMs);
+        line += MenuRaceTime(record.bestMs);
         const Medal medal = MedalForTime(record.bestMs, record.par.ms);
         if (medal != Medal::kNone)
             line += " " + MenuString(MedalName(medal));
     } else {
         line += MenuString("not finished");
     }
-    char counts[kcchMenuItemMax + 1];
-    // TRANSLATORS: races started and races finished on a field.
-    std::snprintf(counts, sizeof counts, MenuString("%d raced, %d finished").c_str(), record.attempts, record.finishes);
-    line += std::string("   ") + counts + "   " + record.lastRaced;
+    char raced[kcchMenuItemMax + 1], finished[kcchMenuItemMax + 1];
+    // TRANSLATORS: the races started on a field.
+    std::snprintf(raced, sizeof raced, MenuPlural("%d raced", "%d raced", record.attempts).c_str(), record.attempts);
+    // TRANSLATORS: the races finished on a field (of those started).
+    std::snprintf(finished, sizeof finished, MenuPlural("%d finished", "%d finished", record.finishes).c_str(),
+                  record.finishes);
+    // TRANSLATORS: the races started, then those finished, on a field.
+    line += "   " + Formatted(MenuString("%s, %s"), raced, finished) + "   " + record.lastRaced;
     return line;
 }
 
@@ -53,10 +58,22 @@ static const int knRecordsFontSize = 15;
 
 MenuRecords::MenuRecords(const std::string& folder)
     : Menu(0, 0, kiBack + 1, kszMenuFont, knRecordsFontSize),
-      m_store(folder.empty() ? RecordStore() : RecordStore(folder)),
-      m_settings(FieldSettingsFromStore())
+      m_store(folder.empty() ? RecordStore() : RecordStore(folder))
 {
-    m_alisting = m_store.ListNewestFirst(m_settings);
+    SetTitle(N_("Records"));
+    // A record kept at the other density than the one set now is still the
+    // player's, and races at its own.
+    std::vector<FieldSettings> asettings = {StandardFieldSettings(FieldDensity::kNormal),
+                                            StandardFieldSettings(FieldDensity::kHalf)};
+    const FieldSettings current = FieldSettingsFromStore();
+    if (!(current == asettings[0]) && !(current == asettings[1]))
+        asettings.push_back(current);
+    for (const FieldSettings& settings : asettings)
+        for (const RecordStore::Listing& listing : m_store.ListNewestFirst(settings))
+            m_alisting.push_back({listing.seed, listing.modifiedNs, settings});
+    std::stable_sort(m_alisting.begin(), m_alisting.end(), [](const Row& a, const Row& b) {
+        return a.modifiedNs != b.modifiedNs ? a.modifiedNs > b.modifiedNs : a.seed < b.seed;
+    });
     SetItemText(kiBack, MenuString("Back to Main Menu").c_str());
     ShowPage(0);
 }
@@ -83,9 +100,11 @@ void MenuRecords::ShowPage(int iPage)
         const size_t i = size_t(iPage) * kRowsPerPage + size_t(iRow);
         std::string line;
         if (i < m_alisting.size()) {
+            const Row& row = m_alisting[i];
+            const FieldDensity density = FieldDensityOf(row.settings);
             FieldRecord record;
-            line = m_store.Load(m_alisting[i].seed, m_settings, &record) ? RecordLine(m_alisting[i].seed, record)
-                                                                         : FieldCodeForDisplay(m_alisting[i].seed);
+            line = m_store.Load(row.seed, row.settings, &record) ? RecordLine(row.seed, record, density)
+                                                                 : FieldCodeForDisplay(row.seed, density);
         }
         SetItemText(kiFirstRow + iRow, MenuItemText(line.c_str()).c_str());
     }
@@ -137,10 +156,12 @@ bool MenuRecords::MouseUp(int iItem)
     } else if (iItem == kiNextPage) {
         ShowPage(m_iPage + 1);
     } else if (iItem == kiPractise) {
-        Game::pGame->PractiseField(GetRowSeed(m_iPractiseRow), m_settings, m_iPracticeGate);
+        const Row& row = m_alisting[size_t(m_iPage) * kRowsPerPage + size_t(m_iPractiseRow)];
+        Game::pGame->PractiseField(row.seed, row.settings, m_iPracticeGate);
         Menu::ClearCurrent();
     } else {
-        RaceFieldAndClearMenu(m_alisting[size_t(m_iPage) * kRowsPerPage + size_t(iItem - kiFirstRow)].seed, m_settings);
+        const Row& row = m_alisting[size_t(m_iPage) * kRowsPerPage + size_t(iItem - kiFirstRow)];
+        RaceFieldAndClearMenu(row.seed, row.settings);
     }
     return true;
 }

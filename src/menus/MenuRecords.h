@@ -8,10 +8,11 @@
 #include <string>
 #include <vector>
 
-// Every field raced under the current field settings, the most recent
-// first, a page at a time: its code (and date, for a Daily Field), best
-// time, medal, races started and finished, and when it was last raced.
-// Choosing one races it again, or practises it from a gate. Only the page
+// Every field raced, at either density (and under the current settings
+// where they are custom), the most recent first, a page at a time: its code
+// with its density's letter (and date, for a Daily Field), best time, medal,
+// races started and finished, and when it was last raced. Choosing one
+// races it again at its density, or practises it from a gate. Only the page
 // shown is read from disk.
 class MenuRecords : public Menu {
 public:
@@ -44,12 +45,16 @@ private:
     void ShowPractise();
 
     RecordStore m_store;
-    FieldSettings m_settings;
-    std::vector<RecordStore::Listing> m_alisting;
+    struct Row {
+        uint32_t seed;
+        int64_t modifiedNs;
+        FieldSettings settings;
+    };
+    std::vector<Row> m_alisting;
     int m_iPage = 0;
     int m_iPractiseRow = 0; // of the page shown
     int m_iPracticeGate = 2;
 };
 
 // The line a record shows on the Records screen.
-std::string RecordLine(uint32_t seed, const FieldRecord& record);
+std::string RecordLine(uint32_t seed, const FieldRecord& record, FieldDensity density = FieldDensity::kNormal);

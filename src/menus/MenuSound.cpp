@@ -21,15 +21,16 @@ static void SwitchSoundEffects(int iLevel) { GameSound::SetVolume(iLevel != 0); 
 // The music volume needs nothing more: the next race applies the stored
 // volume when its music starts.
 static const SettingRow kaSoundRows[] = {
-    {MenuSound::kSoundVolume, N_("Sound Volume:  "), SettingKey::kSoundVolume, kaSoundLevels, LevelRule::kZeroIsFirst,
+    {MenuSound::kSoundVolume, N_("Sound Volume:"), SettingKey::kSoundVolume, kaSoundLevels, LevelRule::kZeroIsFirst,
      StoredAs::kFloat, SwitchSoundEffects},
-    {MenuSound::kMusicVolume, N_("Music Volume:  "), SettingKey::kMusicVolume, kaMusicLevels, LevelRule::kZeroIsFirst,
+    {MenuSound::kMusicVolume, N_("Music Volume:"), SettingKey::kMusicVolume, kaMusicLevels, LevelRule::kZeroIsFirst,
      StoredAs::kFloat},
 };
 
 MenuSound::MenuSound()
     : Menu(0, 0, kcItems, kszMenuFont, knMenuFontSize)
 {
+    SetTitle(N_("Sound"));
     SetSettingRows(kaSoundRows, int(std::size(kaSoundRows)));
     SetItemText(kBack, MenuString("Back to Options").c_str());
 }

@@ -4,6 +4,9 @@
 #include "sys/KeyCodes.h"
 #include "sys/Localization.h"
 #include "sys/Utf8.h"
+#include "race/RaceTime.h"
+
+#include <cstdio>
 
 std::string MenuString(const char* szEnglish)
 {
@@ -15,6 +18,48 @@ std::string MenuString(const ContextWord& word)
 {
     const char* sz = LocalizedStringInContext(word.szContext, word.szEnglish);
     return sz ? sz : "";
+}
+
+std::string MenuPlural(const char* szEnglish, const char* szEnglishPlural, long count)
+{
+    return LocalizedPlural(szEnglish, szEnglishPlural, count);
+}
+
+std::string LocalDecimal(double value, int cDecimals)
+{
+    char sz[64];
+    std::snprintf(sz, sizeof sz, "%.*f", cDecimals, value);
+    std::string text = sz;
+    // TRANSLATORS: the decimal separator of your language's numbers.
+    const std::string separator = MenuString(NC_("decimal separator", "."));
+    const size_t iPoint = text.find('.');
+    if (iPoint != std::string::npos)
+        text.replace(iPoint, 1, separator);
+    return text;
+}
+
+// The race's own form with the reader's decimal separator.
+static std::string WithDecimalSeparator(std::string text)
+{
+    const std::string separator = MenuString(NC_("decimal separator", "."));
+    const size_t iPoint = text.rfind('.');
+    if (iPoint != std::string::npos)
+        text.replace(iPoint, 1, separator);
+    return text;
+}
+
+std::string MenuRaceTime(int64_t ms) { return WithDecimalSeparator(FormatRaceTime(ms)); }
+
+std::string MenuRaceDelta(int64_t ms, int64_t referenceMs)
+{
+    return WithDecimalSeparator(FormatRaceDelta(ms, referenceMs));
+}
+
+std::string Formatted(const std::string& format, const std::string& a, const std::string& b)
+{
+    char sz[kcchMenuItemMax + 1];
+    std::snprintf(sz, sizeof sz, format.c_str(), a.c_str(), b.c_str());
+    return sz;
 }
 
 static bool IsShowable(unsigned cp)

@@ -3,6 +3,7 @@
 
 #include "sys/Localization.h" // N_ marks table texts for the catalogue
 
+#include <cstdint>
 #include <string>
 
 // Text helpers shared by the menu screens. Item texts are UTF-8.
@@ -18,6 +19,15 @@ constexpr int kcchMenuItemMax = 254;
 std::string MenuString(const char* szEnglish);
 // The localised form of a word kept with its context (NC_).
 std::string MenuString(const ContextWord& word);
+// The localised format for a count (its %d), in the form the number asks.
+std::string MenuPlural(const char* szEnglish, const char* szEnglishPlural, long count);
+// The number with the reader's decimal separator ("1,00" in German).
+std::string LocalDecimal(double value, int cDecimals);
+// A race time ("2:11,80" in German) and a delta ("+0,51"), as the screens show them.
+std::string MenuRaceTime(int64_t ms);
+std::string MenuRaceDelta(int64_t ms, int64_t referenceMs);
+// The format (a whole sentence with printf placeholders) filled in.
+std::string Formatted(const std::string& format, const std::string& a, const std::string& b = "");
 
 // UTF-8 of one 16-bit key character; empty for what no font can show (the
 // function-key codes 0xF700-0xF8FF, lone surrogates, NUL).

@@ -5,7 +5,6 @@
 #include "settings/GameSettings.h"
 
 #include <cmath>
-#include <cstdio>
 
 static float StoredValue(const SettingRow& row)
 {
@@ -37,11 +36,14 @@ int SettingRowLevel(const SettingRow& row)
 std::string SettingRowText(const SettingRow& row)
 {
     const SettingLevel& level = row.levels.alevel[SettingRowLevel(row)];
-    if (row.szFormat == nullptr)
-        return MenuString(row.szLabel) + MenuString(level.word);
-    char sz[32];
-    std::snprintf(sz, sizeof sz, row.szFormat, double(level.value * row.fShowScale));
-    return MenuString(row.szLabel) + sz;
+    std::string shown;
+    if (row.cDecimals < 0)
+        shown = MenuString(level.word);
+    else
+        shown = LocalDecimal(double(level.value * row.fShowScale), row.cDecimals);
+    if (row.szUnitFormat != nullptr)
+        shown = Formatted(MenuString(row.szUnitFormat), shown);
+    return MenuString(row.szLabel) + "  " + shown;
 }
 
 void StepSettingLevel(const SettingRow& row, int direction)

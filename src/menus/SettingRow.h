@@ -34,9 +34,8 @@ struct SettingLevels {
     int cLevels;
 };
 
-// A menu item that shows a setting as its label followed directly by the
-// level's word, and steps it round its levels (a click or Right goes up,
-// Left down). Labels end in two blanks, which translations keep.
+// A menu item that shows a setting as its label, two blanks and the level's
+// word, and steps it round its levels (a click or Right goes up, Left down).
 struct SettingRow {
     int iItem;
     const char* szLabel;
@@ -46,9 +45,12 @@ struct SettingRow {
     StoredAs type = StoredAs::kInt;
     // What else a newly stored level sets, or null.
     void (*pfnAlsoStore)(int iLevel) = nullptr;
-    // Shows the level's value by this format (times fShowScale) in place of its word.
-    const char* szFormat = nullptr;
+    // Shows the level's value (times fShowScale) with this many decimals, in
+    // the reader's form, in place of its word; through szUnitFormat (a
+    // localised format of one %s) where it has a unit.
+    int cDecimals = -1;
     float fShowScale = 1.0f;
+    const char* szUnitFormat = nullptr;
 };
 
 // The level the row's setting shows now.

@@ -52,7 +52,9 @@ int RunParCommand(uint32_t seed, const char* outPath, FILE* out, FILE* err)
 {
     ParFlight flight;
     FlyParRace(seed, &flight);
-    const std::string code = FieldCodeForDisplay(seed);
+    // The code as given, its density letter included: the same code read back
+    // races this field.
+    const std::string code = FieldCodeForDisplay(seed, FieldDensityOf(FieldSettingsFromStore()));
     // Stopped midway, the flight says nothing about the field: nothing is kept.
     if (flight.fStopped) {
         std::fprintf(err, "stopped before the pilot finished field %s; nothing is kept\n", code.c_str());

@@ -91,8 +91,9 @@ namespace {
 
 void PrintResult(FILE* out, const char* label, const ReplayResult& result)
 {
-    std::fprintf(out, "%s time %s (%lld ms), gates %d/8, ship at (%.4f, %.4f, %.4f)\n", label,
-                 FormatRaceTime(result.ms).c_str(), (long long)result.ms, result.gates, result.x, result.y, result.z);
+    std::fprintf(out, "%s time %s (%lld ms), gates %d/%d, ship at (%.4f, %.4f, %.4f)\n", label,
+                 FormatRaceTime(result.ms).c_str(), (long long)result.ms, result.gates, kRaceGateCount, result.x,
+                 result.y, result.z);
 }
 
 } // namespace

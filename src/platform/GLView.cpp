@@ -231,8 +231,8 @@ bool GLView::Create()
                 SDL_GetError());
         return false;
     }
-    LogLine("OpenGL %s (%s)", reinterpret_cast<const char*>(glGetString(GL_VERSION)),
-            reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    LogDebug("OpenGL %s (%s)", reinterpret_cast<const char*>(glGetString(GL_VERSION)),
+             reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     GLint viewport[2] = {0, 0};
     glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
     m_maxDrawWidth = viewport[0] > 0 ? viewport[0] : kMinimumWidth;
@@ -243,18 +243,18 @@ bool GLView::Create()
     SDL_SetWindowMinimumSize(Window(m_pwindow), kMinimumWidth, kMinimumHeight);
     SetWindowIcon(Window(m_pwindow));
     SDL_GL_MakeCurrent(Window(m_pwindow), static_cast<SDL_GLContext>(m_pcontext));
-    LogLine("Set current context...");
+    LogDebug("Set current context...");
     Reshape();
     return true;
 }
 
 void GLView::Run()
 {
-    LogLine("awakeFromNib");
+    LogDebug("awakeFromNib");
     m_fVsync = SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
     UpdateRefreshRate();
     SDL_StartTextInput();
-    LogLine("end awakeFromNib");
+    LogDebug("end awakeFromNib");
 
     while (!m_fQuit && !IsQuitRequested()) {
         auto frameStart = std::chrono::steady_clock::now();
@@ -363,9 +363,9 @@ void GLView::DrawFrame()
         SDL_RaiseWindow(Window(m_pwindow));
         SDL_PumpEvents();
         if (SDL_GetKeyboardFocus() == Window(m_pwindow))
-            LogLine("self apparently made first responder");
+            LogDebug("self apparently made first responder");
         else
-            LogLine("self is not first responder");
+            LogDebug("self is not first responder");
         GetDrawableSize(&width, &height);
         if (m_hooks.start)
             m_hooks.start(width, height);
@@ -440,7 +440,7 @@ void GLView::SetFullScreen(bool fFullScreen)
             LogLine("Unable to enter full screen: %s", SDL_GetError());
             return;
         }
-        LogLine("Window was created");
+        LogDebug("Window was created");
     } else {
         SDL_SetWindowFullscreen(Window(m_pwindow), 0);
     }
@@ -451,7 +451,7 @@ void GLView::SetFullScreen(bool fFullScreen)
 
 void GLView::ToggleFullScreen()
 {
-    LogLine("-toggle fullscreen");
+    LogDebug("-toggle fullscreen");
     // Flips the mode the window is in, which a --windowed or --fullscreen
     // start may have set apart from the stored choice.
     bool fFullScreen = !m_fFullScreen;

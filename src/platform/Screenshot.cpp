@@ -9,6 +9,7 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <condition_variable>
 #include <csignal>
@@ -98,6 +99,9 @@ int ShrinkFactor(int width, int height)
     return factor;
 }
 
+// Written by the saving thread, read by the game's.
+std::atomic<int> s_cSaved{0};
+
 // Saves one shot under a new name in the pictures folder; its path or "".
 std::string SaveShot(const ScreenshotPixels& shot)
 {
@@ -124,6 +128,7 @@ std::string SaveShot(const ScreenshotPixels& shot)
         const WriteResult result = WriteNewPng(path, shot.width, shot.height, shot.rgb.data());
         if (result == WriteResult::kWritten) {
             LogLine("Screenshot saved: %s", path.c_str());
+            ++s_cSaved;
             return path;
         }
         if (result == WriteResult::kFailed)
@@ -286,3 +291,5 @@ std::string WaitForScreenshots()
 }
 
 void FinishScreenshots() { Worker().Finish(); }
+
+int CountScreenshotsSaved() { return s_cSaved.load(); }

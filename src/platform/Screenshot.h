@@ -34,3 +34,5 @@ bool SaveScreenshot(int width, int height);
 std::string WaitForScreenshots();
 // Saves what is in hand and ends the worker (at exit).
 void FinishScreenshots();
+// How many shots this run has saved so far, so the game can say so.
+int CountScreenshotsSaved();

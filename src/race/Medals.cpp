@@ -29,7 +29,8 @@ Medal MedalForTime(int64_t ms, int64_t parMs)
 {
     if (parMs <= 0 || ms <= 0)
         return Medal::kNone;
-    if (ms < parMs)
+    // Matching the pilot to the hundredth is as good as beating it.
+    if (ms <= parMs)
         return Medal::kPilot;
     for (Medal medal : {Medal::kGold, Medal::kSilver, Medal::kBronze})
         if (ms <= MedalTimeMs(medal, parMs))

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 // Medals against a field's par, the par pilot's time. The pilot medal is
-// for beating the par; gold, silver and bronze for finishing within fixed
+// for matching or beating the par; gold, silver and bronze for finishing within fixed
 // multiples of it. Bronze is set so that a first finish on a typical field,
 // with its bumps and stops, earns it: a typical par is under three minutes,
 // so bronze asks for about eight.
@@ -15,7 +15,7 @@ constexpr double kSilverParFactor = 1.6;
 constexpr double kBronzeParFactor = 3.0;
 
 // The slowest time (ms) that still earns the medal on a field of that par;
-// for the pilot medal the par itself, which must be beaten. 0 for kNone or
+// for the pilot medal the par itself, which must be matched. 0 for kNone or
 // no par.
 int64_t MedalTimeMs(Medal medal, int64_t parMs);
 // The best medal a finish time earns; kNone without a par (parMs <= 0).

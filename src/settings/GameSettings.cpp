@@ -61,7 +61,6 @@ struct Store {
     std::string folder;
     std::string path;
     Json values = Json::object();       // the player's values, as in the file
-    Json defaults = Json::object();     // registered for this run only
     std::vector<PendingChange> pending; // changes not yet on disk, oldest first
     FileStamp stamp;                    // the file as last read or written
     std::chrono::steady_clock::time_point lastDiskCheck;
@@ -268,13 +267,47 @@ void Put(const char* key, Json value)
         Loaded(), [key = std::string(key), value = std::move(value)](Json& values) { values[key] = value; }, key);
 }
 
+double FloatForFile(float value);
+std::string EncodeUtf8(unsigned short code);
+
+// The defaults of every key in SettingsList.h, as the file would hold them;
+// they live only in memory and are never written.
+const Json& TableDefaults()
+{
+    static const Json s_defaults = [] {
+        Json defaults = Json::object();
+        for (int i = 0; i < kSettingDefaultCount; ++i) {
+            const SettingDefault& entry = kSettingDefaults[i];
+            switch (entry.kind) {
+            case kSettingInt:
+                defaults[entry.szKey] = entry.iValue;
+                break;
+            case kSettingFloat:
+                defaults[entry.szKey] = FloatForFile(entry.flValue);
+                break;
+            case kSettingString:
+                defaults[entry.szKey] = entry.szValue;
+                break;
+            case kSettingChar:
+                defaults[entry.szKey] = EncodeUtf8((unsigned short)entry.iValue);
+                break;
+            case kSettingIntArray:
+                defaults[entry.szKey] = Json::array();
+                break;
+            }
+        }
+        return defaults;
+    }();
+    return s_defaults;
+}
+
 // The player's value when the reader can take it, else the default, else none.
 template <typename Accepts> const Json* Lookup(const char* key, Accepts accepts)
 {
     if (!key)
         return nullptr;
     Store& store = Loaded();
-    for (const Json* layer : {&store.values, &store.defaults}) {
+    for (const Json* layer : {static_cast<const Json*>(&store.values), &TableDefaults()}) {
         auto found = layer->find(key);
         if (found != layer->end() && accepts(*found))
             return &*found;
@@ -396,31 +429,7 @@ unsigned short FirstUtf16Unit(const std::string& text)
 
 } // namespace
 
-void GameSettings::Initialize()
-{
-    Json defaults = Json::object();
-    for (int i = 0; i < kSettingDefaultCount; ++i) {
-        const SettingDefault& entry = kSettingDefaults[i];
-        switch (entry.kind) {
-        case kSettingInt:
-            defaults[entry.szKey] = entry.iValue;
-            break;
-        case kSettingFloat:
-            defaults[entry.szKey] = FloatForFile(entry.flValue);
-            break;
-        case kSettingString:
-            defaults[entry.szKey] = entry.szValue;
-            break;
-        case kSettingChar:
-            defaults[entry.szKey] = EncodeUtf8((unsigned short)entry.iValue);
-            break;
-        case kSettingIntArray:
-            defaults[entry.szKey] = Json::array();
-            break;
-        }
-    }
-    TheStore().defaults = std::move(defaults);
-}
+void GameSettings::Initialize() { Loaded(); }
 
 int GameSettings::GetIntParam(const char* key)
 {
@@ -558,15 +567,21 @@ void GameSettings::SetReadOnly(bool fReadOnly)
     store.fLoaded = false;
 }
 
-void GameSettings::SetStoreFolder(const char* folder)
+// Declared for the tests in tests/support/SettingsStoreForTests.h: the game
+// itself always uses ConfigDir().
+namespace SettingsStoreForTests {
+
+void UseFolder(const char* folder)
 {
     Store& store = TheStore();
     store.folderOverride = folder ? folder : "";
     store.fLoaded = false;
 }
 
-void GameSettings::ReloadFromDisk() { TheStore().fLoaded = false; }
+void ReloadFromDisk() { TheStore().fLoaded = false; }
 
-void GameSettings::ForgetDefaults() { TheStore().defaults = Json::object(); }
+const char* FilePath() { return Loaded().path.c_str(); }
 
-const char* GameSettings::StorePath() { return Loaded().path.c_str(); }
+void CheckFileAtNextRead() { TheStore().lastDiskCheck = std::chrono::steady_clock::time_point(); }
+
+} // namespace SettingsStoreForTests

@@ -5,16 +5,18 @@
 
 // Every tunable value, the player's choices and the best race times, by key.
 // Reads give the player's value when there is one of a usable kind, else the
-// registered default, else 0 / 0.0 / empty. Every write is on disk in
+// default in SettingsList.h, else 0 / 0.0 / empty. Every write is on disk in
 // ConfigDir()/settings.json before the setter returns. The store loads
-// itself on first use, so reads before Initialize() see the player's values.
+// itself on first use, so reads before Initialize() see the player's values
+// and, for the rest, the defaults.
 // Main thread only. When another copy of the game holds the file's lock
 // past a short bound, changes stay in memory and are written at the next
 // chance, and at exit.
 class GameSettings {
 public:
-    // Registers the defaults of every key. Call once per run before the game
-    // is built; the defaults live only in memory and are never written.
+    // Reads the player's file now, so that a file the game refuses is set
+    // aside and logged at start rather than at the first read. Reads work
+    // before it too: the first use loads the file. Call once, at start.
     static void Initialize();
 
     // A stored float is truncated toward zero (clamped to the int range).
@@ -62,15 +64,4 @@ public:
     // that run alone. Never written, and the player's value stays.
     static void OverrideFloatForRun(const char* key, float value);
     static void ClearRunOverrides();
-
-    // For tests and tools: use another settings folder (nullptr or "" goes
-    // back to ConfigDir()); the player's values are read from it on next use.
-    static void SetStoreFolder(const char* folder);
-    // Drops the in-memory player's values so the next use reads the file again,
-    // as the next run would. Registered defaults stay.
-    static void ReloadFromDisk();
-    // Forgets the registered defaults, as at the start of a run.
-    static void ForgetDefaults();
-    // Full path of the settings file in use.
-    static const char* StorePath();
 };

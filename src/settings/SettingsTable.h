@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-// The keys the game knows, each with the kind its default is registered as.
+// The keys the game knows (SettingsList.h), each with the kind of its default.
 enum SettingKind {
     kSettingInt,
     kSettingFloat,
     kSettingString,
     kSettingChar,     // a key character (16-bit code)
-    kSettingIntArray, // registered as an empty array
+    kSettingIntArray, // defaults to the empty array
 };
 
 struct SettingDefault {

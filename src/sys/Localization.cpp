@@ -76,6 +76,38 @@ void InitLocalization()
                 localeDir.c_str());
 }
 
+void SetMessageLanguage(const char* code)
+{
+    // The desktop's choice, kept when a language is first chosen; until then
+    // the desktop's language is in place.
+    const bool fChosen = code != nullptr && code[0] != '\0';
+    static bool s_fDesktopKept = false;
+    if (!fChosen && !s_fDesktopKept)
+        return;
+    static bool s_fDesktopHadLanguage = false;
+    static std::string s_strDesktopLanguage;
+    static std::string s_strDesktopMessages;
+    if (!s_fDesktopKept) {
+        const char* language = std::getenv("LANGUAGE");
+        s_fDesktopHadLanguage = language != nullptr;
+        s_strDesktopLanguage = language ? language : "";
+        const char* messages = setlocale(LC_MESSAGES, nullptr);
+        s_strDesktopMessages = messages ? messages : "C";
+        s_fDesktopKept = true;
+    }
+    if (fChosen)
+        setenv("LANGUAGE", code, 1);
+    else if (s_fDesktopHadLanguage)
+        setenv("LANGUAGE", s_strDesktopLanguage.c_str(), 1);
+    else
+        unsetenv("LANGUAGE");
+    // gettext reads LANGUAGE only outside the plain C locale.
+    const bool fPlain = s_strDesktopMessages == "C" || s_strDesktopMessages == "POSIX";
+    setlocale(LC_MESSAGES, fChosen && fPlain ? "C.UTF-8" : s_strDesktopMessages.c_str());
+    // Naming the domain again tells gettext to drop the texts it looked up.
+    textdomain(kTextDomain);
+}
+
 const char* LocalizedString(const char* english)
 {
     if (!english)
@@ -84,6 +116,11 @@ const char* LocalizedString(const char* english)
     if (!*english)
         return english;
     return dgettext(kTextDomain, english);
+}
+
+const char* LocalizedPlural(const char* english, const char* englishPlural, long count)
+{
+    return dngettext(kTextDomain, english, englishPlural, static_cast<unsigned long>(count < 0 ? -count : count));
 }
 
 const char* LocalizedStringInContext(const char* context, const char* english)

@@ -10,8 +10,16 @@
 // after the data folder is settled.
 void InitLocalization();
 
+// Shows the texts in that language (a catalogue's code, "en" for the English
+// texts) from now on, or in the desktop's again for an empty code.
+void SetMessageLanguage(const char* code);
+
 // The localised text for an English text, or the English text itself.
 const char* LocalizedString(const char* english);
+
+// The localised text for a count: the catalogue's form for that number
+// (gettext's ngettext), else the English singular for 1 and plural otherwise.
+const char* LocalizedPlural(const char* english, const char* englishPlural, long count);
 
 // The localised text for a short English word in a context (gettext's
 // msgctxt), or the English word itself. The same "OFF" reads differently

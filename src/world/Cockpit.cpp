@@ -54,8 +54,10 @@ Cockpit::Cockpit(const Universe& world)
     const int wayptFontSize = GameSettings::GetIntParam(SettingKey::kCockpitWayptFontSize);
     m_poverlayWaypt = NewClearOverlay(wayptFontSize, fontName);
     m_poverlayDist = NewClearOverlay(wayptFontSize, fontName);
-    m_poverlaySplit = NewClearOverlay(wayptFontSize, fontName);
-    m_poverlayGhostGap = NewClearOverlay(wayptFontSize, fontName);
+    // The split and the ghost's gap are read at a glance mid-race: larger.
+    const int splitFontSize = std::max(wayptFontSize, 16);
+    m_poverlaySplit = NewClearOverlay(splitFontSize, fontName);
+    m_poverlayGhostGap = NewClearOverlay(splitFontSize, fontName);
     m_poverlaySpeed = NewClearOverlay(wayptFontSize, fontName);
     m_poverlaySpeed->SetTextColor(0.8f, 0.8f, 1.0f, 1.0f);
     m_splitPalette = GameSettings::GetIntParam(SettingKey::kSplitColours);
@@ -145,12 +147,18 @@ void Cockpit::ShowSplit(int iGate)
     // The clock before the touching tick's step, like the finish time.
     m_timeSplitShown = m_world.GetGateTime(iGate);
     const int64_t ms = RaceMilliseconds(m_timeSplitShown);
-    // Labelled, so it reads as this gate's time and not the race clock.
-    std::string text = LocalizedString("Gate ") + std::to_string(iGate + 1) + "  " + FormatRaceTime(ms);
+    // Labelled, so it reads as this gate's time and not the race clock, and
+    // each delta says what it is measured against: the best run at this
+    // gate, the medal chased; the ghost's gap beside it is live.
+    char sz[128];
+    std::snprintf(sz, sizeof sz, LocalizedString("Gate %d"), iGate + 1);
+    std::string text = std::string(sz) + "  " + FormatRaceTime(ms);
     float rgba[4] = {0.9f, 0.9f, 0.9f, 1.0f};
     if (m_fHasBestSplits) {
         const int64_t best = m_asplitBestMs[iGate];
-        text += "  " + FormatRaceDelta(ms, best);
+        // TRANSLATORS: %s is how far ahead (-) or behind (+) the best run at this gate.
+        std::snprintf(sz, sizeof sz, LocalizedString("best %s"), FormatRaceDelta(ms, best).c_str());
+        text += std::string("  ") + sz;
         SplitDeltaColour(ms, best, m_splitPalette, rgba);
     }
     text += MedalPaceText(iGate, ms);
@@ -181,7 +189,10 @@ void Cockpit::ShowGhostGap(double seconds)
         m_poverlayGhostGap->SetTextColor(1.0f, 0.3f, 0.3f, 1.0f); // behind
     else
         m_poverlayGhostGap->SetTextColor(0.9f, 0.9f, 0.9f, 1.0f);
-    m_poverlayGhostGap->SetString(FormatRaceDelta(gapMs, 0).c_str());
+    char sz[128];
+    // TRANSLATORS: %s is how far ahead (-) or behind (+) the ghost, now.
+    std::snprintf(sz, sizeof sz, LocalizedString("ghost %s"), FormatRaceDelta(gapMs, 0).c_str());
+    m_poverlayGhostGap->SetString(sz);
 }
 
 void Cockpit::CockpitBearing(const TQ3Vector3D& shipPos, const TQ3Vector3D& facing, const TQ3Vector3D& up,

@@ -4,6 +4,7 @@
 #include "world/RenderScale.h"
 #include "math/FieldRandom.h"
 #include "math/qmath.h"
+#include "race/RaceTime.h"
 
 #include <cstdint>
 #include <memory>
@@ -41,7 +42,7 @@ class Universe {
 public:
     static constexpr int kBlockSize = 16;
     static constexpr int kLayerCount = 8;
-    static constexpr int kWaypointCount = 8;
+    static constexpr int kWaypointCount = kRaceGateCount; // the race's gates, one waypoint each
 
     // The field, the asteroids' sizes and the course are drawn from a
     // generator of the world's own seeded with the field's seed, so the same
@@ -89,6 +90,9 @@ public:
     // A replay flies with the recorded choice, whatever the settings say.
     void SetMouseInvert(bool fInvert) { m_fMouseInvert = fInvert; }
     void SetCockpitVisible(bool fVisible) { m_fHideCockpit = !fVisible; }
+    // The gate is left out of the picture while menu text stands over it.
+    void SetGateShown(bool fShown) { m_fGateShown = fShown; }
+    bool IsGateShown() const { return m_fGateShown; }
 
     double GetTimeElapsed() const { return m_timeElapsed; }
     float GetFPS() const { return m_fps; }
@@ -269,6 +273,7 @@ private:
     float m_fps = 0.0f;
     bool m_fPaused = false;
     bool m_fHideCockpit = false;
+    bool m_fGateShown = true;
     bool m_fStepRefused = false;
     bool m_fShipLight = false; // a second light at the eye ("ShipLight")
     float m_fogStart = 0.0f;

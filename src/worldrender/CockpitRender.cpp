@@ -169,7 +169,9 @@ void Cockpit::Render(int width, int height)
     // The last gate's split, for a few seconds, right of the instruments:
     // under the clock, or over it where there is no room below; the gap to
     // the ghost stands after it (in its place while there is none).
-    m_poverlaySplit->FitToView(width, height);
+    // Set smaller, rather than moved over the instruments, where a language's
+    // longer labels would not fit beside them.
+    m_poverlaySplit->FitToViewWithin(width, height, std::max(1, width - int(instruments.x1) - 2 * gap));
     m_poverlaySplit->GetDimensions(&x, &y, &w, &h);
     int splitY = clockY + clockHeight + gap;
     if (splitY + h > height)

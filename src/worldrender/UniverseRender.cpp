@@ -259,7 +259,8 @@ void Universe::RenderSceneEnd(const Frustum& frustum, float fogEnd)
     // Starting the fog halfway to its end leaves the gate clearer than an
     // asteroid at the same distance.
     glFogf(GL_FOG_START, m_fogStart + (fogEnd - m_fogStart) * 0.5f);
-    m_pwaypoint->Render(frustum);
+    if (m_fGateShown)
+        m_pwaypoint->Render(frustum);
     // After everything solid, before the one thing seen through.
     RenderSky();
     glEnable(GL_FOG);

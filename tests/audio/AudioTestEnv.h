@@ -7,6 +7,7 @@
 #include "audio/GameMusic.h"
 #include "settings/GameSettings.h"
 #include "support/TestFolders.h"
+#include "support/SettingsStoreForTests.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +27,7 @@ protected:
         GameMusic::fInited = false;
         GameMusic::itrackCurrent = -1;
         GameMusic::fltVolume = 1.0f;
-        GameSettings::ReloadFromDisk();
+        SettingsStoreForTests::ReloadFromDisk();
     }
     std::string Sound(const char* name) const { return m_data.File("Sounds", name); }
     std::string Music(const char* name) const { return m_data.File("Music", name); }

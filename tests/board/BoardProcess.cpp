@@ -38,6 +38,9 @@ bool BoardProcess::Start(const std::string& database, const std::string& logPath
         return false;
     std::vector<std::string> args = {BoardProgram(), "--listen", "127.0.0.1:0", "--database", database,
                                      "--workers",    "2"};
+    // A sanitizer build flies an hour-long recording many times slower than
+    // a real board's limit allows.
+    args.insert(args.end(), {"--verify-seconds", "300"});
     args.insert(args.end(), extraArgs.begin(), extraArgs.end());
     std::vector<char*> argv;
     for (std::string& arg : args)
@@ -104,7 +107,9 @@ std::unique_ptr<httplib::Client> BoardProcess::Client() const
 {
     auto pclient = std::make_unique<httplib::Client>("127.0.0.1", m_port);
     pclient->set_connection_timeout(5, 0);
-    pclient->set_read_timeout(30, 0);
+    // As long as the board's own limit on a check: the slowest recording
+    // takes that long in a sanitizer build on a busy machine.
+    pclient->set_read_timeout(300, 0);
     pclient->set_write_timeout(10, 0);
     return pclient;
 }

@@ -110,8 +110,7 @@ TEST(BoardPages, ARunShowsOnItsFieldPageInABrowser)
     EXPECT_NE(html.find("2:39"), std::string::npos);
     EXPECT_NE(html.find("race this ghost"), std::string::npos);
     EXPECT_NE(html.find("<th scope=\"col\">Medal</th>"), std::string::npos);
-    EXPECT_NE(html.find("Gold</td>"), std::string::npos)
-        << "the par itself earns gold; the pilot medal needs it beaten";
+    EXPECT_NE(html.find("Pilot</td>"), std::string::npos) << "matching the par earns the pilot medal, as in the game";
     EXPECT_EQ(html.find("<b id=\"bold\">"), std::string::npos) << "markup from a name became an element";
     EXPECT_NE(html.find("&lt;b id=\"bold\"&gt;bold&lt;/b&gt;&lt;script&gt;"), std::string::npos) << html;
 

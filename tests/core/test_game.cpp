@@ -7,6 +7,7 @@
 #include "sys/KeyCodes.h"
 #include "core/GameEvent.h"
 #include "core/RaceSession.h"
+#include "race/Replay.h"
 #include "text/Overlay.h"
 #include "menus/Menu.h"
 #include "menus/MenuGame.h"
@@ -21,13 +22,11 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <climits>
 #include <cmath>
 #include <limits>
 #include <string>
 #include <vector>
-#include <thread>
 
 TEST(GameMaths, PointerOffsetTurnsWithADeadZone)
 {
@@ -156,7 +155,7 @@ TEST_F(GameStates, TheFirstRaceShowsTheControlsCardUntilTheThrottleRises)
     for (int i = 0; i < pmenu->GetItemCount(); ++i)
         lines.push_back(pmenu->GetItemOverlay(i)->GetString());
     const int first = MenuPaused::kFirstCardLine;
-    EXPECT_EQ(lines[size_t(first)], "Steer: pointer or left stick");
+    EXPECT_EQ(lines[size_t(first)], "Steer: pointer, arrow keys or left stick");
     EXPECT_EQ(lines[size_t(first) + 1], "Throttle: w / s, mouse wheel, shoulder buttons");
     EXPECT_EQ(lines[size_t(first) + 2], "Pause: p or Start");
     for (int i = first - 1; i < first + 3; ++i)
@@ -210,14 +209,26 @@ TEST_F(GameStates, ThrottleKeysAndWheelStepByAFifth)
 namespace {
 unsigned short s_keyHeld = 0;
 bool HoldsTheKey(unsigned short keyChar) { return keyChar != 0 && keyChar == s_keyHeld; }
+uint64_t s_usNow = 0;
+uint64_t SteppedClock() { return s_usNow; }
+// Ticks the game through the given time in 50 ms steps.
+void TickFor(double seconds)
+{
+    for (double t = 0.0; t < seconds - 1e-9; t += 0.05) {
+        s_usNow += 50000;
+        Game::pGame->Tick();
+    }
+}
 } // namespace
 
 // Held, the steering keys (the arrows by default) or a controller's d-pad
-// turn the ship as hard as the pointer standing at the view's edge;
-// released, the pointer steers.
+// turn the ship as hard as the pointer standing at the view's edge, once
+// held a moment: pressed, they start gently and ramp up; released, the
+// pointer steers.
 TEST_F(GameStates, HeldSteeringKeysTurnLikeThePointerAtTheEdge)
 {
     Game::SetKeyHeldProbe(HoldsTheKey);
+    Game::SetClock(SteppedClock);
     StartRace();
     const float s = GameSettings::GetFloatParam(SettingKey::kMouseSensitivity);
     const struct {
@@ -231,11 +242,23 @@ TEST_F(GameStates, HeldSteeringKeysTurnLikeThePointerAtTheEdge)
         {'q', 0, 0},
     };
     for (const auto& c : cases) {
+        s_keyHeld = 0;
+        TickFor(0.05); // released: the ramp starts again
         s_keyHeld = c.key;
         float x, y;
         Game::pGame->GetTurnDemand(640, 480, &x, &y);
-        EXPECT_FLOAT_EQ(x, c.x) << c.key;
-        EXPECT_FLOAT_EQ(y, c.y) << c.key;
+        EXPECT_FLOAT_EQ(x, c.x * Game::kSteerRampStart) << c.key << " just pressed";
+        EXPECT_FLOAT_EQ(y, c.y * Game::kSteerRampStart) << c.key << " just pressed";
+        TickFor(Game::kSteerRampSeconds / 2);
+        Game::pGame->GetTurnDemand(640, 480, &x, &y);
+        if (c.x != 0.0f || c.y != 0.0f) {
+            EXPECT_GT(std::fabs(x) + std::fabs(y), (std::fabs(c.x) + std::fabs(c.y)) * Game::kSteerRampStart) << c.key;
+            EXPECT_LT(std::fabs(x) + std::fabs(y), std::fabs(c.x) + std::fabs(c.y)) << c.key << " halfway";
+        }
+        TickFor(Game::kSteerRampSeconds);
+        Game::pGame->GetTurnDemand(640, 480, &x, &y);
+        EXPECT_FLOAT_EQ(x, c.x) << c.key << " held";
+        EXPECT_FLOAT_EQ(y, c.y) << c.key << " held";
         float xEdge, yEdge;
         GameTurnDemand(c.x > 0   ? 640
                        : c.x < 0 ? 0
@@ -253,15 +276,18 @@ TEST_F(GameStates, HeldSteeringKeysTurnLikeThePointerAtTheEdge)
     Game::SetKeyHeldProbe(nullptr);
 
     // The d-pad steers the same way.
+    TickFor(0.05);
     Game::SetPadHeldProbe([](int* px, int* py) {
         *px = -1;
         *py = 1;
     });
+    TickFor(Game::kSteerRampSeconds + 0.05);
     float x, y;
     Game::pGame->GetTurnDemand(640, 480, &x, &y);
     EXPECT_FLOAT_EQ(x, -s);
     EXPECT_FLOAT_EQ(y, s);
     Game::SetPadHeldProbe(nullptr);
+    Game::SetClock(nullptr);
 }
 
 // The pointer's turn reaches the world in the very tick after it moved, as
@@ -368,11 +394,18 @@ TEST_F(GameStates, EnteringTheMenusStopsTheThrottleAndHidesTheCockpit)
 
 TEST_F(GameStates, TickMeasuresSecondsBetweenFrames)
 {
+    s_pharness->UseFakeClock(0);
     Game::pGame->Tick();
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    s_pharness->AdvanceClock(20000);
     Game::pGame->Tick();
-    EXPECT_GE(Game::pGame->GetLastFrameTime(), 0.02);
-    EXPECT_LT(Game::pGame->GetLastFrameTime(), 10.0);
+    EXPECT_DOUBLE_EQ(Game::pGame->GetLastFrameTime(), 0.02);
+    // A stalled frame counts as one long step, no longer.
+    s_pharness->AdvanceClock(10000000);
+    Game::pGame->Tick();
+    EXPECT_DOUBLE_EQ(Game::pGame->GetLastFrameTime(), Replay::kMaxTickUs / 1e6);
+    // The real clock again, for the tests that follow.
+    Game::SetClock(nullptr);
+    Game::pGame->Tick();
 }
 
 TEST_F(GameStates, EscOnThePauseScreenResumesAndThePauseKeyRunsNoItem)

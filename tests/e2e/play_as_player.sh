@@ -47,6 +47,9 @@ same_region() {
     [ "$a" = "$b" ]
 }
 move() { xdotool mousemove $((wx + $1)) $((wy + $2)); }
+# The main menu's nine items end above the news line, so its column starts
+# a pitch above mid-height.
+main_top=$((H / 2 - 40))
 # Item i of a menu in the base layout: left edge at the centre line, top at
 # mid-height (or at $3), 40 pixels apart; the click lands inside the box's
 # left part.
@@ -87,7 +90,7 @@ wait_until 60 main main_menu_shown main && pass "main menu shows" || die "main m
 # --- "Start Race" shows the cockpit and no menu.
 move 5 5
 sleep 0.3
-click_item 0 0
+click_item 0 0 $main_top
 if wait_until 20 race1 cockpit_shown race1; then
     pass "Start Race shows the cockpit"
 else
@@ -112,10 +115,10 @@ sleep 2.2
 shot pause2
 same_region pause1 $clock_region pause2 && pass "the clock is frozen while paused" || fail "clock runs while paused"
 
-# The pause screen's eleven lines end above the cockpit (at 87 % of the
+# The pause screen's thirteen lines end above the cockpit (at 87 % of the
 # height, less the 4-pixel margin and one 24-pixel box), so its column starts
 # higher than mid-height.
-pause_top=$((H * 87 / 100 - 4 - 40 * 10 - 24))
+pause_top=$((H * 87 / 100 - 4 - 40 * 12 - 24))
 
 # --- "Continue Race" resumes.
 click_item 0 0 $pause_top
@@ -132,7 +135,7 @@ click_item 1 0 $pause_top
 wait_until 10 back_main main_menu_shown back_main && pass "Main Menu returns" || fail "Main Menu did not return"
 
 # --- Options, Sound: a click on "Music Volume" stores the next level.
-click_item 2
+click_item 2 1 $main_top
 click_item 2
 shot sound_before
 before=$(setting "$settings" MusicVolume)
@@ -160,9 +163,9 @@ shot key_taken
 
 # --- Back to the main menu, then "Quit" ends the game with exit code 0.
 click_item 13 1 $kb_top
-click_item 3
+click_item 6
 shot before_quit
-click_item 6 0
+click_item 8 0 $main_top
 wait_for_game_exit
 if [ "$status" = "0" ]; then
     pass "Quit ends the game with exit code 0"

@@ -22,6 +22,7 @@
 #include "world/Camera.h"
 #include "world/Cockpit.h"
 #include "world/Universe.h"
+#include "support/SettingsStoreForTests.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +40,7 @@ constexpr int kHeight = 768;
 
 std::vector<int> RaceTimesOnDisk()
 {
-    GameSettings::ReloadFromDisk();
+    SettingsStoreForTests::ReloadFromDisk();
     std::vector<int> times(5);
     GameSettings::GetIntArrayParam(SettingKey::kRaceTimes, times.data(), 5);
     return times;
@@ -246,7 +247,7 @@ TEST_F(RaceCycle, RacingAFieldAgainComparesWithTheBestThere)
         Frame();
         if (i == 1) {
             ASSERT_TRUE(world()->GetCockpit().IsSplitShown());
-            EXPECT_STREQ(world()->GetCockpit().GetSplitOverlay()->GetString(), "Gate 2  0:10.00  -2.50");
+            EXPECT_STREQ(world()->GetCockpit().GetSplitOverlay()->GetString(), "Gate 2  0:10.00  best -2.50");
             EXPECT_EQ(world()->GetCockpit().GetSplitOverlay()->GetTexture()->textColor().g, 1.0f);
             world()->Tick(Cockpit::kSplitShowSeconds);
             EXPECT_FALSE(world()->GetCockpit().IsSplitShown());
@@ -359,7 +360,7 @@ TEST_F(RaceCycle, RecordsScreenListsTheFieldsRacedAndRacesOne)
 TEST_F(RaceCycle, QuitAsksTheHostToEndTheLoop)
 {
     ClearQuitRequest();
-    Click(6);
+    Click(MenuMain::kQuit);
     EXPECT_TRUE(IsQuitRequested());
     ClearQuitRequest();
 }

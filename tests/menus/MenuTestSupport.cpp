@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "MenuTestSupport.h"
 
+#include "sys/Localization.h"
+
 #include "core/GameEvent.h"
+#include "menus/MenuMain.h"
+#include "menus/MenuPaused.h"
 #include "text/Overlay.h"
 #include "sys/Host.h"
 #include "settings/GameSettings.h"
@@ -9,11 +13,22 @@
 #include "audio/GameSound.h"
 #include "support/SyntheticEvents.h"
 #include "support/TestFiles.h"
+#include "support/SettingsStoreForTests.h"
 
 #include <cctype>
 #include <cstdio>
 #include <set>
 #include <typeinfo>
+
+std::vector<ScreenRoot> GameScreens(const std::vector<ScreenRoot>& endScreens)
+{
+    std::vector<ScreenRoot> roots = {
+        {"main", [] { return std::make_unique<MenuMain>(); }},
+        {"pause", [] { return std::make_unique<MenuPaused>(); }},
+    };
+    roots.insert(roots.end(), endScreens.begin(), endScreens.end());
+    return roots;
+}
 
 void MenuTest::SetUp()
 {
@@ -22,11 +37,13 @@ void MenuTest::SetUp()
     m_pcaught = std::make_unique<rendertest::GLErrorCatcher>();
     Menu::ClearCurrent();
     Menu::SetKeysLead(false); // each test starts as if the pointer moved last
+    Menu::ForgetItemsLeftBy();
 }
 
 void MenuTest::TearDown()
 {
     Menu::ClearCurrent();
+    SetMessageLanguage(""); // a walk may have stepped the Language row
     if (m_pcaught != nullptr)
         m_pcaught->ExpectNone();
     m_pcaught.reset();
@@ -105,7 +122,7 @@ std::vector<WalkedScreen> MenuTest::WalkScreens(const std::vector<ScreenRoot>& r
 {
     // The walk clicks every settings row too: the store is put back after.
     GameSettings::WritePendingChanges();
-    const std::string settingsPath = GameSettings::StorePath();
+    const std::string settingsPath = SettingsStoreForTests::FilePath();
     const std::vector<unsigned char> settingsBefore = ReadBytes(settingsPath);
     StartGame();
     std::vector<WalkedScreen> screens;
@@ -137,7 +154,7 @@ std::vector<WalkedScreen> MenuTest::WalkScreens(const std::vector<ScreenRoot>& r
         std::remove(settingsPath.c_str()); // nothing stored yet: the defaults again
     else
         EXPECT_TRUE(WriteBytes(settingsPath, settingsBefore));
-    GameSettings::ReloadFromDisk();
+    SettingsStoreForTests::ReloadFromDisk();
     GameSound::SetVolume(GameSettings::GetFloatParam(SettingKey::kSoundVolume) != 0.0f);
     return screens;
 }
@@ -155,7 +172,7 @@ std::vector<std::string> MenuTest::ItemTexts(int cFirst) const
 
 std::vector<int> RaceTimesOnDisk()
 {
-    GameSettings::ReloadFromDisk();
+    SettingsStoreForTests::ReloadFromDisk();
     std::vector<int> times(5);
     GameSettings::GetIntArrayParam(SettingKey::kRaceTimes, times.data(), 5);
     return times;

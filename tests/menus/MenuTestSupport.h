@@ -4,6 +4,7 @@
 #include "support/GLErrorCatcher.h"
 #include "core/GameEvent.h"
 #include "menus/Menu.h"
+#include "menus/MenuEndGame.h"
 #include "support/GameHarness.h"
 
 #include <gtest/gtest.h>
@@ -45,10 +46,15 @@ struct WalkedScreen {
     std::map<int, std::string> leadsTo;
 };
 
+// The screens the game opens by itself, the end of a race once per screen
+// given; the walk finds every other screen from these.
+std::vector<ScreenRoot> GameScreens(const std::vector<ScreenRoot>& endScreens = {
+                                        {"end of race", [] { return std::make_unique<MenuEndGame>(80); }}});
+
 // The class name of a menu, "" for none.
 std::string ScreenClass(const Menu* pmenu);
 
-// A GL context, a private settings store with the defaults registered,
+// A GL context, a private settings store (every key at its default),
 // private data folders and an empty current-menu slot, for tests that draw
 // and click menus; the game itself only once StartGame has built it.
 class MenuTest : public ::testing::Test {

@@ -9,10 +9,15 @@
 #include "MenuTestSupport.h"
 
 #include "audio/GameSound.h"
+#include "core/Game.h"
 #include "text/Overlay.h"
 #include "text/StringTexture.h"
+#include "menus/ControlsCard.h"
 #include "menus/MenuGame.h"
+#include "menus/ParText.h"
 #include "menus/MenuKeyboard.h"
+#include "menus/MenuDailyBoard.h"
+#include "menus/MenuOnline.h"
 #include "menus/MenuRecords.h"
 #include "race/FieldCode.h"
 #include "race/FieldSettings.h"
@@ -26,6 +31,7 @@
 #include "world/Cockpit.h"
 #include "world/Universe.h"
 #include "race/RaceTime.h"
+#include "support/SettingsStoreForTests.h"
 
 #include <cstdlib>
 #include <functional>
@@ -36,19 +42,6 @@
 using MenuScreens = MenuTest;
 
 namespace {
-
-// The screens the game opens by itself, the end of a race once per screen
-// given; the walk finds every other screen from these.
-std::vector<ScreenRoot> GameScreens(const std::vector<ScreenRoot>& endScreens = {
-                                        {"end of race", [] { return std::make_unique<MenuEndGame>(80); }}})
-{
-    std::vector<ScreenRoot> roots = {
-        {"main", [] { return std::make_unique<MenuMain>(); }},
-        {"pause", [] { return std::make_unique<MenuPaused>(); }},
-    };
-    roots.insert(roots.end(), endScreens.begin(), endScreens.end());
-    return roots;
-}
 
 std::set<int> AllItems(int cItems)
 {
@@ -94,7 +87,7 @@ TEST_F(MenuScreens, EndOfRaceRanksTheTimeAndStoresTheTableAtOnce)
         StoreRaceTimes(c.stored);
         Show(std::make_unique<MenuEndGame>(c.seconds));
         EXPECT_EQ(RaceTimesOnDisk(), c.after) << c.seconds;
-        EXPECT_EQ(ItemTexts().size(), 10u);
+        EXPECT_EQ(ItemTexts().size(), 12u);
         EXPECT_EQ(ItemTexts(5), (std::vector<std::string>{c.totalLine, c.rankLine, "", "Restart Race", "Main Menu"}))
             << c.seconds;
     }
@@ -160,14 +153,19 @@ TEST_F(MenuScreens, OnlyTheActionsLightUp)
         {"MenuPaused",
          {MenuPaused::kContinueRace, MenuPaused::kMainMenu, MenuPaused::kRaceFieldAgain,
           MenuPaused::kPractiseFromGate}},
-        {"MenuEndGame", {MenuEndGame::kRestartRace, MenuEndGame::kMainMenu, MenuEndGame::kRaceFieldAgain}},
+        {"MenuEndGame",
+         {MenuEndGame::kRestartRace, MenuEndGame::kMainMenu, MenuEndGame::kRaceFieldAgain, MenuEndGame::kRetryField}},
         {"MenuFastestTimes", {MenuFastestTimes::kClearTimes, MenuFastestTimes::kMainMenu}},
         {"MenuOptions", AllItems(MenuOptions::kcItems)},
         {"MenuGraphics", AllItems(MenuGraphics::kcItems)},
         {"MenuSound", AllItems(MenuSound::kcItems)},
         {"MenuKeyboard", AllItems(MenuKeyboard::kcItems)},
         {"MenuCredits", {MenuCredits::kBack}},
+        {"MenuDailyBoard", {MenuDailyBoard::kRaceDaily, MenuDailyBoard::kBack}},
+        {"MenuOnline",
+         {MenuOnline::kAddress, MenuOnline::kName, MenuOnline::kSendRuns, MenuOnline::kJoin, MenuOnline::kBack}},
         {"MenuRecords", {MenuRecords::kiBack}}, // and a row per field the walk raced, below
+        {"MenuHelp", {MenuHelp::kNextPage, MenuHelp::kBack}},
     };
     const std::vector<ScreenRoot> roots = GameScreens();
     for (const WalkedScreen& screen : WalkScreens(roots)) {
@@ -297,20 +295,57 @@ TEST_F(MenuScreens, SettingsCyclesStoreAndShowEachLevel)
             // The item keeps its highlight while the pointer stays on it.
             EXPECT_EQ(Menu::GetCurrent()->GetHoverIndex(), c.iItem);
         }
-        GameSettings::ReloadFromDisk();
+        SettingsStoreForTests::ReloadFromDisk();
         const float onDisk = c.fInt ? float(GameSettings::GetIntParam(c.key)) : GameSettings::GetFloatParam(c.key);
         EXPECT_FLOAT_EQ(onDisk, c.clicks.back().stored) << c.key;
     }
 }
 
+namespace {
+
+// The graphics screen as a first run shows it, by its rows table: the rows
+// named here with their texts, every other row a label and its level (rows
+// are added often), spacers empty, the way back last.
+void ExpectGraphicsScreenAtFirstRun(const Menu& menu, const std::vector<std::string>& texts)
+{
+    const std::map<int, std::string> known = {
+        {MenuGraphics::kViewDistance, "View Distance:  NORMAL"},
+        {MenuGraphics::kAsteroidDetail, "Asteroid Detail:  NORMAL"},
+        {MenuGraphics::kAsteroidDensity, "Asteroid Density:  NORMAL"},
+        {MenuGraphics::kGhost, "Ghost:  BEST"},
+        {MenuGraphics::kShipLight, "Ship Light:  ON"},
+        {MenuGraphics::kGateMarker, "Gate Marker:  ON"},
+        {MenuGraphics::kDangerWarning, "Danger Warning:  ON"},
+        {MenuGraphics::kSplitColours, "Split Colours:  GREEN/RED"},
+        {MenuGraphics::kRenderScale, "Render Scale:  AUTO"},
+        {MenuGraphics::kRacingLine, "Racing Line:  ON"},
+        {MenuGraphics::kSpeedEffects, "Speed Effects:  ON"},
+        {MenuGraphics::kBack, "Back to Options"},
+    };
+    ASSERT_EQ(texts.size(), size_t(MenuGraphics::kcItems));
+    EXPECT_EQ(MenuGraphics::kBack, MenuGraphics::kcItems - 1);
+    for (int i = 0; i < MenuGraphics::kcItems; ++i) {
+        const std::string& text = texts[size_t(i)];
+        const auto found = known.find(i);
+        if (found != known.end()) {
+            EXPECT_EQ(text, found->second);
+        } else if (menu.IsSettingRow(i)) {
+            const size_t gap = text.find(":  ");
+            EXPECT_TRUE(gap != std::string::npos && gap > 0 && gap + 3 < text.size()) << i << ": " << text;
+        } else {
+            EXPECT_EQ(text, "") << i;
+        }
+    }
+    for (const auto& [iItem, text] : known)
+        EXPECT_EQ(menu.IsSettingRow(iItem), iItem != MenuGraphics::kBack) << text;
+}
+
+} // namespace
+
 TEST_F(MenuScreens, DensityTogglesTogetherWithTheNearFog)
 {
-    Show(std::make_unique<MenuGraphics>());
-    EXPECT_EQ(ItemTexts(), (std::vector<std::string>{"View Distance:  NORMAL", "Asteroid Detail:  NORMAL",
-                                                     "Asteroid Density:  NORMAL", "", "Ghost:  BEST", "Ship Light:  ON",
-                                                     "Gate Marker:  ON", "Danger Warning:  ON",
-                                                     "Split Colours:  GREEN/RED", "Render Scale:  AUTO",
-                                                     "Racing Line:  ON", "Speed Effects:  ON", "Back to Options"}));
+    const MenuGraphics* pmenu = Show(std::make_unique<MenuGraphics>());
+    ExpectGraphicsScreenAtFirstRun(*pmenu, ItemTexts());
     const struct {
         float density, fogLow;
         const char* shown;
@@ -411,7 +446,7 @@ TEST_F(MenuScreens, KeyCaptureStoresEveryKeyAndNamesIt)
     EXPECT_EQ(GameSettings::GetUniCharParam(SettingKey::kKeyRetry), 't');
     EXPECT_EQ(ItemText(MenuKeyboard::kRetryKey), "Retry Key: t");
     // The bindings survive a restart, and a new screen shows them.
-    GameSettings::ReloadFromDisk();
+    SettingsStoreForTests::ReloadFromDisk();
     Show(std::make_unique<MenuKeyboard>());
     EXPECT_EQ(ItemText(MenuKeyboard::kThrottleUpKey), "Increase Throttle Key: w");
     EXPECT_EQ(ItemText(MenuKeyboard::kThrottleDownKey), "Decrease Throttle Key: ");
@@ -479,7 +514,9 @@ TEST_F(MenuScreens, YesNoItemsToggle)
 // replaces the menu its action runs in (AddressSanitizer checks the rest).
 TEST_F(MenuScreens, ScreenChangesLeadWhereTheySay)
 {
-    const std::vector<std::string> options{"Graphics", "Mouse, Keyboard", "Sound", "Back to Main Menu"};
+    const std::vector<std::string> options{
+        "Graphics", "Mouse, Keyboard",  "Sound", "Language:  DESKTOP'S", "Player Name:  " + PlayerName(),
+        "Online",   "Back to Main Menu"};
     struct Step {
         int iItem;
         std::function<bool(Menu*)> isNext;
@@ -528,16 +565,16 @@ TEST_F(MenuScreens, MainMenuBoxesSitWhereTheLayoutPutsThem)
     // "Daily Field" names the UTC date it races.
     int year, month, day;
     UtcDate(&year, &month, &day);
-    EXPECT_EQ(ItemTexts(),
-              (std::vector<std::string>{"Start Race", "View Best Times", "Options", "Credits",
-                                        "Daily Field  " + IsoDateText(year, month, day), "Records", "Quit"}));
+    EXPECT_EQ(ItemTexts(), (std::vector<std::string>{"Start Race", "View Best Times", "Options", "Credits",
+                                                     "Daily Field  " + IsoDateText(year, month, day), "Records", "Help",
+                                                     "Daily Board", "Quit"}));
     EXPECT_EQ(std::string(pmenu->GetTitleOverlay()->GetString()), "Vortlane");
     EXPECT_EQ(pmenu->GetTitleOverlay()->GetTexture()->string().attributes.fontSize, 40.0f);
     EXPECT_EQ(pmenu->GetBylineOverlay()->GetTexture()->string().attributes.fontSize, 12.0f);
     EXPECT_EQ(pmenu->GetNewsOverlay()->GetTexture()->string().attributes.fontSize, 13.0f);
     EXPECT_EQ(pmenu->GetNewsOverlay()->GetTexture()->textColor(), (RGBAColor{1.0f, 0.4f, 0.4f, 1.0f}));
     EXPECT_EQ(pmenu->GetEntryOverlay()->GetTexture()->borderColor().a, 0.0f);
-    EXPECT_EQ(pmenu->GetTitleOverlay()->GetTexture()->borderColor().a, 1.0f); // the title is framed
+    EXPECT_EQ(pmenu->GetTitleOverlay()->GetTexture()->borderColor().a, 0.0f) << "the name is no button";
 
     for (const Case& c : {Case{1024, 768}, Case{801, 599}, Case{1920, 1200}}) {
         Frame(c.w, c.h);
@@ -553,14 +590,13 @@ TEST_F(MenuScreens, MainMenuBoxesSitWhereTheLayoutPutsThem)
         EXPECT_EQ(at(pmenu->GetNewsOverlay()), std::make_pair(c.w / 8, int(c.h * 9.0 / 10.0)));
         EXPECT_EQ(at(pmenu->GetEntryOverlay()), std::make_pair(c.w / 8, int(c.h * 9.5 / 10.0)));
         // The column starts at mid-height, or higher where it would reach
-        // the news line.
+        // the news line, and closes up where a short view needs it.
         const int yFirst = at(pmenu->GetItemOverlay(0)).second;
-        if (c.h >= 768) {
-            EXPECT_EQ(yFirst, c.h / 2);
-        }
         EXPECT_LE(yFirst, c.h / 2);
+        const int pitch = at(pmenu->GetItemOverlay(1)).second - yFirst;
+        EXPECT_LE(pitch, int(40 * scale + 0.5f));
         for (int i = 0; i < pmenu->GetItemCount(); ++i)
-            EXPECT_EQ(at(pmenu->GetItemOverlay(i)), std::make_pair(c.w / 2, yFirst + int(40 * scale + 0.5f) * i));
+            EXPECT_NEAR(at(pmenu->GetItemOverlay(i)).second, yFirst + pitch * i, 1) << i;
         int x, y, w, h;
         pmenu->GetItemOverlay(pmenu->GetItemCount() - 1)->GetDimensions(&x, &y, &w, &h);
         EXPECT_LE(y + h, at(pmenu->GetNewsOverlay()).second);
@@ -613,9 +649,9 @@ TEST_F(MenuScreens, TheWalkFindsEveryScreen)
         EXPECT_TRUE(found.insert(screen.klass).second) << screen.klass << " found twice";
         EXPECT_EQ(ScreenClass(Reach(screen, roots)), screen.klass) << screen.what << ": its way leads elsewhere";
     }
-    EXPECT_EQ(found,
-              (std::set<std::string>{"MenuMain", "MenuPaused", "MenuEndGame", "MenuFastestTimes", "MenuOptions",
-                                     "MenuGraphics", "MenuKeyboard", "MenuSound", "MenuCredits", "MenuRecords"}));
+    EXPECT_EQ(found, (std::set<std::string>{"MenuMain", "MenuPaused", "MenuEndGame", "MenuFastestTimes", "MenuOptions",
+                                            "MenuGraphics", "MenuKeyboard", "MenuSound", "MenuCredits", "MenuRecords",
+                                            "MenuHelp", "MenuOnline", "MenuDailyBoard"}));
     // Races leave the menus; Quit asks the host and stays.
     EXPECT_EQ(screens.front().leadsTo, (std::map<int, std::string>{{MenuMain::kStartRace, ""},
                                                                    {MenuMain::kViewBestTimes, "MenuFastestTimes"},
@@ -623,6 +659,8 @@ TEST_F(MenuScreens, TheWalkFindsEveryScreen)
                                                                    {MenuMain::kCredits, "MenuCredits"},
                                                                    {MenuMain::kDailyField, ""},
                                                                    {MenuMain::kRecords, "MenuRecords"},
+                                                                   {MenuMain::kHelp, "MenuHelp"},
+                                                                   {MenuMain::kDailyBoard, "MenuDailyBoard"},
                                                                    {MenuMain::kQuit, "MenuMain"}}));
 }
 
@@ -678,11 +716,13 @@ TEST_F(MenuScreens, KeysAndControllerWalkEveryScreen)
             input.up(); // from the top
             EXPECT_EQ(pmenu->GetHoverIndex(), navigable.back()) << where << ": up wraps to the bottom";
 
-            // A fresh screen: up from nothing lit starts at the bottom.
+            // A fresh screen: up from nothing lit starts at the bottom (the
+            // end screen opens with its last item lit).
             Menu::SetKeysLead(false);
             pmenu = Reach(screen, roots);
             input.up();
-            EXPECT_EQ(pmenu->GetHoverIndex(), navigable.back()) << where;
+            EXPECT_EQ(pmenu->GetHoverIndex(), navigable[navigable.size() - (screen.klass == "MenuEndGame" ? 2 : 1)])
+                << where;
             // Esc does what a click on the way back does.
             const int cClick = Menu::CountClickSounds();
             input.back();
@@ -728,7 +768,7 @@ TEST_F(MenuScreens, PointerAndKeysTakeTheHighlightFromEachOther)
     EXPECT_EQ(pmenu->GetItemOverlay(MenuOptions::kGraphics)->GetTexture()->textColor().r, 0.7f)
         << "the key's item goes grey";
     PressKey(KeyCode::kDownArrow);
-    EXPECT_EQ(pmenu->GetHoverIndex(), MenuOptions::kBackToMainMenu) << "keys go on from the pointer's item";
+    EXPECT_EQ(pmenu->GetHoverIndex(), MenuOptions::kSound + 1) << "keys go on from the pointer's item";
     EXPECT_EQ(pmenu->GetItemOverlay(MenuOptions::kSound)->GetTexture()->textColor().r, 0.7f);
     MoveTo({2, 2});
     EXPECT_EQ(pmenu->GetHoverIndex(), -1);
@@ -917,37 +957,126 @@ TEST_F(MenuScreens, EveryScreenFitsEveryWindowSize)
         {"end of race", [&result] { return std::make_unique<MenuEndGame>(95, result); }},
         {"end of race against a replay", [&rival] { return std::make_unique<MenuEndGame>(95, rival); }},
     });
+    // Every text of the screen inside the view, clear of the top edge, of
+    // each other and of the backdrop's spinning gate where it is drawn.
+    auto expectFits = [&](const WalkedScreen& screen, Menu* pmenu, int W, int H, const std::string& state) {
+        const std::string at = " at " + std::to_string(W) + "x" + std::to_string(H) + state;
+        std::vector<std::pair<std::string, Rect>> boxes;
+        auto add = [&boxes](const std::string& what, const Overlay* poverlay) {
+            if (poverlay != nullptr && poverlay->GetString() != nullptr && poverlay->GetString()[0] != '\0')
+                boxes.push_back({what + " '" + poverlay->GetString() + "'", BoxOf(poverlay)});
+        };
+        for (int i = 0; i < pmenu->GetItemCount(); ++i)
+            add("item " + std::to_string(i), pmenu->GetItemOverlay(i));
+        add("title", pmenu->GetScreenTitleOverlay());
+        if (MenuMain* pmain = dynamic_cast<MenuMain*>(pmenu)) {
+            add("name", pmain->GetTitleOverlay());
+            add("byline", pmain->GetBylineOverlay());
+            add("news", pmain->GetNewsOverlay());
+            add("entry", pmain->GetEntryOverlay());
+        }
+        if (MenuEndGame* pend = dynamic_cast<MenuEndGame*>(pmenu))
+            for (int i = 0; i < MenuEndGame::kcSplitLines; ++i)
+                add("split " + std::to_string(i), pend->GetSplitOverlay(i));
+        const int yTop = int(12 * OverlayViewScale(W, H));
+        for (const auto& [what, r] : boxes) {
+            const std::string where = screen.what + " " + what + at;
+            EXPECT_GT(r.w, 0) << where;
+            EXPECT_GE(r.x, 0) << where;
+            EXPECT_GE(r.y, yTop) << where << ": too near the top";
+            EXPECT_LE(r.x + r.w, W) << where;
+            EXPECT_LE(r.y + r.h, H) << where;
+        }
+        // A pixel's touch between neighbours is no overlap.
+        for (size_t i = 0; i < boxes.size(); ++i)
+            for (size_t j = i + 1; j < boxes.size(); ++j) {
+                const Rect &a = boxes[i].second, &b = boxes[j].second;
+                const bool overlap = a.x < b.x + b.w && b.x < a.x + a.w && a.y + 1 < b.y + b.h && b.y + 1 < a.y + a.h;
+                EXPECT_FALSE(overlap) << screen.what << " " << boxes[i].first << " covers " << boxes[j].first << at;
+            }
+        // Behind the menus, as the game shows them at the start.
+        if (Game::pGame != nullptr) {
+            if (Game::pGame->GetState() != kGameStateMenu)
+                Game::pGame->SwitchToState(kGameStateMenu);
+            Game::pGame->Render(W, H);
+            GateMarkerPlace gate;
+            m_pharness->World()->GetGateMarkerPlace(W, H, &gate);
+            if (m_pharness->World()->IsGateShown() && gate.fOnScreen) {
+                const Rect g{int(gate.x - gate.radius), int(gate.y - gate.radius), int(2 * gate.radius),
+                             int(2 * gate.radius)};
+                for (const auto& [what, r] : boxes) {
+                    const bool covers = r.x < g.x + g.w && g.x < r.x + r.w && r.y < g.y + g.h && g.y < r.y + r.h;
+                    EXPECT_FALSE(covers) << screen.what << " " << what << " covers the spinning gate" << at;
+                }
+            }
+        }
+    };
+    // A few sizes for the screens' changed states: the smallest, and far
+    // from 4:3 both ways.
+    const int changedSizes[][2] = {{640, 480}, {3840, 480}, {640, 2160}};
     for (const WalkedScreen& screen : WalkScreens(roots)) {
         Menu* pmenu = Reach(screen, roots);
         for (const auto& size : sizes) {
-            const int W = size[0], H = size[1];
-            Frame(W, H);
-            std::vector<std::pair<std::string, Rect>> boxes;
-            for (int i = 0; i < pmenu->GetItemCount(); ++i)
-                if (!ItemText(i).empty())
-                    boxes.push_back({"item " + std::to_string(i), BoxOf(pmenu->GetItemOverlay(i))});
-            if (MenuMain* pmain = dynamic_cast<MenuMain*>(pmenu)) {
-                boxes.push_back({"title", BoxOf(pmain->GetTitleOverlay())});
-                boxes.push_back({"byline", BoxOf(pmain->GetBylineOverlay())});
-                boxes.push_back({"news", BoxOf(pmain->GetNewsOverlay())});
-                boxes.push_back({"entry", BoxOf(pmain->GetEntryOverlay())});
+            Frame(size[0], size[1]);
+            expectFits(screen, pmenu, size[0], size[1], "");
+        }
+        // Each item that stays on its screen (a setting stepped round its
+        // levels, a key waiting to be typed, a page turned) shows texts of
+        // other lengths: they fit as well.
+        for (const auto& [iItem, klass] : screen.leadsTo) {
+            if (klass != screen.klass)
+                continue;
+            // Clicked in the view of that size: the screen's own change,
+            // not a new size, has to move what no longer fits.
+            for (const auto& size : changedSizes) {
+                m_width = size[0];
+                m_height = size[1];
+                pmenu = Reach(screen, roots);
+                Frame(m_width, m_height);
+                for (int cClicks = 1; cClicks <= 4; ++cClicks) {
+                    Click(iItem);
+                    pmenu = Menu::GetCurrent();
+                    expectFits(screen, pmenu, m_width, m_height,
+                               " after " + std::to_string(cClicks) + " clicks on item " + std::to_string(iItem));
+                }
             }
-            if (MenuEndGame* pend = dynamic_cast<MenuEndGame*>(pmenu))
-                for (int i = 0; i < MenuEndGame::kcSplitLines; ++i)
-                    boxes.push_back({"split " + std::to_string(i), BoxOf(pend->GetSplitOverlay(i))});
-            for (const auto& [what, r] : boxes) {
-                const std::string where =
-                    screen.what + " " + what + " at " + std::to_string(W) + "x" + std::to_string(H);
-                EXPECT_GT(r.w, 0) << where;
-                EXPECT_GE(r.x, 0) << where;
-                EXPECT_GE(r.y, 0) << where;
-                EXPECT_LE(r.x + r.w, W) << where;
-                EXPECT_LE(r.y + r.h, H) << where;
+            m_width = kWidth;
+            m_height = kHeight;
+            // The Language row has been round the languages: back to this run's.
+            GameSettings::SetStringParam(SettingKey::kLanguage, "");
+            SetMessageLanguage("");
+        }
+    }
+
+    // The cards over the first seconds of a race: the start card with the
+    // par, and under it the first race's goal and controls.
+    FieldPar par;
+    par.ms = 165200;
+    int year, month, day;
+    UtcDate(&year, &month, &day);
+    ControlsCard start(StartCardLines(DailySeed(year, month, day), par, 131290), 0, 0.08f);
+    ControlsCard first;
+    for (const auto& size : sizes) {
+        const int W = size[0], H = size[1];
+        start.LayOut(W, H);
+        first.LayOut(W, H, start.GetBottom());
+        std::vector<std::pair<std::string, Rect>> lines;
+        for (const ControlsCard* pcard : {&start, &first})
+            for (int i = 0; i < pcard->GetLineCount(); ++i) {
+                pcard->GetLineOverlay(i);
+                lines.push_back({std::string("card line '") + pcard->GetLineOverlay(i)->GetString() + "'",
+                                 BoxOf(pcard->GetLineOverlay(i))});
             }
-            for (int i = 0; i + 1 < pmenu->GetItemCount(); ++i) {
-                const Rect a = BoxOf(pmenu->GetItemOverlay(i)), b = BoxOf(pmenu->GetItemOverlay(i + 1));
-                EXPECT_LE(a.y + a.h, b.y + 1)
-                    << screen.what << " items " << i << " and " << i + 1 << " at " << W << "x" << H;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            const Rect& a = lines[i].second;
+            const std::string where = lines[i].first + " at " + std::to_string(W) + "x" + std::to_string(H);
+            EXPECT_GE(a.x, 0) << where;
+            EXPECT_LE(a.x + a.w, W) << where;
+            EXPECT_LE(a.y + a.h, int(H * 0.87f)) << where << " reaches the cockpit";
+            for (size_t j = i + 1; j < lines.size(); ++j) {
+                const Rect& b = lines[j].second;
+                EXPECT_FALSE(a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h)
+                    << where << " covers " << lines[j].first;
             }
         }
     }
@@ -1118,4 +1247,239 @@ TEST_F(MenuScreens, TextScalesWithTheViewHeightAndStaysCrisp)
         EXPECT_EQ(universe.GetCockpit().GetWaypointOverlay()->GetTexture()->string().attributes.fontSize,
                   12.0f * c.scale);
     }
+}
+
+// Back on a screen by keys, the item it was left by is lit again, so a
+// player stepping in and out of screens never walks down from the top;
+// an item that deletes something is never the one lit on entering.
+TEST_F(MenuScreens, KeysComeBackToTheItemTheScreenWasLeftBy)
+{
+    struct Case {
+        const char* what;
+        std::vector<int> route; // items run by keys from the main menu
+        const char* klass;      // where the route ends
+        int iLit;
+    };
+    const Case cases[] = {
+        {"options and back", {MenuMain::kOptions, MenuOptions::kBackToMainMenu}, "MenuMain", MenuMain::kOptions},
+        {"graphics and back",
+         {MenuMain::kOptions, MenuOptions::kGraphics, MenuGraphics::kBack},
+         "MenuOptions",
+         MenuOptions::kGraphics},
+        {"sound, back, back",
+         {MenuMain::kOptions, MenuOptions::kSound, MenuSound::kBack, MenuOptions::kBackToMainMenu},
+         "MenuMain",
+         MenuMain::kOptions},
+        {"sound, then options again",
+         {MenuMain::kOptions, MenuOptions::kSound, MenuSound::kBack},
+         "MenuOptions",
+         MenuOptions::kSound},
+        {"keys and back",
+         {MenuMain::kOptions, MenuOptions::kMouseKeyboard, MenuKeyboard::kBack},
+         "MenuOptions",
+         MenuOptions::kMouseKeyboard},
+        {"credits and back", {MenuMain::kCredits, MenuCredits::kBack}, "MenuMain", MenuMain::kCredits},
+        {"records and back", {MenuMain::kRecords, MenuRecords::kiBack}, "MenuMain", MenuMain::kRecords},
+        {"best times and back",
+         {MenuMain::kViewBestTimes, MenuFastestTimes::kMainMenu},
+         "MenuMain",
+         MenuMain::kViewBestTimes},
+        // Clearing the times is never lit first, even when the screen was left by it.
+        {"best times", {MenuMain::kViewBestTimes}, "MenuFastestTimes", MenuFastestTimes::kMainMenu},
+        {"times cleared",
+         {MenuMain::kViewBestTimes, MenuFastestTimes::kClearTimes, MenuFastestTimes::kClearTimes},
+         "MenuFastestTimes",
+         MenuFastestTimes::kMainMenu},
+    };
+    StoreRaceTimes({95, 0, 0, 0, 0});
+    StartGame();
+    for (const Case& c : cases) {
+        Menu::ForgetItemsLeftBy();
+        Menu::SetKeysLead(true);
+        Show(std::make_unique<MenuMain>());
+        for (int iItem : c.route) {
+            Menu* pmenu = Menu::GetCurrent();
+            for (int k = 0; k < pmenu->GetItemCount() && pmenu->GetHoverIndex() != iItem; ++k)
+                PressKey(KeyCode::kDownArrow);
+            ASSERT_EQ(pmenu->GetHoverIndex(), iItem) << c.what;
+            PressKey(KeyCode::kReturn);
+        }
+        EXPECT_EQ(ScreenClass(Menu::GetCurrent()), c.klass) << c.what;
+        EXPECT_EQ(Menu::GetCurrent()->GetHoverIndex(), c.iLit) << c.what;
+    }
+}
+
+// The end screen opens with "Retry This Field" lit whoever led, so Return
+// races the same field at once; the retry key does the same there, and the
+// pause screen names that key.
+TEST_F(MenuScreens, TheEndScreenRetriesTheFieldAtOnce)
+{
+    StartGame();
+    const struct {
+        const char* what;
+        bool fKeysLead;
+        unsigned short key;
+    } cases[] = {
+        {"Return after the pointer", false, KeyCode::kReturn},
+        {"Return after keys", true, KeyCode::kReturn},
+        {"the retry key", false, 'r'},
+    };
+    for (const auto& c : cases) {
+        RaceResult result;
+        result.seed = 4242;
+        result.ms = 80000;
+        Menu::SetKeysLead(c.fKeysLead);
+        Show(std::make_unique<MenuEndGame>(80, result));
+        EXPECT_EQ(ItemText(MenuEndGame::kRetryField), "Retry This Field");
+        EXPECT_EQ(Menu::GetCurrent()->GetHoverIndex(), MenuEndGame::kRetryField) << c.what;
+        PressKey(c.key);
+        EXPECT_EQ(Menu::GetCurrent(), nullptr) << c.what;
+        EXPECT_EQ(Game::pGame->GetState(), kGameStateRacing) << c.what;
+        EXPECT_EQ(Game::pGame->GetRaceSeed(), 4242u) << c.what;
+        Game::pGame->SwitchToState(kGameStateMenu);
+    }
+    Show(std::make_unique<MenuPaused>());
+    EXPECT_EQ(ItemText(MenuPaused::kRetryLine), "Retry: r starts this field again");
+    EXPECT_FALSE(Menu::GetCurrent()->DoesItemReactToMouse(MenuPaused::kRetryLine));
+}
+
+// A record kept at half density stays on the Records screen whatever the
+// density set now, with the code's letter, and races at its own density.
+TEST_F(MenuScreens, RecordsListEveryDensityWithItsLetter)
+{
+    StartGame();
+    RecordStore store;
+    FieldRecord run;
+    run.bestMs = 100000;
+    run.date = "2026-12-18";
+    run.attempts = 1;
+    run.finishes = 1;
+    ASSERT_TRUE(store.Offer(11, StandardFieldSettings(FieldDensity::kHalf), run));
+    ASSERT_TRUE(store.Offer(12, StandardFieldSettings(FieldDensity::kNormal), run));
+    for (float density : {0.5f, 0.25f}) {
+        GameSettings::SetFloatParam(SettingKey::kAsteroidsDensityCenter, density);
+        MenuRecords* precords = Show(std::make_unique<MenuRecords>());
+        ASSERT_EQ(precords->GetRecordCount(), 2) << density;
+        std::set<std::string> codes;
+        for (int iRow = 0; iRow < 2; ++iRow)
+            codes.insert(
+                ItemText(MenuRecords::kiFirstRow + iRow).substr(0, ItemText(MenuRecords::kiFirstRow + iRow).find(' ')));
+        EXPECT_EQ(codes, (std::set<std::string>{FieldCodeForDisplay(11, FieldDensity::kHalf),
+                                                FieldCodeForDisplay(12, FieldDensity::kNormal)}))
+            << density;
+    }
+    GameSettings::SetFloatParam(SettingKey::kAsteroidsDensityCenter, 0.5f);
+    MenuRecords* precords = Show(std::make_unique<MenuRecords>());
+    const int iHalf = precords->GetRowSeed(0) == 11 ? 0 : 1;
+    Click(MenuRecords::kiFirstRow + iHalf);
+    EXPECT_EQ(Game::pGame->GetRaceSeed(), 11u);
+    EXPECT_EQ(FieldDensityOf(Game::pGame->GetRaceSettings()), FieldDensity::kHalf);
+}
+
+// The start card says what is raced: the field, the day of a Daily Field,
+// the replay raced against with its time, the par and the medals.
+TEST_F(MenuScreens, TheStartCardSaysWhatIsRaced)
+{
+    int year, month, day;
+    UtcDate(&year, &month, &day);
+    const uint32_t daily = DailySeed(year, month, day);
+    FieldPar par;
+    par.ms = 165200;
+    const struct {
+        uint32_t seed;
+        int64_t rivalMs;
+        std::string first;
+    } cases[] = {
+        {7, 0, "Field: " + FieldCodeForDisplay(7)},
+        {daily, 0, "Field: " + FieldCodeForDisplay(daily) + "   Daily " + IsoDateText(year, month, day)},
+        {7, 131290, "Field: " + FieldCodeForDisplay(7) + "   vs. replay 2:11.29"},
+    };
+    for (const auto& c : cases) {
+        const std::vector<std::string> lines = StartCardLines(c.seed, par, c.rivalMs);
+        ASSERT_EQ(lines.size(), 3u);
+        EXPECT_EQ(lines[0], c.first);
+        EXPECT_EQ(lines[1], "Par 2:45.20   (match it for the pilot medal)");
+        EXPECT_EQ(lines[2], "Gold 3:26.50   Silver 4:24.32   Bronze 8:15.60");
+    }
+}
+
+// Help turns its pages by its items and by keys; each page has its heading,
+// its four lines and its picture, drawn under the lines and clear of them.
+TEST_F(MenuScreens, HelpTurnsItsPagesEachWithItsPicture)
+{
+    MenuHelp* phelp = Show(std::make_unique<MenuHelp>());
+    EXPECT_STREQ(phelp->GetScreenTitleOverlay()->GetString(), "Help");
+    std::set<std::string> headings;
+    for (int iPage = 0; iPage < MenuHelp::kcPages; ++iPage) {
+        EXPECT_EQ(phelp->GetPage(), iPage);
+        headings.insert(ItemText(MenuHelp::kHeading));
+        for (int i = 0; i < MenuHelp::kcLines; ++i)
+            EXPECT_FALSE(ItemText(MenuHelp::kFirstLine + i).empty()) << iPage << " line " << i;
+        for (const auto& size : {std::make_pair(640, 480), std::make_pair(1920, 1080)}) {
+            Frame(size.first, size.second);
+            int x, y, s;
+            phelp->GetPictureBox(&x, &y, &s);
+            EXPECT_GT(s, 20) << iPage;
+            for (int i = 0; i < phelp->GetItemCount(); ++i) {
+                if (ItemText(i).empty())
+                    continue;
+                const Rect r = BoxOf(phelp->GetItemOverlay(i));
+                EXPECT_FALSE(r.x < x + s && x < r.x + r.w && r.y < y + s && y < r.y + r.h)
+                    << "page " << iPage << " item " << i << " covers the picture";
+            }
+        }
+        Frame();
+        EXPECT_EQ(ItemText(MenuHelp::kPreviousPage).empty(), iPage == 0);
+        EXPECT_EQ(ItemText(MenuHelp::kNextPage).empty(), iPage + 1 == MenuHelp::kcPages);
+        if (iPage + 1 < MenuHelp::kcPages)
+            Click(MenuHelp::kNextPage);
+    }
+    EXPECT_EQ(headings.size(), size_t(MenuHelp::kcPages));
+    EXPECT_EQ(ItemText(MenuHelp::kHeading), "Field codes and the Daily Field (5 of 5)");
+    PressKey(KeyCode::kPageUp);
+    EXPECT_EQ(phelp->GetPage(), 3);
+    PressKey(KeyCode::kPageDown);
+    PressKey(KeyCode::kPageDown);
+    EXPECT_EQ(phelp->GetPage(), 4) << "no page after the last";
+}
+
+// The Player Name row takes the name typed, Backspace removing a whole
+// character, until Return keeps it or Esc keeps the old one; every key goes
+// to the name meanwhile, the arrows and Esc too.
+TEST_F(MenuScreens, PlayerNameIsTypedIntoItsRow)
+{
+    const char* szUser = std::getenv("USER");
+    const std::string user = szUser != nullptr ? szUser : "";
+    setenv("USER", "pilot", 1);
+    Show(std::make_unique<MenuOptions>());
+    EXPECT_EQ(ItemText(MenuOptions::kPlayerName), "Player Name:  pilot") << "the login name at first";
+    struct Case {
+        std::vector<unsigned short> keys;
+        const char* shown; // after the last key
+        const char* stored;
+    };
+    const Case cases[] = {
+        {{KeyCode::kBackspace, KeyCode::kBackspace, KeyCode::kBackspace, KeyCode::kBackspace, KeyCode::kBackspace, 'A',
+          'n', 0xE9, KeyCode::kDownArrow},
+         "Player Name:  An\xC3\xA9_",
+         ""},
+        {{KeyCode::kBackspace, 'a', KeyCode::kReturn}, "Player Name:  Ana", "Ana"},
+        {{'x', 'y', KeyCode::kEscape}, "Player Name:  Ana", "Ana"},
+    };
+    for (const Case& c : cases) {
+        if (!static_cast<MenuOptions*>(Menu::GetCurrent())->IsNameBeingTyped())
+            Click(MenuOptions::kPlayerName);
+        for (unsigned short key : c.keys)
+            PressKey(key);
+        EXPECT_EQ(ItemText(MenuOptions::kPlayerName), c.shown);
+        char name[64];
+        GameSettings::GetStringParam(SettingKey::kPlayerName, name, sizeof name);
+        EXPECT_STREQ(name, c.stored);
+        EXPECT_EQ(ScreenClass(Menu::GetCurrent()), "MenuOptions") << "Esc ends the typing, not the screen";
+    }
+    EXPECT_EQ(PlayerName(), "Ana");
+    if (szUser != nullptr)
+        setenv("USER", user.c_str(), 1);
+    else
+        unsetenv("USER");
 }

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The screens in German through the game's own lookup and the catalogue the
-// build compiles (run with LANGUAGE=de and LC_ALL=C.UTF-8). Key names and
-// the fastest-times format stay as they are.
+// build compiles (run with LANGUAGE=de and LC_ALL=C.UTF-8): key names as
+// German keycaps read, numbers with a decimal comma; the fastest-times
+// format stays as it is.
 
 #include "MenuTestSupport.h"
 
@@ -36,6 +37,7 @@ TEST_F(MenuGerman, ScreensShowTheGermanCatalogue)
     Show(std::make_unique<MenuEndGame>(80));
     EXPECT_EQ(firstItems(5), (std::vector<std::string>{"Gesamtzeit: 1:20", "Deine Zeit landet auf Platz EINS", "",
                                                        "Rennen neu starten", "Hauptmenü"}));
+    EXPECT_EQ(ItemText(MenuEndGame::kExactTime), "Genaue Zeit: 1:20,00") << "a decimal comma";
     Show(std::make_unique<MenuFastestTimes>());
     EXPECT_EQ(ItemText(MenuFastestTimes::kFirstTime), "#1:  1:20");
     EXPECT_EQ(ItemText(MenuFastestTimes::kClearTimes), "Bestzeiten löschen");
@@ -45,14 +47,48 @@ TEST_F(MenuGerman, ScreensShowTheGermanCatalogue)
     EXPECT_EQ(ItemText(MenuSound::kBack), "Zurück zu den Optionen");
 
     Show(std::make_unique<MenuKeyboard>());
-    EXPECT_EQ(ItemText(MenuKeyboard::kThrottleUpKey), "Taste für mehr Schub: w");
-    EXPECT_EQ(ItemText(MenuKeyboard::kPauseKey), "Taste für Pause: Esc");
+    EXPECT_EQ(ItemText(MenuKeyboard::kThrottleUpKey), "Taste: mehr Schub – w");
+    EXPECT_EQ(ItemText(MenuKeyboard::kPauseKey), "Taste: Pause – Esc");
+    EXPECT_EQ(ItemText(MenuKeyboard::kSteerLeftKey), "Taste: nach links lenken – Pfeil links");
+    EXPECT_EQ(ItemText(MenuKeyboard::kPointerSensitivity), "Zeigerempfindlichkeit:  1,00");
+    EXPECT_EQ(ItemText(MenuKeyboard::kPointerDeadZone), "Totzone des Zeigers:  5\u00a0%");
     GameSettings::SetUniCharParam(SettingKey::kKeyDefaultPause, KeyCode::kSpace);
+    GameSettings::SetUniCharParam(SettingKey::kKeyRetry, KeyCode::kDelete);
     Show(std::make_unique<MenuKeyboard>());
-    EXPECT_EQ(ItemText(MenuKeyboard::kPauseKey), "Taste für Pause: Space");
+    EXPECT_EQ(ItemText(MenuKeyboard::kPauseKey), "Taste: Pause – Leertaste");
+    EXPECT_EQ(ItemText(MenuKeyboard::kRetryKey), "Taste: Neustart – Entf");
 
     Show(std::make_unique<MenuCredits>());
     EXPECT_EQ(ItemText(4), "Dank auch an:");
     EXPECT_EQ(ItemText(MenuCredits::kFirstTrackLine), "     „Ignition“ vom Vortlane-Asset-Generator – siehe README");
     EXPECT_EQ(ItemText(MenuCredits::kBack), "Zurück zum Hauptmenü");
+}
+
+// The Language row applies at once: the screen shows itself again in the
+// language picked, round English, German, Spanish, French and back to the
+// desktop's, and the choice is stored.
+TEST_F(MenuGerman, TheLanguageRowSwitchesTheTextsAtOnce)
+{
+    InitLocalization();
+    StartGame();
+    Show(std::make_unique<MenuOptions>());
+    EXPECT_EQ(ItemText(MenuOptions::kLanguage), "Sprache:  DESKTOP");
+    const struct {
+        const char* code;
+        const char* language;
+        const char* graphics;
+    } steps[] = {
+        {"en", "Language:  English", "Graphics"}, {"de", "Sprache:  Deutsch", "Grafik"},
+        {"es", "Idioma:  Español", "Gráficos"},   {"fr", "Langue\u00a0:  Français", "Graphismes"},
+        {"", "Sprache:  DESKTOP", "Grafik"},
+    };
+    for (const auto& step : steps) {
+        Click(MenuOptions::kLanguage);
+        EXPECT_EQ(ItemText(MenuOptions::kLanguage), step.language);
+        EXPECT_EQ(ItemText(MenuOptions::kGraphics), step.graphics);
+        EXPECT_EQ(Menu::GetCurrent()->GetHoverIndex(), MenuOptions::kLanguage);
+        char code[16];
+        GameSettings::GetStringParam(SettingKey::kLanguage, code, sizeof code);
+        EXPECT_STREQ(code, step.code);
+    }
 }

@@ -207,7 +207,7 @@ TEST(KeyCharacters, TypedTextKnowsTheKeyItCameFrom)
     ASSERT_NE(typed, nullptr);
     EXPECT_TRUE(typed->IsKeyAtUsPosition('w'));
     EXPECT_FALSE(typed->IsKeyAtUsPosition('z'));
-    EXPECT_TRUE(typed->IsKey(static_cast<unsigned short>('z')));
+    EXPECT_TRUE(typed->IsKeyCharacter('z'));
     auto composed = Forwarded(forwarder, Text("z"));
     ASSERT_NE(composed, nullptr);
     EXPECT_FALSE(composed->IsKeyAtUsPosition('w'));
@@ -224,31 +224,31 @@ TEST(KeyCharacters, KeyTestsCompareTheWholeTextOrItsBytes)
     EventForwarder forwarder;
     auto pevent = Forwarded(forwarder, Text("w"));
     ASSERT_NE(pevent, nullptr);
-    EXPECT_TRUE(pevent->IsKey(static_cast<unsigned short>('w')));
-    EXPECT_FALSE(pevent->IsKey(static_cast<unsigned short>('W')));
-    EXPECT_TRUE(pevent->IsKey('w'));
-    EXPECT_FALSE(pevent->IsKey('\0'));
+    EXPECT_TRUE(pevent->IsKeyCharacter('w'));
+    EXPECT_FALSE(pevent->IsKeyCharacter('W'));
+    EXPECT_TRUE(pevent->KeyTextContains('w'));
+    EXPECT_FALSE(pevent->KeyTextContains('\0'));
 
     auto ptwo = Forwarded(forwarder, Text("ab"));
     ASSERT_NE(ptwo, nullptr);
-    EXPECT_FALSE(ptwo->IsKey(static_cast<unsigned short>('a'))) << "two characters never match one";
-    EXPECT_TRUE(ptwo->IsKey('b'));
+    EXPECT_FALSE(ptwo->IsKeyCharacter('a')) << "two characters never match one";
+    EXPECT_TRUE(ptwo->KeyTextContains('b'));
     EXPECT_EQ(ptwo->GetUniChar(), 'a');
 
     auto platin = Forwarded(forwarder, Text("\xc3\xa9")); // e acute
     ASSERT_NE(platin, nullptr);
     EXPECT_EQ(platin->GetUniChar(), 0xE9);
-    EXPECT_TRUE(platin->IsKey(static_cast<char>(0xE9)));
+    EXPECT_TRUE(platin->KeyTextContains(static_cast<char>(0xE9)));
 
     auto peuro = Forwarded(forwarder, Text("\xe2\x82\xac"));
     ASSERT_NE(peuro, nullptr);
     EXPECT_EQ(peuro->GetUniChar(), 0x20AC);
-    EXPECT_FALSE(peuro->IsKey(static_cast<char>(0xAC))) << "no 8-bit form";
+    EXPECT_FALSE(peuro->KeyTextContains(static_cast<char>(0xAC))) << "no 8-bit form";
 
     // Events that are not keys answer no key questions.
     GameEvent move(MakePointerMoveEvent(1, 1));
     EXPECT_FALSE(move.IsKey());
-    EXPECT_FALSE(move.IsKey('w'));
+    EXPECT_FALSE(move.KeyTextContains('w'));
     EXPECT_EQ(move.GetUniChar(), 0);
 }
 
@@ -344,11 +344,11 @@ TEST(SyntheticEvents, GiveBackWhatTheyWereMadeWith)
 {
     GameEvent press(MakeKeyPressEvent(0xF700));
     EXPECT_TRUE(press.IsKeyDown());
-    EXPECT_TRUE(press.IsKey(static_cast<unsigned short>(0xF700)));
+    EXPECT_TRUE(press.IsKeyCharacter(0xF700));
     GameEvent release(MakeKeyReleaseEvent('s'));
     EXPECT_TRUE(release.IsKeyUp());
     EXPECT_FALSE(release.IsKeyDown());
-    EXPECT_TRUE(release.IsKey(static_cast<unsigned short>('s')));
+    EXPECT_TRUE(release.IsKeyCharacter('s'));
 
     int dx, dy, x, y;
     for (auto [xIn, yIn] : {std::pair{12, 40}, std::pair{0, 0}, std::pair{-5, -7}, std::pair{3000, 2000}}) {

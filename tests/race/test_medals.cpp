@@ -10,7 +10,7 @@ TEST(Medals, ThresholdsAreFixedMultiplesOfPar)
         int64_t ms;
         Medal medal;
     } cases[] = {
-        {1, Medal::kPilot},       {159999, Medal::kPilot},  {160000, Medal::kGold}, // equal is not beating it
+        {1, Medal::kPilot},       {160000, Medal::kPilot},  {160001, Medal::kGold}, // matching the par earns it
         {200000, Medal::kGold},   {200001, Medal::kSilver}, {256000, Medal::kSilver},
         {256001, Medal::kBronze}, {480000, Medal::kBronze}, {480001, Medal::kNone},
         {3600000, Medal::kNone},  {0, Medal::kNone},        {-5, Medal::kNone},

@@ -20,6 +20,7 @@
 #include "world/Camera.h"
 #include "world/Universe.h"
 #include "world/Waypoint.h"
+#include "support/SettingsStoreForTests.h"
 
 #include <gtest/gtest.h>
 
@@ -213,7 +214,7 @@ TEST_F(ReplayGame, RacingAgainstADemoUsesItsFieldSettingsAndItsRunAsTheGhost)
     // a race of the player's own leaves the rival behind.
     Game::pGame->SwitchToState(kGameStateMenu);
     EXPECT_EQ(GameSettings::GetFloatParam(SettingKey::kAsteroidsDensityCenter), 0.25f);
-    GameSettings::ReloadFromDisk();
+    SettingsStoreForTests::ReloadFromDisk();
     EXPECT_EQ(GameSettings::GetFloatParam(SettingKey::kAsteroidsDensityCenter), 0.25f);
     Game::pGame->SwitchToState(kGameStateRacing);
     EXPECT_EQ(Game::pGame->GetRival(), nullptr);

@@ -12,6 +12,7 @@
 #include "settings/SettingKeys.h"
 
 #include "support/TestFolders.h"
+#include "support/SettingsStoreForTests.h"
 
 #include <gtest/gtest.h>
 
@@ -159,7 +160,7 @@ protected:
     void SetUp() override
     {
         GameSettings::SetReadOnly(false);
-        GameSettings::ReloadFromDisk();
+        SettingsStoreForTests::ReloadFromDisk();
     }
     void TearDown() override
     {
@@ -195,7 +196,7 @@ TEST_F(SharedFiles, AStoppedLockHolderNeverFreezesAnotherCopy)
     } steps[] = {
         {"game start", settingsPath,
          [] {
-             GameSettings::ReloadFromDisk();
+             SettingsStoreForTests::ReloadFromDisk();
              EXPECT_EQ(GameSettings::GetIntParam(SettingKey::kMouseInvert), 1);
          },
          [] {}},
@@ -205,18 +206,18 @@ TEST_F(SharedFiles, AStoppedLockHolderNeverFreezesAnotherCopy)
              EXPECT_EQ(GameSettings::GetIntParam(SettingKey::kMusicLastTrackIndex), 3) << "kept in memory";
          },
          [] {
-             GameSettings::ReloadFromDisk();
+             SettingsStoreForTests::ReloadFromDisk();
              EXPECT_EQ(GameSettings::GetIntParam(SettingKey::kMusicLastTrackIndex), 3);
          }},
         {"option change", settingsPath, [] { GameSettings::SetFloatParam(SettingKey::kMusicVolume, 0.25f); },
          [] {
-             GameSettings::ReloadFromDisk();
+             SettingsStoreForTests::ReloadFromDisk();
              EXPECT_EQ(GameSettings::GetFloatParam(SettingKey::kMusicVolume), 0.25f);
          }},
         {"race finish: the five best", settingsPath,
          [&rankedTime] { EXPECT_EQ(RankRaceTimeInStore(--rankedTime, kcTimes), 0); },
          [&rankedTime] {
-             GameSettings::ReloadFromDisk();
+             SettingsStoreForTests::ReloadFromDisk();
              EXPECT_EQ(StoredTimes()[0], rankedTime);
          }},
         {"race finish: the record", recordPath,
@@ -289,7 +290,7 @@ TEST_F(SharedFiles, AStoppedLockHolderNeverFreezesAnotherCopy)
             EXPECT_FALSE(RecordStore::HasPendingOffers()) << what;
             step.check();
             // The next start clears what the dead holder left.
-            GameSettings::ReloadFromDisk();
+            SettingsStoreForTests::ReloadFromDisk();
             GameSettings::GetIntParam(SettingKey::kMouseInvert);
             RecordStore::RemoveStaleTempFiles(m_records);
             EXPECT_FALSE(fs::exists(step.lockedPath + ".tmp-AAAAAA")) << what;
@@ -334,7 +335,7 @@ TEST_F(SharedFiles, AKillMidWriteLeavesNoTempFilesAndARecordThatAgreesWithItsRep
         if (pid == 0) {
             g_szKillAt = point.killAt;
             SetBeforeSyncHook(KillAtSync);
-            GameSettings::ReloadFromDisk();
+            SettingsStoreForTests::ReloadFromDisk();
             // A race finish, in the game's order: record with best replay,
             // the race's own recording, then the five best.
             store.Offer(kSeed, Field(), RunOf(50000), nullptr, nullptr, ReplayTextOf(50000));
@@ -348,7 +349,7 @@ TEST_F(SharedFiles, AKillMidWriteLeavesNoTempFilesAndARecordThatAgreesWithItsRep
 
         // The next start.
         RecordStore::RemoveStaleTempFiles(m_records);
-        GameSettings::ReloadFromDisk();
+        SettingsStoreForTests::ReloadFromDisk();
         GameSettings::GetIntParam(SettingKey::kMouseInvert);
         EXPECT_EQ(TempFilesUnder(m_data.Path()), std::vector<std::string>()) << point.what;
         EXPECT_EQ(TempFilesUnder(m_settings.Folder()), std::vector<std::string>()) << point.what;
@@ -507,7 +508,7 @@ TEST_F(SharedFiles, ABestRunsFilesComeFirstOnANearlyFullFolder)
             _exit(5);
         // The settings' last line on a disk that is full says so.
         FillUp(m_data / "filler-2");
-        GameSettings::SetStoreFolder((m_data / "config").c_str());
+        SettingsStoreForTests::UseFolder((m_data / "config").c_str());
         GameSettings::Initialize();
         testing::internal::CaptureStderr();
         GameSettings::SetIntParam(SettingKey::kMouseInvert, 1);
@@ -545,7 +546,7 @@ TEST_F(SharedFiles, TwoCopiesRankingAtOnceKeepBothTimes)
                 const pid_t pid = fork();
                 if (pid == 0) {
                     close(go[1]);
-                    GameSettings::ReloadFromDisk();
+                    SettingsStoreForTests::ReloadFromDisk();
                     GameSettings::GetIntParam(SettingKey::kRaceTimes); // loaded before the race ends
                     char byte;
                     if (read(go[0], &byte, 1) != 0)
@@ -565,7 +566,7 @@ TEST_F(SharedFiles, TwoCopiesRankingAtOnceKeepBothTimes)
                 EXPECT_EQ(waitpid(pid, &status, 0), pid);
                 EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
             }
-            GameSettings::ReloadFromDisk();
+            SettingsStoreForTests::ReloadFromDisk();
             EXPECT_EQ(StoredTimes(), (std::vector<int>{100, 101, 0, 0, 0})) << delayMs << " ms apart, round " << round;
         }
     }

@@ -10,9 +10,10 @@
 #include "menus/MenuKeyboard.h"
 #include "settings/GameSettings.h"
 #include "settings/SettingsTable.h"
-#include "support/GameSuite.h"
+#include "menus/MenuTestSupport.h"
 #include "world/Camera.h"
 #include "world/Universe.h"
+#include "support/SettingsStoreForTests.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
@@ -28,16 +29,16 @@
 
 namespace {
 
-constexpr int kWidth = 640;
-constexpr int kHeight = 480;
-
-void WriteSettings(const std::string& text) { std::ofstream(GameSettings::StorePath(), std::ios::binary) << text; }
+void WriteSettings(const std::string& text)
+{
+    std::ofstream(SettingsStoreForTests::FilePath(), std::ios::binary) << text;
+}
 
 // Stores the value as a hand edit or a damaged file would leave it.
 void StoreHostile(const char* key, double value)
 {
     WriteSettings("{}");
-    GameSettings::ReloadFromDisk();
+    SettingsStoreForTests::ReloadFromDisk();
     if (!std::isfinite(value)) {
         GameSettings::SetFloatParam(key, float(value)); // no file can hold these
         return;
@@ -45,31 +46,20 @@ void StoreHostile(const char* key, double value)
     char number[64];
     std::snprintf(number, sizeof number, "%.17g", value);
     WriteSettings("{\"" + std::string(key) + "\": " + number + "}");
-    GameSettings::ReloadFromDisk();
+    SettingsStoreForTests::ReloadFromDisk();
 }
 
 bool IsFinite(const TQ3Vector3D& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 } // namespace
 
-class SettingRanges : public GameSuite {
-protected:
-    static void SetUpTestSuite()
-    {
-        s_pharness = new GameHarness(kWidth, kHeight);
-        s_pharness->StartGame();
-    }
-};
+using SettingRanges = MenuTest;
 
 TEST_F(SettingRanges, HostileNumbersStillBuildAWorldACockpitAndEveryMenu)
 {
-    const std::function<std::unique_ptr<Menu>()> screens[] = {
-        [] { return std::make_unique<MenuMain>(); },      [] { return std::make_unique<MenuPaused>(); },
-        [] { return std::make_unique<MenuEndGame>(80); }, [] { return std::make_unique<MenuFastestTimes>(); },
-        [] { return std::make_unique<MenuOptions>(); },   [] { return std::make_unique<MenuGraphics>(); },
-        [] { return std::make_unique<MenuSound>(); },     [] { return std::make_unique<MenuKeyboard>(); },
-        [] { return std::make_unique<MenuCredits>(); },
-    };
+    // Every screen the menus' walk finds, as a player reaches it.
+    const std::vector<ScreenRoot> roots = GameScreens();
+    const std::vector<WalkedScreen> screens = WalkScreens(roots);
     const double inf = std::numeric_limits<double>::infinity();
     for (int i = 0; i < kSettingDefaultCount; ++i) {
         const SettingDefault& entry = kSettingDefaults[i];
@@ -94,15 +84,13 @@ TEST_F(SettingRanges, HostileNumbersStillBuildAWorldACockpitAndEveryMenu)
             EXPECT_TRUE(IsFinite(Game::pGame->GetUniverse()->GetCamera()->m_pos));
 
             Game::pGame->SwitchToState(kGameStateMenu);
-            for (const auto& make : screens) {
-                Menu::SetCurrent(make());
-                Game::pGame->Render(kWidth, kHeight);
-            }
+            for (const WalkedScreen& screen : screens)
+                Reach(screen, roots);
             Menu::ClearCurrent();
             EXPECT_EQ(GLTakeError(), GLenum(GL_NO_ERROR));
             testing::internal::GetCapturedStderr();
         }
     }
     WriteSettings("{}");
-    GameSettings::ReloadFromDisk();
+    SettingsStoreForTests::ReloadFromDisk();
 }

@@ -5,6 +5,7 @@
 #include "settings/SettingsTable.h"
 #include "settings/SettingsText.h"
 #include "support/TestFolders.h"
+#include "support/SettingsStoreForTests.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -27,8 +28,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 #include <vector>
-#include <chrono>
-#include <thread>
 
 using Json = nlohmann::json;
 
@@ -104,19 +103,10 @@ protected:
         m_file = m_folder + "/settings.json";
         UseFolder(m_folder);
     }
-    void TearDown() override { GameSettings::SetStoreFolder(nullptr); }
-    static void UseFolder(const std::string& folder)
-    {
-        GameSettings::SetStoreFolder(folder.c_str());
-        GameSettings::Initialize();
-    }
+    void TearDown() override { SettingsStoreForTests::UseFolder(nullptr); }
+    static void UseFolder(const std::string& folder) { SettingsStoreForTests::UseFolder(folder.c_str()); }
     // What the next run of the game would see.
-    static void Restart()
-    {
-        GameSettings::ReloadFromDisk();
-        GameSettings::ForgetDefaults();
-        GameSettings::Initialize();
-    }
+    static void Restart() { SettingsStoreForTests::ReloadFromDisk(); }
     Json StoredJson() const { return Json::parse(ReadFile(m_file)); }
 
     TempFolder m_temp{"settings"};
@@ -151,17 +141,16 @@ TEST_F(Settings, FirstRunReadsTheDefaultsAndWritesNothing)
     EXPECT_TRUE(FolderEntries(m_folder).empty()) << "defaults must never reach the file";
 }
 
-TEST_F(Settings, BeforeInitializeOnlyThePlayersValuesExist)
+// Code that runs before main's start-up (say, a command-line option read
+// early) sees the player's values and, for the rest, the table's defaults.
+TEST_F(Settings, BeforeInitializeReadsThePlayersValuesOverTheDefaults)
 {
     GameSettings::SetIntParam(SettingKey::kMouseInvert, 1);
-    GameSettings::ForgetDefaults();
-    GameSettings::ReloadFromDisk();
+    SettingsStoreForTests::ReloadFromDisk();
     EXPECT_EQ(GameSettings::GetIntParam(SettingKey::kMouseInvert), 1);
-    EXPECT_EQ(GameSettings::GetIntParam(SettingKey::kFullscreen), 0);
-    EXPECT_EQ(GameSettings::GetUniCharParam(SettingKey::kKeyDefaultThrustUp), 0);
-    EXPECT_EQ(String(SettingKey::kFPSFontName), "");
-    GameSettings::Initialize();
     EXPECT_EQ(GameSettings::GetIntParam(SettingKey::kFullscreen), 1);
+    EXPECT_EQ(GameSettings::GetUniCharParam(SettingKey::kKeyDefaultThrustUp), 'w');
+    EXPECT_EQ(String(SettingKey::kFPSFontName), "Helvetica");
 }
 
 TEST_F(Settings, EveryKindRoundTripsInTheRunAndAfterARestart)
@@ -231,7 +220,7 @@ TEST_F(Settings, ValuesOfTheWrongKindReadAsTheirDefault)
         "RaceTimes": 30, "SoundVolume": {"x": 1}, "MouseInvert": 1, "FogEndLow": 30,
         "KeyDefaultThrustUp": "", "_CockpitTimerFontName": "Liberation Mono"
     })");
-    GameSettings::ReloadFromDisk();
+    SettingsStoreForTests::ReloadFromDisk();
     EXPECT_EQ(GameSettings::GetIntParam(SettingKey::kFullscreen), 1);
     EXPECT_EQ(GameSettings::GetFloatParam(SettingKey::kFogStart), 10.0f);
     EXPECT_EQ(String(SettingKey::kFPSFontName), "Helvetica");
@@ -255,7 +244,7 @@ TEST_F(Settings, ValuesOfTheWrongKindReadAsTheirDefault)
 TEST_F(Settings, RaceTimesShorterOrLongerThanFive)
 {
     WriteFile(m_file, R"({"RaceTimes": [50, "x", 70.9]})");
-    GameSettings::ReloadFromDisk();
+    SettingsStoreForTests::ReloadFromDisk();
     int times[5] = {9, 9, 9, 9, 9};
     GameSettings::GetIntArrayParam(SettingKey::kRaceTimes, times, 5);
     EXPECT_EQ(std::vector<int>(times, times + 5), (std::vector<int>{50, 0, 70, 0, 0}));
@@ -298,7 +287,7 @@ TEST_F(Settings, AnUnparsableFileIsMovedAsideAndDefaultsUsed)
         SCOPED_TRACE(content);
         std::remove((m_file + ".corrupt").c_str());
         WriteFile(m_file, content);
-        GameSettings::ReloadFromDisk();
+        SettingsStoreForTests::ReloadFromDisk();
         testing::internal::CaptureStderr();
         EXPECT_EQ(GameSettings::GetIntParam(SettingKey::kFullscreen), 1);
         std::string log = testing::internal::GetCapturedStderr();
@@ -412,7 +401,7 @@ TEST_F(Settings, HostileFileShapesAreMovedAsideWithoutWaitingOrGrowing)
         std::filesystem::remove_all(m_file + ".corrupt");
         c.make();
         const FileStamp made = StampOf(m_file);
-        GameSettings::ReloadFromDisk();
+        SettingsStoreForTests::ReloadFromDisk();
         testing::internal::CaptureStderr();
         EXPECT_EQ(GameSettings::GetIntParam(SettingKey::kFullscreen), 1);
         std::string log = testing::internal::GetCapturedStderr();
@@ -437,14 +426,14 @@ TEST_F(Settings, ALinkToOurOwnFileIsFollowedAndStaysALink)
     const std::string target = dotfiles / "settings.json";
     WriteFile(target, "{\"Fullscreen\": 0}");
     ASSERT_EQ(symlink(target.c_str(), m_file.c_str()), 0);
-    GameSettings::ReloadFromDisk();
+    SettingsStoreForTests::ReloadFromDisk();
     testing::internal::CaptureStderr();
     EXPECT_EQ(GameSettings::GetIntParam(SettingKey::kFullscreen), 0);
     GameSettings::SetIntParam(SettingKey::kMouseInvert, 1);
     // Another copy's change through the link reaches this one.
     WriteFile(target + ".new", "{\"Fullscreen\": 0, \"MouseInvert\": 1, \"Other\": 2}");
     ASSERT_EQ(rename((target + ".new").c_str(), target.c_str()), 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    SettingsStoreForTests::CheckFileAtNextRead();
     EXPECT_EQ(GameSettings::GetIntParam("Other"), 2);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 
@@ -459,7 +448,7 @@ TEST_F(Settings, ALinkToOurOwnFileIsFollowedAndStaysALink)
     if (geteuid() != 0)
         return;
     ASSERT_EQ(chown(target.c_str(), 1, 1), 0);
-    GameSettings::ReloadFromDisk();
+    SettingsStoreForTests::ReloadFromDisk();
     testing::internal::CaptureStderr();
     EXPECT_EQ(GameSettings::GetIntParam(SettingKey::kFullscreen), 1) << "another user's file is not read";
     const std::string log = testing::internal::GetCapturedStderr();
@@ -491,7 +480,7 @@ TEST_F(Settings, TheFileGrowsWithItsValuesNotWithTheirDepth)
     const std::string value = Nested(29, inner);
     const std::string original = "{\"_SomeToolsTable\":" + value + "}";
     WriteFile(m_file, original);
-    GameSettings::ReloadFromDisk();
+    SettingsStoreForTests::ReloadFromDisk();
     GameSettings::SetIntParam(SettingKey::kMouseInvert, 1);
     const std::string written = ReadFile(m_file);
     EXPECT_LT(written.size(), original.size() + 100);
@@ -505,7 +494,7 @@ TEST_F(Settings, EachRefusedFileKeepsItsOwnSalvageCopy)
     const int cFiles = kSettingsSalvageCopies + 2;
     for (int i = 0; i < cFiles; ++i) {
         WriteFile(m_file, "{\"RaceTimes\": [" + std::to_string(60 + i) + ",");
-        GameSettings::ReloadFromDisk();
+        SettingsStoreForTests::ReloadFromDisk();
         testing::internal::CaptureStderr();
         GameSettings::GetIntParam(SettingKey::kFullscreen);
         testing::internal::GetCapturedStderr();
@@ -529,7 +518,7 @@ TEST_F(Settings, StaleTemporaryFilesOfOurOwnAreRemovedAtStart)
     for (const char* name : {"settings.json.tmp-1234567", "other.json.tmp-a1B2c3", "settings.json.tmp-"})
         WriteFile(m_folder + "/" + name, "{");
     ASSERT_EQ(mkdir((m_folder + "/settings.json.tmp-folder").c_str(), 0700), 0);
-    GameSettings::ReloadFromDisk();
+    SettingsStoreForTests::ReloadFromDisk();
     EXPECT_EQ(GameSettings::GetIntParam(SettingKey::kMouseInvert), 1);
     EXPECT_EQ(FolderEntries(m_folder),
               (std::vector<std::string>{"other.json.tmp-a1B2c3", "settings.json", "settings.json.tmp-",
@@ -577,7 +566,7 @@ pid_t RunAsAnotherCopy(const std::function<void()>& body)
 {
     pid_t pid = fork();
     if (pid == 0) {
-        GameSettings::ReloadFromDisk();
+        SettingsStoreForTests::ReloadFromDisk();
         body();
         GameSettings::WritePendingChanges(); // as the game does at exit
         _exit(0);
@@ -658,7 +647,7 @@ TEST_F(Settings, ThreeCopiesWritingManyKeysLoseNone)
             EXPECT_EQ(stored["_Copy" + std::to_string(copy) + "Key" + std::to_string(i)], copy * 1000 + i)
                 << copy << " " << i;
     // And our own store sees them all once it looks again.
-    GameSettings::ReloadFromDisk();
+    SettingsStoreForTests::ReloadFromDisk();
     EXPECT_EQ(GameSettings::GetIntParam("_Copy2Key149"), 2149);
 }
 
@@ -689,7 +678,7 @@ TEST_F(Settings, NumbersOutsideTheirRangeReadAsTheNearestBoundOnceLogged)
             SCOPED_TRACE(std::string(entry.szKey) + " = " + std::to_string(c.stored));
             if (std::isfinite(c.stored)) {
                 WriteFile(m_file, "{\"" + std::string(entry.szKey) + "\": " + std::to_string(c.stored) + "}");
-                GameSettings::ReloadFromDisk();
+                SettingsStoreForTests::ReloadFromDisk();
             } else {
                 GameSettings::SetFloatParam(entry.szKey, float(c.stored)); // no file can hold these
             }
@@ -704,7 +693,7 @@ TEST_F(Settings, NumbersOutsideTheirRangeReadAsTheNearestBoundOnceLogged)
     }
     // Inside the range a value reads as stored, with no log line.
     WriteFile(m_file, "{\"_AsteroidsSmoothness\": 12, \"FogEndHigh\": 65.5}");
-    GameSettings::ReloadFromDisk();
+    SettingsStoreForTests::ReloadFromDisk();
     testing::internal::CaptureStderr();
     EXPECT_EQ(GameSettings::GetIntParam(SettingKey::kAsteroidsSmoothness), 12);
     EXPECT_EQ(GameSettings::GetFloatParam(SettingKey::kFogEndHigh), 65.5f);
@@ -712,7 +701,7 @@ TEST_F(Settings, NumbersOutsideTheirRangeReadAsTheNearestBoundOnceLogged)
 
     // Writes re-read the file; a value already reported is not reported again.
     WriteFile(m_file, "{\"_AsteroidsSmoothness\": 100000}");
-    GameSettings::ReloadFromDisk();
+    SettingsStoreForTests::ReloadFromDisk();
     testing::internal::CaptureStderr();
     for (int i = 0; i < 3; ++i) {
         GameSettings::SetIntParam(SettingKey::kMouseInvert, i);

@@ -54,14 +54,17 @@ Child Start(const std::vector<std::string>& args, const std::vector<std::string>
     // extraEnv replaces variables of the same name; a bare NAME removes one.
     auto nameOf = [](const std::string& entry) { return entry.substr(0, entry.find('=')); };
     std::vector<std::string> env;
+    // The start-up lines the tests wait for are the verbose log's.
+    std::vector<std::string> extras = {"VORTLANE_VERBOSE=1"};
+    extras.insert(extras.end(), extraEnv.begin(), extraEnv.end());
     for (char** p = environ; *p; ++p) {
         bool fReplaced = false;
-        for (const std::string& extra : extraEnv)
+        for (const std::string& extra : extras)
             fReplaced = fReplaced || nameOf(extra) == nameOf(*p);
         if (!fReplaced)
             env.emplace_back(*p);
     }
-    for (const std::string& extra : extraEnv)
+    for (const std::string& extra : extras)
         if (extra.find('=') != std::string::npos)
             env.push_back(extra);
     std::vector<char*> envp;

@@ -4,6 +4,7 @@
 #include "sys/Resources.h"
 #include "settings/GameSettings.h"
 #include "support/UserFolders.h"
+#include "support/SettingsStoreForTests.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -40,12 +41,11 @@ PrivateSettingsStore::PrivateSettingsStore()
         std::fprintf(stderr, "cannot make a private settings folder\n");
         std::abort();
     }
-    GameSettings::SetStoreFolder(m_folder.Path().c_str());
-    GameSettings::ReloadFromDisk();
-    GameSettings::Initialize();
+    SettingsStoreForTests::UseFolder(m_folder.Path().c_str());
+    SettingsStoreForTests::ReloadFromDisk();
 }
 
-PrivateSettingsStore::~PrivateSettingsStore() { GameSettings::SetStoreFolder(nullptr); }
+PrivateSettingsStore::~PrivateSettingsStore() { SettingsStoreForTests::UseFolder(nullptr); }
 
 PrivateDataFolder::PrivateDataFolder(std::initializer_list<const char*> subfolders)
     : m_folder("data"),

@@ -23,7 +23,7 @@ private:
 };
 
 // The settings in a store of their own, so that a test never touches the
-// player's: a fresh folder with this run's defaults registered. The game
+// player's: a fresh folder, so every key reads its default. The game
 // goes back to its usual store, and the folder is removed, when this goes
 // away.
 class PrivateSettingsStore {

@@ -1262,9 +1262,11 @@ TEST_F(WorldRender, TheCockpitStaysSharpWhenTheSceneIsDrawnAtHalfTheSize)
     EXPECT_GT(Differences(fullScene, halfScene, 24).count, 1000);
 }
 
+// The cockpit over the start of a race, at a common window size: the clock,
+// the throttle bar and the first gate's marker. With $E2E_SHOTS set it is also saved there
+// for a person to look at.
 TEST_F(WorldRender, RacingFramePicture)
 {
-    // A picture for a person to look at: the cockpit over the start of a race.
     m_pgl.reset();
     m_puniverse.reset();
     const int width = 1280, height = 720;
@@ -1277,7 +1279,16 @@ TEST_F(WorldRender, RacingFramePicture)
     universe.GetCamera()->SetTargetVPct(0.6f);
     universe.Render(width, height);
     glFinish();
-    EXPECT_TRUE(rendertest::WritePng(ReadFrame(width, height), "/tmp/vortlane-racing.png"));
+    const Frame frame = ReadFrame(width, height);
+    EXPECT_EQ(GLTakeError(), GLenum(GL_NO_ERROR));
+    const int clockLeft = 5 * width / 9;
+    EXPECT_GT(CountPixels(frame, clockLeft, 0, clockLeft + 120, height, IsReadoutText), 50) << "the clock";
+    EXPECT_GT(CountPixels(frame, 0, 0, width, height, IsThrottleRed), 50) << "the throttle bar";
+    EXPECT_GT(CountPixels(frame, 0, 0, width, height, IsMarkerAmber), 200) << "the first gate's marker";
+    const char* szFolder = std::getenv("E2E_SHOTS");
+    if (szFolder != nullptr && szFolder[0] != '\0') {
+        EXPECT_TRUE(rendertest::WritePng(frame, ShotPath("racing")));
+    }
 }
 
 } // namespace

@@ -1,0 +1,102 @@
+// SPDX-License-Identifier: MIT
+#include "menus/MenuDailyBoard.h"
+
+#include "core/Game.h"
+#include "menus/MenuCommon.h"
+#include "menus/MenuMain.h"
+#include "menus/MenuText.h"
+#include "online/BoardLink.h"
+#include "race/FieldCode.h"
+#include "race/FieldSettings.h"
+#include "race/RaceTime.h"
+
+#include <cstdio>
+#include <strings.h>
+#include <vector>
+
+MenuDailyBoard::MenuDailyBoard()
+    : Menu(0, 0, kcItems, kszMenuFont, knMenuFontSize)
+{
+    int year, month, day;
+    UtcDate(&year, &month, &day);
+    SetItemText(kHeading, (MenuString("Daily Board") + "  " + IsoDateText(year, month, day)).c_str());
+    SetItemText(kRaceDaily, MenuString("Race the Daily Field").c_str());
+    SetItemText(kBack, MenuString("Back to Main Menu").c_str());
+    ShowBoard();
+}
+
+MenuDailyBoard::~MenuDailyBoard() = default;
+
+bool MenuDailyBoard::ShowBoard()
+{
+    std::string status;
+    std::vector<std::string> lines;
+    if (Game::pGame == nullptr || !Game::pGame->GetBoard().IsOnline()) {
+        status = MenuString("Set a board under Options, Online");
+    } else {
+        BoardLink& board = Game::pGame->GetBoard();
+        board.WantStanding("today", true);
+        const BoardStanding standing = board.Standing("today", true);
+        if (!standing.fKnown)
+            status = MenuString("Asking the board…");
+        else if (standing.rows.empty())
+            status = MenuString("No runs on the board yet");
+        else if (standing.fStale)
+            status = BoardLink::StandingText(standing);
+        const std::string& player = board.Config().playerName;
+        for (const BoardRow& row : standing.rows) {
+            if (int(lines.size()) >= kcRows)
+                break;
+            const bool fPlayer = !player.empty() && strcasecmp(row.name.c_str(), player.c_str()) == 0;
+            char aline[kcchMenuItemMax + 1];
+            std::snprintf(aline, sizeof aline, "%s%d.  %s  %s", fPlayer ? "> " : "", row.rank,
+                          FormatRaceTime(row.ms).c_str(), row.name.c_str());
+            lines.emplace_back(aline);
+        }
+    }
+    std::string shown = status;
+    for (const std::string& line : lines)
+        shown += "\n" + line;
+    if (shown == m_shown)
+        return false;
+    m_shown = shown;
+    SetItemText(kStatus, MenuItemText(status.c_str()).c_str());
+    for (int i = 0; i < kcRows; ++i)
+        SetItemText(kFirstRow + i, i < int(lines.size()) ? MenuItemText(lines[size_t(i)].c_str()).c_str() : "");
+    m_cRowsShown = int(lines.size());
+    return true;
+}
+
+bool MenuDailyBoard::DoesItemReactToMouse(int iItem) const
+{
+    return (iItem >= kFirstRow && iItem < kFirstRow + m_cRowsShown) || iItem == kRaceDaily || iItem == kBack;
+}
+
+// A long list: the column starts high and closes up where the view is short.
+void MenuDailyBoard::Reposition(int width, int height)
+{
+    LayOutColumn(width / 4, height / 8, width, height, 0, height);
+}
+
+void MenuDailyBoard::Render(int width, int height)
+{
+    if (ShowBoard())
+        Reposition(width, height);
+    Menu::Render(width, height);
+}
+
+bool MenuDailyBoard::MouseUp(int iItem)
+{
+    if (iItem == kBack) {
+        SetCurrent(std::make_unique<MenuMain>());
+        return true;
+    }
+    if (iItem == kRaceDaily || (iItem >= kFirstRow && iItem < kFirstRow + m_cRowsShown)) {
+        // The default field settings, as the main menu's Daily Field races it.
+        int year, month, day;
+        UtcDate(&year, &month, &day);
+        RaceFieldAndClearMenu(DailySeed(year, month, day), StandardFieldSettings(FieldDensity::kNormal));
+        return true;
+    }
+    return false;
+}
