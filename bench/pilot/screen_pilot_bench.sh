@@ -41,12 +41,18 @@ python3 - "$results" <<'PY'
 import glob, json, statistics, sys
 runs = [json.load(open(p)) for p in sorted(glob.glob(sys.argv[1] + "/*.json"))]
 ratios = []
+def medal(ratio):
+    # The field card's medals: pilot (par), Gold, Silver, Bronze.
+    for name, most in (("pilot", 1.0), ("Gold", 1.25), ("Silver", 1.6), ("Bronze", 3.0)):
+        if ratio <= most:
+            return name
+    return "none"
 for r in runs:
     ratio = r.get("ratio")
     ratios.append(ratio if ratio is not None else float("inf"))
     print(f'{r["field"]}: par {r.get("par_ms", 0) / 1000:.2f} s, '
-          + (f'finished {r["time_ms"] / 1000:.2f} s ({ratio:.2f} x par)' if r.get("finished")
-             else f'not finished in {r.get("seconds", 0)} s, {r.get("gates_seen", 0)} gates seen')
+          + (f'finished {r["time_ms"] / 1000:.2f} s ({ratio:.2f} x par, {medal(ratio)})' if r.get("finished")
+             else f'not finished in {r.get("seconds", 0)} s, {r.get("gates_seen", 0)} gates read')
           + f', {r.get("stops", 0)} stops ({r.get("stops_per_minute", 0)} a minute)')
 bronze = sum(1 for x in ratios if x <= 3.0)
 stops = [r.get("stops_per_minute", 0) for r in runs]
