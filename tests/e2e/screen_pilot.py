@@ -55,6 +55,19 @@ DIGITS = {
 }
 
 
+def folders_are_private():
+    """The pilot runs --par and races, which write records: only into folders
+    of its own under the temporary folder (play_common.sh's play_begin makes
+    them), never the player's."""
+    tmp = os.path.realpath(os.environ.get("TMPDIR", "/tmp"))
+    for name in ("HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"):
+        path = os.environ.get(name)
+        if not path or not os.path.realpath(path).startswith(tmp + os.sep):
+            print(f"screen_pilot: {name} must be a private folder under {tmp}", file=sys.stderr)
+            return False
+    return True
+
+
 def run(*args, **kw):
     return subprocess.run(list(args), check=False, capture_output=True, text=True, **kw)
 
@@ -428,6 +441,8 @@ def main():
         extra = ["--data", args[args.index("--data") + 1]]
     if "--json" in args:
         out_json = args[args.index("--json") + 1]
+    if not folders_are_private():
+        return 2
     data_home = os.environ["XDG_DATA_HOME"]
 
     par = run(game, *extra, "--par", code)
