@@ -4,13 +4,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "math/util.h"
+
 namespace {
 
-float Distance(const TQ3Vector3D& a, const TQ3Vector3D& b)
-{
-    const float dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
-    return std::sqrt(dx * dx + dy * dy + dz * dz);
-}
+float Distance(const TQ3Vector3D& a, const TQ3Vector3D& b) { return std::sqrt(DistSquared(a, b)); }
 
 TQ3Vector3D PointOf(const GhostPoint& point) { return TQ3Vector3D{point.x, point.y, point.z}; }
 

@@ -15,9 +15,7 @@ void Universe::SetGhost(std::unique_ptr<GhostPath> pghost) { m_pghost = std::mov
 
 bool Universe::GetGhostPosition(TQ3Vector3D* ppos) const
 {
-    if (m_pghost == nullptr || m_fPaused)
-        return false;
-    return m_pghost->PositionAt(m_timeElapsed, &ppos->x, &ppos->y, &ppos->z);
+    return !m_fPaused && GetGhostPositionAt(m_timeElapsed, ppos);
 }
 
 bool Universe::GetGhostPositionAt(double seconds, TQ3Vector3D* ppos) const

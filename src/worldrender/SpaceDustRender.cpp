@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "gfx/FlatDraw.h"
+#include "math/util.h"
 
 void SpaceDust::Render(const TQ3Vector3D& shipPos, const TQ3Vector3D& velocity, float speedShare) const
 {
@@ -19,9 +20,8 @@ void SpaceDust::Render(const TQ3Vector3D& shipPos, const TQ3Vector3D& velocity, 
     glBegin(GL_LINES);
     for (int i = 0; i < cShown; ++i) {
         const TQ3Vector3D& speck = m_aspeck[size_t(i)];
-        const float dx = speck.x - shipPos.x, dy = speck.y - shipPos.y, dz = speck.z - shipPos.z;
         // Faint toward the cube's edge, so none pops in or out as it wraps.
-        const float distance = std::sqrt(dx * dx + dy * dy + dz * dz);
+        const float distance = std::sqrt(DistSquared(speck, shipPos));
         const float alpha = (0.4f + 0.5f * speedShare) * std::max(0.0f, 1.0f - distance / half);
         if (alpha <= 0.0f)
             continue;
