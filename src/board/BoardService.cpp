@@ -67,6 +67,13 @@ BoardResponse PageError(int status, const std::string& code, const std::string& 
 
 void Cache(BoardResponse* presponse, const char* pvalue) { presponse->headers.emplace_back("Cache-Control", pvalue); }
 
+// An answer marked with the route pattern that made it, for logs and metrics.
+BoardResponse Routed(BoardResponse response, const char* proute)
+{
+    response.route = proute;
+    return response;
+}
+
 // The segments of a path; empty ones (a doubled or trailing slash) stay, so
 // that such a path matches no route.
 std::vector<std::string> Segments(const std::string& path)
@@ -323,21 +330,17 @@ BoardResponse BoardService::Route(const BoardRequest& request)
     const bool fApi = !s.empty() && s[0] == "api";
     BoardResponse response;
 
-    const auto routed = [](BoardResponse answer, const char* proute) {
-        answer.route = proute;
-        return answer;
-    };
     if (s.size() == 1 && s[0] == "healthz" && fRead) {
         m_pstore->Ping();
         BoardResponse ok = JsonResponse(200, json{{"status", "ok"}});
         Cache(&ok, "no-store");
-        return routed(ok, "/healthz");
+        return Routed(ok, "/healthz");
     }
     if (s.size() == 1 && s[0] == "metrics" && fRead)
-        return routed(Metrics(), "/metrics");
+        return Routed(Metrics(), "/metrics");
 
     if (!Allow("read " + request.remoteAddr, m_limits.readsPerMinute, &response))
-        return routed(response, fApi ? "/api" : "/page");
+        return Routed(response, fApi ? "/api" : "/page");
     // Boards and pages only: a replay is read once per download anyway.
     const bool fCacheable = fRead && !(fApi && s.size() == 5 && s[2] == "runs");
     std::string cacheKey;
@@ -359,59 +362,55 @@ BoardResponse BoardService::Dispatch(const BoardRequest& request, const std::vec
     const std::string& method = request.method;
     const bool fRead = method == "GET" || method == "HEAD";
     const bool fApi = !s.empty() && s[0] == "api";
-    const auto routed = [](BoardResponse answer, const char* proute) {
-        answer.route = proute;
-        return answer;
-    };
 
     if (!fApi) {
         if (!fRead)
-            return routed(PageError(405, "method_not_allowed", "the pages are read only"), "/page");
+            return Routed(PageError(405, "method_not_allowed", "the pages are read only"), "/page");
         if (s.size() == 1 && s[0].empty())
-            return routed(HomePage(), "/");
+            return Routed(HomePage(), "/");
         if (s.size() == 1 && s[0] == "style.css") {
             BoardResponse css;
             css.contentType = "text/css; charset=utf-8";
             css.body = BoardStyleSheet();
             Cache(&css, "public, max-age=86400");
-            return routed(css, "/style.css");
+            return Routed(css, "/style.css");
         }
         if (s.size() == 2 && s[0] == "fields")
-            return routed(FieldPage(s[1]), "/fields/{code}");
+            return Routed(FieldPage(s[1]), "/fields/{code}");
         if (s.size() == 2 && s[0] == "players")
-            return routed(PlayerPage(s[1]), "/players/{name}");
-        return routed(PageError(404, "not_found", "there is no such page"), "/page");
+            return Routed(PlayerPage(s[1]), "/players/{name}");
+        return Routed(PageError(404, "not_found", "there is no such page"), "/page");
     }
 
     const size_t n = s.size();
     if (n < 2 || s[1] != "1")
-        return routed(Error(404, "not_found", "this board speaks version 1 of its API, under /api/1/"), "/api");
+        return Routed(Error(404, "not_found", "this board speaks version 1 of its API, under /api/1/"), "/api");
     if (n == 3 && s[2] == "players") {
         if (method != "POST")
-            return routed(Error(405, "method_not_allowed", "register with POST"), "/api/1/players");
-        return routed(RegisterPlayer(request), "/api/1/players");
+            return Routed(Error(405, "method_not_allowed", "register with POST"), "/api/1/players");
+        return Routed(RegisterPlayer(request), "/api/1/players");
     }
     if (n == 4 && s[2] == "players" && s[3] == "me") {
         if (method != "PATCH")
-            return routed(Error(405, "method_not_allowed", "rename with PATCH"), "/api/1/players/me");
-        return routed(RenamePlayer(request), "/api/1/players/me");
+            return Routed(Error(405, "method_not_allowed", "rename with PATCH"), "/api/1/players/me");
+        return Routed(RenamePlayer(request), "/api/1/players/me");
     }
     if (n == 3 && s[2] == "runs") {
         if (method != "POST")
-            return routed(Error(405, "method_not_allowed", "submit a run with POST"), "/api/1/runs");
-        return routed(SubmitRun(request), "/api/1/runs");
+            return Routed(Error(405, "method_not_allowed", "submit a run with POST"), "/api/1/runs");
+        return Routed(SubmitRun(request), "/api/1/runs");
     }
     if (!fRead)
-        return routed(Error(405, "method_not_allowed", "this is read only"), "/api");
+        return Routed(Error(405, "method_not_allowed", "this is read only"), "/api");
     if (n == 4 && s[2] == "fields")
-        return routed(FieldJson(s[3], request), "/api/1/fields/{code}");
+        return Routed(FieldJson(s[3], request), "/api/1/fields/{code}");
     if (n == 4 && s[2] == "daily")
-        return routed(DailyJson(s[3], request), "/api/1/daily/{date}");
+        return Routed(DailyJson(s[3], request), "/api/1/daily/{date}");
     if (n == 5 && s[2] == "runs" && s[4] == "replay")
-        return routed(ReplayDownload(s[3]), "/api/1/runs/{id}/replay");
+        return Routed(ReplayDownload(s[3]), "/api/1/runs/{id}/replay");
     if (n == 4 && s[2] == "players")
-        return routed(PlayerJson(s[3]), "/api/1/players/{name}");
-    return routed(Error(404, "not_found", "no such resource"), "/api");
+        return Routed(PlayerJson(s[3]), "/api/1/players/{name}");
+    return Routed(Error(404, "not_found", "no such resource"), "/api");
 }
 
 BoardResponse BoardService::RegisterPlayer(const BoardRequest& request)
