@@ -127,13 +127,25 @@ bool BoardFieldCode(const std::string& text, std::string* pcode, BoardResponse* 
     return true;
 }
 
-int64_t DayStartMs(int year, int month, int day)
+// A day's daily field and the submission times, from its UTC midnight on,
+// that count on its board.
+struct DailyField {
+    std::string code;
+    int64_t fromMs = 0;
+    int64_t toMs = 0;
+};
+
+DailyField DailyFieldOf(int year, int month, int day)
 {
     struct tm utc = {};
     utc.tm_year = year - 1900;
     utc.tm_mon = month - 1;
     utc.tm_mday = day;
-    return int64_t(timegm(&utc)) * 1000;
+    DailyField daily;
+    daily.code = FieldCodeForDisplay(DailySeed(year, month, day), FieldDensity::kNormal);
+    daily.fromMs = int64_t(timegm(&utc)) * 1000;
+    daily.toMs = daily.fromMs + 86400000;
+    return daily;
 }
 
 const std::string* FirstQuery(const BoardRequest& request, const char* pkey)
@@ -515,14 +527,13 @@ BoardResponse BoardService::DailyJson(const std::string& date, const BoardReques
     std::string aroundKey;
     if (!BoardQuery(request, &cTop, &aroundKey, &response))
         return response;
-    const std::string code = FieldCodeForDisplay(DailySeed(year, month, day), FieldDensity::kNormal);
-    const int64_t fromMs = DayStartMs(year, month, day);
-    const BoardFieldInfo info = m_pstore->FieldInfo(code);
+    const DailyField daily = DailyFieldOf(year, month, day);
+    const BoardFieldInfo info = m_pstore->FieldInfo(daily.code);
     json runs = json::array();
-    for (const BoardRow& row : m_pstore->DailyBoard(code, fromMs, fromMs + 86400000, cTop, aroundKey, kAroundRows))
+    for (const BoardRow& row : m_pstore->DailyBoard(daily.code, daily.fromMs, daily.toMs, cTop, aroundKey, kAroundRows))
         runs.push_back(RowJson(row));
     response = JsonResponse(200, json{{"date", IsoDateText(year, month, day)},
-                                      {"field", code},
+                                      {"field", daily.code},
                                       {"par_ms", info.parMs > 0 ? json(info.parMs) : json(nullptr)},
                                       {"medals_ms", MedalsJson(info.parMs)},
                                       {"runs", runs}});
@@ -579,11 +590,10 @@ BoardResponse BoardService::HomePage()
 {
     int year = 0, month = 0, day = 0;
     UtcDateOf(m_clock() / 1000, &year, &month, &day);
-    const std::string code = FieldCodeForDisplay(DailySeed(year, month, day), FieldDensity::kNormal);
-    const int64_t fromMs = DayStartMs(year, month, day);
+    const DailyField daily = DailyFieldOf(year, month, day);
     BoardResponse response =
-        HtmlResponse(200, HomePageHtml(code, IsoDateText(year, month, day),
-                                       m_pstore->DailyBoard(code, fromMs, fromMs + 86400000, kTopDefault, "", 0),
+        HtmlResponse(200, HomePageHtml(daily.code, IsoDateText(year, month, day),
+                                       m_pstore->DailyBoard(daily.code, daily.fromMs, daily.toMs, kTopDefault, "", 0),
                                        m_pstore->NewestRecords(kHomeRecords)));
     Cache(&response, "public, max-age=5");
     return response;
