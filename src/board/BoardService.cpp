@@ -576,9 +576,8 @@ BoardResponse BoardService::PlayerJson(const std::string& text)
         json entry = RowJson(row);
         entry["field"] = row.field;
         entry["par_ms"] = row.parMs > 0 ? json(row.parMs) : json(nullptr);
-        entry["medal"] = MedalForTime(row.ms, row.parMs) == Medal::kNone
-                             ? json(nullptr)
-                             : json(MedalName(MedalForTime(row.ms, row.parMs)));
+        const Medal medal = MedalForTime(row.ms, row.parMs);
+        entry["medal"] = medal == Medal::kNone ? json(nullptr) : json(MedalName(medal));
         runs.push_back(entry);
     }
     BoardResponse response = JsonResponse(200, json{{"name", shown}, {"runs", runs}});
