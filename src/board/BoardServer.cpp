@@ -69,6 +69,14 @@ void LogLine(const std::string& address, const std::string& method, const std::s
                  LoggedText(path).c_str(), status, ms, refusal.empty() ? "" : " refused ", refusal.c_str());
 }
 
+// The split times in a worker's answer; none when it sent none.
+std::vector<int64_t> SplitsOfAnswer(const nlohmann::json& answer)
+{
+    if (answer.contains("splits_ms") && answer["splits_ms"].is_array())
+        return answer["splits_ms"].get<std::vector<int64_t>>();
+    return {};
+}
+
 // A refusal the server makes before the board's own handling sees the
 // request: the same JSON error, headers, metrics and log line.
 void Refuse(int status, const std::string& code, const std::string& message, const std::string& address,
@@ -132,10 +140,7 @@ private:
                     continue;
                 const bool fFinished = answer.value("finished", false);
                 const int64_t parMs = fFinished ? answer.value("ms", int64_t(0)) : 0;
-                std::vector<int64_t> splits;
-                if (answer.contains("splits_ms") && answer["splits_ms"].is_array())
-                    splits = answer["splits_ms"].get<std::vector<int64_t>>();
-                m_pstore->StorePar(wanted.code, parMs, splits);
+                m_pstore->StorePar(wanted.code, parMs, SplitsOfAnswer(answer));
                 std::fprintf(stderr, "par of field %s: %lld ms (flown in %.1f s)\n", wanted.code.c_str(),
                              (long long)parMs,
                              std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
@@ -188,8 +193,7 @@ RunVerdict AskVerification(WorkerPool* ppool, const std::string& text)
     verdict.field = answer.value("field", std::string());
     verdict.density = answer.value("density", std::string());
     verdict.ms = answer.value("ms", int64_t(0));
-    if (answer.contains("splits_ms") && answer["splits_ms"].is_array())
-        verdict.splitsMs = answer["splits_ms"].get<std::vector<int64_t>>();
+    verdict.splitsMs = SplitsOfAnswer(answer);
     return verdict;
 }
 

@@ -67,6 +67,13 @@ BoardResponse PageError(int status, const std::string& code, const std::string& 
 
 void Cache(BoardResponse* presponse, const char* pvalue) { presponse->headers.emplace_back("Cache-Control", pvalue); }
 
+// An answer marked with the route pattern that made it, for logs and metrics.
+BoardResponse Routed(BoardResponse response, const char* proute)
+{
+    response.route = proute;
+    return response;
+}
+
 // The segments of a path; empty ones (a doubled or trailing slash) stay, so
 // that such a path matches no route.
 std::vector<std::string> Segments(const std::string& path)
@@ -120,13 +127,25 @@ bool BoardFieldCode(const std::string& text, std::string* pcode, BoardResponse* 
     return true;
 }
 
-int64_t DayStartMs(int year, int month, int day)
+// A day's daily field and the submission times, from its UTC midnight on,
+// that count on its board.
+struct DailyField {
+    std::string code;
+    int64_t fromMs = 0;
+    int64_t toMs = 0;
+};
+
+DailyField DailyFieldOf(int year, int month, int day)
 {
     struct tm utc = {};
     utc.tm_year = year - 1900;
     utc.tm_mon = month - 1;
     utc.tm_mday = day;
-    return int64_t(timegm(&utc)) * 1000;
+    DailyField daily;
+    daily.code = FieldCodeForDisplay(DailySeed(year, month, day), FieldDensity::kNormal);
+    daily.fromMs = int64_t(timegm(&utc)) * 1000;
+    daily.toMs = daily.fromMs + 86400000;
+    return daily;
 }
 
 const std::string* FirstQuery(const BoardRequest& request, const char* pkey)
@@ -323,21 +342,17 @@ BoardResponse BoardService::Route(const BoardRequest& request)
     const bool fApi = !s.empty() && s[0] == "api";
     BoardResponse response;
 
-    const auto routed = [](BoardResponse answer, const char* proute) {
-        answer.route = proute;
-        return answer;
-    };
     if (s.size() == 1 && s[0] == "healthz" && fRead) {
         m_pstore->Ping();
         BoardResponse ok = JsonResponse(200, json{{"status", "ok"}});
         Cache(&ok, "no-store");
-        return routed(ok, "/healthz");
+        return Routed(ok, "/healthz");
     }
     if (s.size() == 1 && s[0] == "metrics" && fRead)
-        return routed(Metrics(), "/metrics");
+        return Routed(Metrics(), "/metrics");
 
     if (!Allow("read " + request.remoteAddr, m_limits.readsPerMinute, &response))
-        return routed(response, fApi ? "/api" : "/page");
+        return Routed(response, fApi ? "/api" : "/page");
     // Boards and pages only: a replay is read once per download anyway.
     const bool fCacheable = fRead && !(fApi && s.size() == 5 && s[2] == "runs");
     std::string cacheKey;
@@ -359,59 +374,55 @@ BoardResponse BoardService::Dispatch(const BoardRequest& request, const std::vec
     const std::string& method = request.method;
     const bool fRead = method == "GET" || method == "HEAD";
     const bool fApi = !s.empty() && s[0] == "api";
-    const auto routed = [](BoardResponse answer, const char* proute) {
-        answer.route = proute;
-        return answer;
-    };
 
     if (!fApi) {
         if (!fRead)
-            return routed(PageError(405, "method_not_allowed", "the pages are read only"), "/page");
+            return Routed(PageError(405, "method_not_allowed", "the pages are read only"), "/page");
         if (s.size() == 1 && s[0].empty())
-            return routed(HomePage(), "/");
+            return Routed(HomePage(), "/");
         if (s.size() == 1 && s[0] == "style.css") {
             BoardResponse css;
             css.contentType = "text/css; charset=utf-8";
             css.body = BoardStyleSheet();
             Cache(&css, "public, max-age=86400");
-            return routed(css, "/style.css");
+            return Routed(css, "/style.css");
         }
         if (s.size() == 2 && s[0] == "fields")
-            return routed(FieldPage(s[1]), "/fields/{code}");
+            return Routed(FieldPage(s[1]), "/fields/{code}");
         if (s.size() == 2 && s[0] == "players")
-            return routed(PlayerPage(s[1]), "/players/{name}");
-        return routed(PageError(404, "not_found", "there is no such page"), "/page");
+            return Routed(PlayerPage(s[1]), "/players/{name}");
+        return Routed(PageError(404, "not_found", "there is no such page"), "/page");
     }
 
     const size_t n = s.size();
     if (n < 2 || s[1] != "1")
-        return routed(Error(404, "not_found", "this board speaks version 1 of its API, under /api/1/"), "/api");
+        return Routed(Error(404, "not_found", "this board speaks version 1 of its API, under /api/1/"), "/api");
     if (n == 3 && s[2] == "players") {
         if (method != "POST")
-            return routed(Error(405, "method_not_allowed", "register with POST"), "/api/1/players");
-        return routed(RegisterPlayer(request), "/api/1/players");
+            return Routed(Error(405, "method_not_allowed", "register with POST"), "/api/1/players");
+        return Routed(RegisterPlayer(request), "/api/1/players");
     }
     if (n == 4 && s[2] == "players" && s[3] == "me") {
         if (method != "PATCH")
-            return routed(Error(405, "method_not_allowed", "rename with PATCH"), "/api/1/players/me");
-        return routed(RenamePlayer(request), "/api/1/players/me");
+            return Routed(Error(405, "method_not_allowed", "rename with PATCH"), "/api/1/players/me");
+        return Routed(RenamePlayer(request), "/api/1/players/me");
     }
     if (n == 3 && s[2] == "runs") {
         if (method != "POST")
-            return routed(Error(405, "method_not_allowed", "submit a run with POST"), "/api/1/runs");
-        return routed(SubmitRun(request), "/api/1/runs");
+            return Routed(Error(405, "method_not_allowed", "submit a run with POST"), "/api/1/runs");
+        return Routed(SubmitRun(request), "/api/1/runs");
     }
     if (!fRead)
-        return routed(Error(405, "method_not_allowed", "this is read only"), "/api");
+        return Routed(Error(405, "method_not_allowed", "this is read only"), "/api");
     if (n == 4 && s[2] == "fields")
-        return routed(FieldJson(s[3], request), "/api/1/fields/{code}");
+        return Routed(FieldJson(s[3], request), "/api/1/fields/{code}");
     if (n == 4 && s[2] == "daily")
-        return routed(DailyJson(s[3], request), "/api/1/daily/{date}");
+        return Routed(DailyJson(s[3], request), "/api/1/daily/{date}");
     if (n == 5 && s[2] == "runs" && s[4] == "replay")
-        return routed(ReplayDownload(s[3]), "/api/1/runs/{id}/replay");
+        return Routed(ReplayDownload(s[3]), "/api/1/runs/{id}/replay");
     if (n == 4 && s[2] == "players")
-        return routed(PlayerJson(s[3]), "/api/1/players/{name}");
-    return routed(Error(404, "not_found", "no such resource"), "/api");
+        return Routed(PlayerJson(s[3]), "/api/1/players/{name}");
+    return Routed(Error(404, "not_found", "no such resource"), "/api");
 }
 
 BoardResponse BoardService::RegisterPlayer(const BoardRequest& request)
@@ -516,14 +527,13 @@ BoardResponse BoardService::DailyJson(const std::string& date, const BoardReques
     std::string aroundKey;
     if (!BoardQuery(request, &cTop, &aroundKey, &response))
         return response;
-    const std::string code = FieldCodeForDisplay(DailySeed(year, month, day), FieldDensity::kNormal);
-    const int64_t fromMs = DayStartMs(year, month, day);
-    const BoardFieldInfo info = m_pstore->FieldInfo(code);
+    const DailyField daily = DailyFieldOf(year, month, day);
+    const BoardFieldInfo info = m_pstore->FieldInfo(daily.code);
     json runs = json::array();
-    for (const BoardRow& row : m_pstore->DailyBoard(code, fromMs, fromMs + 86400000, cTop, aroundKey, kAroundRows))
+    for (const BoardRow& row : m_pstore->DailyBoard(daily.code, daily.fromMs, daily.toMs, cTop, aroundKey, kAroundRows))
         runs.push_back(RowJson(row));
     response = JsonResponse(200, json{{"date", IsoDateText(year, month, day)},
-                                      {"field", code},
+                                      {"field", daily.code},
                                       {"par_ms", info.parMs > 0 ? json(info.parMs) : json(nullptr)},
                                       {"medals_ms", MedalsJson(info.parMs)},
                                       {"runs", runs}});
@@ -566,9 +576,8 @@ BoardResponse BoardService::PlayerJson(const std::string& text)
         json entry = RowJson(row);
         entry["field"] = row.field;
         entry["par_ms"] = row.parMs > 0 ? json(row.parMs) : json(nullptr);
-        entry["medal"] = MedalForTime(row.ms, row.parMs) == Medal::kNone
-                             ? json(nullptr)
-                             : json(MedalName(MedalForTime(row.ms, row.parMs)));
+        const Medal medal = MedalForTime(row.ms, row.parMs);
+        entry["medal"] = medal == Medal::kNone ? json(nullptr) : json(MedalName(medal));
         runs.push_back(entry);
     }
     BoardResponse response = JsonResponse(200, json{{"name", shown}, {"runs", runs}});
@@ -580,11 +589,10 @@ BoardResponse BoardService::HomePage()
 {
     int year = 0, month = 0, day = 0;
     UtcDateOf(m_clock() / 1000, &year, &month, &day);
-    const std::string code = FieldCodeForDisplay(DailySeed(year, month, day), FieldDensity::kNormal);
-    const int64_t fromMs = DayStartMs(year, month, day);
+    const DailyField daily = DailyFieldOf(year, month, day);
     BoardResponse response =
-        HtmlResponse(200, HomePageHtml(code, IsoDateText(year, month, day),
-                                       m_pstore->DailyBoard(code, fromMs, fromMs + 86400000, kTopDefault, "", 0),
+        HtmlResponse(200, HomePageHtml(daily.code, IsoDateText(year, month, day),
+                                       m_pstore->DailyBoard(daily.code, daily.fromMs, daily.toMs, kTopDefault, "", 0),
                                        m_pstore->NewestRecords(kHomeRecords)));
     Cache(&response, "public, max-age=5");
     return response;

@@ -95,6 +95,16 @@ BoardRow RowFrom(const SqlRow& row)
     return out;
 }
 
+// The place of a best run on its field's board: one more than the best
+// runs ahead of it by time, then submission, then run number.
+int64_t RankOf(BoardDatabase* pdb, const std::string& field, int64_t ms, int64_t submittedMs, int64_t run)
+{
+    const std::vector<SqlRow> ahead = pdb->Query(
+        "SELECT count(*) FROM runs WHERE field = $1 AND best = 1 AND (time_ms, submitted, id) < ($2, $3, $4)",
+        {SqlValue::Text(field), SqlValue::Int(ms), SqlValue::Int(submittedMs), SqlValue::Int(run)});
+    return IntOf(ahead.at(0)[0]) + 1;
+}
+
 // Rows ranked as listed, from firstRank on.
 std::vector<BoardRow> RankedRows(const std::vector<SqlRow>& rows, int64_t firstRank)
 {
@@ -318,11 +328,7 @@ void BoardStore::SubmitRun(int64_t playerId, const std::string& field, uint32_t 
         db->Query("INSERT INTO replays (run_id, data) VALUES ($1, $2)", {SqlValue::Int(run), SqlValue::Blob(replay)});
     const std::vector<SqlRow> best =
         fBest ? std::vector<SqlRow>{{SqlValue::Int(run), SqlValue::Int(ms), SqlValue::Int(nowMs)}} : previous;
-    const std::vector<SqlRow> ahead =
-        db->Query("SELECT count(*) FROM runs WHERE field = $1 AND best = 1 AND (time_ms, submitted, id) < ($2, $3, $4)",
-                  {SqlValue::Text(field), SqlValue::Int(IntOf(best[0][1])), SqlValue::Int(IntOf(best[0][2])),
-                   SqlValue::Int(IntOf(best[0][0]))});
-    const int64_t rank = IntOf(ahead.at(0)[0]) + 1;
+    const int64_t rank = RankOf(db.Get(), field, IntOf(best[0][1]), IntOf(best[0][2]), IntOf(best[0][0]));
     if (fBest && rank == 1)
         db->Query("UPDATE fields SET record_run = $1, record_at = $2 WHERE code = $3",
                   {SqlValue::Int(run), SqlValue::Int(nowMs), SqlValue::Text(field)});
@@ -362,10 +368,7 @@ std::vector<BoardRow> BoardStore::RowsAround(BoardDatabase* pdb, const std::stri
     const BoardRow mine = RowFrom(own[0]);
     const std::vector<SqlValue> at = {SqlValue::Text(field), SqlValue::Int(mine.ms), SqlValue::Int(mine.submittedMs),
                                       SqlValue::Int(mine.run), SqlValue::Int(cAround)};
-    const std::vector<SqlRow> ahead = pdb->Query(
-        "SELECT count(*) FROM runs WHERE field = $1 AND best = 1 AND (time_ms, submitted, id) < ($2, $3, $4)",
-        {at[0], at[1], at[2], at[3]});
-    const int64_t rank = IntOf(ahead.at(0)[0]) + 1;
+    const int64_t rank = RankOf(pdb, field, mine.ms, mine.submittedMs, mine.run);
     std::vector<SqlRow> before =
         pdb->Query(std::string("SELECT ") + kRowColumns +
                        "WHERE r.field = $1 AND r.best = 1 AND (r.time_ms, r.submitted, r.id) < ($2, $3, $4) "
@@ -455,11 +458,7 @@ bool BoardStore::PlayerBests(const std::string& key, std::string* pname, std::ve
     prows->clear();
     for (const SqlRow& row : bests) {
         BoardRow best = RowFrom(row);
-        const std::vector<SqlRow> ahead = db->Query(
-            "SELECT count(*) FROM runs WHERE field = $1 AND best = 1 AND (time_ms, submitted, id) < ($2, $3, $4)",
-            {SqlValue::Text(best.field), SqlValue::Int(best.ms), SqlValue::Int(best.submittedMs),
-             SqlValue::Int(best.run)});
-        best.rank = IntOf(ahead.at(0)[0]) + 1;
+        best.rank = RankOf(db.Get(), best.field, best.ms, best.submittedMs, best.run);
         prows->push_back(std::move(best));
     }
     return true;
