@@ -393,15 +393,19 @@ void ParPilot::Fly(ParFlight* pflight, double limitSeconds)
         SimShip now = {ship.m_pos, ship.m_rotation, ship.m_speed};
         point = route.NearestPoint(now.pos, point);
         const int gate = universe.CountGatesTouched();
+        // A new line starts the count of progress along it afresh.
+        const auto replanFromHere = [&] {
+            ReplanToGate(field, now.pos, gate, &route);
+            point = 0;
+            arcBest = 0.0f;
+            tickBest = tick;
+        };
         if (fEscaping) {
             // Off the rock (or given up on it): plan again from here.
             if (field.Clearance(now.pos, kEscapeRoom) >= kEscapeRoom || tick - tickEscape > kEscapeTicks) {
                 fEscaping = false;
                 fDecide = true;
-                ReplanToGate(field, now.pos, gate, &route);
-                point = 0;
-                arcBest = 0.0f;
-                tickBest = tick;
+                replanFromHere();
             } else if (fRefused) {
                 fEscaping = field.WayOut(now.pos, aptCourse[gate + 1], kTouching, &escapeWay);
             }
@@ -418,10 +422,7 @@ void ParPilot::Fly(ParFlight* pflight, double limitSeconds)
                 // Stuck in the open (or no way off found): press on for a while.
                 if (now.speed < kAlignSpeed)
                     tickPushUntil = tick + kStuckTicks;
-                ReplanToGate(field, now.pos, gate, &route);
-                point = 0;
-                arcBest = 0.0f;
-                tickBest = tick;
+                replanFromHere();
             }
         }
         flight.SetPushing(tick < tickPushUntil);

@@ -52,7 +52,7 @@ bool EndsWith(const std::string& name, const std::string& ending)
 
 } // namespace
 
-std::vector<std::string> ReplayArchive::RaceReplayNames() const
+std::vector<std::string> ReplayArchive::ReplayNames(const std::string& prefix) const
 {
     std::vector<std::string> names;
     DIR* pdir = ::opendir(m_folder.c_str());
@@ -60,7 +60,7 @@ std::vector<std::string> ReplayArchive::RaceReplayNames() const
         return names;
     while (const dirent* pentry = ::readdir(pdir)) {
         const std::string name = pentry->d_name;
-        if (name.compare(0, 5, "race-") == 0 && EndsWith(name, ".vlreplay"))
+        if (name.compare(0, prefix.size(), prefix) == 0 && EndsWith(name, ".vlreplay"))
             names.push_back(name);
     }
     ::closedir(pdir);
@@ -71,26 +71,16 @@ std::vector<std::string> ReplayArchive::RaceReplayNames() const
 
 void ReplayArchive::PruneRaceReplays(size_t keep) const
 {
-    const std::vector<std::string> names = RaceReplayNames();
+    const std::vector<std::string> names = ReplayNames("race-");
     for (size_t i = 0; i + keep < names.size(); ++i)
         ::unlink((m_folder + "/" + names[i]).c_str());
     // Earlier releases kept the par pilot's recordings here, which nothing reads.
-    DIR* pdir = ::opendir(m_folder.c_str());
-    if (pdir == nullptr)
-        return;
-    std::vector<std::string> pars;
-    while (const dirent* pentry = ::readdir(pdir)) {
-        const std::string name = pentry->d_name;
-        if (name.compare(0, 4, "par-") == 0 && EndsWith(name, ".vlreplay"))
-            pars.push_back(name);
-    }
-    ::closedir(pdir);
-    for (const std::string& name : pars)
+    for (const std::string& name : ReplayNames("par-"))
         ::unlink((m_folder + "/" + name).c_str());
 }
 
 bool ReplayArchive::RemoveOldestRaceReplay() const
 {
-    const std::vector<std::string> names = RaceReplayNames();
+    const std::vector<std::string> names = ReplayNames("race-");
     return !names.empty() && ::unlink((m_folder + "/" + names[0]).c_str()) == 0;
 }

@@ -33,6 +33,7 @@ public:
     const std::string& Folder() const { return m_folder; }
 
 private:
-    std::vector<std::string> RaceReplayNames() const; // oldest first
+    // The recordings whose names start with prefix, oldest first.
+    std::vector<std::string> ReplayNames(const std::string& prefix) const;
     std::string m_folder;
 };
