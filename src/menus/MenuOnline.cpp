@@ -126,11 +126,7 @@ void MenuOnline::EditKey(unsigned short ch)
         return;
     }
     if (ch == KeyCode::kBackspace || ch == 0x08) {
-        // Drops the last whole character.
-        while (!m_edit.empty() && (static_cast<unsigned char>(m_edit.back()) & 0xC0) == 0x80)
-            m_edit.pop_back();
-        if (!m_edit.empty())
-            m_edit.pop_back();
+        DropLastCharacter(m_edit);
     } else if (ch >= 0x20 && ch != 0x7F && (ch < 0xD800 || ch > 0xDFFF) && (ch < 0xF700 || ch > 0xF8FF) &&
                CountUtf8Characters(m_edit) < kMaxEditCharacters) {
         AppendUtf8(m_edit, ch);
