@@ -19,8 +19,18 @@ namespace {
 
 const SettingLevel kaSendLevels[] = {{NC_("send runs", "OFF"), 0}, {NC_("send runs", "ON"), 1}};
 
+void ConfigureBoard()
+{
+    if (Game::pGame != nullptr)
+        Game::pGame->ConfigureBoard();
+}
+
+// The board link follows the switch as soon as it is stepped.
+void ConfigureBoardForSendRuns(int) { ConfigureBoard(); }
+
 const SettingRow kaOnlineRows[] = {
-    {MenuOnline::kSendRuns, N_("Send Runs:  "), SettingKey::kSendRuns, kaSendLevels},
+    {MenuOnline::kSendRuns, N_("Send Runs:  "), SettingKey::kSendRuns, kaSendLevels, LevelRule::kZeroIsFirst,
+     StoredAs::kInt, ConfigureBoardForSendRuns},
 };
 
 // Longer than any address or name a player types; the board takes names of 24.
@@ -31,12 +41,6 @@ std::string StoredText(const char* key)
     char abuffer[512];
     GameSettings::GetStringParam(key, abuffer, sizeof abuffer);
     return abuffer;
-}
-
-void ConfigureBoard()
-{
-    if (Game::pGame != nullptr)
-        Game::pGame->ConfigureBoard();
 }
 
 } // namespace
@@ -122,11 +126,7 @@ void MenuOnline::EditKey(unsigned short ch)
         return;
     }
     if (ch == KeyCode::kBackspace || ch == 0x08) {
-        // Drops the last whole character.
-        while (!m_edit.empty() && (static_cast<unsigned char>(m_edit.back()) & 0xC0) == 0x80)
-            m_edit.pop_back();
-        if (!m_edit.empty())
-            m_edit.pop_back();
+        DropLastCharacter(m_edit);
     } else if (ch >= 0x20 && ch != 0x7F && (ch < 0xD800 || ch > 0xDFFF) && (ch < 0xF700 || ch > 0xF8FF) &&
                CountUtf8Characters(m_edit) < kMaxEditCharacters) {
         AppendUtf8(m_edit, ch);
@@ -181,9 +181,6 @@ void MenuOnline::Render(int width, int height)
 {
     if (Game::pGame != nullptr) {
         BoardLink& board = Game::pGame->GetBoard();
-        // Send Runs stepped by click or by Left and Right.
-        if ((GameSettings::GetIntParam(SettingKey::kSendRuns) != 0) != board.Config().fSendRuns)
-            ConfigureBoard();
         std::string token, name;
         if (board.TakeJoined(&token, &name)) {
             // The token goes to its own file and nowhere else.

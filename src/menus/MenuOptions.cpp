@@ -130,11 +130,7 @@ void MenuOptions::TypeNameKey(unsigned short ch)
             GameSettings::SetStringParam(SettingKey::kPlayerName, m_strName.c_str());
         m_fTypingName = false;
     } else if (ch == KeyCode::kBackspace) {
-        // Back over one whole UTF-8 character.
-        while (!m_strName.empty() && (static_cast<unsigned char>(m_strName.back()) & 0xC0) == 0x80)
-            m_strName.pop_back();
-        if (!m_strName.empty())
-            m_strName.pop_back();
+        DropLastCharacter(m_strName);
     } else if (ch >= 0x20) {
         const std::string typed = UniCharToUtf8(ch);
         if (!typed.empty() && m_strName.size() + typed.size() <= kcchNameMax)

@@ -81,6 +81,14 @@ std::string UniCharToUtf8(unsigned short ch)
     return out;
 }
 
+void DropLastCharacter(std::string& utf8)
+{
+    while (!utf8.empty() && (static_cast<unsigned char>(utf8.back()) & 0xC0) == 0x80)
+        utf8.pop_back();
+    if (!utf8.empty())
+        utf8.pop_back();
+}
+
 std::string MenuItemText(const char* szText)
 {
     std::string out;

@@ -32,6 +32,8 @@ std::string Formatted(const std::string& format, const std::string& a, const std
 // UTF-8 of one 16-bit key character; empty for what no font can show (the
 // function-key codes 0xF700-0xF8FF, lone surrogates, NUL).
 std::string UniCharToUtf8(unsigned short ch);
+// Backspace in a typed UTF-8 text: drops its last whole character.
+void DropLastCharacter(std::string& utf8);
 
 // The text as an item may show it: valid UTF-8 only, without function-key
 // codes, cut at a character boundary to kcchMenuItemMax bytes.

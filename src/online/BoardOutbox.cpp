@@ -57,19 +57,18 @@ std::string BoardOutbox::Add(const std::string& replayText) const
     // Names sort by the moment of the race; the counter keeps two of one
     // millisecond (or two copies of the game) apart.
     const long long ms = (long long)now.tv_sec * 1000 + now.tv_nsec / 1000000;
+    std::vector<std::string> paths;
     for (int i = 0; i < 1000; ++i) {
         char aname[64];
         std::snprintf(aname, sizeof aname, "%s%013lld-%05d-%03d%s", kPrefix, ms, int(getpid() % 100000), i, kEnding);
-        const std::string path = m_folder + "/" + aname;
-        if (StampOf(path).fExists)
-            continue;
-        if (!WriteFileAtomically(m_folder, path, replayText)) {
-            LogLine("cannot keep the run for the board in %s: %s", m_folder.c_str(), std::strerror(errno));
-            return std::string();
-        }
-        return aname;
+        paths.push_back(m_folder + "/" + aname);
     }
-    return std::string();
+    const std::string saved = WriteNewFileAtomically(m_folder, paths, replayText);
+    if (saved.empty()) {
+        LogLine("cannot keep the run for the board in %s: %s", m_folder.c_str(), std::strerror(errno));
+        return std::string();
+    }
+    return saved.substr(m_folder.size() + 1);
 }
 
 std::vector<std::string> BoardOutbox::List() const
