@@ -242,9 +242,17 @@ void Game::SwitchToState(GameState state)
     }
 }
 
+void Game::KeepRenderScale()
+{
+    if (m_puniverse)
+        m_renderScaleLearned = m_puniverse->GetRenderScale();
+}
+
 void Game::NewWorld(uint32_t seed)
 {
+    KeepRenderScale();
     m_puniverse = std::make_unique<Universe>(seed);
+    m_puniverse->GetRenderScale().ContinueFrom(m_renderScaleLearned);
     m_puniverse->SetRaceFinishedHook(&Game::WorldFinishedRace, this);
 }
 
@@ -260,6 +268,7 @@ void Game::StartRace()
     // A replay plays once; starting again from its end is a new race.
     if (m_preplayDriver != nullptr)
         DropReplay();
+    KeepRenderScale();
     m_puniverse.reset(); // a world's construction must not see the old one
     m_psession.reset();
     // The seed alone (with the field settings) decides the asteroids and

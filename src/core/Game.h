@@ -3,6 +3,7 @@
 
 #include "platform/InputEvent.h"
 #include "race/FieldSettings.h"
+#include "world/RenderScale.h"
 #include "world/WorldSounds.h"
 
 #include <cstdint>
@@ -162,6 +163,8 @@ private:
     // Makes the game's world: it ends the race when the world reports its
     // last gate touched.
     void NewWorld(uint32_t seed);
+    // Keeps the world's learned render scale for the next world.
+    void KeepRenderScale();
     static void WorldFinishedRace(void* pgame);
     static void PlayWorldSoundOf(void* pgame, WorldSound sound);
 
@@ -176,6 +179,7 @@ private:
 
     GameState m_state;
     std::unique_ptr<Universe> m_puniverse;
+    RenderScale m_renderScaleLearned; // AUTO's scale, carried from world to world
     uint64_t m_timeLast; // monotonic clock, microseconds
     double m_dtLast;     // seconds between the last two ticks
     std::unique_ptr<GameSound> m_psndFanfare;
