@@ -180,8 +180,8 @@ private:
     GameState m_state;
     std::unique_ptr<Universe> m_puniverse;
     RenderScale m_renderScaleLearned; // AUTO's scale, carried from world to world
-    uint64_t m_timeLast; // monotonic clock, microseconds
-    double m_dtLast;     // seconds between the last two ticks
+    uint64_t m_timeLast;              // monotonic clock, microseconds
+    double m_dtLast;                  // seconds between the last two ticks
     std::unique_ptr<GameSound> m_psndFanfare;
     std::unique_ptr<GameSound> m_psndControls;
     std::unique_ptr<EngineHum> m_phum;
