@@ -10,12 +10,14 @@
 // the X server (under Xvfb the swap is a copy into the server's image): the
 // ticks, the drawing and the swap, as close as a client gets to what the
 // server receives. Goals: at most 5 % of the frames over 16.7 ms. Also the
-// resident memory: after the first frame, at its peak over the race (the
-// kernel's high-water mark, which counts everything since the start) and
-// at the end; goal: the peak within 150 MiB.
+// resident memory: after the first frame, the most after any frame of the
+// race and at the end (goal: within 150 MiB), and the kernel's high-water
+// mark for the whole process, the par pilot's flight before the race
+// included.
 //
 //   bench_real_race [SEED]   (default 1; run under Xvfb or with
-//   SDL_VIDEODRIVER=offscreen; BENCH_REAL_RACE_SIZE=WxH, LP_NUM_THREADS)
+//   SDL_VIDEODRIVER=offscreen; BENCH_REAL_RACE_SIZE=WxH, LP_NUM_THREADS,
+//   BENCH_REAL_RACE_SCALE=0 AUTO, 1 100 %, 2 75 %, 3 50 %)
 #include <GL/gl.h>
 
 #include <algorithm>
@@ -31,6 +33,7 @@
 #include "platform/Memory.h"
 #include "race/FieldSettings.h"
 #include "settings/GameSettings.h"
+#include "settings/SettingKeys.h"
 #include "support/OffscreenGL.h"
 #include "support/TestFolders.h"
 #include "sys/Resources.h"
@@ -87,6 +90,8 @@ int main(int argc, char** argv)
         SetDataDirOverride(VORTLANE_BENCH_DATA_DIR);
     PrivateSettingsStore store;
     GameSettings::Initialize();
+    const int scaleChoice = std::getenv("BENCH_REAL_RACE_SCALE") ? std::atoi(std::getenv("BENCH_REAL_RACE_SCALE")) : 0;
+    GameSettings::SetIntParam(SettingKey::kRenderScale, scaleChoice);
     UseFieldSettingsForRun(StandardFieldSettings(FieldDensity::kNormal));
 
     ParFlight flight;
@@ -99,6 +104,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the par pilot did not finish field %u\n", seed);
         return 1;
     }
+    // As the game does when a world is replaced: the pilot's planning is
+    // not the race's.
+    ReturnFreedMemoryToSystem();
 
     OffscreenGL gl(width, height);
     if (!gl.IsValid()) {
@@ -109,7 +117,7 @@ int main(int argc, char** argv)
     Universe universe(seed);
     ReplayDriver driver(&flight.replay, &universe);
     std::vector<double> frameMs, scales;
-    double firstFrameMiB = 0.0;
+    double firstFrameMiB = 0.0, peakMiB = 0.0;
     Clock::time_point last = Clock::now();
     for (bool fMore = true; fMore;) {
         for (int i = 0; i < kTicksPerFrame && fMore; ++i)
@@ -125,21 +133,23 @@ int main(int argc, char** argv)
         else
             frameMs.push_back(std::chrono::duration<double, std::milli>(shown - last).count());
         scales.push_back(universe.GetRenderScale().GetScale());
+        peakMiB = std::max(peakMiB, ResidentMiB("VmRSS"));
         last = shown;
     }
     ClearFieldSettingsForRun();
 
     const size_t cLate = std::count_if(frameMs.begin(), frameMs.end(), [](double ms) { return ms > 16.7; });
-    std::printf("Real race at %dx%d, LP_NUM_THREADS=%s, field %u (par %.2f s) at x%d, render scale AUTO: %zu frames\n",
+    static const char* const kScaleNames[] = {"AUTO", "100 %", "75 %", "50 %"};
+    std::printf("Real race at %dx%d, LP_NUM_THREADS=%s, field %u (par %.2f s) at x%d, render scale %s: %zu frames\n",
                 width, height, std::getenv("LP_NUM_THREADS"), seed, flight.ms / 1000.0, kTicksPerFrame,
-                frameMs.size() + 1);
+                kScaleNames[GameSettings::GetIntParam(SettingKey::kRenderScale)], frameMs.size() + 1);
     std::printf("  frame ms, swap to swap: p50 %.2f, p90 %.2f, p99 %.2f; over 16.7 ms: %.1f %% (goal <= 5 %%); "
                 "median scale %.0f %%\n",
                 Percentile(frameMs, 0.5), Percentile(frameMs, 0.9), Percentile(frameMs, 0.99),
                 frameMs.empty() ? 0.0 : 100.0 * double(cLate) / double(frameMs.size()),
                 100.0 * Percentile(scales, 0.5));
-    std::printf("  resident memory: %.1f MiB after the first frame, peak %.1f MiB (goal <= 150), %.1f MiB at the "
-                "end\n",
-                firstFrameMiB, ResidentMiB("VmHWM"), ResidentMiB("VmRSS"));
+    std::printf("  resident memory: %.1f MiB after the first frame, at most %.1f MiB through the race (goal <= 150), "
+                "%.1f MiB at the end; the process's peak %.1f MiB\n",
+                firstFrameMiB, peakMiB, ResidentMiB("VmRSS"), ResidentMiB("VmHWM"));
     return 0;
 }
