@@ -85,7 +85,7 @@ struct BoardRequestItem {
 class BoardClient {
 public:
     static constexpr int kTimeoutSeconds = 5;
-    static constexpr int kRequestSeconds = 20;
+    static constexpr int kRequestSeconds = 15;
     static constexpr size_t kMaxAnswerBytes = 512 * 1024;
     static constexpr size_t kMaxQueued = 16;
 
@@ -104,13 +104,15 @@ public:
     size_t Pending() const;
 
     // The request's work, on the calling thread (the worker's, or a
-    // command-line tool's).
-    static BoardAnswer Perform(const BoardAddress& address, const BoardRequestItem& item);
+    // command-line tool's), ended at requestSeconds whatever the board does.
+    static BoardAnswer Perform(const BoardAddress& address, const BoardRequestItem& item,
+                               int requestSeconds = kRequestSeconds);
 
 private:
     struct Active;
     void Run();
-    static BoardAnswer PerformWith(const BoardAddress& address, const BoardRequestItem& item, Active* pactive);
+    static BoardAnswer PerformWith(const BoardAddress& address, const BoardRequestItem& item, Active* pactive,
+                                   int requestSeconds);
 
     BoardAddress m_address;
     mutable std::mutex m_mutex;

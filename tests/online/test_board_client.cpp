@@ -98,10 +98,12 @@ TEST(BoardTokenTest, KeptForTheUserAloneAndRefusedOtherwise)
     EXPECT_FALSE(SaveBoardToken(board, "two\nlines", folder));
 }
 
-// A board that promises more than it sends, then hangs up mid-body.
-class HangUpBoard {
+// A board speaking raw bytes on a loopback port: answer writes what it
+// likes to each connection once the request has come in.
+class RawBoard {
 public:
-    HangUpBoard()
+    typedef std::function<void(int client, const std::atomic<bool>& fStop)> Answer;
+    explicit RawBoard(Answer answer)
     {
         m_fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_in addr = {};
@@ -112,7 +114,7 @@ public:
         socklen_t length = sizeof addr;
         getsockname(m_fd, reinterpret_cast<sockaddr*>(&addr), &length);
         m_port = ntohs(addr.sin_port);
-        m_thread = std::thread([this] {
+        m_thread = std::thread([this, answer] {
             while (!m_fStop) {
                 pollfd pfd = {m_fd, POLLIN, 0};
                 if (poll(&pfd, 1, 100) <= 0)
@@ -125,19 +127,19 @@ public:
                 pollfd cpfd = {client, POLLIN, 0};
                 while (poll(&cpfd, 1, 200) > 0 && read(client, abuffer, sizeof abuffer) > 0) {
                 }
-                const char answer[] = "HTTP/1.1 201 Created\r\nContent-Type: application/json\r\n"
-                                      "Content-Length: 500\r\n\r\n{\"run\": 7, \"rank\"";
-                (void)!write(client, answer, sizeof answer - 1);
+                answer(client, m_fStop);
                 close(client);
             }
         });
     }
-    ~HangUpBoard()
+    ~RawBoard()
     {
         m_fStop = true;
         m_thread.join();
         close(m_fd);
     }
+    RawBoard(const RawBoard&) = delete;
+    RawBoard& operator=(const RawBoard&) = delete;
     std::string Url() const { return "http://127.0.0.1:" + std::to_string(m_port); }
 
 private:
@@ -146,6 +148,38 @@ private:
     std::atomic<bool> m_fStop{false};
     std::thread m_thread;
 };
+
+// Promises more than it sends, then hangs up mid-body.
+void HangUpMidBody(int client, const std::atomic<bool>&)
+{
+    const char answer[] = "HTTP/1.1 201 Created\r\nContent-Type: application/json\r\n"
+                          "Content-Length: 500\r\n\r\n{\"run\": 7, \"rank\"";
+    (void)!write(client, answer, sizeof answer - 1);
+}
+
+// Headers a byte at a time, each well within the read timeout, forever.
+void TrickleHeaders(int client, const std::atomic<bool>& fStop)
+{
+    const std::string header = "HTTP/1.1 200 OK\r\nX-Pad: ";
+    (void)!write(client, header.data(), header.size());
+    while (!fStop && write(client, "a", 1) == 1)
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+}
+
+TEST(BoardClientTest, ATricklingBoardIsCutOffAtTheRequestDeadline)
+{
+    RawBoard board(TrickleHeaders);
+    BoardAddress address;
+    std::string why;
+    ASSERT_TRUE(ParseBoardAddress(board.Url(), &address, &why)) << why;
+    BoardRequestItem item;
+    item.call = BoardCall::kDaily;
+    item.argument = "today";
+    // Without the deadline this would go on for as long as the board likes.
+    const BoardAnswer answer = BoardClient::Perform(address, item, 2);
+    EXPECT_FALSE(answer.fAnswered);
+    EXPECT_EQ(answer.error, "timeout");
+}
 
 TEST(BoardLinkTest, HostileBoardsLeaveTheRunInTheOutboxAndAMessage)
 {
@@ -234,7 +268,7 @@ TEST(BoardLinkTest, HostileBoardsLeaveTheRunInTheOutboxAndAMessage)
     EXPECT_EQ(cRedirectFollowed, 0) << "a redirect is never followed";
 
     // Closed mid-body: the run stays.
-    HangUpBoard hangUp;
+    RawBoard hangUp(HangUpMidBody);
     BoardLink link{BoardOutbox(UserDataDir() + "/outbox-hang-up")};
     link.Configure(SendingTo(hangUp.Url()));
     ASSERT_TRUE(link.RaceFinished("vortlane-replay 1\n"));
