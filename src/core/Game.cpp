@@ -5,6 +5,7 @@
 #include "audio/EngineHum.h"
 #include "audio/GameSound.h"
 #include "core/GameEvent.h"
+#include "core/GhostJob.h"
 #include "core/ParJob.h"
 #include "online/BoardLink.h"
 #include "core/RaceSession.h"
@@ -155,6 +156,8 @@ Game::~Game()
     m_pautopilotDriver.reset();
     m_pautopilot.reset();
     m_pparJob.reset();
+    m_pghostJob.reset();
+    m_pdailyRowJob.reset();
     m_pstartCard.reset();
     m_pcountCard.reset();
     m_ppracticeCard.reset();
@@ -302,7 +305,10 @@ void Game::StartRace()
         m_fReplayHeld = false;
     } else if (m_iPracticeGate == 0) {
         m_psession = std::make_unique<RaceSession>(m_seedRace, m_puniverse.get(), m_prival.get());
+        if (m_prival != nullptr)
+            m_psession->SetRivalName(m_strRivalName);
     }
+    StartBoardGhost();
     StartParCard();
     StartAutopilot();
     StartPracticeCard();
@@ -349,10 +355,11 @@ void Game::PractiseField(uint32_t seed, const FieldSettings& settings, int iGate
     RaceField(seed, settings);
 }
 
-void Game::RaceAgainst(std::unique_ptr<ReplayFlight> prival)
+void Game::RaceAgainst(std::unique_ptr<ReplayFlight> prival, const std::string& name)
 {
     LeaveRaceForMenus();
     m_prival = std::move(prival);
+    m_strRivalName = name;
     RaceField(m_prival->seed, m_prival->settings);
 }
 

@@ -32,9 +32,13 @@ void Game::StartParCard()
     // Near the top, above the controls card, so the two never cover each
     // other and the view's centre, where the first gate stands, stays clear.
     std::vector<std::string> lines = StartCardLines(m_seedRace, m_psession->GetPar(), m_psession->RivalMs());
-    m_strStartCardBoardLine = StartCardBoardLine();
-    if (!m_strStartCardBoardLine.empty())
-        lines.push_back(m_strStartCardBoardLine);
+    const std::string boardLine = StartCardBoardLine();
+    const std::string ghostLine = BoardGhostLine();
+    m_strStartCardBoardLine = boardLine + "\n" + ghostLine;
+    if (!boardLine.empty())
+        lines.push_back(boardLine);
+    if (!ghostLine.empty())
+        lines.push_back(ghostLine);
     m_pstartCard = std::make_unique<ControlsCard>(lines, 0, 0.08f);
     m_fStartCardHasPar = m_psession->GetPar().IsKnown();
 }

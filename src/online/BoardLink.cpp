@@ -222,6 +222,19 @@ std::string BoardLink::StandingText(const BoardStanding& standing)
     return text;
 }
 
+const BoardRow* BoardLink::GhostRow(const BoardStanding& standing, bool fNext)
+{
+    if (!standing.fKnown || (fNext && standing.rank == 1))
+        return nullptr;
+    const BoardRow* pchosen = nullptr;
+    for (const BoardRow& row : standing.rows) {
+        const bool fWanted = fNext ? (standing.rank == 0 || row.rank < standing.rank) : row.rank == 1;
+        if (fWanted && (pchosen == nullptr || row.rank > pchosen->rank))
+            pchosen = &row;
+    }
+    return pchosen != nullptr && pchosen->fReplay ? pchosen : nullptr;
+}
+
 void BoardLink::WantReplay(int64_t run)
 {
     if (!m_pclient || run <= 0 || m_downloads.count(run) != 0)

@@ -74,6 +74,12 @@ public:
     // A short line for a standing: "World best 1:02.345 Ana · rank 3", "rank 3, 2 h ago".
     static std::string StandingText(const BoardStanding& standing);
 
+    // The row whose run the board's ghost flies: the board's first, or
+    // (fNext) the run just above the player's rank, the last one listed
+    // while the player has none there. Null when there is no such run with
+    // a replay (the player leads, or nobody has raced).
+    static const BoardRow* GhostRow(const BoardStanding& standing, bool fNext);
+
     // Asks the board for a run's replay; TakeReplay hands it over once it came.
     void WantReplay(int64_t run);
     bool TakeReplay(int64_t run, std::string* ptext, std::string* perror);
