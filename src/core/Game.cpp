@@ -122,7 +122,7 @@ Game::Game(int width, int height)
       m_usReplayClock(0)
 {
     ApplyStoredLanguage();
-    m_pboard = std::make_unique<BoardLink>();
+    m_pboard = std::make_unique<BoardLink>(BoardOutbox(), BoardStandingsCache());
     ConfigureBoard();
     Menu::SetCurrent(std::make_unique<MenuMain>());
     GameSetFixedGLState();

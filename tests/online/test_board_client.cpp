@@ -5,7 +5,9 @@
 #include "online/BoardClient.h"
 #include "online/BoardLink.h"
 #include "online/BoardOutbox.h"
+#include "online/BoardStandingsCache.h"
 #include "online/BoardToken.h"
+#include "sys/DurableFile.h"
 #include "sys/UserDirs.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +20,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -299,6 +302,108 @@ TEST(BoardLinkTest, OfflineSendsNothingAndKeepsNothing)
     link.Configure(config);
     EXPECT_FALSE(link.RaceFinished("vortlane-replay 1\n")) << "Send Runs off";
     EXPECT_EQ(link.OutboxSize(), 0u);
+}
+
+// Ticks the link until the field's standing is known, or the time runs out.
+BoardStanding StandingWhenKnown(BoardLink* plink, const std::string& code)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < until && !plink->Standing(code, false).fKnown) {
+        plink->WantStanding(code, false);
+        plink->Tick();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return plink->Standing(code, false);
+}
+
+TEST(BoardStandingsCacheTest, StandingsOutliveARestartWithTheirAge)
+{
+    std::atomic<bool> fUp{true};
+    LoopbackBoard board([&](const httplib::Request&, httplib::Response& res) {
+        if (!fUp) {
+            res.status = 500;
+            return;
+        }
+        res.set_content(R"({"field": "0000-002T", "par_ms": 0, "runs": [)"
+                        R"({"rank": 1, "name": "Bea", "time_ms": 61000, "run": 4, "replay": true},)"
+                        R"({"rank": 2, "name": "Ana", "time_ms": 62000, "run": 9, "replay": true}]})",
+                        "application/json");
+    });
+    const std::string path = UserCacheDir() + "/standings-test.json";
+    {
+        BoardLink link{BoardOutbox(UserDataDir() + "/outbox-cache"), BoardStandingsCache(path)};
+        link.Configure(SendingTo(board.Url()));
+        EXPECT_EQ(StandingWhenKnown(&link, "0000-002T").rank, 2);
+        for (int i = 0; i < 20; ++i) {
+            link.Tick();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+    fUp = false;
+    BoardLink again{BoardOutbox(UserDataDir() + "/outbox-cache"), BoardStandingsCache(path)};
+    again.Configure(SendingTo(board.Url()));
+    const BoardStanding kept = again.Standing("0000-002T", false);
+    EXPECT_TRUE(kept.fKnown) << "known before the board says anything";
+    EXPECT_EQ(kept.rank, 2);
+    EXPECT_EQ(kept.bestName, "Bea");
+    ASSERT_EQ(kept.rows.size(), 2u);
+    EXPECT_EQ(kept.rows[1].run, 9);
+    BoardLink other{BoardOutbox(UserDataDir() + "/outbox-cache"), BoardStandingsCache(path)};
+    other.Configure(SendingTo("http://127.0.0.1:1"));
+    EXPECT_FALSE(other.Standing("0000-002T", false).fKnown) << "another board's standings are not its";
+
+    // An old one says how old it is.
+    const int64_t now = int64_t(std::time(nullptr));
+    KeptStanding old;
+    old.key = "field 0000-002T";
+    old.bestName = "Bea";
+    old.bestMs = 61000;
+    old.rank = 3;
+    old.fetchedUnix = now - 2 * 3600 - 60;
+    KeptStanding yesterday = old;
+    yesterday.key = "daily today";
+    yesterday.fetchedUnix = now - 26 * 3600;
+    const std::string board2 = again.BoardIdentity();
+    ASSERT_TRUE(WriteFileAtomically(UserCacheDir(), path, BoardStandingsCache::ToText(board2, {old, yesterday})));
+    BoardLink aged{BoardOutbox(UserDataDir() + "/outbox-cache"), BoardStandingsCache(path)};
+    aged.Configure(SendingTo(board.Url()));
+    EXPECT_EQ(BoardLink::StandingText(aged.Standing("0000-002T", false)), "World best 1:01.00 Bea · rank 3, 2 h ago");
+    EXPECT_FALSE(aged.Standing("today", true).fKnown) << "yesterday's daily board is not today's";
+
+    // Whatever the file holds, the link starts, knowing nothing it cannot read.
+    const std::string good = BoardStandingsCache::ToText(board2, {old});
+    const std::string cases[] = {
+        "",
+        "{",
+        "[]",
+        good.substr(0, good.size() / 2),
+        R"({"format": "vortlane-board-standings 1", "board": ")" + board2 + R"(", "standings": 7})",
+        R"({"format": "vortlane-board-standings 1", "board": ")" + board2 +
+            R"(", "standings": [{"key": "field 0000-002T", "best_ms": "x", "rank": 1, "fetched": 5}]})",
+        R"({"format": "vortlane-board-standings 1", "board": ")" + board2 +
+            R"(", "standings": [{"key": "field 0000-002T", "best_ms": 1, "rank": 1, "runs": 1, "fetched": 5,)"
+            R"( "rows": [{"rank": 0, "name": "", "time_ms": -4}]}]})",
+        std::string(BoardStandingsCache::kMaxFileBytes + 10, ' '),
+    };
+    for (const std::string& text : cases) {
+        ASSERT_TRUE(WriteFileAtomically(UserCacheDir(), path, text));
+        BoardLink link{BoardOutbox(UserDataDir() + "/outbox-cache"), BoardStandingsCache(path)};
+        link.Configure(SendingTo(board.Url()));
+        EXPECT_FALSE(link.Standing("0000-002T", false).fKnown) << text.substr(0, 80);
+    }
+
+    // The file keeps the newest standings, no more than its bound.
+    std::vector<KeptStanding> many;
+    for (int i = 0; i < 500; ++i) {
+        KeptStanding one = old;
+        one.key = "field " + std::to_string(i);
+        one.fetchedUnix = now - 1000 + i;
+        many.push_back(one);
+    }
+    const std::vector<KeptStanding> read =
+        BoardStandingsCache::FromText(BoardStandingsCache::ToText(board2, many), board2, now);
+    ASSERT_EQ(read.size(), BoardStandingsCache::kMaxKept);
+    EXPECT_EQ(read.front().key, "field 499");
 }
 
 } // namespace
