@@ -104,6 +104,11 @@ void Game::StartBoardGhost()
     m_fGhostGiven = false;
     m_fGhostNone = false;
     m_ghostWanted = 0;
+    // A ghost that failed gets another try at the next race; one that
+    // verified is kept for the races after on its field.
+    if (m_pghostJob != nullptr &&
+        (m_pghostJob->GetState() == GhostJob::State::kFailed || m_pghostJob->Board() != m_pboard->BoardIdentity()))
+        m_pghostJob.reset();
     if (m_psession == nullptr || m_prival != nullptr ||
         FieldDensityOf(m_psession->GetSettings()) == FieldDensity::kCustom)
         return;

@@ -92,6 +92,7 @@ GhostJob::GhostJob(const std::string& program, const std::string& folder, const 
                    const FieldSettings& settings, int64_t run)
     : m_program(program),
       m_folder(folder),
+      m_board(board),
       m_seed(seed),
       m_settings(settings),
       m_run(run)

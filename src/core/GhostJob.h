@@ -39,6 +39,7 @@ public:
     void Tick(BoardLink& board);
     State GetState() const { return m_state; }
     int64_t Run() const { return m_run; }
+    const std::string& Board() const { return m_board; }
     uint32_t Seed() const { return m_seed; }
     const FieldSettings& Settings() const { return m_settings; }
     // Once ready: the verified flight.
@@ -53,7 +54,7 @@ private:
     void StartCheck();
     void Checked(bool fVerified);
 
-    std::string m_program, m_folder;
+    std::string m_program, m_folder, m_board;
     uint32_t m_seed;
     FieldSettings m_settings;
     int64_t m_run;
