@@ -170,21 +170,26 @@ void CompareFrames()
             res.set_content(replay, "application/x-vortlane-replay");
         }
     });
-    const auto frame = [cSteps](const std::function<void()>& boardWork, std::vector<double>* pus) {
+    // *pus gets the whole frame, *pboardUs the board's part of it.
+    const auto frame = [cSteps](const std::function<void()>& boardWork, std::vector<double>* pus,
+                                std::vector<double>* pboardUs) {
         const auto start = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(FrameWork(cSteps));
+        const auto boardStart = std::chrono::steady_clock::now();
         boardWork();
-        pus->push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+        const auto end = std::chrono::steady_clock::now();
+        pus->push_back(std::chrono::duration<double, std::micro>(end - start).count());
+        pboardUs->push_back(std::chrono::duration<double, std::micro>(end - boardStart).count());
         // The rest of a 60 Hz frame's time would go to drawing and waiting.
         std::this_thread::sleep_for(std::chrono::microseconds(500));
     };
 
-    std::vector<double> quietUs, busyUs;
+    std::vector<double> quietUs, busyUs, quietBoardUs, busyBoardUs;
     {
         BoardLink link{BoardOutbox(UserDataDir() + "/bench-outbox-frames-quiet")};
         link.Configure(BoardConfig());
         for (int i = 0; i < kFrames; ++i)
-            frame([&] { link.Tick(); }, &quietUs);
+            frame([&] { link.Tick(); }, &quietUs, &quietBoardUs);
     }
 #ifdef VORTLANE_BENCH_GAME
     const std::string program = VORTLANE_BENCH_GAME;
@@ -199,12 +204,13 @@ void CompareFrames()
         BoardLink link{BoardOutbox(UserDataDir() + "/bench-outbox-frames-busy")};
         link.Configure(SendingTo(board.Url()));
         std::unique_ptr<GhostJob> apjob[2];
+        std::vector<std::string> spent;
         const auto boardWork = [&] {
             link.Tick();
             for (std::unique_ptr<GhostJob>& pjob : apjob) {
                 if (pjob != nullptr && pjob->GetState() == GhostJob::State::kReady) {
                     ++cChecked;
-                    unlink(pjob->KeptPath().c_str());
+                    spent.push_back(pjob->KeptPath());
                     pjob.reset();
                 } else if (pjob != nullptr && pjob->GetState() == GhostJob::State::kFailed) {
                     ++cRefused;
@@ -216,7 +222,11 @@ void CompareFrames()
             }
         };
         for (int i = 0; i < kFrames; ++i) {
-            frame(boardWork, &busyUs);
+            frame(boardWork, &busyUs, &busyBoardUs);
+            // The next ghost is downloaded again, not taken from the folder.
+            for (const std::string& path : spent)
+                unlink(path.c_str());
+            spent.clear();
             // Between frames, as the end of a race does: the next run to send.
             if (link.LastRunStatus() != "Board: sending…")
                 link.RaceFinished(replay);
@@ -232,6 +242,11 @@ void CompareFrames()
     std::printf("  added: median %+.1f us (goal: <= 100 us), p99.9 %+.1f us, slowest frame %+.1f us (goal: no "
                 "frame over 2000 us longer)\n",
                 busy.medianUs - quiet.medianUs, busy.p999Us - quiet.p999Us, busy.maxUs - quiet.maxUs);
+    const FrameTimes quietBoard = Summary(quietBoardUs), busyBoard = Summary(busyBoardUs);
+    std::printf("  the board's own work in a frame, quiet: median %.2f us, p99.9 %.2f us, slowest %.1f us; busy: "
+                "median %.2f us, p99.9 %.2f us, slowest %.1f us\n",
+                quietBoard.medianUs, quietBoard.p999Us, quietBoard.maxUs, busyBoard.medianUs, busyBoard.p999Us,
+                busyBoard.maxUs);
     if (program.empty())
         std::printf("  (this build has no game to check ghosts with: each was refused unchecked)\n");
 }

@@ -55,6 +55,17 @@ std::string RefusalOf(const std::string& text, uint32_t seed, const FieldSetting
     return std::string();
 }
 
+// Starts the copy of the game that checks the recording at path; off the
+// frames, since starting a program can take milliseconds. "" or why not.
+std::string StartChecking(ChildProcess* pchild, const std::string& program, const std::string& path,
+                          const std::string& flightPath)
+{
+    unlink(flightPath.c_str());
+    if (!pchild->Start({program, "--verify", "--replay", path, "--out", flightPath}))
+        return LocalizedString("it cannot be checked here");
+    return std::string();
+}
+
 // Keeps the newest kKeptGhosts ghosts of the folder.
 void PruneGhosts(const std::string& folder)
 {
@@ -110,23 +121,26 @@ GhostJob::GhostJob(const std::string& program, const std::string& folder, const 
     }
     if (m_fCached) {
         m_state = State::kPreparing;
-        const std::string path = m_keptPath;
-        m_preparing = std::async(std::launch::async, [path, seed, settings] {
+        const std::string path = m_keptPath, flightPath = m_flightPath;
+        ChildProcess* pchild = &m_child;
+        m_preparing = std::async(std::launch::async, [program = m_program, path, flightPath, pchild, seed, settings] {
             std::string text, why;
             if (ReadCappedFile(path, Replay::kMaxFileBytes, &text, &why) != kFileRead)
                 return std::string(LocalizedString("the kept copy cannot be read"));
-            return RefusalOf(text, seed, settings);
+            const std::string refusal = RefusalOf(text, seed, settings);
+            return refusal.empty() ? StartChecking(pchild, program, path, flightPath) : refusal;
         });
     }
 }
 
 GhostJob::~GhostJob()
 {
-    m_child.Stop();
+    // The preparing step may be starting the child: it ends first.
     if (m_preparing.valid())
         m_preparing.wait();
     if (m_reading.valid())
         m_reading.wait();
+    m_child.Stop();
     if (m_state != State::kReady && !m_fCached)
         unlink(m_partPath.c_str());
     unlink(m_flightPath.c_str());
@@ -156,15 +170,17 @@ void GhostJob::Tick(BoardLink& board)
             return;
         }
         m_state = State::kPreparing;
-        const std::string folder = m_folder, part = m_partPath;
+        const std::string folder = m_folder, part = m_partPath, flightPath = m_flightPath, program = m_program;
         const uint32_t seed = m_seed;
         const FieldSettings settings = m_settings;
-        m_preparing = std::async(std::launch::async, [text, folder, part, seed, settings] {
-            std::string refusal = RefusalOf(text, seed, settings);
-            if (refusal.empty() && !WriteFileAtomically(folder, part, text))
-                refusal = LocalizedString("it cannot be kept");
-            return refusal;
-        });
+        ChildProcess* pchild = &m_child;
+        m_preparing = std::async(
+            std::launch::async, [text = std::move(text), folder, part, flightPath, program, pchild, seed, settings] {
+                std::string refusal = RefusalOf(text, seed, settings);
+                if (refusal.empty() && !WriteFileAtomically(folder, part, text))
+                    refusal = LocalizedString("it cannot be kept");
+                return refusal.empty() ? StartChecking(pchild, program, part, flightPath) : refusal;
+            });
         return;
     }
     case State::kPreparing: {
@@ -176,7 +192,9 @@ void GhostJob::Tick(BoardLink& board)
             Fail(refusal);
             return;
         }
-        StartCheck();
+        // The child is running now; only this thread watches it from here on.
+        m_usStarted = MonotonicMicroseconds();
+        m_state = State::kChecking;
         return;
     }
     case State::kChecking: {
@@ -203,19 +221,6 @@ void GhostJob::Tick(BoardLink& board)
     case State::kFailed:
         return;
     }
-}
-
-void GhostJob::StartCheck()
-{
-    unlink(m_flightPath.c_str());
-    const std::vector<std::string> argv = {m_program, "--verify",  "--replay", m_fCached ? m_keptPath : m_partPath,
-                                           "--out",   m_flightPath};
-    m_usStarted = MonotonicMicroseconds();
-    if (!m_child.Start(argv)) {
-        Checked(false);
-        return;
-    }
-    m_state = State::kChecking;
 }
 
 void GhostJob::Checked(bool fVerified)

@@ -51,7 +51,6 @@ public:
 
 private:
     void Fail(const std::string& problem);
-    void StartCheck();
     void Checked(bool fVerified);
 
     std::string m_program, m_folder, m_board;
