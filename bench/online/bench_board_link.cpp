@@ -233,9 +233,9 @@ void CompareFrames()
         }
     }
     const FrameTimes quiet = Summary(quietUs), busy = Summary(busyUs);
-    std::printf("%d frames of about 1 ms of work each, the board quiet: median %.1f us, p99.9 %.1f us, slowest "
+    std::printf("%d frames of %.1f ms of work each, the board quiet: median %.1f us, p99.9 %.1f us, slowest "
                 "%.1f us\n",
-                kFrames, quiet.medianUs, quiet.p999Us, quiet.maxUs);
+                kFrames, quiet.medianUs / 1000.0, quiet.medianUs, quiet.p999Us, quiet.maxUs);
     std::printf("  a run sent and 2 ghosts downloaded and checked meanwhile (%d verified, %d refused): median "
                 "%.1f us, p99.9 %.1f us, slowest %.1f us\n",
                 cChecked, cRefused, busy.medianUs, busy.p999Us, busy.maxUs);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "online/BoardClient.h"
 
+#include "sys/DurableFile.h"
+
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
@@ -9,6 +11,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <thread>
+#include <unistd.h>
 #include <utility>
 
 using nlohmann::json;
@@ -277,6 +280,13 @@ BoardAnswer BoardClient::PerformWith(const BoardAddress& address, const BoardReq
         request.method = "POST";
         request.path = api + "runs";
         request.body = item.body;
+        if (request.body.empty() && !item.bodyPath.empty()) {
+            std::string why;
+            if (ReadCappedFile(item.bodyPath, kMaxSentBytes, &request.body, &why) != kFileRead) {
+                answer.error = "unreadable";
+                return answer;
+            }
+        }
         request.headers.emplace("Content-Type", "application/x-vortlane-replay");
         request.headers.emplace("Authorization", "Bearer " + item.token);
         break;
@@ -389,5 +399,7 @@ BoardAnswer BoardClient::PerformWith(const BoardAddress& address, const BoardReq
         return answer;
     }
     ReadBoardAnswer(response.status, contentType, body, &answer);
+    if (!item.bodyPath.empty() && (answer.IsSuccess() || answer.IsRefusedForGood()))
+        ::unlink(item.bodyPath.c_str());
     return answer;
 }

@@ -340,7 +340,8 @@ void BoardLink::TrySending(int64_t nowMs)
         std::rotate(names.begin(), last, last + 1);
     for (const std::string& name : names) {
         BoardRequestItem item;
-        if (!m_outbox.Read(name, &item.body))
+        item.bodyPath = m_outbox.PathOf(name);
+        if (item.bodyPath.empty())
             continue;
         item.call = BoardCall::kSendRun;
         item.token = m_config.token;
@@ -438,8 +439,8 @@ void BoardLink::SendAnswered(const BoardAnswer& answer, int64_t nowMs)
     const std::string entry = std::move(m_sendingEntry);
     m_sendingEntry.clear();
     const bool fLastRace = !entry.empty() && entry == m_lastRaceEntry;
+    // The worker has deleted the entry once the board answered for it for good.
     if (answer.IsSuccess()) {
-        m_outbox.Remove(entry);
         m_retryMs = 0;
         m_nextTryMs = 0;
         if (fLastRace) {
@@ -458,10 +459,17 @@ void BoardLink::SendAnswered(const BoardAnswer& answer, int64_t nowMs)
     }
     if (answer.IsRefusedForGood()) {
         LogLine("the board refused a run (%s); it is not sent again", answer.error.c_str());
-        m_outbox.Remove(entry);
         if (fLastRace)
             m_lastRunStatus = Formatted(LocalizedString("Board: %s"),
                                         BoardWords(answer.message.empty() ? answer.error : answer.message));
+        return;
+    }
+    if (answer.error == "unreadable") {
+        // An entry that cannot be read can never be sent: it would only hold up the others.
+        LogLine("an outbox entry cannot be read; it is dropped");
+        m_outbox.Remove(entry);
+        if (fLastRace)
+            m_lastRunStatus = LocalizedString("Board: will send later");
         return;
     }
     // Kept for later: each failed try waits twice as long as the one before.
