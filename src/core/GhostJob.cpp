@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -80,15 +81,19 @@ void PruneGhosts(const std::string& folder)
             name.compare(name.size() - cchSuffix, cchSuffix, kReplaySuffix) != 0)
             continue;
         struct stat info;
-        if (lstat((folder + "/" + name).c_str(), &info) == 0 && S_ISREG(info.st_mode))
+        if (fstatat(dirfd(pdir), pentry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode))
             ghosts.emplace_back((long long)info.st_mtime, name);
     }
     closedir(pdir);
     if (ghosts.size() <= GhostJob::kKeptGhosts)
         return;
     std::sort(ghosts.begin(), ghosts.end());
-    for (size_t i = 0; i + GhostJob::kKeptGhosts < ghosts.size(); ++i)
-        unlink((folder + "/" + ghosts[i].second).c_str());
+    for (size_t i = 0; i + GhostJob::kKeptGhosts < ghosts.size(); ++i) {
+        std::string path = folder;
+        path += '/';
+        path += ghosts[i].second;
+        unlink(path.c_str());
+    }
 }
 
 } // namespace

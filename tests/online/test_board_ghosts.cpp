@@ -14,9 +14,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -156,6 +159,36 @@ TEST(BoardGhostTest, OnlyARunThatVerifiesIsFlownAndKept)
     EXPECT_EQ(TickUntilSettled(&tampered, &link), GhostJob::State::kFailed);
     EXPECT_EQ(tampered.Problem(), "it does not verify");
     EXPECT_TRUE(FilesIn(folder).empty());
+}
+
+TEST(BoardGhostTest, TheReplaysFolderKeepsTheNewestGhostsOnly)
+{
+    uint32_t seed = 0;
+    FieldDensity density = FieldDensity::kNormal;
+    ASSERT_TRUE(FieldFromCode(kCode, &seed, &density));
+    const FieldSettings settings = StandardFieldSettings(density);
+    const std::string folder = UserDataDir() + "/ghosts-pruned";
+    ASSERT_TRUE(MakeFolders(folder));
+    const size_t cOld = GhostJob::kKeptGhosts + 3;
+    for (size_t i = 0; i < cOld; ++i) {
+        const std::string path = folder + "/" + GhostFileName("test-board", seed, settings, int64_t(1000 + i));
+        ASSERT_TRUE(WriteFileAtomically(folder, path, "old\n"));
+        const timespec times[2] = {{1000000 + time_t(i), 0}, {1000000 + time_t(i), 0}};
+        ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    }
+    ASSERT_TRUE(WriteFileAtomically(folder, folder + "/race-2026-01-01-000000-0000-002T.vlreplay", "a race\n"));
+    const std::string body = ReplayToText(PilotRun());
+    LoopbackBoard board([&](const httplib::Request&, httplib::Response& res) {
+        res.set_content(body, "application/x-vortlane-replay");
+    });
+    BoardLink link{BoardOutbox(UserDataDir() + "/outbox-ghosts")};
+    link.Configure(SendingTo(board.Url()));
+    GhostJob job(GameProgram(), folder, "test-board", seed, settings, 7);
+    ASSERT_EQ(TickUntilSettled(&job, &link), GhostJob::State::kReady) << job.Problem();
+    const std::vector<std::string> files = FilesIn(folder);
+    EXPECT_EQ(files.size(), GhostJob::kKeptGhosts + 1) << "the newest ghosts, and the race's recording untouched";
+    EXPECT_NE(std::find(files.begin(), files.end(), GhostFileName("test-board", seed, settings, 7)), files.end());
+    EXPECT_EQ(std::find(files.begin(), files.end(), GhostFileName("test-board", seed, settings, 1000)), files.end());
 }
 
 TEST(BoardGhostTest, TheGhostRowIsTheFirstOrTheRunJustAbove)
