@@ -6,6 +6,7 @@
 #include "core/Game.h"
 #include "core/RaceSession.h"
 #include "menus/Menu.h"
+#include "menus/MenuDailyBoard.h"
 #include "menus/MenuEndGame.h"
 #include "menus/MenuText.h"
 #include "online/LoopbackBoard.h"
@@ -141,4 +142,69 @@ TEST_F(BoardGhostGame, TheWorldGhostIsRacedAndTheEndScreenComparesWithIt)
     const std::string exact = Menu::GetCurrent()->GetItemOverlay(MenuEndGame::kExactTime)->GetString();
     EXPECT_NE(exact.find("vs. Bea " + MenuRaceTime(PilotRun().result.ms)), std::string::npos) << exact;
     Game::pGame->SetAutopilot(nullptr, 1.0);
+}
+
+TEST_F(BoardGhostGame, ADailyBoardRowRacesTodaysFieldAgainstItsRunOnceItVerified)
+{
+    int year, month, day;
+    UtcDate(&year, &month, &day);
+    const uint32_t seed = DailySeed(year, month, day);
+    const std::string code = FieldCodeForDisplay(seed, FieldDensity::kNormal);
+    const Replay today = PilotReplay(code.c_str());
+    ASSERT_GT(today.runs.size(), 0u) << "the pilot finishes today's field";
+    struct Case {
+        std::string replay;
+        const char* status; // the screen's line once it has settled, "" when the race begins
+    };
+    const Case cases[] = {
+        {ReplayToText(PilotRun()), "Ghost of Bea: it is for another field"},
+        {ReplayToText(today), ""},
+    };
+    for (const Case& c : cases) {
+        LoopbackBoard board([&](const httplib::Request& req, httplib::Response& res) {
+            if (req.path.find("/replay") != std::string::npos) {
+                res.set_content(c.replay, "application/x-vortlane-replay");
+                return;
+            }
+            res.set_content(R"({"field": ")" + code +
+                                R"(", "par_ms": 0, "runs": [{"rank": 1, "name": "Bea", )"
+                                R"("time_ms": )" +
+                                std::to_string(today.result.ms) + R"(, "run": 7, "replay": true}]})",
+                            "application/json");
+        });
+        Game::SetBoardAddressForRun(board.Url());
+        Game::pGame->ConfigureBoard();
+        Game::pGame->SwitchToState(kGameStateMenu);
+        Menu::SetCurrent(std::make_unique<MenuDailyBoard>());
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        bool fClicked = false;
+        std::string status;
+        while (std::chrono::steady_clock::now() < until) {
+            s_pharness->Frame();
+            Menu* pmenu = Menu::GetCurrent();
+            if (dynamic_cast<MenuDailyBoard*>(pmenu) == nullptr)
+                break; // the race has begun
+            status = pmenu->GetItemOverlay(MenuDailyBoard::kStatus)->GetString();
+            const std::string row = pmenu->GetItemOverlay(MenuDailyBoard::kFirstRow)->GetString();
+            if (!fClicked && row.find("Bea") != std::string::npos) {
+                pmenu->MouseUp(MenuDailyBoard::kFirstRow);
+                fClicked = true;
+            } else if (fClicked && !status.empty() && status.find("…") == std::string::npos) {
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        ASSERT_TRUE(fClicked) << "the board's row was shown";
+        if (*c.status != '\0') {
+            EXPECT_EQ(status, c.status);
+            EXPECT_EQ(Game::pGame->GetRival(), nullptr) << "a run that fails its check is never raced";
+            Menu::ClearCurrent();
+            continue;
+        }
+        EXPECT_EQ(Menu::GetCurrent(), nullptr) << status;
+        EXPECT_EQ(Game::pGame->GetState(), kGameStateRacing);
+        ASSERT_NE(Game::pGame->GetRival(), nullptr);
+        EXPECT_EQ(Game::pGame->GetRaceSeed(), seed);
+        EXPECT_EQ(Game::pGame->GetRival()->result.ms, today.result.ms);
+    }
 }
