@@ -282,7 +282,8 @@ private:
     std::unique_ptr<GhostJob> m_pghostJob;
     int m_ghostWanted = 0; // kGhostWorld, kGhostNext, or 0 for none of the board's
     bool m_fGhostGiven = false;
-    bool m_fGhostNone = false; // the board lists no such run with a replay
+    bool m_fGhostChosen = false; // this race's run has been picked from the board
+    bool m_fGhostNone = false;   // the board lists no such run with a replay
     std::string m_strGhostName;
     void StartBoardGhost();
     void TickBoardGhost();

@@ -102,6 +102,7 @@ std::string GhostJobText(const GhostJob& job, const std::string& name)
 void Game::StartBoardGhost()
 {
     m_fGhostGiven = false;
+    m_fGhostChosen = false;
     m_fGhostNone = false;
     m_ghostWanted = 0;
     // A ghost that failed gets another try at the next race; one that
@@ -121,9 +122,9 @@ void Game::TickBoardGhost()
 {
     if (m_ghostWanted == 0 || m_psession == nullptr || m_fGhostGiven || !m_pboard->IsOnline())
         return;
-    // Chosen once per race: the run does not change under the player.
-    if (m_pghostJob == nullptr || m_pghostJob->Seed() != m_psession->GetSeed() ||
-        m_pghostJob->Settings() != m_psession->GetSettings() || m_fGhostNone) {
+    // Chosen once per race, from the board as it stands then: the run does
+    // not change under the player.
+    if (!m_fGhostChosen) {
         const std::string code = FieldCodeForDisplay(m_psession->GetSeed(), FieldDensityOf(m_psession->GetSettings()));
         m_pboard->WantStanding(code, false);
         const BoardStanding standing = m_pboard->Standing(code, false);
@@ -133,7 +134,10 @@ void Game::TickBoardGhost()
         m_fGhostNone = prow == nullptr;
         if (prow == nullptr)
             return;
-        if (m_pghostJob == nullptr || m_pghostJob->Run() != prow->run || m_pghostJob->Seed() != m_psession->GetSeed()) {
+        m_fGhostChosen = true;
+        // The same run's ghost, verified for an earlier race, serves again.
+        if (m_pghostJob == nullptr || m_pghostJob->Run() != prow->run || m_pghostJob->Seed() != m_psession->GetSeed() ||
+            m_pghostJob->Settings() != m_psession->GetSettings()) {
             m_pghostJob =
                 std::make_unique<GhostJob>(m_strParProgram, ReplayArchive().Folder(), m_pboard->BoardIdentity(),
                                            m_psession->GetSeed(), m_psession->GetSettings(), prow->run);
@@ -161,7 +165,7 @@ std::string Game::BoardGhostLine() const
         const bool fLeading = m_ghostWanted == kGhostNext && m_pboard->Standing(code, false).rank == 1;
         return Formatted(format, fLeading ? LocalizedString("you lead") : LocalizedString("none yet"));
     }
-    if (m_pghostJob == nullptr || m_pghostJob->Seed() != m_psession->GetSeed())
+    if (!m_fGhostChosen || m_pghostJob == nullptr)
         return Formatted(format, LocalizedString("asking the board…"));
     return Formatted(format, GhostJobText(*m_pghostJob, m_strGhostName));
 }
