@@ -22,7 +22,6 @@
 #include "settings/GameSettings.h"
 #include "settings/SettingKeys.h"
 
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -538,9 +537,9 @@ int LoadRecordings(const CommandLine& line)
             // from here; nothing is written for one that does not verify.
             ReplayFlight flight;
             const int verdict = VerifyReplay(*preplay, stdout, &flight);
-            if (verdict == 0 &&
-                !WriteFileAtomically(FolderOfPath(line.parOutPath), line.parOutPath, FlightToText(flight))) {
-                std::fprintf(stderr, "%s: cannot write %s: %s\n", line.program, line.parOutPath, std::strerror(errno));
+            std::string why;
+            if (verdict == 0 && !WriteCommandOutput(line.parOutPath, FlightToText(flight), &why)) {
+                std::fprintf(stderr, "%s: cannot write %s: %s\n", line.program, line.parOutPath, why.c_str());
                 return 1;
             }
             return verdict;
