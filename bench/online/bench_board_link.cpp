@@ -33,17 +33,18 @@
 
 namespace {
 
-// Takes its time over each answer, so that requests stay in flight.
-LoopbackBoard::Handler SlowAnswers()
+// Takes its time over each answer, so that requests stay in flight; a
+// replay asked for is replay.
+LoopbackBoard::Handler SlowAnswers(const std::string& replay = std::string(30 * 1024, 'x'))
 {
-    return [](const httplib::Request& req, httplib::Response& res) {
+    return [replay](const httplib::Request& req, httplib::Response& res) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         if (req.method == "POST") {
             res.status = 201;
             res.set_content(R"({"run": 1, "field": "0000-002T", "time_ms": 60000, "rank": 2, "best": false})",
                             "application/json");
         } else {
-            res.set_content(std::string(30 * 1024, 'x'), "application/x-vortlane-replay");
+            res.set_content(replay, "application/x-vortlane-replay");
         }
     };
 }
@@ -160,16 +161,7 @@ void CompareFrames()
     ClearFieldSettingsForRun();
     const std::string replay = ReplayToText(flight.replay);
 
-    LoopbackBoard board([&](const httplib::Request& req, httplib::Response& res) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        if (req.method == "POST") {
-            res.status = 201;
-            res.set_content(R"({"run": 1, "field": "0000-002T", "time_ms": 60000, "rank": 2, "best": false})",
-                            "application/json");
-        } else {
-            res.set_content(replay, "application/x-vortlane-replay");
-        }
-    });
+    LoopbackBoard board(SlowAnswers(replay));
     // *pus gets the whole frame, *pboardUs the board's part of it.
     const auto frame = [cSteps](const std::function<void()>& boardWork, std::vector<double>* pus,
                                 std::vector<double>* pboardUs) {
