@@ -8,6 +8,7 @@
 #include "audio/AudioOutput.h"
 #include "audio/Mixer.h"
 #include "audio/TrackPlayer.h"
+#include "platform/AudioDevice.h"
 #include "audio/EffectPlayer.h"
 #include "settings/GameSettings.h"
 #include "settings/SettingKeys.h"
@@ -25,7 +26,11 @@ namespace {
 // Plays into the dummy driver even when run by hand on a machine with sound.
 class DummyDriver : public ::testing::Environment {
 public:
-    void SetUp() override { setenv("SDL_AUDIODRIVER", "dummy", 1); }
+    void SetUp() override
+    {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        SetAudioDeviceOpener(OpenAudioDevice);
+    }
 };
 const auto* const s_dummyDriver = ::testing::AddGlobalTestEnvironment(new DummyDriver);
 
