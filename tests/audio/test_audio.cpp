@@ -13,12 +13,16 @@
 #include "settings/GameSettings.h"
 #include "settings/SettingKeys.h"
 #include "sys/AssetFiles.h"
+#include "sys/Resources.h"
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <cstdlib>
 #include <thread>
 #include <unistd.h>
+#include <set>
+#include <string>
 #include <vector>
 
 namespace {
@@ -294,11 +298,16 @@ TEST_F(Effects, TheEngineHumFollowsTheThrottleFifthsWhileRunning)
 
 TEST(GameAssets, EveryEffectAndTrackLoads)
 {
-    const AssetFile effects[] = {Asset::kFanfareSound,   Asset::kControlsSound, Asset::kWhamSound,
-                                 Asset::kAttentionSound, Asset::kRolloverSound, Asset::kClickSound,
-                                 Asset::kWarningSound,   Asset::kEngineHumSound};
-    for (const AssetFile& effect : effects)
+    std::set<std::string> listed;
+    for (const AssetFile& effect : Asset::kEffects) {
         EXPECT_TRUE(EffectPlayer(effect.szName).Load()) << effect.szName;
+        listed.insert(effect.szName);
+    }
+    // The list is the generator's whole output: no effect is left out of it.
+    std::set<std::string> generated;
+    for (const auto& entry : std::filesystem::directory_iterator(DataDir() + "/Sounds"))
+        generated.insert(entry.path().filename().string());
+    EXPECT_EQ(generated, listed);
     for (const GameMusic::Track& track : GameMusic::aMusicFile) {
         TrackPlayer music(track.szFile);
         EXPECT_TRUE(music.IsLoaded()) << track.szFile;
