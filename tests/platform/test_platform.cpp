@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "sys/DurableFile.h"
+#include "sys/PercentEncoding.h"
 #include "platform/FrameWait.h"
 #include "platform/ImageDecoder.h"
 #include "sys/Resources.h"
@@ -170,6 +171,28 @@ TEST(Utf8, DecodesShortestFormsOnlyAndRoundTripsKeyCharacters)
     EXPECT_EQ(units[0], 0xD83D);
     EXPECT_EQ(units[1], 0xDE80);
     EXPECT_EQ(CountUtf8Characters("a\xC3\xA9\xF0\x9F\x9A\x80"), 3);
+}
+
+// What the client puts in a request's path and the board in its links:
+// anything that could end the segment, start a query or climb out of it
+// goes encoded, whatever the locale.
+TEST(PercentEncoded, LeavesOnlyUnreservedBytesAsTheyAre)
+{
+    const struct {
+        std::string text, encoded;
+    } cases[] = {
+        {"0000-002T", "0000-002T"},
+        {"Az09-._~", "Az09-._~"},
+        {"a b/c?d&e=f#g%h+", "a%20b%2Fc%3Fd%26e%3Df%23g%25h%2B"},
+        {"..", ".."},
+        {"../x", "..%2Fx"},
+        {"\xC3\xA9t\xC3\xA9", "%C3%A9t%C3%A9"},
+        {std::string("a\0b\r\n", 5), "a%00b%0D%0A"},
+        {"<\"'>", "%3C%22%27%3E"},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PercentEncoded(c.text), c.encoded) << c.text;
 }
 
 TEST(UserDirs, PicturesFolderComesFromTheUserDirsFile)
