@@ -105,10 +105,10 @@ int OpenChecked(const std::string& path, size_t maxBytes, FileLinks links, FileR
     return fd;
 }
 
-bool WriteAll(int fd, const std::string& text)
+bool WriteAll(int fd, const void* pbytes, size_t cBytes)
 {
-    const char* data = text.data();
-    size_t left = text.size();
+    const char* data = static_cast<const char*>(pbytes);
+    size_t left = cBytes;
     while (left > 0) {
         ssize_t wrote = ::write(fd, data, left);
         if (wrote < 0) {
@@ -121,6 +121,45 @@ bool WriteAll(int fd, const std::string& text)
     }
     return true;
 }
+
+bool WriteAll(int fd, const std::string& text) { return WriteAll(fd, text.data(), text.size()); }
+
+// Gathers a stream's small pieces into writes of a useful size.
+class PieceWriter {
+public:
+    explicit PieceWriter(int fd)
+        : m_fd(fd)
+    {}
+
+    bool Put(const void* pbytes, size_t cBytes)
+    {
+        if (m_fFailed)
+            return false;
+        if (m_buffer.size() + cBytes > kBufferBytes && !Flush())
+            return false;
+        if (cBytes >= kBufferBytes)
+            m_fFailed = !WriteAll(m_fd, pbytes, cBytes);
+        else
+            m_buffer.append(static_cast<const char*>(pbytes), cBytes);
+        return !m_fFailed;
+    }
+
+    bool Flush()
+    {
+        if (!m_fFailed && !m_buffer.empty())
+            m_fFailed = !WriteAll(m_fd, m_buffer);
+        m_buffer.clear();
+        return !m_fFailed;
+    }
+
+    bool Failed() const { return m_fFailed; }
+
+private:
+    static constexpr size_t kBufferBytes = 64 * 1024;
+    int m_fd;
+    std::string m_buffer;
+    bool m_fFailed = false;
+};
 
 bool IsTempNameOf(const std::string& name, const std::string& nameEnding)
 {
@@ -234,9 +273,14 @@ void SetBeforeSyncHook(void (*hook)(const std::string& tempPath)) { g_pBeforeSyn
 
 namespace {
 
-// The temporary file beside path with text in it, synced and locked: its
-// descriptor, or -1 with errno set and nothing left.
-int WriteSyncedTemp(const std::string& path, const std::string& text, int mode, std::string* ptemp)
+FileContent ContentOf(const std::string& text)
+{
+    return [&text](const FilePiecePut& put) { return put(text.data(), text.size()); };
+}
+
+// The temporary file beside path with the content in it, synced and locked:
+// its descriptor, or -1 with errno set and nothing left.
+int WriteSyncedTemp(const std::string& path, const FileContent& content, int mode, std::string* ptemp)
 {
     std::string temp = path + kTempSuffix + std::string(kTempRandomChars, 'X');
     const int fd = ::mkostemp(&temp[0], O_CLOEXEC);
@@ -248,7 +292,14 @@ int WriteSyncedTemp(const std::string& path, const std::string& text, int mode, 
     const mode_t mask = ::umask(0);
     ::umask(mask);
     const mode_t permissions = mode >= 0 ? mode_t(mode) & 07777 : 0666 & ~mask;
-    bool ok = ::fchmod(fd, permissions) == 0 && WriteAll(fd, text);
+    bool ok = ::fchmod(fd, permissions) == 0;
+    if (ok) {
+        PieceWriter writer(fd);
+        const bool fMade = content([&writer](const void* pbytes, size_t cBytes) { return writer.Put(pbytes, cBytes); });
+        ok = writer.Flush() && fMade;
+        if (!fMade && !writer.Failed())
+            errno = EINVAL; // the content gave up, not the disk
+    }
     if (ok && g_pBeforeSyncHook)
         g_pBeforeSyncHook(temp);
     ok = ok && ::fsync(fd) == 0;
@@ -286,7 +337,7 @@ bool WriteFileAtomically(const std::string& folder, const std::string& path, con
     if (!MakeFolders(folder))
         return false;
     std::string temp;
-    const int fd = WriteSyncedTemp(path, text, mode, &temp);
+    const int fd = WriteSyncedTemp(path, ContentOf(text), mode, &temp);
     if (fd < 0)
         return false;
     if (std::rename(temp.c_str(), path.c_str()) != 0) {
@@ -305,10 +356,16 @@ bool WriteFileAtomically(const std::string& folder, const std::string& path, con
 std::string WriteNewFileAtomically(const std::string& folder, const std::vector<std::string>& paths,
                                    const std::string& text)
 {
+    return WriteNewFileAtomically(folder, paths, ContentOf(text));
+}
+
+std::string WriteNewFileAtomically(const std::string& folder, const std::vector<std::string>& paths,
+                                   const FileContent& content)
+{
     if (paths.empty() || !MakeFolders(folder))
         return "";
     std::string temp;
-    const int fd = WriteSyncedTemp(paths[0], text, -1, &temp);
+    const int fd = WriteSyncedTemp(paths[0], content, -1, &temp);
     if (fd < 0)
         return "";
     std::string named;

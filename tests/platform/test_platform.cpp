@@ -13,6 +13,7 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <csignal>
@@ -311,6 +312,39 @@ TEST(Screenshot, AFrameLargerThan4KIsShrunkAsItIsRead)
     EXPECT_LE(int64_t(shot.width) * shot.height, kMaxScreenshotPixels);
     EXPECT_EQ(shot.rgb[0], 255) << "the top row is white";
     EXPECT_EQ(shot.rgb[(size_t(1099) * 2000) * 3], 0) << "the bottom row is black";
+}
+
+// A file made as it is written (a screenshot's PNG): pieces of every size
+// arrive whole and in order under the first free name, and one given up
+// midway leaves nothing behind.
+TEST(NewFileStreamed, PiecesArriveWholeAndAGivenUpFileLeavesNothing)
+{
+    TempFolder folder("streamed");
+    const std::vector<std::string> paths = {folder / "a.png", folder / "a-2.png"};
+    std::ofstream(paths[0]) << "taken";
+    std::string expected;
+    const FileContent pieces = [&expected](const FilePiecePut& put) {
+        for (size_t size : {size_t(1), size_t(7), size_t(70000), size_t(3), size_t(65536), size_t(200000)}) {
+            const std::string piece(size, char('a' + expected.size() % 26));
+            expected += piece;
+            if (!put(piece.data(), piece.size()))
+                return false;
+        }
+        return true;
+    };
+    ASSERT_EQ(WriteNewFileAtomically(folder.Path(), paths, pieces), paths[1]);
+    std::ifstream in(paths[1], std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), expected);
+
+    const FileContent givesUp = [](const FilePiecePut& put) { return put("half", 4) && false; };
+    errno = 0;
+    EXPECT_EQ(WriteNewFileAtomically(folder.Path(), {folder / "b.png"}, givesUp), "");
+    EXPECT_EQ(errno, EINVAL);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"a-2.png", "a.png"}));
 }
 
 // What `--out FILE` finds at FILE: a device or FIFO is written into and
