@@ -82,7 +82,7 @@ std::string SaveShot(const ScreenshotPixels& shot)
             path += "-" + std::to_string(i);
         paths.push_back(path + ".png");
     }
-    const std::string path = WriteNewPng(paths, shot.width, shot.height, shot.rgb.data());
+    std::string path = WriteNewPng(paths, shot.width, shot.height, shot.rgb.data());
     if (!path.empty()) {
         LogLine("Screenshot saved: %s", path.c_str());
         ++s_cSaved;
