@@ -171,6 +171,26 @@ bool IsTempNameOf(const std::string& name, const std::string& nameEnding)
            name.compare(at - nameEnding.size(), nameEnding.size(), nameEnding) == 0;
 }
 
+// The process's umask, read where the system tells it without changing it:
+// setting it to read it would, for that moment, widen the files that
+// another thread (a screenshot's, the board client's) creates.
+mode_t CurrentUmask()
+{
+    if (std::FILE* pfile = std::fopen("/proc/self/status", "re")) {
+        char line[256];
+        unsigned mask = 0;
+        bool fFound = false;
+        while (!fFound && std::fgets(line, sizeof line, pfile) != nullptr)
+            fFound = std::sscanf(line, "Umask: %o", &mask) == 1;
+        std::fclose(pfile);
+        if (fFound)
+            return mode_t(mask);
+    }
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return mask;
+}
+
 void SyncFolder(const std::string& folder)
 {
     const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -289,8 +309,7 @@ int WriteSyncedTemp(const std::string& path, const FileContent& content, int mod
     // Held until the file is renamed or removed; stale-file removal leaves
     // a locked temporary file alone.
     ::flock(fd, LOCK_EX | LOCK_NB);
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
+    const mode_t mask = CurrentUmask();
     const mode_t permissions = mode >= 0 ? mode_t(mode) & 07777 : 0666 & ~mask;
     bool ok = ::fchmod(fd, permissions) == 0;
     if (ok) {
@@ -563,8 +582,7 @@ FileLock::FileLock(const std::string& path, LockWait wait)
       m_lockPath(path + ".lock")
 {
     const int savedErrno = errno;
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
+    const mode_t mask = CurrentUmask();
     bool fStuckBefore;
     {
         std::lock_guard<std::mutex> guard(g_stuckMutex);

@@ -315,8 +315,8 @@ TEST(Screenshot, AFrameLargerThan4KIsShrunkAsItIsRead)
 }
 
 // A file made as it is written (a screenshot's PNG): pieces of every size
-// arrive whole and in order under the first free name, and one given up
-// midway leaves nothing behind.
+// arrive whole and in order under the first free name with the permissions
+// the umask gives, and one given up midway leaves nothing behind.
 TEST(NewFileStreamed, PiecesArriveWholeAndAGivenUpFileLeavesNothing)
 {
     TempFolder folder("streamed");
@@ -332,9 +332,14 @@ TEST(NewFileStreamed, PiecesArriveWholeAndAGivenUpFileLeavesNothing)
         }
         return true;
     };
+    const mode_t umaskBefore = umask(027);
     ASSERT_EQ(WriteNewFileAtomically(folder.Path(), paths, pieces), paths[1]);
+    umask(umaskBefore);
     std::ifstream in(paths[1], std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), expected);
+    struct stat info;
+    ASSERT_EQ(stat(paths[1].c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640u) << "the permissions the user's umask gives";
 
     const FileContent givesUp = [](const FilePiecePut& put) { return put("half", 4) && false; };
     errno = 0;
