@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "core/Game.h"
 
+#include "audio/AudioOutput.h"
 #include "audio/GameMusic.h"
 #include "audio/EngineHum.h"
 #include "audio/GameSound.h"
@@ -21,6 +22,7 @@
 #include "platform/Gamepads.h"
 #include "sys/KeyCodes.h"
 #include "sys/Log.h"
+#include "platform/AudioDevice.h"
 #include "platform/Memory.h"
 #include "platform/Screenshot.h"
 #include "race/FieldCode.h"
@@ -60,6 +62,8 @@ void Game::Init(int width, int height)
 {
     // What writes killed midway left behind; files being written are left.
     RecordStore::RemoveStaleTempFiles(RecordStore().Folder());
+    // The mixer plays on the platform's device, opened at the first sound.
+    SetAudioDeviceOpener(OpenAudioDevice);
     // Assigned only once construction is done: pGame stays null while the game is built.
     pGame = new Game(width, height);
 }
