@@ -40,9 +40,9 @@ case $changelog in
   "vortlane ($version-"*) ;;
   *) fail "debian/changelog starts with '$changelog', not version $version" ;;
 esac
-rpm_version=$(sed -n 's/^Version: *//p' "$src/dist/rpm/vortlane.rpm-recipe")
+rpm_version=$(sed -n 's/^Version: *//p' "$src/dist/rpm/vortlane.spec")
 [ "$rpm_version" = "$version" ] || fail "the RPM recipe's version is '$rpm_version', not $version"
 grep -q -x "Homepage: $homepage" "$src/debian/control" || fail "debian/control does not name the homepage $homepage"
-grep -q -x "URL: *$homepage" "$src/dist/rpm/vortlane.rpm-recipe" || fail "the RPM recipe does not name the homepage $homepage"
+grep -q -x "URL: *$homepage" "$src/dist/rpm/vortlane.spec" || fail "the RPM recipe does not name the homepage $homepage"
 [ $status -eq 0 ] && echo "ok: release $version of $date agrees in NEWS.md, the metainfo, debian/changelog and the RPM recipe"
 exit $status
