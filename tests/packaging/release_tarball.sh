@@ -56,5 +56,20 @@ fi
 (cd "$tree/build" && ctest --output-on-failure --no-tests=error \
   -R '^(catalogues_complete|desktop_entry_valid|metainfo_valid|release_notes_agree|french_typography|flatpak_manifest|rpm_recipe|test_settings)$') ||
   fail "tests of the unpacked tarball"
+# The release's screenshot, taken by the game just built, has the size the
+# metainfo gives.
+if command -v Xvfb >/dev/null && command -v xdotool >/dev/null; then
+  if (cd "$tree" && sh scripts/make-release --screenshots build "$work/published" >/dev/null 2>"$work/shots.log"); then
+    size=$(od -An -tu1 -j16 -N8 "$work/published/screenshot-race.png" |
+      awk '{ print ($1 * 2^24 + $2 * 2^16 + $3 * 2^8 + $4) "x" ($5 * 2^24 + $6 * 2^16 + $7 * 2^8 + $8) }')
+    grep -q "width=\"${size%x*}\" height=\"${size#*x}\">[^<]*/screenshot-race.png<" \
+      "$tree/build/dist/$app_id.metainfo.xml" || fail "the screenshot is $size, not the metainfo's size"
+  else
+    cat "$work/shots.log"
+    fail "make-release --screenshots"
+  fi
+else
+  echo "note: no Xvfb or xdotool; the release's screenshot is not taken"
+fi
 [ $status -eq 0 ] && echo "ok: vortlane-$version.tar.xz is reproducible, clean, and builds and tests without git"
 exit $status
