@@ -52,9 +52,11 @@ tarball_url="$release_url/v$version/vortlane-$version.tar.xz"
 rpm_source=$(sed -n 's/^Source0: *//p' "$src/dist/rpm/vortlane.spec" |
   sed -e "s/%{version}/$version/g" -e 's/%{name}/vortlane/g')
 [ "$rpm_source" = "$tarball_url" ] || fail "the RPM recipe's Source0 is $rpm_source, not $tarball_url"
-# uscan's last field is a regular expression with its own shorthands; the
-# version it captures is the tarball's.
-watched=$(TARBALL_URL="$tarball_url" perl -ne '
+# uscan's last field is a Perl regular expression with its own shorthands;
+# the version it captures is the tarball's. (Perl is part of every Debian
+# system, not of every other build root.)
+watched=$version
+command -v perl >/dev/null && watched=$(TARBALL_URL="$tarball_url" perl -ne '
   next if /^\s*(#|version=)/ || !/\S/;
   $line .= $_;
   END {
