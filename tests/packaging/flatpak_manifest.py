@@ -51,8 +51,9 @@ elif (int(runtime[1]), int(runtime[2])) < OLDEST_SUPPORTED_RUNTIME:
     fail(f"runtime {runtime[0]} has reached its end of life")
 
 finish_args = manifest.get("finish-args", [])
+# The network is for the online board, whose client every game build has.
 for needed in ("--socket=wayland", "--socket=fallback-x11", "--socket=pulseaudio", "--share=ipc",
-               "--filesystem=xdg-pictures/Vortlane:create"):
+               "--share=network", "--filesystem=xdg-pictures/Vortlane:create"):
     if needed not in finish_args:
         fail(f"finish-args lack {needed}")
 if "--device=all" not in finish_args and "--device=input" not in finish_args:
@@ -63,7 +64,7 @@ if "--device=all" in finish_args and ("--device=dri" in finish_args or "--device
     fail("finish-args name a device that --device=all already grants")
 for arg in finish_args:
     # Plain x11 beside wayland keeps X11 open on a Wayland session too.
-    if arg in ("--socket=x11", "--filesystem=host", "--filesystem=home", "--share=network"):
+    if arg in ("--socket=x11", "--filesystem=host", "--filesystem=home"):
         fail(f"finish-args grant more than the game needs: {arg}")
 
 modules = manifest.get("modules", [])
