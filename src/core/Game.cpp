@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "core/Game.h"
 
+#include "audio/AudioOutput.h"
 #include "audio/GameMusic.h"
 #include "audio/EngineHum.h"
 #include "audio/GameSound.h"
 #include "core/GameEvent.h"
+#include "core/GhostJob.h"
 #include "core/ParJob.h"
 #include "online/BoardLink.h"
 #include "core/RaceSession.h"
@@ -20,6 +22,7 @@
 #include "platform/Gamepads.h"
 #include "sys/KeyCodes.h"
 #include "sys/Log.h"
+#include "platform/AudioDevice.h"
 #include "platform/Memory.h"
 #include "platform/Screenshot.h"
 #include "race/FieldCode.h"
@@ -59,6 +62,8 @@ void Game::Init(int width, int height)
 {
     // What writes killed midway left behind; files being written are left.
     RecordStore::RemoveStaleTempFiles(RecordStore().Folder());
+    // The mixer plays on the platform's device, opened at the first sound.
+    SetAudioDeviceOpener(OpenAudioDevice);
     // Assigned only once construction is done: pGame stays null while the game is built.
     pGame = new Game(width, height);
 }
@@ -121,7 +126,7 @@ Game::Game(int width, int height)
       m_usReplayClock(0)
 {
     ApplyStoredLanguage();
-    m_pboard = std::make_unique<BoardLink>();
+    m_pboard = std::make_unique<BoardLink>(BoardOutbox(), BoardStandingsCache());
     ConfigureBoard();
     Menu::SetCurrent(std::make_unique<MenuMain>());
     GameSetFixedGLState();
@@ -155,6 +160,8 @@ Game::~Game()
     m_pautopilotDriver.reset();
     m_pautopilot.reset();
     m_pparJob.reset();
+    m_pghostJob.reset();
+    m_pdailyRowJob.reset();
     m_pstartCard.reset();
     m_pcountCard.reset();
     m_ppracticeCard.reset();
@@ -311,7 +318,10 @@ void Game::StartRace()
         m_fReplayHeld = false;
     } else if (m_iPracticeGate == 0) {
         m_psession = std::make_unique<RaceSession>(m_seedRace, m_puniverse.get(), m_prival.get());
+        if (m_prival != nullptr)
+            m_psession->SetRivalName(m_strRivalName);
     }
+    StartBoardGhost();
     StartParCard();
     StartAutopilot();
     StartPracticeCard();
@@ -358,10 +368,11 @@ void Game::PractiseField(uint32_t seed, const FieldSettings& settings, int iGate
     RaceField(seed, settings);
 }
 
-void Game::RaceAgainst(std::unique_ptr<ReplayFlight> prival)
+void Game::RaceAgainst(std::unique_ptr<ReplayFlight> prival, const std::string& name)
 {
     LeaveRaceForMenus();
     m_prival = std::move(prival);
+    m_strRivalName = name;
     RaceField(m_prival->seed, m_prival->settings);
 }
 

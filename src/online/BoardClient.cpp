@@ -1,12 +1,17 @@
 // SPDX-License-Identifier: MIT
 #include "online/BoardClient.h"
 
+#include "sys/DurableFile.h"
+#include "sys/PercentEncoding.h"
+
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
 #include <atomic>
-#include <cctype>
 #include <chrono>
+#include <condition_variable>
+#include <thread>
+#include <unistd.h>
 #include <utility>
 
 using nlohmann::json;
@@ -200,37 +205,20 @@ void BoardClient::Run()
             m_queue.pop_front();
             ++m_cInFlight;
         }
-        BoardAnswer answer = PerformWith(m_address, item, m_pactive);
+        BoardAnswer answer = PerformWith(m_address, item, m_pactive, kRequestSeconds);
         std::lock_guard<std::mutex> lock(m_mutex);
         --m_cInFlight;
         m_answers.push_back(std::move(answer));
     }
 }
 
-BoardAnswer BoardClient::Perform(const BoardAddress& address, const BoardRequestItem& item)
+BoardAnswer BoardClient::Perform(const BoardAddress& address, const BoardRequestItem& item, int requestSeconds)
 {
     Active active;
-    return PerformWith(address, item, &active);
+    return PerformWith(address, item, &active, requestSeconds);
 }
 
 namespace {
-
-// Percent-encodes a path segment or query value.
-std::string Encoded(const std::string& text)
-{
-    static const char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : text) {
-        if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
-            out += char(c);
-        } else {
-            out += '%';
-            out += kHex[c >> 4];
-            out += kHex[c & 15];
-        }
-    }
-    return out;
-}
 
 std::string ErrorCodeFor(httplib::Error error)
 {
@@ -251,7 +239,8 @@ std::string ErrorCodeFor(httplib::Error error)
 
 } // namespace
 
-BoardAnswer BoardClient::PerformWith(const BoardAddress& address, const BoardRequestItem& item, Active* pactive)
+BoardAnswer BoardClient::PerformWith(const BoardAddress& address, const BoardRequestItem& item, Active* pactive,
+                                     int requestSeconds)
 {
     BoardAnswer answer;
     answer.call = item.call;
@@ -262,7 +251,7 @@ BoardAnswer BoardClient::PerformWith(const BoardAddress& address, const BoardReq
     const std::string api = address.pathPrefix + "/api/1/";
     std::string query;
     if (!item.around.empty())
-        query = "&around=" + Encoded(item.around);
+        query = "&around=" + PercentEncoded(item.around);
     switch (item.call) {
     case BoardCall::kJoin:
         request.method = "POST";
@@ -274,28 +263,35 @@ BoardAnswer BoardClient::PerformWith(const BoardAddress& address, const BoardReq
         request.method = "POST";
         request.path = api + "runs";
         request.body = item.body;
+        if (request.body.empty() && !item.bodyPath.empty()) {
+            std::string why;
+            if (ReadCappedFile(item.bodyPath, kMaxSentBytes, &request.body, &why) != kFileRead) {
+                answer.error = "unreadable";
+                return answer;
+            }
+        }
         request.headers.emplace("Content-Type", "application/x-vortlane-replay");
         request.headers.emplace("Authorization", "Bearer " + item.token);
         break;
     case BoardCall::kField:
         request.method = "GET";
-        request.path = api + "fields/" + Encoded(item.argument) + "?top=10" + query;
+        request.path = api + "fields/" + PercentEncoded(item.argument) + "?top=10" + query;
         break;
     case BoardCall::kDaily:
         request.method = "GET";
-        request.path = api + "daily/" + Encoded(item.argument) + "?top=10" + query;
+        request.path = api + "daily/" + PercentEncoded(item.argument) + "?top=10" + query;
         break;
     case BoardCall::kReplay:
         request.method = "GET";
-        request.path = api + "runs/" + Encoded(item.argument) + "/replay";
+        request.path = api + "runs/" + PercentEncoded(item.argument) + "/replay";
         request.headers.erase("Accept");
         request.headers.emplace("Accept", "application/x-vortlane-replay");
         break;
     }
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kRequestSeconds);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(requestSeconds);
     std::string body;
     bool fTooLarge = false;
-    bool fLate = false;
+    std::atomic<bool> fLate{false};
     int status = 0;
     std::string contentType;
     request.response_handler = [&](const httplib::Response& response) {
@@ -334,9 +330,29 @@ BoardAnswer BoardClient::PerformWith(const BoardAddress& address, const BoardReq
         }
         pactive->pclient = &client;
     }
+    // A board that trickles its headers a byte at a time keeps every read
+    // within its timeout: at the deadline the watchdog closes the socket.
+    std::mutex doneMutex;
+    std::condition_variable doneWake;
+    bool fDone = false;
+    std::thread watchdog([&] {
+        std::unique_lock<std::mutex> doneLock(doneMutex);
+        if (doneWake.wait_until(doneLock, deadline, [&] { return fDone; }))
+            return;
+        fLate = true;
+        std::lock_guard<std::mutex> lock(pactive->mutex);
+        if (pactive->pclient != nullptr)
+            pactive->pclient->stop();
+    });
     httplib::Response response;
     httplib::Error error = httplib::Error::Success;
     const bool fSent = client.send(request, response, error);
+    {
+        std::lock_guard<std::mutex> doneLock(doneMutex);
+        fDone = true;
+    }
+    doneWake.notify_all();
+    watchdog.join();
     {
         std::lock_guard<std::mutex> lock(pactive->mutex);
         pactive->pclient = nullptr;
@@ -366,5 +382,7 @@ BoardAnswer BoardClient::PerformWith(const BoardAddress& address, const BoardReq
         return answer;
     }
     ReadBoardAnswer(response.status, contentType, body, &answer);
+    if (!item.bodyPath.empty() && (answer.IsSuccess() || answer.IsRefusedForGood()))
+        ::unlink(item.bodyPath.c_str());
     return answer;
 }
