@@ -10,15 +10,18 @@
 // path for a context without buffer objects). The variants take
 // turns frame by frame so a busy machine slows them alike. Also: levels of
 // detail that follow the fog against the fixed ones (time and pixels), the
-// world's CPU work per frame (walk, culling, level of detail; no GL), and
-// what the cockpit adds to a frame.
+// world's CPU work per frame (walk, culling, level of detail; no GL), the
+// start view's sky by the way its texture is stored and sampled, and what
+// the cockpit adds to a frame.
 //
 // Run under Xvfb or with SDL_VIDEODRIVER=offscreen; LP_NUM_THREADS defaults
 // to 2 here, BENCH_WORLD_SIZE=WxH sets the frame's size (1280x720). The
 // game's frame is also timed with its render scale at AUTO, fed each frame
 // as the frame loop feeds it, against a 60 Hz display, after the other
 // variants: the auto column. Optional argument: frames per variant and view (default 120).
-// BENCH_WORLD_QUICK=1 keeps to the static buffers' table and the CPU work.
+// BENCH_WORLD_QUICK=1 keeps to the static buffers' table, the render scales,
+// the sky's textures and the CPU work; BENCH_WORLD_SKY_ONLY=1 to the sky's
+// textures.
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -499,6 +502,83 @@ void ReportRenderScales(Universe& universe, int cFrames)
     std::printf("\n");
 }
 
+// The start view's sky, which is most of that frame, with the starfield in
+// the game's texture against other ways to store and sample it, frame by
+// frame in turns (each texture uploaded before its frame, untimed): where
+// the time goes in texturing and what a cheaper texture would cost in
+// pixels. The one-texel texture samples as every texture does but reads no
+// image: texturing's floor.
+void ReportSkyTextures(Universe& universe, int cFrames)
+{
+    AimShip(&universe, kViews[0]);
+    universe.Render(kWidth, kHeight);
+    const GLuint texture = universe.GetStarfieldTexture();
+    glBindTexture(GL_TEXTURE_2D, texture);
+    GLint width = 0, height = 0, minFilter = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &minFilter);
+    if (width < 64 || height < 64) {
+        std::printf("Sky textures: no starfield loaded\n\n");
+        return;
+    }
+    std::vector<GLubyte> image(size_t(width) * height * 4);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, image.data());
+    struct Variant {
+        std::string name;
+        int width, height;
+        GLenum filter;
+        std::vector<GLubyte> pixels;
+    };
+    auto scaled = [&](int w, int h) {
+        std::vector<GLubyte> out(size_t(w) * h * 4);
+        gluScaleImage(GL_RGBA, width, height, GL_UNSIGNED_BYTE, image.data(), w, h, GL_UNSIGNED_BYTE, out.data());
+        return out;
+    };
+    std::vector<Variant> variants;
+    variants.push_back({"the game's " + std::to_string(width) + "x" + std::to_string(height) +
+                            (minFilter == GL_NEAREST ? " nearest" : " linear"),
+                        width, height, GLenum(minFilter), image});
+    if (minFilter != GL_LINEAR)
+        variants.push_back({"linear", width, height, GL_LINEAR, image});
+    else
+        variants.push_back({"nearest", width, height, GL_NEAREST, image});
+    variants.push_back({"half the size, linear", width / 2, height / 2, GL_LINEAR, scaled(width / 2, height / 2)});
+    variants.push_back({"one texel", 1, 1, GL_LINEAR, std::vector<GLubyte>(4, 0)});
+    auto use = [&](const Variant& v) {
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, v.width, v.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, v.pixels.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GLint(v.filter));
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GLint(v.filter));
+        glFinish();
+    };
+    std::vector<rendertest::Frame> pictures;
+    for (const Variant& v : variants) {
+        use(v);
+        universe.Render(kWidth, kHeight);
+        pictures.push_back(rendertest::ReadFrame(kWidth, kHeight));
+        if (const char* dir = std::getenv("BENCH_WORLD_PICTURES"))
+            rendertest::WritePng(pictures.back(),
+                                 std::string(dir) + "/sky-" + std::to_string(pictures.size()) + ".png");
+    }
+    std::vector<std::vector<double>> times(variants.size());
+    for (int i = 0; i < cFrames + 3; ++i)
+        for (size_t v = 0; v < variants.size(); ++v) {
+            use(variants[v]);
+            const double ms = TimeFrame([&]() { universe.Render(kWidth, kHeight); });
+            if (i >= 3)
+                times[v].push_back(ms);
+        }
+    std::printf("Start view's sky by texture, frames in turns (ms, median p90; pixels off against the game's):\n");
+    for (size_t v = 0; v < variants.size(); ++v) {
+        const Figures f = Summarise(times[v]);
+        std::printf("  %-40s %6.2f p90 %6.2f  %.4f%%\n", variants[v].name.c_str(), f.median, f.p90,
+                    100.0 * DifferingShare(pictures[0], pictures[v]));
+    }
+    use(variants[0]);
+    std::printf("\n");
+}
+
 void ReportWorldCpuWork(Universe& universe)
 {
     RoidResources& roidResources = universe.GetRoidResources();
@@ -668,8 +748,13 @@ int main(int argc, char** argv)
     std::printf("World frame at %dx%d, LP_NUM_THREADS=%s, seed %u, %d asteroids, %d frames per variant\n", kWidth,
                 kHeight, std::getenv("LP_NUM_THREADS"), kSeed, universe.CountRoids(), cFrames);
     const bool fQuick = std::getenv("BENCH_WORLD_QUICK") != nullptr;
+    if (std::getenv("BENCH_WORLD_SKY_ONLY") != nullptr) {
+        ReportSkyTextures(universe, cFrames);
+        return 0;
+    }
     ReportViews(universe, cFrames, fQuick);
     ReportRenderScales(universe, cFrames);
+    ReportSkyTextures(universe, cFrames);
     ReportWorldCpuWork(universe);
     if (fQuick)
         return 0;

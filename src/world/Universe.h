@@ -287,6 +287,8 @@ private:
     float m_fogEndLow = 0.0f;
     float m_fogEndHigh = 0.0f;
     unsigned int m_textureCube = 0;
+    int m_cStarfieldTexels = 0;  // its width; 0 while the placeholder stands in
+    int m_skyFilteredHeight = 0; // the view's height its filter was chosen for
     RenderScale m_renderScale;
     int m_renderScaleSetting = -1; // the setting's value last followed
     // The scene below the full size; made by the drawing and freed with the

@@ -7,6 +7,8 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <cmath>
+
 #include "gfx/GLError.h"
 #include "gfx/ImageTexture.h"
 #include "gfx/SceneTarget.h"
@@ -42,6 +44,21 @@ bool SkyOpenRects(const OcclusionGrid* pgrid, std::vector<OcclusionGrid::PixelRe
     return open <= kMostSkyOpenShare * double(pgrid->Width()) * pgrid->Height();
 }
 
+// The starfield's texels are sampled nearest where one covers about a pixel
+// of the view: there it looks as linear filtering does (at 1920 x 1080 one
+// pixel in fifty differs, by a star's crisper edge), and llvmpipe samples it
+// in a sixth less of the start view's frame. Larger texels would show as
+// blocks, smaller ones shimmer.
+const double kNearestSkyPixelsPerTexel[2] = {0.75, 1.5};
+
+// Screen pixels one texel covers at the middle of the view: the box's faces
+// stand 10 from the eye, 20 wide, the image twice across each.
+double SkyPixelsPerTexel(int viewHeight, int textureWidth)
+{
+    const double pixelsPerUnit = 0.5 * viewHeight / (10.0 * std::tan(kFieldOfViewRadians * 0.5));
+    return pixelsPerUnit * 20.0 / (2.0 * textureWidth);
+}
+
 int DepthBufferBits()
 {
     static int s_cDepthBits = 0;
@@ -61,8 +78,13 @@ void Universe::InitCubeTexture()
     // Loading again replaces the starfield rather than leaking the old one.
     ReleaseGLResources();
     m_releaseDrawing = [](Universe& world) { world.ReleaseGLResources(); };
-    if (LoadImageTexture(&m_textureCube, Asset::kStarfieldImage.szName) == 0)
+    if (LoadImageTexture(&m_textureCube, Asset::kStarfieldImage.szName) == 0) {
+        glBindTexture(GL_TEXTURE_2D, m_textureCube);
+        GLint width = 0;
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+        m_cStarfieldTexels = width;
         return;
+    }
     // Without its image the sky would draw untextured, that is white, and the
     // menus' pale text over it could not be read: it shows as empty space.
     static const GLubyte kDeepSpace[4] = {0, 0, 0, 255};
@@ -77,6 +99,8 @@ void Universe::ReleaseGLResources()
     if (m_textureCube != 0)
         glDeleteTextures(1, &m_textureCube);
     m_textureCube = 0;
+    m_cStarfieldTexels = 0;
+    m_skyFilteredHeight = 0;
     delete m_psceneTarget;
     m_psceneTarget = nullptr;
 }
@@ -104,6 +128,18 @@ void Universe::RenderEnvironmentBox(const std::vector<OcclusionGrid::PixelRect>*
     glDisable(GL_BLEND);
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, m_textureCube);
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    if (m_cStarfieldTexels > 0 && viewport[3] != m_skyFilteredHeight) {
+        m_skyFilteredHeight = viewport[3];
+        const double pixelsPerTexel = SkyPixelsPerTexel(viewport[3], m_cStarfieldTexels);
+        const GLint filter =
+            pixelsPerTexel >= kNearestSkyPixelsPerTexel[0] && pixelsPerTexel <= kNearestSkyPixelsPerTexel[1]
+                ? GL_NEAREST
+                : GL_LINEAR;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    }
     glDepthMask(GL_FALSE);
     glDepthRange(1.0, 1.0);
     glDepthFunc(GL_LEQUAL);
