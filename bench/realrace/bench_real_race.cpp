@@ -17,7 +17,8 @@
 //
 //   bench_real_race [SEED]   (default 1; run under Xvfb or with
 //   SDL_VIDEODRIVER=offscreen; BENCH_REAL_RACE_SIZE=WxH, LP_NUM_THREADS,
-//   BENCH_REAL_RACE_SCALE=0 AUTO, 1 100 %, 2 75 %, 3 50 %)
+//   BENCH_REAL_RACE_SCALE=0 AUTO, 1 100 %, 2 75 %, 3 50 %,
+//   BENCH_REAL_RACE_KEEP_FREED=1 never hands freed memory back)
 #include <GL/gl.h>
 
 #include <algorithm>
@@ -25,6 +26,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <malloc.h>
+#include <string>
 #include <vector>
 
 #include "core/Game.h"
@@ -60,6 +63,43 @@ double ResidentMiB(const char* field)
             kib = std::atof(line + length + 1);
     std::fclose(status);
     return kib / 1024.0;
+}
+
+// Where the resident memory is: the kernel's count of anonymous and
+// file-backed pages (the libraries' code, the driver's among them) and the
+// C library's own count of the heap, in use and free (free pages already
+// handed back still count as free, so "beyond the heap" can go below 0).
+struct MemoryParts {
+    double residentMiB = 0.0, anonymousMiB = 0.0, heapUsedMiB = 0.0, heapFreeMiB = 0.0, ownMappingsMiB = 0.0;
+};
+
+MemoryParts ReadMemoryParts()
+{
+    MemoryParts parts;
+    if (FILE* rollup = std::fopen("/proc/self/smaps_rollup", "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, rollup) != nullptr) {
+            if (std::strncmp(line, "Rss:", 4) == 0)
+                parts.residentMiB = std::atof(line + 4) / 1024.0;
+            else if (std::strncmp(line, "Anonymous:", 10) == 0)
+                parts.anonymousMiB = std::atof(line + 10) / 1024.0;
+        }
+        std::fclose(rollup);
+    }
+    const struct mallinfo2 heap = mallinfo2();
+    const double kMiB = 1024.0 * 1024.0;
+    parts.heapUsedMiB = double(heap.uordblks) / kMiB;
+    parts.heapFreeMiB = double(heap.fordblks) / kMiB;
+    parts.ownMappingsMiB = double(heap.hblkhd) / kMiB;
+    return parts;
+}
+
+void PrintMemoryParts(const char* when, const MemoryParts& parts)
+{
+    std::printf("    %-28s resident %6.1f = anonymous %6.1f + files %5.1f; heap in use %6.1f, free in the heap %5.1f, "
+                "blocks in their own mappings %5.1f, anonymous beyond the heap %6.1f (MiB)\n",
+                when, parts.residentMiB, parts.anonymousMiB, parts.residentMiB - parts.anonymousMiB, parts.heapUsedMiB,
+                parts.heapFreeMiB, parts.ownMappingsMiB, parts.anonymousMiB - parts.heapUsedMiB - parts.heapFreeMiB);
 }
 
 double Seconds(Clock::time_point t) { return std::chrono::duration<double>(t.time_since_epoch()).count(); }
@@ -118,6 +158,12 @@ int main(int argc, char** argv)
     ReplayDriver driver(&flight.replay, &universe);
     std::vector<double> frameMs, scales;
     double firstFrameMiB = 0.0, peakMiB = 0.0;
+    MemoryParts firstParts, peakParts;
+    size_t peakFrame = 0;
+    // As the game's frame loop does; BENCH_REAL_RACE_KEEP_FREED=1 leaves
+    // the freed memory to the C library's thresholds alone, for comparison.
+    const bool fReturnFreed = std::getenv("BENCH_REAL_RACE_KEEP_FREED") == nullptr;
+    FreedMemoryReturner freedMemory;
     Clock::time_point last = Clock::now();
     for (bool fMore = true; fMore;) {
         for (int i = 0; i < kTicksPerFrame && fMore; ++i)
@@ -126,14 +172,23 @@ int main(int argc, char** argv)
         universe.Render(width, height);
         gl.Swap();
         glFinish();
+        if (fReturnFreed)
+            freedMemory.FrameShown();
         const Clock::time_point shown = Clock::now();
         universe.FrameDrawn(Seconds(shown), std::chrono::duration<double>(shown - drawStart).count(), kPeriodSeconds);
-        if (firstFrameMiB == 0.0)
+        if (firstFrameMiB == 0.0) {
             firstFrameMiB = ResidentMiB("VmRSS");
-        else
+            firstParts = ReadMemoryParts();
+        } else {
             frameMs.push_back(std::chrono::duration<double, std::milli>(shown - last).count());
+        }
         scales.push_back(universe.GetRenderScale().GetScale());
-        peakMiB = std::max(peakMiB, ResidentMiB("VmRSS"));
+        const double residentMiB = ResidentMiB("VmRSS");
+        if (residentMiB > peakMiB) {
+            peakMiB = residentMiB;
+            peakParts = ReadMemoryParts();
+            peakFrame = scales.size();
+        }
         last = shown;
     }
     ClearFieldSettingsForRun();
@@ -149,7 +204,16 @@ int main(int argc, char** argv)
                 frameMs.empty() ? 0.0 : 100.0 * double(cLate) / double(frameMs.size()),
                 100.0 * Percentile(scales, 0.5));
     std::printf("  resident memory: %.1f MiB after the first frame, at most %.1f MiB through the race (goal <= 150), "
-                "%.1f MiB at the end; the process's peak %.1f MiB\n",
-                firstFrameMiB, peakMiB, ResidentMiB("VmRSS"), ResidentMiB("VmHWM"));
+                "%.1f MiB at the end; the process's peak %.1f MiB%s\n",
+                firstFrameMiB, peakMiB, ResidentMiB("VmRSS"), ResidentMiB("VmHWM"),
+                fReturnFreed ? "" : " (freed memory kept)");
+    PrintMemoryParts("after the first frame", firstParts);
+    const std::string peakWhen = "at the most, frame " + std::to_string(peakFrame);
+    PrintMemoryParts(peakWhen.c_str(), peakParts);
+    PrintMemoryParts("at the end", ReadMemoryParts());
+    // What the C library gives back when asked: the heap's freed share
+    // that was still resident.
+    malloc_trim(0);
+    PrintMemoryParts("after malloc_trim", ReadMemoryParts());
     return 0;
 }

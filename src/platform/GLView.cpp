@@ -404,6 +404,8 @@ void GLView::DrawFrame()
         ReturnFreedMemoryToSystem();
     } else if (m_cFramesAtSize < kFramesUntilSettled && ++m_cFramesAtSize == kFramesUntilSettled) {
         ReturnFreedMemoryToSystem();
+    } else {
+        m_freedMemory.FrameShown();
     }
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/EventForwarder.h"
+#include "platform/Memory.h"
 
 #include <chrono>
 #include <functional>
@@ -87,6 +88,7 @@ private:
     int m_drawnHeight = 0;
     static constexpr int kFramesUntilSettled = 30;
     int m_cFramesAtSize = 0;
+    FreedMemoryReturner m_freedMemory;
     bool m_fPointerCaptured = false;
     bool m_fScreenshotPending = false;
     bool m_fVsync = false;

@@ -17,3 +17,11 @@ void KeepFreedMemoryBetweenFrames()
     if (std::getenv("MALLOC_TRIM_THRESHOLD_") == nullptr)
         mallopt(M_TRIM_THRESHOLD, 128 * 1024 * 1024);
 }
+
+void FreedMemoryReturner::FrameShown()
+{
+    if (++m_cFrames < kFramesBetweenReturns)
+        return;
+    m_cFrames = 0;
+    ReturnFreedMemoryToSystem();
+}

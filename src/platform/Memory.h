@@ -14,3 +14,18 @@ void ReturnFreedMemoryToSystem();
 // up still get their own mappings, and ReturnFreedMemoryToSystem still hands
 // everything back when a world is replaced.
 void KeepFreedMemoryBetweenFrames();
+
+// Hands freed memory back every kFramesBetweenReturns frames shown. The
+// thresholds above keep what a frame frees for the next, but the driver's
+// frames free it in scattered pieces the next frames do not all reuse: over
+// a race at 1920 x 1080 some 20 MiB more of the heap stayed resident though
+// free. Two seconds apart, the pages faulted in again cost little.
+class FreedMemoryReturner {
+public:
+    void FrameShown();
+
+    static constexpr int kFramesBetweenReturns = 120;
+
+private:
+    int m_cFrames = 0;
+};
