@@ -18,7 +18,8 @@
 //   bench_real_race [SEED]   (default 1; run under Xvfb or with
 //   SDL_VIDEODRIVER=offscreen; BENCH_REAL_RACE_SIZE=WxH, LP_NUM_THREADS,
 //   BENCH_REAL_RACE_SCALE=0 AUTO, 1 100 %, 2 75 %, 3 50 %,
-//   BENCH_REAL_RACE_KEEP_FREED=1 never hands freed memory back)
+//   BENCH_REAL_RACE_KEEP_FREED=1 never hands freed memory back,
+//   BENCH_REAL_RACE_RACES=N races it N times, a new world each time)
 #include <GL/gl.h>
 
 #include <algorithm>
@@ -96,7 +97,7 @@ MemoryParts ReadMemoryParts()
 
 void PrintMemoryParts(const char* when, const MemoryParts& parts)
 {
-    std::printf("    %-28s resident %6.1f = anonymous %6.1f + files %5.1f; heap in use %6.1f, free in the heap %5.1f, "
+    std::printf("    %-32s resident %6.1f = anonymous %6.1f + files %5.1f; heap in use %6.1f, free in the heap %5.1f, "
                 "blocks in their own mappings %5.1f, anonymous beyond the heap %6.1f (MiB)\n",
                 when, parts.residentMiB, parts.anonymousMiB, parts.residentMiB - parts.anonymousMiB, parts.heapUsedMiB,
                 parts.heapFreeMiB, parts.ownMappingsMiB, parts.anonymousMiB - parts.heapUsedMiB - parts.heapFreeMiB);
@@ -154,42 +155,59 @@ int main(int argc, char** argv)
         return 1;
     }
     GameSetFixedGLState();
-    Universe universe(seed);
-    ReplayDriver driver(&flight.replay, &universe);
     std::vector<double> frameMs, scales;
     double firstFrameMiB = 0.0, peakMiB = 0.0;
-    MemoryParts firstParts, peakParts;
-    size_t peakFrame = 0;
+    MemoryParts firstParts;
+    std::vector<std::string> racePeaks;
+    std::vector<MemoryParts> racePeakPartsAll;
     // As the game's frame loop does; BENCH_REAL_RACE_KEEP_FREED=1 leaves
     // the freed memory to the C library's thresholds alone, for comparison.
     const bool fReturnFreed = std::getenv("BENCH_REAL_RACE_KEEP_FREED") == nullptr;
     FreedMemoryReturner freedMemory;
-    Clock::time_point last = Clock::now();
-    for (bool fMore = true; fMore;) {
-        for (int i = 0; i < kTicksPerFrame && fMore; ++i)
-            fMore = driver.Step();
-        const Clock::time_point drawStart = Clock::now();
-        universe.Render(width, height);
-        gl.Swap();
-        glFinish();
-        if (fReturnFreed)
-            freedMemory.FrameShown();
-        const Clock::time_point shown = Clock::now();
-        universe.FrameDrawn(Seconds(shown), std::chrono::duration<double>(shown - drawStart).count(), kPeriodSeconds);
-        if (firstFrameMiB == 0.0) {
-            firstFrameMiB = ResidentMiB("VmRSS");
-            firstParts = ReadMemoryParts();
-        } else {
-            frameMs.push_back(std::chrono::duration<double, std::milli>(shown - last).count());
+    // BENCH_REAL_RACE_RACES=N races the field N times over, a new world each
+    // time as the game makes one: what the first race alone needs shows.
+    const int cRaces =
+        std::max(1, std::getenv("BENCH_REAL_RACE_RACES") ? std::atoi(std::getenv("BENCH_REAL_RACE_RACES")) : 1);
+    for (int race = 0; race < cRaces; ++race) {
+        Universe universe(seed);
+        ReplayDriver driver(&flight.replay, &universe);
+        if (race > 0)
+            ReturnFreedMemoryToSystem();
+        double racePeakMiB = 0.0;
+        MemoryParts racePeakParts;
+        size_t racePeakFrame = 0, cFrames = 0;
+        Clock::time_point last = Clock::now();
+        for (bool fMore = true; fMore;) {
+            for (int i = 0; i < kTicksPerFrame && fMore; ++i)
+                fMore = driver.Step();
+            const Clock::time_point drawStart = Clock::now();
+            universe.Render(width, height);
+            gl.Swap();
+            glFinish();
+            if (fReturnFreed)
+                freedMemory.FrameShown();
+            const Clock::time_point shown = Clock::now();
+            universe.FrameDrawn(Seconds(shown), std::chrono::duration<double>(shown - drawStart).count(),
+                                kPeriodSeconds);
+            if (firstFrameMiB == 0.0) {
+                firstFrameMiB = ResidentMiB("VmRSS");
+                firstParts = ReadMemoryParts();
+            } else if (cFrames > 0) {
+                frameMs.push_back(std::chrono::duration<double, std::milli>(shown - last).count());
+            }
+            ++cFrames;
+            scales.push_back(universe.GetRenderScale().GetScale());
+            const double residentMiB = ResidentMiB("VmRSS");
+            if (residentMiB > racePeakMiB) {
+                racePeakMiB = residentMiB;
+                racePeakParts = ReadMemoryParts();
+                racePeakFrame = cFrames;
+            }
+            last = shown;
         }
-        scales.push_back(universe.GetRenderScale().GetScale());
-        const double residentMiB = ResidentMiB("VmRSS");
-        if (residentMiB > peakMiB) {
-            peakMiB = residentMiB;
-            peakParts = ReadMemoryParts();
-            peakFrame = scales.size();
-        }
-        last = shown;
+        peakMiB = std::max(peakMiB, racePeakMiB);
+        racePeaks.push_back("race " + std::to_string(race + 1) + ", most at frame " + std::to_string(racePeakFrame));
+        racePeakPartsAll.push_back(racePeakParts);
     }
     ClearFieldSettingsForRun();
 
@@ -197,7 +215,7 @@ int main(int argc, char** argv)
     static const char* const kScaleNames[] = {"AUTO", "100 %", "75 %", "50 %"};
     std::printf("Real race at %dx%d, LP_NUM_THREADS=%s, field %u (par %.2f s) at x%d, render scale %s: %zu frames\n",
                 width, height, std::getenv("LP_NUM_THREADS"), seed, flight.ms / 1000.0, kTicksPerFrame,
-                kScaleNames[GameSettings::GetIntParam(SettingKey::kRenderScale)], frameMs.size() + 1);
+                kScaleNames[GameSettings::GetIntParam(SettingKey::kRenderScale)], scales.size());
     std::printf("  frame ms, swap to swap: p50 %.2f, p90 %.2f, p99 %.2f; over 16.7 ms: %.1f %% (goal <= 5 %%); "
                 "median scale %.0f %%\n",
                 Percentile(frameMs, 0.5), Percentile(frameMs, 0.9), Percentile(frameMs, 0.99),
@@ -208,8 +226,8 @@ int main(int argc, char** argv)
                 firstFrameMiB, peakMiB, ResidentMiB("VmRSS"), ResidentMiB("VmHWM"),
                 fReturnFreed ? "" : " (freed memory kept)");
     PrintMemoryParts("after the first frame", firstParts);
-    const std::string peakWhen = "at the most, frame " + std::to_string(peakFrame);
-    PrintMemoryParts(peakWhen.c_str(), peakParts);
+    for (size_t race = 0; race < racePeaks.size(); ++race)
+        PrintMemoryParts(racePeaks[race].c_str(), racePeakPartsAll[race]);
     PrintMemoryParts("at the end", ReadMemoryParts());
     // What the C library gives back when asked: the heap's freed share
     // that was still resident.

@@ -347,6 +347,36 @@ TEST_F(WorldRender, SkySurroundsTheViewBehindEverything)
         }
 }
 
+TEST_F(WorldRender, TheStarfieldIsSampledNearestOnlyWhereATexelCoversAboutAPixel)
+{
+    // At 360 rows a texel is under half a pixel: nearest would shimmer. At
+    // 720 it is near one pixel, and nearest must look as linear does. Back
+    // at 360 the choice follows the size.
+    AimShip(m_puniverse.get(), kStart, {-20, -20, -20});
+    m_puniverse->SetCockpitVisible(false);
+    const struct {
+        int height;
+        GLint filter;
+    } kCases[] = {{360, GL_LINEAR}, {720, GL_NEAREST}, {360, GL_LINEAR}};
+    for (const auto& c : kCases) {
+        const Frame chosen = RenderFrame(kWidth, c.height);
+        glBindTexture(GL_TEXTURE_2D, m_puniverse->GetStarfieldTexture());
+        GLint minFilter = 0, magFilter = 0;
+        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &minFilter);
+        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &magFilter);
+        EXPECT_EQ(minFilter, c.filter) << c.height << " rows";
+        EXPECT_EQ(magFilter, c.filter) << c.height << " rows";
+        if (c.filter != GL_NEAREST)
+            continue;
+        // The choice stands until the size changes, so linear set here holds.
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        const Frame linear = RenderFrame(kWidth, c.height);
+        EXPECT_LT(Differences(chosen, linear, 24).count, kWidth * c.height / 20) << "visibly unlike linear";
+        EXPECT_GT(Differences(chosen, linear, 24).count, 0) << "the filter did not change";
+    }
+}
+
 TEST_F(WorldRender, AsteroidsAppearAtTheirSitesAndNowhereElse)
 {
     m_puniverse->SetCockpitVisible(false);
