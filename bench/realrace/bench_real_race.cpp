@@ -164,6 +164,10 @@ int main(int argc, char** argv)
     // the freed memory to the C library's thresholds alone, for comparison.
     const bool fReturnFreed = std::getenv("BENCH_REAL_RACE_KEEP_FREED") == nullptr;
     FreedMemoryReturner freedMemory;
+    std::vector<double> returnsMs;
+    int cReturnCalls = 0;
+    MemoryParts endParts;
+    double endMiB = 0.0;
     // BENCH_REAL_RACE_RACES=N races the field N times over, a new world each
     // time as the game makes one: what the first race alone needs shows.
     const int cRaces =
@@ -184,8 +188,13 @@ int main(int argc, char** argv)
             universe.Render(width, height);
             gl.Swap();
             glFinish();
-            if (fReturnFreed)
+            if (fReturnFreed) {
+                const Clock::time_point returnStart = Clock::now();
                 freedMemory.FrameShown();
+                const double returnMs = std::chrono::duration<double, std::milli>(Clock::now() - returnStart).count();
+                if (++cReturnCalls % FreedMemoryReturner::kFramesBetweenReturns == 0)
+                    returnsMs.push_back(returnMs);
+            }
             const Clock::time_point shown = Clock::now();
             universe.FrameDrawn(Seconds(shown), std::chrono::duration<double>(shown - drawStart).count(),
                                 kPeriodSeconds);
@@ -206,6 +215,8 @@ int main(int argc, char** argv)
             last = shown;
         }
         peakMiB = std::max(peakMiB, racePeakMiB);
+        endMiB = ResidentMiB("VmRSS");
+        endParts = ReadMemoryParts();
         racePeaks.push_back("race " + std::to_string(race + 1) + ", most at frame " + std::to_string(racePeakFrame));
         racePeakPartsAll.push_back(racePeakParts);
     }
@@ -223,14 +234,16 @@ int main(int argc, char** argv)
                 100.0 * Percentile(scales, 0.5));
     std::printf("  resident memory: %.1f MiB after the first frame, at most %.1f MiB through the race (goal <= 150), "
                 "%.1f MiB at the end; the process's peak %.1f MiB%s\n",
-                firstFrameMiB, peakMiB, ResidentMiB("VmRSS"), ResidentMiB("VmHWM"),
-                fReturnFreed ? "" : " (freed memory kept)");
+                firstFrameMiB, peakMiB, endMiB, ResidentMiB("VmHWM"), fReturnFreed ? "" : " (freed memory kept)");
     PrintMemoryParts("after the first frame", firstParts);
     for (size_t race = 0; race < racePeaks.size(); ++race)
         PrintMemoryParts(racePeaks[race].c_str(), racePeakPartsAll[race]);
-    PrintMemoryParts("at the end", ReadMemoryParts());
-    // What the C library gives back when asked: the heap's freed share
-    // that was still resident.
+    PrintMemoryParts("at the end", endParts);
+    if (!returnsMs.empty())
+        std::printf("    freed memory handed back %zu times, median %.2f ms, at most %.2f ms\n", returnsMs.size(),
+                    Percentile(returnsMs, 0.5), Percentile(returnsMs, 1.0));
+    // What the C library gives back when asked, the last world gone: the
+    // heap's free share that was still resident.
     malloc_trim(0);
     PrintMemoryParts("after malloc_trim", ReadMemoryParts());
     return 0;

@@ -16,15 +16,16 @@ void ReturnFreedMemoryToSystem();
 void KeepFreedMemoryBetweenFrames();
 
 // Hands freed memory back every kFramesBetweenReturns frames shown. The
-// thresholds above keep what a frame frees for the next, but the driver's
-// frames free it in scattered pieces the next frames do not all reuse: over
-// a race at 1920 x 1080 some 20 MiB more of the heap stayed resident though
-// free. Two seconds apart, the pages faulted in again cost little.
+// thresholds above keep what a frame frees for the next, but the driver
+// frees in scattered pieces that later frames do not all reuse: over a race
+// at 1920 x 1080 some 20 MiB more of the heap stayed resident though free.
+// Half a second apart at 60 Hz, the trim and the pages faulted in again
+// cost little (bench_real_race times the trims).
 class FreedMemoryReturner {
 public:
     void FrameShown();
 
-    static constexpr int kFramesBetweenReturns = 120;
+    static constexpr int kFramesBetweenReturns = 30;
 
 private:
     int m_cFrames = 0;
