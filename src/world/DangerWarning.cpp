@@ -139,7 +139,11 @@ void DangerWarning::Foresee(Universe& universe, const Camera& ship, const TQ3Vec
     }
     std::stable_sort(std::begin(aways), std::end(aways), [](const Way& a, const Way& b) { return a.score > b.score; });
     float farthest = psight->contactDistance;
+    const float nearReach = MinimumReach(universe, ship);
     for (const TurnRing& ring : kaTurnRings) {
+        if (ring.fNearOnly && psight->contactDistance >= nearReach)
+            break;
+        const float ringReach = ring.fNearOnly ? std::min(reach, nearReach) : reach;
         const float c = float(std::cos(ring.degrees * kPi / 180.0));
         const float s = float(std::sin(ring.degrees * kPi / 180.0));
         for (int i = 0; i < ring.cWays; ++i) {
@@ -151,7 +155,7 @@ void DangerWarning::Foresee(Universe& universe, const Camera& ship, const TQ3Vec
             };
             Vector3D_Normalize(&heading, &heading);
             TQ3Vector3D contact;
-            const float distance = ContactAlong(universe, ship, heading, reach, &contact);
+            const float distance = ContactAlong(universe, ship, heading, ringReach, &contact);
             // A clear turn ends the search; else the one that gets farthest.
             if (distance < 0.0f || distance > farthest + ship.m_radius) {
                 psight->fOpen = true;

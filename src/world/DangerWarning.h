@@ -57,14 +57,16 @@ public:
     // How fast the glow fades once the path is clear, level per second.
     static constexpr float kFadePerSecond = 4.0f;
     // The candidate turns: the eight ways round the heading at the smallest
-    // angle, then the four best of them at the larger ones, the last nearly
-    // square across, so that a ship stopped at a rock's face still finds a
-    // way off it; a tick asks at most seventeen paths.
+    // angle, then the four best of them at the larger ones. The last, nearly
+    // square across, is asked only of a contact within the minimum reach and
+    // only that far: it finds a way off the face of a rock the ship stands
+    // at. A tick asks at most thirteen paths of its full reach.
     struct TurnRing {
         float degrees;
         int cWays;
+        bool fNearOnly;
     };
-    static constexpr TurnRing kaTurnRings[3] = {{25.0f, 8}, {50.0f, 4}, {80.0f, 4}};
+    static constexpr TurnRing kaTurnRings[3] = {{25.0f, 8, false}, {50.0f, 4, false}, {80.0f, 4, true}};
     // How much turning away from the rock's side counts against turning
     // toward the goal's: a goal more than about this sine off the heading
     // decides the way; nearer the heading, the rock's side does.
