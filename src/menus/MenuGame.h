@@ -15,5 +15,6 @@
 #include "menus/MenuMessage.h"
 #include "menus/MenuOptions.h"
 #include "menus/MenuPaused.h"
+#include "menus/MenuRecordRuns.h"
 #include "menus/MenuRecords.h"
 #include "menus/MenuSound.h"

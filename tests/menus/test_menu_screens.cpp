@@ -1376,6 +1376,45 @@ TEST_F(MenuScreens, RecordsListEveryDensityWithItsLetter)
     EXPECT_EQ(FieldDensityOf(Game::pGame->GetRaceSettings()), FieldDensity::kHalf);
 }
 
+// A field's fastest runs, from its Records row: each with its time, medal
+// and date, fastest first; Back returns to the row's page.
+TEST_F(MenuScreens, RecordsShowAFieldsFastestRuns)
+{
+    StartGame();
+    RecordStore store;
+    const FieldSettings settings = StandardFieldSettings(FieldDensity::kNormal);
+    ASSERT_TRUE(store.Update(21, settings, [](FieldRecord* precord, bool) {
+        precord->par.ms = 100000;
+        for (int i = 0; i < kRaceGateCount; ++i)
+            precord->par.splitsMs[i] = 12500 * (i + 1);
+    }));
+    for (int64_t ms : {130000, 100000, 124000}) {
+        FieldRecord run;
+        run.bestMs = ms;
+        run.date = ms == 100000 ? "2027-01-03" : "2027-01-02";
+        for (int i = 0; i < kRaceGateCount; ++i)
+            run.splitsMs[i] = ms * (i + 1) / kRaceGateCount;
+        store.Offer(21, settings, run);
+    }
+    // A par flown from the shell alone is no row.
+    ASSERT_TRUE(store.Update(22, settings, [](FieldRecord* precord, bool) { precord->par.fNone = true; }));
+    MenuRecords* precords = Show(std::make_unique<MenuRecords>());
+    ASSERT_EQ(precords->GetRecordCount(), 1);
+    EXPECT_EQ(ItemText(MenuRecords::kiRuns), "Fastest Runs of " + FieldCodeForDisplay(21));
+    Click(MenuRecords::kiRuns);
+    auto* pruns = dynamic_cast<MenuRecordRuns*>(Menu::GetCurrent());
+    ASSERT_NE(pruns, nullptr);
+    ASSERT_EQ(pruns->GetRunCount(), 3);
+    EXPECT_EQ(ItemText(MenuRecordRuns::kiFirstRun), "1.   1:40.00   Pilot   2027-01-03");
+    EXPECT_EQ(ItemText(MenuRecordRuns::kiFirstRun + 1), "2.   2:04.00   Gold   2027-01-02");
+    EXPECT_EQ(ItemText(MenuRecordRuns::kiFirstRun + 2), "3.   2:10.00   Silver   2027-01-02");
+    EXPECT_EQ(ItemText(MenuRecordRuns::kiFirstRun + 3), "");
+    EXPECT_EQ(ItemText(MenuRecordRuns::kiPar).rfind("Par 1:40.00", 0), 0u) << ItemText(MenuRecordRuns::kiPar);
+    Click(MenuRecordRuns::kiBack);
+    ASSERT_NE(dynamic_cast<MenuRecords*>(Menu::GetCurrent()), nullptr);
+    EXPECT_EQ(ItemText(MenuRecords::kiRuns), "Fastest Runs of " + FieldCodeForDisplay(21));
+}
+
 // The start card says what is raced: the field, the day of a Daily Field,
 // the replay raced against with its time, the par and the medals.
 TEST_F(MenuScreens, TheStartCardSaysWhatIsRaced)
