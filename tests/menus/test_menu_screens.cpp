@@ -1135,37 +1135,54 @@ TEST_F(MenuScreens, PauseScreenLeavesTheCockpitClear)
 TEST_F(MenuScreens, CockpitReadoutsNeverOverlap)
 {
     InitLocalization();
-    Universe universe;
-    universe.GetCockpit().SetBestSplits(std::vector<int64_t>(8, 99000).data());
-    universe.GetCamera()->SetPos(universe.GetWaypointPos(0));
-    universe.Tick(0.0); // gate 1 touched: its split shows
-    ASSERT_TRUE(universe.GetCockpit().IsSplitShown());
-    const int sizes[][2] = {{640, 480},   {800, 600},   {1024, 768},  {1280, 720}, {1366, 768},
-                            {1920, 1080}, {2560, 1600}, {3840, 2160}, {640, 1200}, {3840, 480}};
-    for (const auto& size : sizes) {
-        const int W = size[0], H = size[1];
-        universe.Render(W, H);
-        const CockpitBox box = Cockpit::CockpitInstrumentBox(W, H);
-        const Rect instruments{int(box.x0), int(box.y0), int(box.x1 - box.x0), int(box.y1 - box.y0)};
-        const std::pair<std::string, Rect> parts[] = {
-            {"instruments", instruments},
-            {"clock", BoxOf(universe.GetCockpit().GetTimerOverlay())},
-            {"count", BoxOf(universe.GetCockpit().GetWaypointOverlay())},
-            {"distance", BoxOf(universe.GetCockpit().GetDistanceOverlay())},
-            {"split", BoxOf(universe.GetCockpit().GetSplitOverlay())},
-        };
-        for (size_t i = 0; i < std::size(parts); ++i) {
-            const Rect& a = parts[i].second;
-            EXPECT_GE(a.x, 0) << parts[i].first << " at " << W << "x" << H;
-            EXPECT_LE(a.x + a.w, W) << parts[i].first << " at " << W << "x" << H;
-            EXPECT_LE(a.y + a.h, H) << parts[i].first << " at " << W << "x" << H;
-            for (size_t j = i + 1; j < std::size(parts); ++j) {
-                const Rect& b = parts[j].second;
-                const bool overlap = a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
-                EXPECT_FALSE(overlap) << parts[i].first << " and " << parts[j].first << " at " << W << "x" << H;
+    int acountHeight[3] = {};
+    for (int step = 0; step < 3; ++step) {
+        GameSettings::SetIntParam(SettingKey::kCockpitSize, step);
+        Universe universe;
+        universe.GetCockpit().SetBestSplits(std::vector<int64_t>(8, 99000).data());
+        universe.GetCamera()->SetPos(universe.GetWaypointPos(0));
+        universe.Tick(0.0); // gate 1 touched: its split shows
+        ASSERT_TRUE(universe.GetCockpit().IsSplitShown());
+        const int sizes[][2] = {{640, 480},   {800, 600},   {1024, 768},  {1280, 720}, {1366, 768},
+                                {1920, 1080}, {2560, 1600}, {3840, 2160}, {640, 1200}, {3840, 480}};
+        for (const auto& size : sizes) {
+            const int W = size[0], H = size[1];
+            universe.Render(W, H);
+            const float instrumentSize = Cockpit::FittedInstrumentSize(W, H, universe.GetCockpit().GetSize());
+            const CockpitBox box = Cockpit::CockpitInstrumentBox(W, H, instrumentSize);
+            if (W == 1024 && H == 768)
+                acountHeight[step] = BoxOf(universe.GetCockpit().GetWaypointOverlay()).h;
+            EXPECT_GE(box.x0, 0.0f) << "step " << step << " at " << W << "x" << H;
+            EXPECT_LE(box.y1, float(H)) << "step " << step << " at " << W << "x" << H;
+            const Rect instruments{int(box.x0), int(box.y0), int(box.x1 - box.x0), int(box.y1 - box.y0)};
+            const std::pair<std::string, Rect> parts[] = {
+                {"instruments", instruments},
+                {"clock", BoxOf(universe.GetCockpit().GetTimerOverlay())},
+                {"count", BoxOf(universe.GetCockpit().GetWaypointOverlay())},
+                {"distance", BoxOf(universe.GetCockpit().GetDistanceOverlay())},
+                {"split", BoxOf(universe.GetCockpit().GetSplitOverlay())},
+            };
+            for (size_t i = 0; i < std::size(parts); ++i) {
+                const Rect& a = parts[i].second;
+                const std::string at =
+                    " at " + std::to_string(W) + "x" + std::to_string(H) + " step " + std::to_string(step);
+                EXPECT_GE(a.x, 0) << parts[i].first << at;
+                EXPECT_LE(a.x + a.w, W) << parts[i].first << at;
+                EXPECT_LE(a.y + a.h, H) << parts[i].first << at;
+                for (size_t j = i + 1; j < std::size(parts); ++j) {
+                    const Rect& b = parts[j].second;
+                    const bool overlap = a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+                    EXPECT_FALSE(overlap)
+                        << parts[i].first << " and " << parts[j].first << " at " << W << "x" << H << " step " << step;
+                }
             }
         }
     }
+    GameSettings::SetIntParam(SettingKey::kCockpitSize, 0);
+    // The larger steps are read at a glance: the gate count at 1024x768 is
+    // about half as tall again, then twice (its box's margins stay).
+    EXPECT_GE(acountHeight[1] * 10, acountHeight[0] * 13);
+    EXPECT_GE(acountHeight[2] * 10, acountHeight[0] * 17);
 }
 
 // Everything of the world, a gate at the nose included, is drawn before
