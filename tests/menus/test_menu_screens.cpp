@@ -19,6 +19,7 @@
 #include "menus/MenuDailyBoard.h"
 #include "menus/MenuOnline.h"
 #include "menus/MenuRecords.h"
+#include "sys/Utf8.h"
 #include "race/FieldCode.h"
 #include "race/FieldSettings.h"
 #include "race/RecordStore.h"
@@ -1502,6 +1503,49 @@ TEST_F(MenuScreens, HelpTurnsItsPagesEachWithItsPicture)
 // The Player Name row takes the name typed, Backspace removing a whole
 // character, until Return keeps it or Esc keeps the old one; every key goes
 // to the name meanwhile, the arrows and Esc too.
+// The name is typed by one rule on both screens that edit it, the board's:
+// letters and digits of any script, '.', '_', '-', single spaces between
+// words, at most 24 characters.
+TEST_F(MenuScreens, BothNameRowsTypeByTheBoardsRule)
+{
+    const struct {
+        const char* typed;
+        const char* stored;
+    } cases[] = {
+        {"Ana  Mar\xC3\xAD"
+         "a!",
+         "Ana Mar\xC3\xAD"
+         "a"},
+        {" x<y>/z.1_2-3 ", "xyz.1_2-3"},
+        {"abcdefghijklmnopqrstuvwxyz", "abcdefghijklmnopqrstuvwx"},
+        {"\xE5\xA4\xAA\xE9\x83\x8E", "\xE5\xA4\xAA\xE9\x83\x8E"},
+    };
+    for (int iScreen = 0; iScreen < 2; ++iScreen)
+        for (const auto& c : cases) {
+            int iItem;
+            if (iScreen == 0) {
+                Show(std::make_unique<MenuOptions>());
+                iItem = MenuOptions::kPlayerName;
+            } else {
+                Show(std::make_unique<MenuOnline>());
+                iItem = MenuOnline::kName;
+            }
+            Click(iItem);
+            for (int i = 0; i < 40; ++i)
+                PressKey(KeyCode::kBackspace);
+            const unsigned char* p = reinterpret_cast<const unsigned char*>(c.typed);
+            unsigned codePoint = 0;
+            for (int cb; *p != 0 && (cb = DecodeUtf8(p, &codePoint)) > 0; p += cb)
+                PressKey((unsigned short)codePoint);
+            PressKey(KeyCode::kReturn);
+            char name[256];
+            GameSettings::GetStringParam(SettingKey::kPlayerName, name, sizeof name);
+            EXPECT_STREQ(name, c.stored) << "screen " << iScreen << " typed '" << c.typed << "'";
+            EXPECT_EQ(PlayerName(), c.stored);
+        }
+    GameSettings::SetStringParam(SettingKey::kPlayerName, "");
+}
+
 TEST_F(MenuScreens, PlayerNameIsTypedIntoItsRow)
 {
     const char* szUser = std::getenv("USER");
