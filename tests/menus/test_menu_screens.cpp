@@ -930,8 +930,9 @@ TEST_F(MenuScreens, EveryScreenFitsEveryWindowSize)
     if (szLanguage != nullptr && szLanguage[0] != '\0') {
         ASSERT_STRNE(LocalizedString("Start Race"), "Start Race") << "no catalogue for " << szLanguage;
     }
-    const int sizes[][2] = {{640, 480},   {800, 600},   {1024, 768}, {1280, 720}, {1366, 768}, {1920, 1080},
-                            {2560, 1600}, {3840, 2160}, {640, 1200}, {3840, 480}, {640, 2160}};
+    // 1024x690: the game's first window on a 720-line desktop, less its title bar.
+    const int sizes[][2] = {{640, 480},   {800, 600},   {1024, 768},  {1024, 690}, {1280, 720}, {1366, 768},
+                            {1920, 1080}, {2560, 1600}, {3840, 2160}, {640, 1200}, {3840, 480}, {640, 2160}};
     RaceResult result;
     result.seed = 7;
     result.ms = 95123;
