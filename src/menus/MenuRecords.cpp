@@ -68,14 +68,19 @@ std::string RecordLine(uint32_t seed, const FieldRecord& record, FieldDensity de
 // narrowest window.
 static const int knRecordsFontSize = 15;
 
-// The rank the board last gave for the field, without asking it (a page of
-// fields would ask for a page of boards); 0 while none is known.
-static int KnownBoardRank(uint32_t seed, const FieldSettings& settings)
+// The rank the board last gave for the field; 0 while none is known. With
+// fAsk, the board is asked again when what is known is old: only for the
+// row lit, as a page of rows would ask for a page of boards at once.
+static int KnownBoardRank(uint32_t seed, const FieldSettings& settings, bool fAsk = false)
 {
     const FieldDensity density = FieldDensityOf(settings);
     if (Game::pGame == nullptr || density == FieldDensity::kCustom || !Game::pGame->GetBoard().IsOnline())
         return 0;
-    const BoardStanding standing = Game::pGame->GetBoard().Standing(FieldCodeForDisplay(seed, density), false);
+    BoardLink& board = Game::pGame->GetBoard();
+    const std::string code = FieldCodeForDisplay(seed, density);
+    if (fAsk)
+        board.WantStanding(code, false);
+    const BoardStanding standing = board.Standing(code, false);
     return standing.fKnown ? standing.rank : 0;
 }
 
@@ -132,11 +137,13 @@ void MenuRecords::ShowPage(int iPage)
             const FieldDensity density = FieldDensityOf(row.settings);
             FieldRecord record;
             const bool fLoaded = m_store.Load(row.seed, row.settings, &record);
-            line = fLoaded ? RecordLine(row.seed, record, density, KnownBoardRank(row.seed, row.settings))
-                           : FieldCodeForDisplay(row.seed, density);
+            m_arank[iRow] = KnownBoardRank(row.seed, row.settings);
+            line =
+                fLoaded ? RecordLine(row.seed, record, density, m_arank[iRow]) : FieldCodeForDisplay(row.seed, density);
             m_afHasRuns[iRow] = fLoaded && !record.runs.empty();
         } else {
             m_afHasRuns[iRow] = false;
+            m_arank[iRow] = 0;
         }
         SetItemText(kiFirstRow + iRow, MenuItemText(line.c_str()).c_str());
     }
@@ -168,6 +175,20 @@ void MenuRecords::Render(int width, int height)
     if (iHover >= 0 && iHover < kRowsPerPage && iHover != m_iPractiseRow && GetRowSeed(iHover) != 0) {
         m_iPractiseRow = iHover;
         ShowPractise();
+    }
+    // The lit row's rank, once the board has answered.
+    if (GetRowSeed(m_iPractiseRow) != 0) {
+        const Row& row = m_alisting[size_t(m_iPage) * kRowsPerPage + size_t(m_iPractiseRow)];
+        const int rank = KnownBoardRank(row.seed, row.settings, true);
+        FieldRecord record;
+        if (rank != m_arank[m_iPractiseRow]) {
+            m_arank[m_iPractiseRow] = rank;
+            if (m_store.Load(row.seed, row.settings, &record)) {
+                const std::string line = RecordLine(row.seed, record, FieldDensityOf(row.settings), rank);
+                SetItemText(kiFirstRow + m_iPractiseRow, MenuItemText(line.c_str()).c_str());
+                Reposition(width, height);
+            }
+        }
     }
     Menu::Render(width, height);
 }

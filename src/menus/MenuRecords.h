@@ -58,6 +58,7 @@ private:
     std::vector<Row> m_alisting;
     std::string m_folder;
     bool m_afHasRuns[kRowsPerPage] = {}; // of the page shown
+    int m_arank[kRowsPerPage] = {};      // the board's, as shown (0: none known)
     int m_iPage = 0;
     int m_iPractiseRow = 0; // of the page shown
     int m_iPracticeGate = 2;

@@ -1420,6 +1420,13 @@ TEST_F(MenuScreens, RecordsShowAFieldsFastestRuns)
     MenuRecords* precords = Show(std::make_unique<MenuRecords>());
     ASSERT_EQ(precords->GetRecordCount(), 1);
     EXPECT_EQ(ItemText(MenuRecords::kiRuns), "Fastest Runs of " + FieldCodeForDisplay(21));
+    // Where the board has ranked the player, the row says so after the medal.
+    FieldRecord record;
+    ASSERT_TRUE(store.Load(21, settings, &record));
+    EXPECT_EQ(RecordLine(21, record, FieldDensity::kNormal, 3)
+                  .rfind(FieldCodeForDisplay(21) + "   1:40.00 Pilot · rank 3   ", 0),
+              0u)
+        << RecordLine(21, record, FieldDensity::kNormal, 3);
     Click(MenuRecords::kiRuns);
     auto* pruns = dynamic_cast<MenuRecordRuns*>(Menu::GetCurrent());
     ASSERT_NE(pruns, nullptr);
