@@ -121,6 +121,34 @@ uint32_t MenuRecords::GetRowSeed(int iRow) const
 
 void MenuRecords::ShowPage(int iPage)
 {
+    for (int iRow = 0; iRow < kRowsPerPage; ++iRow) {
+        const size_t i = size_t(iPage) * kRowsPerPage + size_t(iRow);
+        std::string line;
+        m_afHasRuns[iRow] = false;
+        m_arank[iRow] = 0;
+        if (i < m_alisting.size()) {
+            const Row& row = m_alisting[i];
+            const FieldDensity density = FieldDensityOf(row.settings);
+            FieldRecord record;
+            const bool fLoaded = m_store.Load(row.seed, row.settings, &record);
+            // Earlier releases kept a par flown from the shell as a record of
+            // its own: it moves out of the list when its page first shows.
+            if (fLoaded && !record.WasRaced() && m_store.SetAsideUnraced(row.seed, row.settings)) {
+                m_alisting.erase(m_alisting.begin() + std::ptrdiff_t(i));
+                --iRow;
+                continue;
+            }
+            m_arank[iRow] = KnownBoardRank(row.seed, row.settings);
+            line =
+                fLoaded ? RecordLine(row.seed, record, density, m_arank[iRow]) : FieldCodeForDisplay(row.seed, density);
+            m_afHasRuns[iRow] = fLoaded && !record.runs.empty();
+        }
+        SetItemText(kiFirstRow + iRow, MenuItemText(line.c_str()).c_str());
+    }
+    if (iPage > 0 && iPage >= GetPageCount()) {
+        ShowPage(GetPageCount() - 1);
+        return;
+    }
     m_iPage = iPage;
     char title[kcchMenuItemMax + 1];
     if (m_alisting.empty())
@@ -129,24 +157,6 @@ void MenuRecords::ShowPage(int iPage)
         // TRANSLATORS: the page shown and the number of pages of the Records screen.
         std::snprintf(title, sizeof title, MenuString("Records, page %d of %d").c_str(), iPage + 1, GetPageCount());
     SetItemText(kiTitle, title);
-    for (int iRow = 0; iRow < kRowsPerPage; ++iRow) {
-        const size_t i = size_t(iPage) * kRowsPerPage + size_t(iRow);
-        std::string line;
-        if (i < m_alisting.size()) {
-            const Row& row = m_alisting[i];
-            const FieldDensity density = FieldDensityOf(row.settings);
-            FieldRecord record;
-            const bool fLoaded = m_store.Load(row.seed, row.settings, &record);
-            m_arank[iRow] = KnownBoardRank(row.seed, row.settings);
-            line =
-                fLoaded ? RecordLine(row.seed, record, density, m_arank[iRow]) : FieldCodeForDisplay(row.seed, density);
-            m_afHasRuns[iRow] = fLoaded && !record.runs.empty();
-        } else {
-            m_afHasRuns[iRow] = false;
-            m_arank[iRow] = 0;
-        }
-        SetItemText(kiFirstRow + iRow, MenuItemText(line.c_str()).c_str());
-    }
     SetItemText(kiPreviousPage, iPage > 0 ? MenuString("Previous Page").c_str() : "");
     SetItemText(kiNextPage, iPage + 1 < GetPageCount() ? MenuString("Next Page").c_str() : "");
     m_iPractiseRow = 0;

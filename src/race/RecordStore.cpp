@@ -14,6 +14,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <algorithm>
@@ -457,6 +458,19 @@ bool RecordStore::LoadUnraced(uint32_t seed, const FieldSettings& settings, Fiel
     if (::access(path.c_str(), F_OK) != 0)
         return false;
     return LoadPath(path, seed, settings, precord);
+}
+
+bool RecordStore::SetAsideUnraced(uint32_t seed, const FieldSettings& settings) const
+{
+    const std::string path = PathFor(seed, settings);
+    FileLock lock(path);
+    if (lock.TimedOut())
+        return false;
+    FieldRecord record;
+    if (!LoadPath(path, seed, settings, &record) || record.WasRaced() || !MakeFolders(m_folder + "/pars"))
+        return false;
+    // One step, so the par is never in both places nor lost between them.
+    return std::rename(path.c_str(), UnracedPathFor(seed, settings).c_str()) == 0;
 }
 
 void RecordStore::RemoveUnraced(uint32_t seed, const FieldSettings& settings) const

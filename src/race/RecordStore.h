@@ -140,6 +140,10 @@ public:
     };
     std::vector<Listing> ListNewestFirst(const FieldSettings& settings) const;
 
+    // A record of a field never raced (a par that earlier releases kept with
+    // the records) moves to where such pars wait; true when it moved.
+    bool SetAsideUnraced(uint32_t seed, const FieldSettings& settings) const;
+
     std::string PathFor(uint32_t seed, const FieldSettings& settings) const;
     // Where the par of a field never raced is kept (a par flown from the
     // shell), so that it lists no field: <folder>/pars, in the record's form.

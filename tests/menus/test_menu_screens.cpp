@@ -36,6 +36,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <fstream>
 #include <map>
 #include <set>
 #include <type_traits>
@@ -1415,10 +1416,20 @@ TEST_F(MenuScreens, RecordsShowAFieldsFastestRuns)
             run.splitsMs[i] = ms * (i + 1) / kRaceGateCount;
         store.Offer(21, settings, run);
     }
-    // A par flown from the shell alone is no row.
+    // A par flown from the shell alone is no row, nor one that an earlier
+    // release kept as a record of its own: that one moves aside.
     ASSERT_TRUE(store.Update(22, settings, [](FieldRecord* precord, bool) { precord->par.fNone = true; }));
+    FieldRecord parOnly;
+    parOnly.par.fNone = true;
+    {
+        std::ofstream(store.PathFor(23, settings)) << RecordStore::ToText(23, settings, parOnly);
+    }
     MenuRecords* precords = Show(std::make_unique<MenuRecords>());
     ASSERT_EQ(precords->GetRecordCount(), 1);
+    EXPECT_FALSE(std::ifstream(store.PathFor(23, settings)).good());
+    FieldRecord setAside;
+    ASSERT_TRUE(store.Load(23, settings, &setAside));
+    EXPECT_TRUE(setAside.par.fNone);
     EXPECT_EQ(ItemText(MenuRecords::kiRuns), "Fastest Runs of " + FieldCodeForDisplay(21));
     // Where the board has ranked the player, the row says so after the medal.
     FieldRecord record;
