@@ -194,19 +194,21 @@ Json RunsToJson(const std::vector<FieldRun>& runs)
 
 // The kept runs as far as they can be right: a run that is not one is left
 // out, and none beats the best run, whose splits and path the file holds.
-// A record written before runs were kept has its best run alone.
+// A record written before runs were kept has its best run alone; one with
+// no finish has none.
 std::vector<FieldRun> RunsFromJson(const Json& json, const FieldRecord& record)
 {
     FieldRecord read;
+    if (!record.HasBest())
+        return read.runs;
     if (const Json* pruns = JsonArray(json, "runs"))
         for (const Json& run : *pruns) {
             int64_t ms = 0;
-            if (!run.is_object() || !JsonInteger(run, "ms", 1, kMaxRaceMs, &ms) ||
-                (record.HasBest() && ms < record.bestMs))
+            if (!run.is_object() || !JsonInteger(run, "ms", 1, kMaxRaceMs, &ms) || ms < record.bestMs)
                 continue;
             read.AddRun(ms, JsonString(run, "date").substr(0, 32));
         }
-    if (record.HasBest() && (read.runs.empty() || read.runs.front().ms != record.bestMs)) {
+    if (read.runs.empty() || read.runs.front().ms != record.bestMs) {
         // The best run stands first, before a kept run of the same time.
         read.runs.insert(read.runs.begin(), FieldRun{record.bestMs, record.date});
         if (read.runs.size() > size_t(FieldRecord::kKeptRuns))
