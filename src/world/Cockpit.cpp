@@ -16,6 +16,7 @@
 #include "settings/GameSettings.h"
 #include "settings/SettingKeys.h"
 #include "world/Camera.h"
+#include "world/GateMarker.h"
 #include "world/Waypoint.h"
 
 namespace {
@@ -267,6 +268,16 @@ CockpitBox Cockpit::CockpitInstrumentBox(int width, int height, float size)
     box.y0 = toY(at.y + 0.056f * size, 1.0f);
     box.y1 = std::max(toY(at.y - 0.056f * size, 1.0f), toY(at.y, near));
     return box;
+}
+
+float Cockpit::GetBottomShare(int width, int height) const
+{
+    if (m_size == 1.0f || height <= 0)
+        return kMarkerBottomShare;
+    // The instruments' top with the dim panel's margin above it.
+    const CockpitBox box = CockpitInstrumentBox(width, height, FittedInstrumentSize(width, height, m_size));
+    const float top = box.y0 - 8.0f * OverlayViewScale(width, height);
+    return std::max(kMarkerBottomShare, std::min(0.5f, 1.0f - top / float(height)));
 }
 
 float Cockpit::CockpitSizeOfStep(int step)

@@ -93,6 +93,9 @@ public:
     static float FittedInstrumentSize(int width, int height, float size);
     // This cockpit's size ("CockpitSize" when it was made).
     float GetSize() const { return m_size; }
+    // The view's bottom share the cockpit takes, which the gate's marker
+    // keeps above: the smallest cockpit's, or a larger one's instruments.
+    float GetBottomShare(int width, int height) const;
 
     // --- Drawing (CockpitRender.cpp) ---
     // The frame-rate read-out, if it is shown; drawn even with the cockpit

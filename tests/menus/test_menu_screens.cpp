@@ -1156,6 +1156,12 @@ TEST_F(MenuScreens, CockpitReadoutsNeverOverlap)
             if (W == 1024 && H == 768)
                 acountHeight[step] = BoxOf(universe.GetCockpit().GetWaypointOverlay()).h;
             EXPECT_GE(box.x0, 0.0f) << "step " << step << " at " << W << "x" << H;
+            // The gate's marker keeps above the instruments.
+            const float share = universe.GetCockpit().GetBottomShare(W, H);
+            if (step == 0) {
+                EXPECT_EQ(share, kMarkerBottomShare);
+            }
+            EXPECT_LE((1.0f - share) * float(H), box.y0) << "step " << step << " at " << W << "x" << H;
             EXPECT_LE(box.y1, float(H)) << "step " << step << " at " << W << "x" << H;
             const Rect instruments{int(box.x0), int(box.y0), int(box.x1 - box.x0), int(box.y1 - box.y0)};
             const std::pair<std::string, Rect> parts[] = {
