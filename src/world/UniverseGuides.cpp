@@ -12,6 +12,7 @@
 #include "settings/GameSettings.h"
 #include "settings/SettingKeys.h"
 #include "world/Camera.h"
+#include "world/Cockpit.h"
 #include "world/DangerWarning.h"
 #include "world/GateMarker.h"
 #include "world/RacingLine.h"
@@ -130,5 +131,6 @@ void Universe::GetGateMarkerPlace(int width, int height, GateMarkerPlace* pplace
 {
     TQ3Vector3D facing;
     m_pcamera->GetFacingNormal(&facing);
-    GateMarkerPlacement(m_pcamera->m_pos, facing, m_pcamera->m_up, m_pwaypoint->m_pos, width, height, pplace);
+    GateMarkerPlacement(m_pcamera->m_pos, facing, m_pcamera->m_up, m_pwaypoint->m_pos, width, height, pplace,
+                        m_pcockpit->GetBottomShare(width, height));
 }

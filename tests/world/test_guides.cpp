@@ -72,6 +72,21 @@ TEST(GateMarkerPlacement, OnScreenAtTheProjectionAndOffScreenAtTheEdgeTheShortWa
     }
 }
 
+// A larger cockpit takes more of the view's bottom: the marker keeps above
+// it as it does above the smallest.
+TEST(GateMarkerPlacement, KeepsAboveALargerCockpit)
+{
+    const float tanHalf = 0.41421356f;
+    const TQ3Vector3D low = {0, -5 * tanHalf, -10}; // at y = 450 of 600
+    GateMarkerPlace place;
+    GateMarkerPlacement(kOrigin, kForward, kUp, low, 800, 600, &place);
+    EXPECT_TRUE(place.fOnScreen);
+    GateMarkerPlacement(kOrigin, kForward, kUp, low, 800, 600, &place, 0.3f);
+    EXPECT_FALSE(place.fOnScreen) << "behind the larger cockpit: the arrow down instead";
+    EXPECT_NEAR(place.y, 600 - 0.3f * 600, 0.5f);
+    EXPECT_FLOAT_EQ(place.bottomShare, 0.3f);
+}
+
 TEST(GateMarkerPlacement, BracketGrowsAsTheGateNearsButStaysReadable)
 {
     GateMarkerPlace nearGate, farGate, veryNear;
