@@ -19,13 +19,13 @@ void KeepFreedMemoryBetweenFrames();
 // thresholds above keep what a frame frees for the next, but the driver
 // frees in scattered pieces that later frames do not all reuse: over a race
 // at 1920 x 1080 some 20 MiB more of the heap stayed resident though free.
-// Half a second apart at 60 Hz, the trim and the pages faulted in again
-// cost little (bench_real_race times the trims).
+// Two seconds apart at 60 Hz, the trim (0.4 to 0.7 ms, at most 3) and the
+// pages faulted in again cost little; every 30 frames lowered no peak.
 class FreedMemoryReturner {
 public:
     void FrameShown();
 
-    static constexpr int kFramesBetweenReturns = 30;
+    static constexpr int kFramesBetweenReturns = 120;
 
 private:
     int m_cFrames = 0;
