@@ -19,7 +19,7 @@ void KeepFreedMemoryBetweenFrames();
 // thresholds above keep what a frame frees for the next, but the driver
 // frees in scattered pieces that later frames do not all reuse: over a race
 // at 1920 x 1080 some 20 MiB more of the heap stayed resident though free.
-// Two seconds apart at 60 Hz, the trim (0.4 to 0.7 ms, at most 3) and the
+// Two seconds apart at 60 Hz, the trim (0.4 to 0.9 ms, at most 4) and the
 // pages faulted in again cost little; every 30 frames lowered no peak.
 class FreedMemoryReturner {
 public:
