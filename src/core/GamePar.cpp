@@ -171,6 +171,7 @@ bool Game::TickAutopilot(uint64_t dtUs)
         if (fRecording)
             m_psession->BeforeTick(dtUs, 0.0f, 0.0f);
         m_puniverse->Tick(m_dtLast); // frozen behind the menus, as in a race
+        NoticeRaceFinished();
         return true;
     }
     m_usAutopilotClock += uint64_t(double(dtUs) * m_autopilotSpeed);
@@ -182,6 +183,7 @@ bool Game::TickAutopilot(uint64_t dtUs)
     while (m_state == kGameStateRacing && m_pautopilotDriver != nullptr && !m_pautopilotDriver->IsDone() &&
            m_pautopilotDriver->ElapsedUs() + m_pautopilotDriver->NextStepUs() <= m_usAutopilotClock) {
         m_pautopilotDriver->Step(record, psession);
+        NoticeRaceFinished();
         if (m_state == kGameStateRacing)
             psession->AfterTick();
     }

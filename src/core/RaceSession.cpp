@@ -107,7 +107,7 @@ RaceResult RaceSession::Finish()
     m_fFinished = true;
     RaceResult result;
     result.seed = m_seed;
-    result.ms = RaceMilliseconds(m_puniverse->GetTimeElapsed());
+    result.ms = RaceMilliseconds(m_puniverse->GetRaceTime());
 
     FieldRecord run;
     run.bestMs = result.ms;
