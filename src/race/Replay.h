@@ -50,6 +50,9 @@ struct Replay {
     static constexpr uint32_t kMaxTickUs = 250000;
 
     std::string build;             // the release that recorded it, for information only
+    // The player's name as set when it was recorded, or "": for information
+    // only, never who sent it (the board names a run by its account).
+    std::string pilot;
     int rules = kRaceRulesVersion; // the race rules it was flown under
     uint32_t seed = 0;
     FieldSettings settings;

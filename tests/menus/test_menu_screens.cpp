@@ -1476,14 +1476,16 @@ TEST_F(MenuScreens, TheStartCardSaysWhatIsRaced)
     const struct {
         uint32_t seed;
         int64_t rivalMs;
+        std::string rivalName;
         std::string first;
     } cases[] = {
-        {7, 0, "Field: " + FieldCodeForDisplay(7)},
-        {daily, 0, "Field: " + FieldCodeForDisplay(daily) + "   Daily " + IsoDateText(year, month, day)},
-        {7, 131290, "Field: " + FieldCodeForDisplay(7) + "   vs. replay 2:11.29"},
+        {7, 0, "", "Field: " + FieldCodeForDisplay(7)},
+        {daily, 0, "", "Field: " + FieldCodeForDisplay(daily) + "   Daily " + IsoDateText(year, month, day)},
+        {7, 131290, "", "Field: " + FieldCodeForDisplay(7) + "   vs. replay 2:11.29"},
+        {7, 131290, "Ana Lía", "Field: " + FieldCodeForDisplay(7) + "   vs. Ana Lía 2:11.29"},
     };
     for (const auto& c : cases) {
-        const std::vector<std::string> lines = StartCardLines(c.seed, par, c.rivalMs);
+        const std::vector<std::string> lines = StartCardLines(c.seed, par, c.rivalMs, c.rivalName);
         ASSERT_EQ(lines.size(), 3u);
         EXPECT_EQ(lines[0], c.first);
         EXPECT_EQ(lines[1], "Par 2:45.20   (match it for the pilot medal)");
