@@ -50,9 +50,6 @@ struct Replay {
     static constexpr uint32_t kMaxTickUs = 250000;
 
     std::string build;             // the release that recorded it, for information only
-    // The player's name as set when it was recorded, or "": for information
-    // only, never who sent it (the board names a run by its account).
-    std::string pilot;
     int rules = kRaceRulesVersion; // the race rules it was flown under
     uint32_t seed = 0;
     FieldSettings settings;
@@ -60,6 +57,9 @@ struct Replay {
     std::vector<ReplayRun> runs;
     uint64_t cTicks = 0;
     ReplayResult result;
+    // The player's name as set when it was recorded, or "": for information
+    // only, never who sent it (the board names a run by its account).
+    std::string pilot;
 
     // Appends one tick (extending the last run when it is the same).
     void AddTick(const ReplayTick& tick);

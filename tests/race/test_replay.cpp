@@ -216,7 +216,7 @@ TEST(Replay, ThePilotLineKeepsANameByTheRuleAndDropsAnyOther)
         {"a space before it", "pilot  Ana\n", ""},
         {"control bytes", "pilot An\ta\x01\n", ""},
         {"a carriage return of its own", "pilot Ana\r\r\n", ""},
-        {"no UTF-8", "pilot An\xff\xfe" "a\n", ""},
+        {"no UTF-8", std::string("pilot An\xff\xfe") + "a\n", ""},
         {"no name at all", "pilot\n", ""},
     };
     for (const auto& c : cases) {
