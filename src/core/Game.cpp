@@ -550,17 +550,8 @@ void Game::RenderBadges(int width, int height)
     static const char* const kaszSpeed[kReplaySpeedCount] = {"1/4", "1/2", "1", "2", "4"};
     if (m_preplayBadge == nullptr)
         m_preplayBadge = std::make_unique<StatusBadge>();
-    const char* szSpeed = kaszSpeed[m_iReplaySpeed];
-    if (m_preplay != nullptr && !m_preplay->pilot.empty()) {
-        // TRANSLATORS: %s is the player who recorded the replay, then its speed, as 1/4, 1 or 4.
-        const std::string format =
-            m_fReplayHeld ? MenuString("Replay of %s x%s, paused") : MenuString("Replay of %s x%s");
-        m_preplayBadge->SetText(Formatted(format, m_preplay->pilot, szSpeed));
-    } else {
-        // TRANSLATORS: %s is the replay's speed, as 1/4, 1 or 4.
-        const std::string format = m_fReplayHeld ? MenuString("Replay x%s, paused") : MenuString("Replay x%s");
-        m_preplayBadge->SetText(Formatted(format, szSpeed));
-    }
+    m_preplayBadge->SetText(ReplayBadgeText(m_preplay != nullptr ? m_preplay->pilot : std::string(),
+                                            kaszSpeed[m_iReplaySpeed], m_fReplayHeld));
     m_preplayBadge->Render(width, height);
 }
 

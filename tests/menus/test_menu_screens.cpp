@@ -15,6 +15,7 @@
 #include "menus/ControlsCard.h"
 #include "menus/MenuGame.h"
 #include "menus/ParText.h"
+#include "menus/StatusBadge.h"
 #include "menus/MenuKeyboard.h"
 #include "menus/MenuDailyBoard.h"
 #include "menus/MenuOnline.h"
@@ -1491,6 +1492,24 @@ TEST_F(MenuScreens, TheStartCardSaysWhatIsRaced)
         EXPECT_EQ(lines[1], "Par 2:45.20   (match it for the pilot medal)");
         EXPECT_EQ(lines[2], "Gold 3:26.50   Silver 4:24.32   Bronze 8:15.60");
     }
+}
+
+// The replay viewer's badge: its speed, held or not, and the pilot's name
+// when the file carries one.
+TEST_F(MenuScreens, TheReplayBadgeNamesItsPilotWhenKnown)
+{
+    const struct {
+        const char* pilot;
+        bool fHeld;
+        const char* shown;
+    } cases[] = {
+        {"", false, "Replay x1/4"},
+        {"", true, "Replay x1/4, paused"},
+        {"Ana Lía", false, "Replay of Ana Lía x1/4"},
+        {"Ana Lía", true, "Replay of Ana Lía x1/4, paused"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ReplayBadgeText(c.pilot, "1/4", c.fHeld), c.shown);
 }
 
 // Help turns its pages by its items and by keys; each page has its heading,
