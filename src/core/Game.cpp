@@ -559,9 +559,8 @@ void Game::RenderBadges(int width, int height)
     static const char* const kaszSpeed[kReplaySpeedCount] = {"1/4", "1/2", "1", "2", "4"};
     if (m_preplayBadge == nullptr)
         m_preplayBadge = std::make_unique<StatusBadge>();
-    // TRANSLATORS: %s is the replay's speed, as 1/4, 1 or 4.
-    const std::string format = m_fReplayHeld ? MenuString("Replay x%s, paused") : MenuString("Replay x%s");
-    m_preplayBadge->SetText(Formatted(format, kaszSpeed[m_iReplaySpeed]));
+    m_preplayBadge->SetText(ReplayBadgeText(m_preplay != nullptr ? m_preplay->pilot : std::string(),
+                                            kaszSpeed[m_iReplaySpeed], m_fReplayHeld));
     m_preplayBadge->Render(width, height);
 }
 

@@ -33,7 +33,8 @@ void Game::StartParCard()
     // other and the view's centre, where the first gate stands, stays clear.
     // A board's ghost has a line of its own (BoardGhostLine) with its player's name.
     std::vector<std::string> lines =
-        StartCardLines(m_seedRace, m_psession->GetPar(), m_prival != nullptr ? m_psession->RivalMs() : 0);
+        m_prival != nullptr ? StartCardLines(m_seedRace, m_psession->GetPar(), m_psession->RivalMs(), m_strRivalName)
+                            : StartCardLines(m_seedRace, m_psession->GetPar());
     const std::string boardLine = StartCardBoardLine();
     const std::string ghostLine = BoardGhostLine();
     m_strStartCardBoardLine = boardLine + "\n" + ghostLine;
