@@ -5,6 +5,7 @@
 #   play_begin NAME   the work folder ($work, $shots) and the user folders
 #   start_private_x   an X server of the run's own, as $DISPLAY
 #   find_game_window  $window_id, $size and the window's place $wx, $wy
+#   wait_window_gone ID  until the X server has dropped an ended game's window
 
 xvfb_pid=""
 game_pid=""
@@ -47,7 +48,8 @@ start_private_x() {
 
 find_game_window() {
     wx=""
-    for _ in $(seq 200); do
+    local end=$((SECONDS + 60))
+    while [ $SECONDS -lt $end ]; do
         local line
         line=$(xwininfo -root -tree 2>/dev/null | grep '"Vortlane"' | head -n1)
         if [ -n "$line" ]; then
@@ -65,16 +67,29 @@ find_game_window() {
     die "no game window appeared"
 }
 
-# The game's exit status once it has ended, within ten seconds, as $status
-# ("" when it has not); $game_pid is then cleared.
+# The X server drops a window once it has seen its client go, which on a
+# busy machine can come a while after the process has ended: until then
+# the next copy's window search would find the old one.
+wait_window_gone() {
+    local end=$((SECONDS + 30))
+    while xwininfo -id "$1" >/dev/null 2>&1; do
+        [ $SECONDS -ge $end ] && die "window $1 stays after its game ended"
+        sleep 0.1
+    done
+}
+
+# The game's exit status once it has ended, within thirty seconds, as
+# $status ("" when it has not); $game_pid is then cleared.
 wait_for_game_exit() {
     status=""
-    for _ in $(seq 100); do
+    local end=$((SECONDS + 30))
+    while :; do
         if ! kill -0 "$game_pid" 2>/dev/null; then
             wait "$game_pid"
             status=$?
             break
         fi
+        [ $SECONDS -ge $end ] && break
         sleep 0.1
     done
     game_pid_was=$game_pid
