@@ -23,7 +23,8 @@ find_game_window
 # Task bars and window switchers show the game's own icon. It is set once
 # the GL context is up, a moment after the window appears.
 has_icon=""
-for _ in $(seq 100); do
+icon_end=$((SECONDS + 60))
+while [ $SECONDS -lt $icon_end ]; do
     xprop -id "$window_id" _NET_WM_ICON 2>/dev/null | grep -q '=' && { has_icon=1; break; }
     sleep 0.1
 done
@@ -139,7 +140,7 @@ menu_items main 9
 
 # --- "Start Race" shows the cockpit and no menu.
 click_item 0
-if wait_until 20 race1 cockpit_shown race1; then
+if wait_until 60 race1 cockpit_shown race1; then
     pass "Start Race shows the cockpit"
 else
     fail "Start Race: items $(bright race1 $items_region), clock $(bright race1 $clock_region)"
@@ -151,14 +152,14 @@ card_region="0 $((H / 4 - 10)) $W 70"
     fail "no goal on the card: $(amber race1 $card_region) amber pixels"
 [ "$(amber race1 0 $((H / 4 + 80)) $W $((H / 2)))" -gt 40 ] && pass "the gate marker shows" ||
     fail "no gate marker: $(amber race1 0 $((H / 4 + 80)) $W $((H / 2))) amber pixels"
-# The clock starts after the count of three.
-sleep 3.5
-shot race2
-same_region race1 $clock_region race2 && fail "the race clock does not run"
+# The clock starts after the count of three (of race time, which a busy
+# machine's slow frames stretch).
+clock_moved() { ! same_region "$1" $clock_region "$2"; }
+wait_until 30 race2 clock_moved race1 race2 || fail "the race clock does not run"
 
 # --- Escape pauses: the pause menu shows and the clock stands still.
 xdotool key Escape
-wait_until 10 pause1 menu_shown pause1 && pass "Escape shows the pause menu" || fail "no pause menu"
+wait_until 30 pause1 menu_shown pause1 && pass "Escape shows the pause menu" || fail "no pause menu"
 sleep 2.2
 shot pause2
 same_region pause1 $clock_region pause2 && pass "the clock is frozen while paused" || fail "clock runs while paused"
@@ -166,18 +167,16 @@ same_region pause1 $clock_region pause2 && pass "the clock is frozen while pause
 # --- "Continue Race" resumes.
 menu_items pause_items 3
 click_item 0
-wait_until 10 resume1 cockpit_shown resume1 && pass "Continue Race hides the menu" || fail "menu still shown"
-sleep 2.2
-shot resume2
-same_region resume1 $clock_region resume2 && fail "the clock does not run after Continue Race" ||
-    pass "Continue Race resumes the clock"
+wait_until 30 resume1 cockpit_shown resume1 && pass "Continue Race hides the menu" || fail "menu still shown"
+wait_until 30 resume2 clock_moved resume1 resume2 && pass "Continue Race resumes the clock" ||
+    fail "the clock does not run after Continue Race"
 
 # --- Escape, then "Main Menu" returns to the main menu.
 xdotool key Escape
-wait_until 10 pause3 menu_shown pause3 || fail "no pause menu the second time"
+wait_until 30 pause3 menu_shown pause3 || fail "no pause menu the second time"
 menu_items pause3_items 3
 click_item 1
-wait_until 10 back_main main_menu_shown back_main && pass "Main Menu returns" || fail "Main Menu did not return"
+wait_until 30 back_main main_menu_shown back_main && pass "Main Menu returns" || fail "Main Menu did not return"
 
 # --- Options, Sound: a click on "Music Volume" stores the next level.
 menu_items back_main_items 9
@@ -238,7 +237,7 @@ wait_window_gone "$window_id"
 "$game" "${args[@]/--windowed/--fullscreen}" >"$work/game-full.log" 2>&1 &
 game_pid=$!
 find_game_window
-wait_until 30 fullscreen main_menu_shown fullscreen && pass "full screen without a window manager lays out for the window" ||
+wait_until 60 fullscreen main_menu_shown fullscreen && pass "full screen without a window manager lays out for the window" ||
     fail "full screen laid out for another size: the title at '$(title_box fullscreen)', in a window at '$main_title'"
 kill "$game_pid" 2>/dev/null
 wait "$game_pid" 2>/dev/null

@@ -41,26 +41,28 @@ start_private_x() {
     exec 3>"$work/display"
     Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
     xvfb_pid=$!
-    for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+    local end=$((SECONDS + 60))
+    while [ ! -s "$work/display" ] && [ $SECONDS -lt $end ]; do sleep 0.1; done
     [ -s "$work/display" ] || die "Xvfb did not start"
     export DISPLAY=":$(head -n1 "$work/display")"
 }
 
+# The window's place is read once it is mapped: a window can be made at one
+# place and moved before it shows (as a system message box is).
 find_game_window() {
     wx=""
-    local end=$((SECONDS + 60))
+    local end=$((SECONDS + 60)) line info
     while [ $SECONDS -lt $end ]; do
-        local line
         line=$(xwininfo -root -tree 2>/dev/null | grep '"Vortlane"' | head -n1)
         if [ -n "$line" ]; then
             window_id=$(echo "$line" | awk '{print $1}')
-            local geometry pos
-            geometry=$(echo "$line" | grep -o '[0-9]*x[0-9]*+[0-9]*+[0-9]*' | head -n1)
-            size=${geometry%%+*}
-            pos=${geometry#*+}
-            wx=${pos%%+*}
-            wy=${pos#*+}
-            return 0
+            info=$(xwininfo -id "$window_id" 2>/dev/null)
+            if echo "$info" | grep -q 'Map State: IsViewable'; then
+                wx=$(echo "$info" | awk '/Absolute upper-left X:/ {print $4}')
+                wy=$(echo "$info" | awk '/Absolute upper-left Y:/ {print $4}')
+                size="$(echo "$info" | awk '/Width:/ {print $2}')x$(echo "$info" | awk '/Height:/ {print $2}')"
+                return 0
+            fi
         fi
         sleep 0.1
     done

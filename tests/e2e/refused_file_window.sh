@@ -27,7 +27,7 @@ check() {
     "$game" "$files/$name.vlreplay" >"$work/$name.out" 2>"$work/$name.log" &
     game_pid=$!
     find_game_window
-    wait_until 30 "$name" has_text "$name" || fail "$name: the window shows no text"
+    wait_until 60 "$name" has_text "$name" || fail "$name: the window shows no text"
     grep -q "$says" "$work/$name.log" || fail "$name: the log does not say '$says'"
     xdotool windowfocus "$window_id" 2>/dev/null
     xdotool key "$key"
