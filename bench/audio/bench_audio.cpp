@@ -11,6 +11,7 @@
 #include "audio/EffectPlayer.h"
 #include "audio/FrameRing.h"
 #include "audio/Mixer.h"
+#include "platform/AudioDevice.h"
 #include "sys/DataFile.h"
 #include "support/AiffBytes.h"
 #include "support/TestFiles.h"
@@ -73,6 +74,7 @@ BENCHMARK(BM_LargeEffectDecode)->Unit(benchmark::kMillisecond);
 void BM_LargeEffectFirstPlay(benchmark::State& state)
 {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+    SetAudioDeviceOpener(OpenAudioDevice);
     PrivateDataFolder data{"Sounds"};
     if (!WriteBytes(data.File("Sounds", "Large.AIFF"), LargeEffect()) || !AudioOutputReady()) {
         state.SkipWithError("cannot write the effect or open the dummy device");

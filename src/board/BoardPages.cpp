@@ -3,28 +3,11 @@
 
 #include "race/Medals.h"
 #include "race/RaceTime.h"
+#include "sys/PercentEncoding.h"
 
 #include <cstdio>
 
 namespace {
-
-// Path segments are escaped for a URL as well as for the attribute.
-std::string UrlSegment(const std::string& text)
-{
-    static const char kaHex[] = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : text) {
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
-            c == '.' || c == '~') {
-            out += char(c);
-        } else {
-            out += '%';
-            out += kaHex[c >> 4];
-            out += kaHex[c & 15];
-        }
-    }
-    return out;
-}
 
 std::string Page(const std::string& title, const std::string& body)
 {
@@ -39,14 +22,15 @@ std::string Page(const std::string& title, const std::string& body)
            "</body>\n</html>\n";
 }
 
+// A percent-encoded segment holds nothing the attribute must escape.
 std::string FieldLink(const std::string& code)
 {
-    return "<a class=\"code\" href=\"/fields/" + UrlSegment(code) + "\">" + HtmlEscape(code) + "</a>";
+    return "<a class=\"code\" href=\"/fields/" + PercentEncoded(code) + "\">" + HtmlEscape(code) + "</a>";
 }
 
 std::string PlayerLink(const std::string& name)
 {
-    return "<a href=\"/players/" + UrlSegment(name) + "\">" + HtmlEscape(name) + "</a>";
+    return "<a href=\"/players/" + PercentEncoded(name) + "\">" + HtmlEscape(name) + "</a>";
 }
 
 std::string MedalCell(int64_t ms, int64_t parMs)

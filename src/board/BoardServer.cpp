@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "board/BoardServer.h"
 
+#include "board/BoardService.h"
 #include "board/BoardWorkers.h"
 
 #include <httplib.h>
@@ -85,8 +86,8 @@ void Refuse(int status, const std::string& code, const std::string& message, con
     pres->status = status;
     pres->set_content(nlohmann::json{{"error", code}, {"message", message}}.dump() + "\n",
                       "application/json; charset=utf-8");
-    pres->set_header("X-Content-Type-Options", "nosniff");
-    pres->set_header("Content-Security-Policy", "default-src 'self'; frame-ancestors 'none'");
+    for (const auto& header : BoardSecurityHeaders())
+        pres->set_header(header.first, header.second);
     pmetrics->CountRequest("other", status);
     LogLine(address, req.method, req.path, status, 0.0, code);
 }

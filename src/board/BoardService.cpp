@@ -224,6 +224,16 @@ BoardService::BoardService(BoardStore* pstore, Verifier verify, const BoardLimit
         };
 }
 
+const std::vector<std::pair<std::string, std::string>>& BoardSecurityHeaders()
+{
+    static const std::vector<std::pair<std::string, std::string>> s_aheaders = {
+        {"Content-Security-Policy", "default-src 'self'; frame-ancestors 'none'"},
+        {"X-Content-Type-Options", "nosniff"},
+        {"Referrer-Policy", "no-referrer"},
+    };
+    return s_aheaders;
+}
+
 BoardResponse BoardService::Handle(const BoardRequest& request)
 {
     BoardResponse response;
@@ -237,10 +247,8 @@ BoardResponse BoardService::Handle(const BoardRequest& request)
         response = Error(500, "internal", "the board failed on this request; nothing was changed");
         std::fprintf(stderr, "internal error: %s\n", error.what());
     }
-    // Every answer: no sniffing, no framing, nothing but the board's own resources.
-    response.headers.emplace_back("Content-Security-Policy", "default-src 'self'; frame-ancestors 'none'");
-    response.headers.emplace_back("X-Content-Type-Options", "nosniff");
-    response.headers.emplace_back("Referrer-Policy", "no-referrer");
+    const auto& security = BoardSecurityHeaders();
+    response.headers.insert(response.headers.end(), security.begin(), security.end());
     if (m_pmetrics != nullptr)
         m_pmetrics->CountRequest(response.route.empty() ? "other" : response.route, response.status);
     return response;

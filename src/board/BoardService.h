@@ -47,6 +47,11 @@ struct RunVerdict {
     std::vector<int64_t> splitsMs;
 };
 
+// The headers every answer carries, the board's own and the server's
+// refusals alike: no sniffing, no framing, nothing but the board's own
+// resources, no address passed on from its pages.
+const std::vector<std::pair<std::string, std::string>>& BoardSecurityHeaders();
+
 // The largest body the board reads: a three-minute run is about 30 KiB.
 constexpr size_t kBoardBodyMax = 256 * 1024;
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "core/Game.h"
 
+#include "audio/AudioOutput.h"
 #include "audio/GameMusic.h"
 #include "audio/EngineHum.h"
 #include "audio/GameSound.h"
@@ -20,6 +21,7 @@
 #include "platform/Gamepads.h"
 #include "sys/KeyCodes.h"
 #include "sys/Log.h"
+#include "platform/AudioDevice.h"
 #include "platform/Memory.h"
 #include "platform/Screenshot.h"
 #include "race/FieldCode.h"
@@ -59,6 +61,8 @@ void Game::Init(int width, int height)
 {
     // What writes killed midway left behind; files being written are left.
     RecordStore::RemoveStaleTempFiles(RecordStore().Folder());
+    // The mixer plays on the platform's device, opened at the first sound.
+    SetAudioDeviceOpener(OpenAudioDevice);
     // Assigned only once construction is done: pGame stays null while the game is built.
     pGame = new Game(width, height);
 }

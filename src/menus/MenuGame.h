@@ -6,6 +6,7 @@
 // for code that opens any of them. A new screen's header goes here too.
 #include "menus/MenuCommon.h"
 #include "menus/MenuCredits.h"
+#include "menus/MenuDailyBoard.h"
 #include "menus/MenuEndGame.h"
 #include "menus/MenuFastestTimes.h"
 #include "menus/MenuGraphics.h"
@@ -13,6 +14,7 @@
 #include "menus/MenuKeyboard.h"
 #include "menus/MenuMain.h"
 #include "menus/MenuMessage.h"
+#include "menus/MenuOnline.h"
 #include "menus/MenuOptions.h"
 #include "menus/MenuPaused.h"
 #include "menus/MenuRecords.h"

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "online/BoardClient.h"
 
+#include "sys/PercentEncoding.h"
+
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
 #include <atomic>
-#include <cctype>
 #include <chrono>
 #include <utility>
 
@@ -215,23 +216,6 @@ BoardAnswer BoardClient::Perform(const BoardAddress& address, const BoardRequest
 
 namespace {
 
-// Percent-encodes a path segment or query value.
-std::string Encoded(const std::string& text)
-{
-    static const char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : text) {
-        if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
-            out += char(c);
-        } else {
-            out += '%';
-            out += kHex[c >> 4];
-            out += kHex[c & 15];
-        }
-    }
-    return out;
-}
-
 std::string ErrorCodeFor(httplib::Error error)
 {
     switch (error) {
@@ -262,7 +246,7 @@ BoardAnswer BoardClient::PerformWith(const BoardAddress& address, const BoardReq
     const std::string api = address.pathPrefix + "/api/1/";
     std::string query;
     if (!item.around.empty())
-        query = "&around=" + Encoded(item.around);
+        query = "&around=" + PercentEncoded(item.around);
     switch (item.call) {
     case BoardCall::kJoin:
         request.method = "POST";
@@ -279,15 +263,15 @@ BoardAnswer BoardClient::PerformWith(const BoardAddress& address, const BoardReq
         break;
     case BoardCall::kField:
         request.method = "GET";
-        request.path = api + "fields/" + Encoded(item.argument) + "?top=10" + query;
+        request.path = api + "fields/" + PercentEncoded(item.argument) + "?top=10" + query;
         break;
     case BoardCall::kDaily:
         request.method = "GET";
-        request.path = api + "daily/" + Encoded(item.argument) + "?top=10" + query;
+        request.path = api + "daily/" + PercentEncoded(item.argument) + "?top=10" + query;
         break;
     case BoardCall::kReplay:
         request.method = "GET";
-        request.path = api + "runs/" + Encoded(item.argument) + "/replay";
+        request.path = api + "runs/" + PercentEncoded(item.argument) + "/replay";
         request.headers.erase("Accept");
         request.headers.emplace("Accept", "application/x-vortlane-replay");
         break;

@@ -327,39 +327,10 @@ private:
     bool m_fPushing = false;
 };
 
-} // namespace
-
-ParPilot::ParPilot(Universe* puniverse, uint32_t seed)
-    : m_puniverse(puniverse),
-      m_seed(seed)
-{}
-
-void ParPilot::Fly(ParFlight* pflight, double limitSeconds)
+// The candidate steady turns: eight ways round, two strengths.
+std::vector<Choice> SteadyTurns()
 {
-    Universe& universe = *m_puniverse;
-    Camera& ship = *universe.GetCamera();
-    // The pilot's demands are meant as given.
-    universe.SetMouseInvert(false);
-    ReplayRecorder recorder;
-    recorder.Begin(m_seed, FieldSettingsFromStore(), false);
-
-    const ShipLimits limits = {ship.m_maxVelocity, ship.m_minVelocity, ship.m_maxAccel, ship.m_maxRotation,
-                               ship.m_radius};
-    TQ3Vector3D aptCourse[Universe::kWaypointCount + 1];
-    aptCourse[0] = ship.m_pos;
-    for (int i = 0; i < Universe::kWaypointCount; ++i)
-        aptCourse[i + 1] = universe.GetWaypointPos(i);
-    const PilotField field(universe);
-    PilotRoute route;
-    PlanPilotRoute(field, aptCourse, Universe::kWaypointCount + 1, &route);
-    Flight flight(field, route, aptCourse + 1, limits);
-    // The furthest the ship has come along its line, and when; a flight that
-    // gains nothing for a while plans again from where it is.
-    float arcBest = 0.0f;
-    uint64_t tickBest = 0;
     const PointerRange range;
-
-    // The candidate steady turns: eight ways round, two strengths.
     std::vector<Choice> aturn;
     for (int k = 0; k < 8; ++k) {
         const float angle = (float)k * kPiFloat / 4.0f;
@@ -374,14 +345,215 @@ void ParPilot::Fly(ParFlight* pflight, double limitSeconds)
             aturn.push_back(choice);
         }
     }
+    return aturn;
+}
 
+ShipLimits LimitsOf(const Camera& ship)
+{
+    return {ship.m_maxVelocity, ship.m_minVelocity, ship.m_maxAccel, ship.m_maxRotation, ship.m_radius};
+}
+
+// What the pilot does from one tick to the next: it watches its progress
+// along the line (planning again where it gains nothing, backing off a rock
+// it is pinned against) and chooses the demand it hands the world.
+class Pilot {
+public:
+    explicit Pilot(const Universe& universe)
+        : m_field(universe),
+          m_flight(m_field, m_route, m_aptCourse + 1, LimitsOf(*universe.GetCamera())),
+          m_aturn(SteadyTurns())
+    {
+        m_aptCourse[0] = universe.GetCamera()->m_pos;
+        for (int i = 0; i < Universe::kWaypointCount; ++i)
+            m_aptCourse[i + 1] = universe.GetWaypointPos(i);
+        PlanPilotRoute(m_field, m_aptCourse, Universe::kWaypointCount + 1, &m_route);
+    }
+
+    // The inputs for this tick, for the ship as it is now with gate gates
+    // touched and the throttle at current.
+    ReplayTick Decide(uint64_t tick, const SimShip& now, int gate, float current)
+    {
+        m_point = m_route.NearestPoint(now.pos, m_point);
+        WatchProgress(tick, now, gate);
+        m_flight.SetPushing(tick < m_tickPushUntil);
+        if (m_fEscaping) {
+            ChooseEscape(tick, now, current);
+        } else if (tick % kDecisionTicks == 0 || m_fRefused || m_fDecide) {
+            m_fDecide = false;
+            ChooseBest(now, gate, current);
+        }
+        ReplayTick inputs;
+        inputs.dtUs = ParPilot::kStepUs;
+        inputs.turnX = m_chosen.tx;
+        inputs.turnY = m_chosen.ty;
+        inputs.throttle = m_chosen.throttle;
+        if (!m_chosen.fSteady && !m_chosen.fEscape) {
+            const float offAim = m_flight.FollowLine(now, gate, m_point, &inputs.turnX, &inputs.turnY);
+            if (m_chosen.fAlign && offAim > kAlignedAngle)
+                inputs.throttle = current;
+        }
+        return inputs;
+    }
+
+    // A refused step closes the throttle; the next choice starts from there.
+    void AfterStep(bool fRefused)
+    {
+        m_fRefused = fRefused;
+        if (fRefused)
+            m_chosen.throttle = 0.0f;
+    }
+
+private:
+    void WatchProgress(uint64_t tick, const SimShip& now, int gate)
+    {
+        if (m_fEscaping) {
+            // Off the rock (or given up on it): plan again from here.
+            if (m_field.Clearance(now.pos, kEscapeRoom) >= kEscapeRoom || tick - m_tickEscape > kEscapeTicks) {
+                m_fEscaping = false;
+                m_fDecide = true;
+                ReplanFrom(tick, now.pos, gate);
+            } else if (m_fRefused) {
+                m_fEscaping = m_field.WayOut(now.pos, m_aptCourse[gate + 1], kTouching, &m_escapeWay);
+            }
+        } else if (m_route.aArc[size_t(m_point)] > m_arcBest + kStuckProgress) {
+            m_arcBest = m_route.aArc[size_t(m_point)];
+            m_tickBest = tick;
+        } else if (tick - m_tickBest > kStuckTicks) {
+            // Pinned against a rock, the line may lead on into it: back off
+            // first along a way that surely leaves it.
+            m_fEscaping =
+                now.speed < kAlignSpeed && m_field.WayOut(now.pos, m_aptCourse[gate + 1], kTouching, &m_escapeWay);
+            if (m_fEscaping) {
+                m_tickEscape = tick;
+            } else {
+                // Stuck in the open (or no way off found): press on for a while.
+                if (now.speed < kAlignSpeed)
+                    m_tickPushUntil = tick + kStuckTicks;
+                ReplanFrom(tick, now.pos, gate);
+            }
+        }
+    }
+
+    // A new line starts the count of progress along it afresh.
+    void ReplanFrom(uint64_t tick, const TQ3Vector3D& p, int gate)
+    {
+        ReplanToGate(m_field, p, gate, &m_route);
+        m_point = 0;
+        m_arcBest = 0.0f;
+        m_tickBest = tick;
+    }
+
+    // Backing off: turn where it stands until it heads the way out, then
+    // creep off at the lowest throttle.
+    void ChooseEscape(uint64_t tick, const SimShip& now, float current)
+    {
+        const TQ3Vector3D aim = {now.pos.x + m_escapeWay.x * 2.0f, now.pos.y + m_escapeWay.y * 2.0f,
+                                 now.pos.z + m_escapeWay.z * 2.0f};
+        m_chosen = Choice();
+        m_chosen.fEscape = true;
+        const float offAim = m_flight.SteerTo(now, aim, &m_chosen.tx, &m_chosen.ty);
+        const float creep = GameThrottleStep(0.0f, true);
+        if (offAim > kEscapeAligned)
+            m_chosen.throttle = tick % kDecisionTicks == 0 ? GameThrottleStep(current, false) : current;
+        else
+            m_chosen.throttle = current < creep && tick % kDecisionTicks == 0 ? creep : current;
+    }
+
+    // Keeps the best of the choices, or the one it has when none scores at all.
+    void ChooseBest(const SimShip& now, int gate, float current)
+    {
+        float followScore = 0.0f;
+        const float athrottle[3] = {current, GameThrottleStep(current, true), GameThrottleStep(current, false)};
+        float best = -kFinishScore;
+        const auto consider = [&](const Choice& choice) {
+            const float score = m_flight.Judge(now, gate, m_point, choice);
+            if (score > best) {
+                best = score;
+                m_chosen = choice;
+            }
+            return score;
+        };
+        for (int level = 0; level < 3; ++level) {
+            if ((level > 0 && athrottle[level] == current) || (m_flight.IsPushing() && athrottle[level] == 0.0f))
+                continue;
+            Choice follow;
+            follow.throttle = athrottle[level];
+            const float score = consider(follow);
+            if (level == 0)
+                followScore = score;
+            // Steady turns are tried at the present throttle, and at the
+            // others only when following the line alone runs into rock.
+            if (level > 0 && score > followScore)
+                continue;
+            if (level == 1 && now.speed < kAlignSpeed) {
+                Choice align = follow;
+                align.fAlign = true;
+                consider(align);
+            }
+            for (Choice turn : m_aturn) {
+                turn.throttle = athrottle[level];
+                consider(turn);
+            }
+        }
+    }
+
+    // The ship's start and the gates, in order.
+    TQ3Vector3D m_aptCourse[Universe::kWaypointCount + 1];
+    const PilotField m_field;
+    PilotRoute m_route;
+    Flight m_flight;
+    const std::vector<Choice> m_aturn;
+    // The furthest the ship has come along its line, and when; a flight that
+    // gains nothing for a while plans again from where it is.
+    float m_arcBest = 0.0f;
+    uint64_t m_tickBest = 0;
+    int m_point = 0;
+    Choice m_chosen;
+    bool m_fRefused = false;
+    bool m_fEscaping = false;
+    bool m_fDecide = false;
+    TQ3Vector3D m_escapeWay = {0.0f, 0.0f, 0.0f};
+    uint64_t m_tickEscape = 0;
+    uint64_t m_tickPushUntil = 0;
+};
+
+// The flight's outcome as the world ended it, and the recording's result.
+void RecordOutcome(const Universe& universe, ReplayRecorder* precorder, ParFlight* pflight)
+{
+    const TQ3Vector3D& pos = universe.GetCamera()->m_pos;
+    pflight->fFinished = universe.IsRaceFinished();
+    pflight->ms = RaceMilliseconds(pflight->fFinished ? universe.GetGateTime(Universe::kWaypointCount - 1)
+                                                      : universe.GetTimeElapsed());
+    for (int i = 0; i < kRaceGateCount; ++i)
+        pflight->asplitMs[i] = RaceMilliseconds(universe.GetGateTime(i));
+    if (pflight->fFinished)
+        pflight->ghost.Append(GhostPoint{pflight->ms, pos.x, pos.y, pos.z});
+    ReplayResult& result = precorder->Recording().result;
+    result.ms = pflight->ms;
+    result.gates = universe.CountGatesTouched();
+    result.x = pos.x;
+    result.y = pos.y;
+    result.z = pos.z;
+    pflight->replay = precorder->Recording();
+}
+
+} // namespace
+
+ParPilot::ParPilot(Universe* puniverse, uint32_t seed)
+    : m_puniverse(puniverse),
+      m_seed(seed)
+{}
+
+void ParPilot::Fly(ParFlight* pflight, double limitSeconds)
+{
+    Universe& universe = *m_puniverse;
+    const Camera& ship = *universe.GetCamera();
+    // The pilot's demands are meant as given.
+    universe.SetMouseInvert(false);
+    ReplayRecorder recorder;
+    recorder.Begin(m_seed, FieldSettingsFromStore(), false);
+    Pilot pilot(universe);
     const double dt = ReplayDriver::StepSeconds(kStepUs);
-    Choice chosen;
-    int point = 0;
-    bool fRefused = false;
-    bool fEscaping = false, fDecide = false;
-    TQ3Vector3D escapeWay = {0.0f, 0.0f, 0.0f};
-    uint64_t tickEscape = 0, tickPushUntil = 0;
     pflight->ghost = GhostPath();
     pflight->fStopped = false;
     for (uint64_t tick = 0; !universe.IsRaceFinished() && universe.GetTimeElapsed() < limitSeconds; ++tick) {
@@ -390,136 +562,18 @@ void ParPilot::Fly(ParFlight* pflight, double limitSeconds)
             pflight->fStopped = true;
             break;
         }
-        SimShip now = {ship.m_pos, ship.m_rotation, ship.m_speed};
-        point = route.NearestPoint(now.pos, point);
-        const int gate = universe.CountGatesTouched();
-        // A new line starts the count of progress along it afresh.
-        const auto replanFromHere = [&] {
-            ReplanToGate(field, now.pos, gate, &route);
-            point = 0;
-            arcBest = 0.0f;
-            tickBest = tick;
-        };
-        if (fEscaping) {
-            // Off the rock (or given up on it): plan again from here.
-            if (field.Clearance(now.pos, kEscapeRoom) >= kEscapeRoom || tick - tickEscape > kEscapeTicks) {
-                fEscaping = false;
-                fDecide = true;
-                replanFromHere();
-            } else if (fRefused) {
-                fEscaping = field.WayOut(now.pos, aptCourse[gate + 1], kTouching, &escapeWay);
-            }
-        } else if (route.aArc[size_t(point)] > arcBest + kStuckProgress) {
-            arcBest = route.aArc[size_t(point)];
-            tickBest = tick;
-        } else if (tick - tickBest > kStuckTicks) {
-            // Pinned against a rock, the line may lead on into it: back off
-            // first along a way that surely leaves it.
-            fEscaping = now.speed < kAlignSpeed && field.WayOut(now.pos, aptCourse[gate + 1], kTouching, &escapeWay);
-            if (fEscaping) {
-                tickEscape = tick;
-            } else {
-                // Stuck in the open (or no way off found): press on for a while.
-                if (now.speed < kAlignSpeed)
-                    tickPushUntil = tick + kStuckTicks;
-                replanFromHere();
-            }
-        }
-        flight.SetPushing(tick < tickPushUntil);
-        if (fEscaping) {
-            const TQ3Vector3D aim = {now.pos.x + escapeWay.x * 2.0f, now.pos.y + escapeWay.y * 2.0f,
-                                     now.pos.z + escapeWay.z * 2.0f};
-            chosen = Choice();
-            chosen.fEscape = true;
-            const float offAim = flight.SteerTo(now, aim, &chosen.tx, &chosen.ty);
-            const float current = ship.GetTargetVPct();
-            const float creep = GameThrottleStep(0.0f, true);
-            if (offAim > kEscapeAligned)
-                chosen.throttle = tick % kDecisionTicks == 0 ? GameThrottleStep(current, false) : current;
-            else
-                chosen.throttle = current < creep && tick % kDecisionTicks == 0 ? creep : current;
-        } else if (tick % kDecisionTicks == 0 || fRefused || fDecide) {
-            fDecide = false;
-            const float current = ship.GetTargetVPct();
-            float followScore = 0.0f;
-            float athrottle[3] = {current, GameThrottleStep(current, true), GameThrottleStep(current, false)};
-            float best = -kFinishScore;
-            for (int level = 0; level < 3; ++level) {
-                if ((level > 0 && athrottle[level] == current) || (flight.IsPushing() && athrottle[level] == 0.0f))
-                    continue;
-                Choice follow;
-                follow.throttle = athrottle[level];
-                const float score = flight.Judge(now, gate, point, follow);
-                if (level == 0)
-                    followScore = score;
-                if (score > best) {
-                    best = score;
-                    chosen = follow;
-                }
-                // Steady turns are tried at the present throttle, and at the
-                // others only when following the line alone runs into rock.
-                if (level > 0 && score > followScore)
-                    continue;
-                if (level == 1 && now.speed < kAlignSpeed) {
-                    Choice align = follow;
-                    align.fAlign = true;
-                    const float alignScore = flight.Judge(now, gate, point, align);
-                    if (alignScore > best) {
-                        best = alignScore;
-                        chosen = align;
-                    }
-                }
-                for (Choice turn : aturn) {
-                    turn.throttle = athrottle[level];
-                    const float turnScore = flight.Judge(now, gate, point, turn);
-                    if (turnScore > best) {
-                        best = turnScore;
-                        chosen = turn;
-                    }
-                }
-            }
-        }
-        float tx = chosen.tx, ty = chosen.ty;
-        float throttle = chosen.throttle;
-        if (!chosen.fSteady && !chosen.fEscape) {
-            const float offAim = flight.FollowLine(now, gate, point, &tx, &ty);
-            if (chosen.fAlign && offAim > kAlignedAngle)
-                throttle = ship.GetTargetVPct();
-        }
-
-        ReplayTick inputs;
-        inputs.dtUs = kStepUs;
-        inputs.turnX = tx;
-        inputs.turnY = ty;
-        inputs.throttle = throttle;
+        const SimShip now = {ship.m_pos, ship.m_rotation, ship.m_speed};
+        const ReplayTick inputs = pilot.Decide(tick, now, universe.CountGatesTouched(), ship.GetTargetVPct());
         recorder.Tick(inputs.dtUs, inputs.turnX, inputs.turnY, inputs.throttle, false);
         ReplayDriver::ApplyInputs(m_puniverse, inputs);
         universe.Tick(dt);
-        // A refused step closes the throttle; the next choice starts from there.
-        fRefused = universe.WasStepRefused();
-        if (fRefused)
-            chosen.throttle = 0.0f;
+        pilot.AfterStep(universe.WasStepRefused());
         if (!universe.IsRaceFinished()) {
             const TQ3Vector3D& pos = ship.m_pos;
             pflight->ghost.Sample(RaceMilliseconds(universe.GetTimeElapsed()), pos.x, pos.y, pos.z);
         }
     }
-
-    const TQ3Vector3D& pos = ship.m_pos;
-    pflight->fFinished = universe.IsRaceFinished();
-    pflight->ms = RaceMilliseconds(pflight->fFinished ? universe.GetGateTime(Universe::kWaypointCount - 1)
-                                                      : universe.GetTimeElapsed());
-    for (int i = 0; i < kRaceGateCount; ++i)
-        pflight->asplitMs[i] = RaceMilliseconds(universe.GetGateTime(i));
-    if (pflight->fFinished)
-        pflight->ghost.Append(GhostPoint{pflight->ms, pos.x, pos.y, pos.z});
-    ReplayResult& result = recorder.Recording().result;
-    result.ms = pflight->ms;
-    result.gates = universe.CountGatesTouched();
-    result.x = pos.x;
-    result.y = pos.y;
-    result.z = pos.z;
-    pflight->replay = recorder.Recording();
+    RecordOutcome(universe, &recorder, pflight);
 }
 
 void FlyParRace(uint32_t seed, ParFlight* pflight)

@@ -14,17 +14,12 @@
 #include <condition_variable>
 #include <csignal>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <deque>
-#include <fcntl.h>
 #include <pthread.h>
 #include <mutex>
-#include <sys/file.h>
-#include <sys/stat.h>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -32,62 +27,22 @@ namespace {
 // Enough for several shots within one second.
 constexpr int kMaxNameTries = 100;
 
-enum class WriteResult { kWritten, kExists, kFailed };
-
-// Moves the finished file to its name unless something is there already.
-bool RenameNoReplace(const std::string& from, const std::string& to)
+// Encoded straight into a new file that gets the first free name of paths
+// only when complete, so a crash never leaves a cut-off picture under a
+// shot's name and an existing file or link is never replaced. The path
+// used, or "" with errno set (EEXIST when every name was taken).
+std::string WriteNewPng(const std::vector<std::string>& paths, int width, int height, const unsigned char* rgb)
 {
-    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
-        return true;
-    if (errno != EINVAL && errno != ENOSYS)
-        return false;
-    // A file system without it: a hard link fails on an existing name too.
-    if (link(from.c_str(), to.c_str()) != 0)
-        return false;
-    unlink(from.c_str());
-    return true;
-}
-
-// Written to a locked temporary file beside the name and renamed only when
-// complete, so a crash never leaves a cut-off picture under a shot's name.
-WriteResult WriteNewPng(const std::string& path, int width, int height, const unsigned char* rgb)
-{
-    if (width <= 0 || height <= 0 || !rgb)
-        return WriteResult::kFailed;
-    struct stat info;
-    if (lstat(path.c_str(), &info) == 0)
-        return WriteResult::kExists;
-    std::string temp = path + ".tmp-XXXXXX";
-    const int fd = mkostemp(&temp[0], O_CLOEXEC);
-    if (fd < 0) {
-        LogLine("Unable to write the screenshot %s: %s", path.c_str(), std::strerror(errno));
-        return WriteResult::kFailed;
+    if (width <= 0 || height <= 0 || !rgb || paths.empty()) {
+        errno = EINVAL;
+        return "";
     }
-    flock(fd, LOCK_EX | LOCK_NB); // tells stale-file removal it is being written
-    fchmod(fd, 0644);
-    FILE* file = fdopen(fd, "wb");
-    if (!file) {
-        close(fd);
-        unlink(temp.c_str());
-        return WriteResult::kFailed;
-    }
-    const PngSink toFile = [file](const unsigned char* bytes, size_t length) {
-        return std::fwrite(bytes, 1, length, file) == length;
+    const PngPixels pixels{width, height, 3, rgb};
+    const FileContent encode = [&pixels](const FilePiecePut& put) {
+        return EncodePng(pixels, false,
+                         [&put](const unsigned char* bytes, size_t length) { return put(bytes, length); });
     };
-    const bool fWritten =
-        EncodePng(PngPixels{width, height, 3, rgb}, false, toFile) && std::fflush(file) == 0 && fsync(fd) == 0;
-    bool fPlaced = fWritten && RenameNoReplace(temp, path);
-    const int renameErrno = errno;
-    if (!fPlaced)
-        unlink(temp.c_str());
-    const bool fClosed = std::fclose(file) == 0;
-    if (fWritten && !fPlaced && renameErrno == EEXIST)
-        return WriteResult::kExists;
-    if (!fWritten || !fPlaced || !fClosed) {
-        LogLine("Unable to write the screenshot %s", path.c_str());
-        return WriteResult::kFailed;
-    }
-    return WriteResult::kWritten;
+    return WriteNewFileAtomically(FolderOfPath(paths[0]), paths, encode);
 }
 
 // Whole-number downscaling that brings width x height within the cap.
@@ -120,22 +75,23 @@ std::string SaveShot(const ScreenshotPixels& shot)
     std::tm local;
     localtime_r(&now, &local);
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    std::vector<std::string> paths;
     for (int i = 1; i <= kMaxNameTries; ++i) {
         std::string path = folder + "/vortlane-" + stamp;
         if (i > 1)
             path += "-" + std::to_string(i);
-        path += ".png";
-        const WriteResult result = WriteNewPng(path, shot.width, shot.height, shot.rgb.data());
-        if (result == WriteResult::kWritten) {
-            LogLine("Screenshot saved: %s", path.c_str());
-            ++s_cSaved;
-            return path;
-        }
-        if (result == WriteResult::kFailed)
-            return "";
+        paths.push_back(path + ".png");
     }
-    LogLine("Unable to find a free name for the screenshot in %s", folder.c_str());
-    return "";
+    std::string path = WriteNewPng(paths, shot.width, shot.height, shot.rgb.data());
+    if (!path.empty()) {
+        LogLine("Screenshot saved: %s", path.c_str());
+        ++s_cSaved;
+    } else if (errno == EEXIST) {
+        LogLine("Unable to find a free name for the screenshot in %s", folder.c_str());
+    } else {
+        LogLine("Unable to write the screenshot %s: %s", paths[0].c_str(), std::strerror(errno));
+    }
+    return path;
 }
 
 // The one worker that encodes and writes shots, in the order taken.
@@ -227,7 +183,11 @@ ShotWorker& Worker()
 
 bool WritePngFile(const std::string& path, int width, int height, const unsigned char* rgb)
 {
-    return WriteNewPng(path, width, height, rgb) == WriteResult::kWritten;
+    if (!WriteNewPng({path}, width, height, rgb).empty())
+        return true;
+    if (errno != EEXIST)
+        LogLine("Unable to write the screenshot %s: %s", path.c_str(), std::strerror(errno));
+    return false;
 }
 
 bool ReadScreenshotPixels(int width, int height, ScreenshotPixels* pshot)

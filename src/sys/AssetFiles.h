@@ -23,6 +23,10 @@ inline constexpr AssetFile kClickSound = {"Sounds", "Click.AIFF"};
 inline constexpr AssetFile kWarningSound = {"Sounds", "Warning.AIFF"};
 // Looped while racing, its pitch following the throttle.
 inline constexpr AssetFile kEngineHumSound = {"Sounds", "EngineHum.AIFF"};
+// Every effect above, for what goes through them all (the tests that load
+// and measure each): a new effect goes here too.
+inline constexpr AssetFile kEffects[] = {kFanfareSound,  kControlsSound, kWhamSound,    kAttentionSound,
+                                         kRolloverSound, kClickSound,    kWarningSound, kEngineHumSound};
 
 // In playing order.
 inline constexpr int kMusicTrackCount = 4;

@@ -105,10 +105,10 @@ int OpenChecked(const std::string& path, size_t maxBytes, FileLinks links, FileR
     return fd;
 }
 
-bool WriteAll(int fd, const std::string& text)
+bool WriteAll(int fd, const void* pbytes, size_t cBytes)
 {
-    const char* data = text.data();
-    size_t left = text.size();
+    const char* data = static_cast<const char*>(pbytes);
+    size_t left = cBytes;
     while (left > 0) {
         ssize_t wrote = ::write(fd, data, left);
         if (wrote < 0) {
@@ -122,6 +122,45 @@ bool WriteAll(int fd, const std::string& text)
     return true;
 }
 
+bool WriteAll(int fd, const std::string& text) { return WriteAll(fd, text.data(), text.size()); }
+
+// Gathers a stream's small pieces into writes of a useful size.
+class PieceWriter {
+public:
+    explicit PieceWriter(int fd)
+        : m_fd(fd)
+    {}
+
+    bool Put(const void* pbytes, size_t cBytes)
+    {
+        if (m_fFailed)
+            return false;
+        if (m_buffer.size() + cBytes > kBufferBytes && !Flush())
+            return false;
+        if (cBytes >= kBufferBytes)
+            m_fFailed = !WriteAll(m_fd, pbytes, cBytes);
+        else
+            m_buffer.append(static_cast<const char*>(pbytes), cBytes);
+        return !m_fFailed;
+    }
+
+    bool Flush()
+    {
+        if (!m_fFailed && !m_buffer.empty())
+            m_fFailed = !WriteAll(m_fd, m_buffer);
+        m_buffer.clear();
+        return !m_fFailed;
+    }
+
+    bool Failed() const { return m_fFailed; }
+
+private:
+    static constexpr size_t kBufferBytes = 64 * 1024;
+    int m_fd;
+    std::string m_buffer;
+    bool m_fFailed = false;
+};
+
 bool IsTempNameOf(const std::string& name, const std::string& nameEnding)
 {
     const size_t suffixLength = sizeof kTempSuffix - 1 + kTempRandomChars;
@@ -130,6 +169,26 @@ bool IsTempNameOf(const std::string& name, const std::string& nameEnding)
     const size_t at = name.size() - suffixLength;
     return name.compare(at, sizeof kTempSuffix - 1, kTempSuffix) == 0 &&
            name.compare(at - nameEnding.size(), nameEnding.size(), nameEnding) == 0;
+}
+
+// The process's umask, read where the system tells it without changing it:
+// setting it to read it would, for that moment, widen the files that
+// another thread (a screenshot's, the board client's) creates.
+mode_t CurrentUmask()
+{
+    if (std::FILE* pfile = std::fopen("/proc/self/status", "re")) {
+        char line[256];
+        unsigned mask = 0;
+        bool fFound = false;
+        while (!fFound && std::fgets(line, sizeof line, pfile) != nullptr)
+            fFound = std::sscanf(line, "Umask: %o", &mask) == 1;
+        std::fclose(pfile);
+        if (fFound)
+            return mode_t(mask);
+    }
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return mask;
 }
 
 void SyncFolder(const std::string& folder)
@@ -234,9 +293,14 @@ void SetBeforeSyncHook(void (*hook)(const std::string& tempPath)) { g_pBeforeSyn
 
 namespace {
 
-// The temporary file beside path with text in it, synced and locked: its
-// descriptor, or -1 with errno set and nothing left.
-int WriteSyncedTemp(const std::string& path, const std::string& text, int mode, std::string* ptemp)
+FileContent ContentOf(const std::string& text)
+{
+    return [&text](const FilePiecePut& put) { return put(text.data(), text.size()); };
+}
+
+// The temporary file beside path with the content in it, synced and locked:
+// its descriptor, or -1 with errno set and nothing left.
+int WriteSyncedTemp(const std::string& path, const FileContent& content, int mode, std::string* ptemp)
 {
     std::string temp = path + kTempSuffix + std::string(kTempRandomChars, 'X');
     const int fd = ::mkostemp(&temp[0], O_CLOEXEC);
@@ -245,10 +309,16 @@ int WriteSyncedTemp(const std::string& path, const std::string& text, int mode, 
     // Held until the file is renamed or removed; stale-file removal leaves
     // a locked temporary file alone.
     ::flock(fd, LOCK_EX | LOCK_NB);
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
+    const mode_t mask = CurrentUmask();
     const mode_t permissions = mode >= 0 ? mode_t(mode) & 07777 : 0666 & ~mask;
-    bool ok = ::fchmod(fd, permissions) == 0 && WriteAll(fd, text);
+    bool ok = ::fchmod(fd, permissions) == 0;
+    if (ok) {
+        PieceWriter writer(fd);
+        const bool fMade = content([&writer](const void* pbytes, size_t cBytes) { return writer.Put(pbytes, cBytes); });
+        ok = writer.Flush() && fMade;
+        if (!fMade && !writer.Failed())
+            errno = EINVAL; // the content gave up, not the disk
+    }
     if (ok && g_pBeforeSyncHook)
         g_pBeforeSyncHook(temp);
     ok = ok && ::fsync(fd) == 0;
@@ -286,7 +356,7 @@ bool WriteFileAtomically(const std::string& folder, const std::string& path, con
     if (!MakeFolders(folder))
         return false;
     std::string temp;
-    const int fd = WriteSyncedTemp(path, text, mode, &temp);
+    const int fd = WriteSyncedTemp(path, ContentOf(text), mode, &temp);
     if (fd < 0)
         return false;
     if (std::rename(temp.c_str(), path.c_str()) != 0) {
@@ -305,10 +375,16 @@ bool WriteFileAtomically(const std::string& folder, const std::string& path, con
 std::string WriteNewFileAtomically(const std::string& folder, const std::vector<std::string>& paths,
                                    const std::string& text)
 {
+    return WriteNewFileAtomically(folder, paths, ContentOf(text));
+}
+
+std::string WriteNewFileAtomically(const std::string& folder, const std::vector<std::string>& paths,
+                                   const FileContent& content)
+{
     if (paths.empty() || !MakeFolders(folder))
         return "";
     std::string temp;
-    const int fd = WriteSyncedTemp(paths[0], text, -1, &temp);
+    const int fd = WriteSyncedTemp(paths[0], content, -1, &temp);
     if (fd < 0)
         return "";
     std::string named;
@@ -506,8 +582,7 @@ FileLock::FileLock(const std::string& path, LockWait wait)
       m_lockPath(path + ".lock")
 {
     const int savedErrno = errno;
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
+    const mode_t mask = CurrentUmask();
     bool fStuckBefore;
     {
         std::lock_guard<std::mutex> guard(g_stuckMutex);

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 #include <sys/types.h>
@@ -66,6 +67,17 @@ bool WriteFileAtomically(const std::string& folder, const std::string& path, con
 // every name was taken).
 std::string WriteNewFileAtomically(const std::string& folder, const std::vector<std::string>& paths,
                                    const std::string& text);
+
+// A file's bytes made as they are written: content hands each piece to put
+// (which says false when the piece could not be written) and returns false
+// to give the file up.
+using FilePiecePut = std::function<bool(const void* pbytes, size_t cBytes)>;
+using FileContent = std::function<bool(const FilePiecePut& put)>;
+
+// As above, the bytes streamed from content so that a large file is never
+// whole in memory. Given up by content, the answer is "" with errno EINVAL.
+std::string WriteNewFileAtomically(const std::string& folder, const std::vector<std::string>& paths,
+                                   const FileContent& content);
 
 // The folder part of a path ("." for a bare name).
 std::string FolderOfPath(const std::string& path);

@@ -3,6 +3,7 @@
 // its name, decodes, and meets the bars for size, level and looping.
 
 #include "Loudness.h"
+#include "sys/AssetFiles.h"
 
 #include <gtest/gtest.h>
 #include <jpeglib.h>
@@ -280,11 +281,19 @@ TEST(AssetSounds, EffectsAreCleanAndFitTheirRoles)
         const char* file;
         double minSeconds, maxSeconds;
     };
+    // Every effect of the game's list but the loop, measured below on its
+    // own: a new effect needs the length its role allows here.
     const EffectCase cases[] = {
-        {"Fanfare.AIFF", 1.0, 2.0},   {"Controls.AIFF", 0.01, 0.15}, {"Wham.AIFF", 0.3, 0.6},
-        {"Attention.AIFF", 0.3, 2.0}, {"Rollover.AIFF", 0.01, 0.1},  {"Click.AIFF", 0.01, 0.15},
-        {"Warning.AIFF", 0.15, 0.4},
+        {Asset::kFanfareSound.szName, 1.0, 2.0},   {Asset::kControlsSound.szName, 0.01, 0.15},
+        {Asset::kWhamSound.szName, 0.3, 0.6},      {Asset::kAttentionSound.szName, 0.3, 2.0},
+        {Asset::kRolloverSound.szName, 0.01, 0.1}, {Asset::kClickSound.szName, 0.01, 0.15},
+        {Asset::kWarningSound.szName, 0.15, 0.4},
     };
+    for (const AssetFile& effect : Asset::kEffects) {
+        const bool fCase = std::any_of(std::begin(cases), std::end(cases),
+                                       [&](const EffectCase& c) { return std::string(c.file) == effect.szName; });
+        EXPECT_TRUE(fCase || std::string(effect.szName) == Asset::kEngineHumSound.szName) << effect.szName;
+    }
     for (const EffectCase& c : cases) {
         SCOPED_TRACE(c.file);
         Decoded d;
@@ -309,7 +318,7 @@ TEST(AssetSounds, EffectsAreCleanAndFitTheirRoles)
 TEST(AssetSounds, TheEngineHumLoopsWithoutASeam)
 {
     Decoded d;
-    ASSERT_TRUE(DecodeSound(DataPath("Sounds", "EngineHum.AIFF"), d));
+    ASSERT_TRUE(DecodeSound(DataPath("Sounds", Asset::kEngineHumSound.szName), d));
     EXPECT_EQ(d.info.samplerate, 44100);
     EXPECT_GE(d.Seconds(), 0.2);
     EXPECT_LE(d.Seconds(), 2.0);

@@ -4,7 +4,9 @@
 // A private data folder with "Sounds" and "Music", a fresh settings store
 // with this run's defaults, and the music rotation as at a new start.
 
+#include "audio/AudioOutput.h"
 #include "audio/GameMusic.h"
+#include "platform/AudioDevice.h"
 #include "settings/GameSettings.h"
 #include "support/TestFolders.h"
 #include "support/SettingsStoreForTests.h"
@@ -15,7 +17,12 @@
 
 class AudioTest : public ::testing::Test {
 protected:
-    void SetUp() override { NewRun(); }
+    void SetUp() override
+    {
+        // As the game does: the mixer plays on the platform's device.
+        SetAudioDeviceOpener(OpenAudioDevice);
+        NewRun();
+    }
     void TearDown() override { NewRun(); }
     // Drops the tracks and the in-memory index, as the next start of the game would.
     static void NewRun()

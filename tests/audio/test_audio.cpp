@@ -8,16 +8,21 @@
 #include "audio/AudioOutput.h"
 #include "audio/Mixer.h"
 #include "audio/TrackPlayer.h"
+#include "platform/AudioDevice.h"
 #include "audio/EffectPlayer.h"
 #include "settings/GameSettings.h"
 #include "settings/SettingKeys.h"
 #include "sys/AssetFiles.h"
+#include "sys/Resources.h"
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <cstdlib>
 #include <thread>
 #include <unistd.h>
+#include <set>
+#include <string>
 #include <vector>
 
 namespace {
@@ -25,7 +30,11 @@ namespace {
 // Plays into the dummy driver even when run by hand on a machine with sound.
 class DummyDriver : public ::testing::Environment {
 public:
-    void SetUp() override { setenv("SDL_AUDIODRIVER", "dummy", 1); }
+    void SetUp() override
+    {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        SetAudioDeviceOpener(OpenAudioDevice);
+    }
 };
 const auto* const s_dummyDriver = ::testing::AddGlobalTestEnvironment(new DummyDriver);
 
@@ -290,11 +299,16 @@ TEST_F(Effects, TheEngineHumFollowsTheThrottleFifthsWhileRunning)
 
 TEST(GameAssets, EveryEffectAndTrackLoads)
 {
-    const AssetFile effects[] = {Asset::kFanfareSound,   Asset::kControlsSound, Asset::kWhamSound,
-                                 Asset::kAttentionSound, Asset::kRolloverSound, Asset::kClickSound,
-                                 Asset::kWarningSound,   Asset::kEngineHumSound};
-    for (const AssetFile& effect : effects)
+    std::set<std::string> listed;
+    for (const AssetFile& effect : Asset::kEffects) {
         EXPECT_TRUE(EffectPlayer(effect.szName).Load()) << effect.szName;
+        listed.insert(effect.szName);
+    }
+    // The list is the generator's whole output: no effect is left out of it.
+    std::set<std::string> generated;
+    for (const auto& entry : std::filesystem::directory_iterator(DataDir() + "/Sounds"))
+        generated.insert(entry.path().filename().string());
+    EXPECT_EQ(generated, listed);
     for (const GameMusic::Track& track : GameMusic::aMusicFile) {
         TrackPlayer music(track.szFile);
         EXPECT_TRUE(music.IsLoaded()) << track.szFile;

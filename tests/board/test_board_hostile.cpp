@@ -209,6 +209,11 @@ TEST_F(HostileBoard, RefusesEachWithAJsonErrorAndStoresNothing)
         EXPECT_EQ(result->get_header_value("Content-Type").rfind("application/json", 0), 0u) << c.what;
         EXPECT_EQ(result->body.find("root:"), std::string::npos) << c.what;
         EXPECT_FALSE(result->has_header("Set-Cookie")) << c.what;
+        // Refused by the server itself (413) or by the board, the same headers.
+        EXPECT_EQ(result->get_header_value("Content-Security-Policy"), "default-src 'self'; frame-ancestors 'none'")
+            << c.what;
+        EXPECT_EQ(result->get_header_value("X-Content-Type-Options"), "nosniff") << c.what;
+        EXPECT_EQ(result->get_header_value("Referrer-Policy"), "no-referrer") << c.what;
     }
     ExpectUnharmed("the table");
     const auto climb = m_pclient->Get("/fields/../../../etc/passwd");

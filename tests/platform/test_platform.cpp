@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "sys/DurableFile.h"
+#include "sys/PercentEncoding.h"
 #include "platform/FrameWait.h"
 #include "platform/ImageDecoder.h"
 #include "sys/Resources.h"
@@ -12,6 +13,7 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <csignal>
@@ -172,6 +174,28 @@ TEST(Utf8, DecodesShortestFormsOnlyAndRoundTripsKeyCharacters)
     EXPECT_EQ(CountUtf8Characters("a\xC3\xA9\xF0\x9F\x9A\x80"), 3);
 }
 
+// What the client puts in a request's path and the board in its links:
+// anything that could end the segment, start a query or climb out of it
+// goes encoded, whatever the locale.
+TEST(PercentEncoded, LeavesOnlyUnreservedBytesAsTheyAre)
+{
+    const struct {
+        std::string text, encoded;
+    } cases[] = {
+        {"0000-002T", "0000-002T"},
+        {"Az09-._~", "Az09-._~"},
+        {"a b/c?d&e=f#g%h+", "a%20b%2Fc%3Fd%26e%3Df%23g%25h%2B"},
+        {"..", ".."},
+        {"../x", "..%2Fx"},
+        {"\xC3\xA9t\xC3\xA9", "%C3%A9t%C3%A9"},
+        {std::string("a\0b\r\n", 5), "a%00b%0D%0A"},
+        {"<\"'>", "%3C%22%27%3E"},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PercentEncoded(c.text), c.encoded) << c.text;
+}
+
 TEST(UserDirs, PicturesFolderComesFromTheUserDirsFile)
 {
     struct Case {
@@ -288,6 +312,44 @@ TEST(Screenshot, AFrameLargerThan4KIsShrunkAsItIsRead)
     EXPECT_LE(int64_t(shot.width) * shot.height, kMaxScreenshotPixels);
     EXPECT_EQ(shot.rgb[0], 255) << "the top row is white";
     EXPECT_EQ(shot.rgb[(size_t(1099) * 2000) * 3], 0) << "the bottom row is black";
+}
+
+// A file made as it is written (a screenshot's PNG): pieces of every size
+// arrive whole and in order under the first free name with the permissions
+// the umask gives, and one given up midway leaves nothing behind.
+TEST(NewFileStreamed, PiecesArriveWholeAndAGivenUpFileLeavesNothing)
+{
+    TempFolder folder("streamed");
+    const std::vector<std::string> paths = {folder / "a.png", folder / "a-2.png"};
+    std::ofstream(paths[0]) << "taken";
+    std::string expected;
+    const FileContent pieces = [&expected](const FilePiecePut& put) {
+        for (size_t size : {size_t(1), size_t(7), size_t(70000), size_t(3), size_t(65536), size_t(200000)}) {
+            const std::string piece(size, char('a' + expected.size() % 26));
+            expected += piece;
+            if (!put(piece.data(), piece.size()))
+                return false;
+        }
+        return true;
+    };
+    const mode_t umaskBefore = umask(027);
+    ASSERT_EQ(WriteNewFileAtomically(folder.Path(), paths, pieces), paths[1]);
+    umask(umaskBefore);
+    std::ifstream in(paths[1], std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), expected);
+    struct stat info;
+    ASSERT_EQ(stat(paths[1].c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640u) << "the permissions the user's umask gives";
+
+    const FileContent givesUp = [](const FilePiecePut& put) { return put("half", 4) && false; };
+    errno = 0;
+    EXPECT_EQ(WriteNewFileAtomically(folder.Path(), {folder / "b.png"}, givesUp), "");
+    EXPECT_EQ(errno, EINVAL);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"a-2.png", "a.png"}));
 }
 
 // What `--out FILE` finds at FILE: a device or FIFO is written into and

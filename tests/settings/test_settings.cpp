@@ -554,7 +554,7 @@ TEST_F(Settings, AnotherCopysChangesSurviveOurWritesAndReachOurReads)
     other["KeyDefaultPause"] = "p";
     WriteFile(m_file + ".other", other.dump());
     ASSERT_EQ(std::rename((m_file + ".other").c_str(), m_file.c_str()), 0);
-    usleep(300 * 1000);
+    SettingsStoreForTests::CheckFileAtNextRead(); // as once the store's interval has passed
     EXPECT_EQ(GameSettings::GetUniCharParam(SettingKey::kKeyDefaultPause), 'p');
 }
 

@@ -115,8 +115,9 @@ endforeach()
 
 # 4. What flies a race links no SDL, no GL and no GLU, through any of its
 # libraries, publicly or privately: a replay check and a board server link
-# these alone. The board server's own libraries and program neither.
-foreach(lib ${simulation} ${board})
+# these alone. The board server's own libraries and program neither, nor
+# the sound (whose device is the platform's) and the board client.
+foreach(lib ${simulation} ${board} ${sdl_free})
   set(reached "")
   set(todo vl_${lib})
   while(todo)
@@ -136,6 +137,8 @@ foreach(lib ${simulation} ${board})
     if(target MATCHES "^vl_deps_(sdl|gl)$" OR target MATCHES "SDL|OpenGL|GLU|^GL$|libGL")
       if(lib IN_LIST board)
         list(APPEND findings "the board's ${lib} links ${target}")
+      elseif(lib IN_LIST sdl_free)
+        list(APPEND findings "vl_${lib}, which must not reach SDL or GL, links ${target}")
       else()
         list(APPEND findings "the simulation library vl_${lib} links ${target}")
       endif()
@@ -147,4 +150,4 @@ if(findings)
   list(JOIN findings "\n" report)
   message(FATAL_ERROR "${report}")
 endif()
-message(STATUS "build graph: no SDL outside the platform layer, every library link has an include behind it, the simulation and the board link no SDL, GL or GLU")
+message(STATUS "build graph: no SDL outside the platform layer, every library link has an include behind it, the simulation, the board, the sound and the board client link no SDL, GL or GLU")
