@@ -112,8 +112,7 @@ public:
               if (!m_done.wait_for(lock, std::chrono::seconds(kSeconds), [this] { return m_fFinished; }))
                   onHang();
           })
-    {
-    }
+    {}
     ~StepWatchdog()
     {
         {
