@@ -45,6 +45,13 @@ start_private_x() {
     while [ ! -s "$work/display" ] && [ $SECONDS -lt $end ]; do sleep 0.1; done
     [ -s "$work/display" ] || die "Xvfb did not start"
     export DISPLAY=":$(head -n1 "$work/display")"
+    # It names its display once it listens; that it answers is checked too,
+    # so a server that went away says so here and not as a game without a
+    # window.
+    while ! xwininfo -root >/dev/null 2>&1; do
+        [ $SECONDS -ge $end ] && die "Xvfb on $DISPLAY does not answer: $(cat "$work/xvfb.log")"
+        sleep 0.1
+    done
 }
 
 # The window's place is read once it is mapped: a window can be made at one
