@@ -20,11 +20,12 @@ set(VORTLANE_MAN_PAGE "${VORTLANE_DIST_DIR}/vortlane.6")
 # A relocatable install starts the game from the PATH; the packages name
 # /usr/games, which not every session's PATH holds (debian/rules sets it).
 set(VORTLANE_DESKTOP_EXEC "" CACHE STRING "Exec line of the desktop entry (empty: vortlane from the PATH)")
-if(VORTLANE_DESKTOP_EXEC STREQUAL "" AND VORTLANE_DEB)
-  set(VORTLANE_DESKTOP_EXEC "${CMAKE_INSTALL_FULL_BINDIR}/vortlane")
-elseif(VORTLANE_DESKTOP_EXEC STREQUAL "")
+if(VORTLANE_DESKTOP_EXEC STREQUAL "")
   set(VORTLANE_DESKTOP_EXEC vortlane)
 endif()
+# The README as the manual page names it: a package that compresses its
+# documentation says so (debian/rules).
+set(VORTLANE_README_NAME "README.md" CACHE STRING "File name of the installed README, as the manual page gives it")
 configure_file("${PROJECT_SOURCE_DIR}/dist/vortlane.desktop.in" "${VORTLANE_DIST_DIR}/english.desktop" @ONLY)
 configure_file("${PROJECT_SOURCE_DIR}/dist/vortlane.metainfo.xml.in" "${VORTLANE_DIST_DIR}/english.metainfo.xml" @ONLY)
 # msgfmt adds each catalogue's translations of the desktop entry's and the
@@ -64,19 +65,12 @@ install(FILES "${VORTLANE_MIME_FILE}" DESTINATION "${CMAKE_INSTALL_DATADIR}/mime
 install(FILES "${PROJECT_SOURCE_DIR}/README.md" "${PROJECT_SOURCE_DIR}/LICENSE"
               "${PROJECT_SOURCE_DIR}/THIRD-PARTY-NOTICES.md"
         DESTINATION "${CMAKE_INSTALL_DOCDIR}")
-if(NOT VORTLANE_DEB)
-  install(FILES "${VORTLANE_MAN_PAGE}" DESTINATION "${CMAKE_INSTALL_MANDIR}/man6")
-endif()
+install(FILES "${VORTLANE_MAN_PAGE}" DESTINATION "${CMAKE_INSTALL_MANDIR}/man6")
 
 # The board server: its program, its manual page and its systemd unit.
-# Debian keeps the game in /usr/games but a server in /usr/bin.
+# Debian keeps the game in /usr/games but a server in /usr/bin (debian/rules).
 if(VORTLANE_BOARD)
-  if(VORTLANE_DEB)
-    set(board_bindir bin)
-  else()
-    set(board_bindir "${CMAKE_INSTALL_BINDIR}")
-  endif()
-  set(VORTLANE_BOARD_BINDIR "${board_bindir}" CACHE STRING "Folder of vortlane-board below the prefix")
+  set(VORTLANE_BOARD_BINDIR "${CMAKE_INSTALL_BINDIR}" CACHE STRING "Folder of vortlane-board below the prefix")
   set(VORTLANE_SYSTEMD_UNIT_DIR "lib/systemd/system" CACHE STRING "Folder of the board's systemd unit")
   if(IS_ABSOLUTE "${VORTLANE_BOARD_BINDIR}")
     set(VORTLANE_BOARD_EXEC "${VORTLANE_BOARD_BINDIR}/vortlane-board")
@@ -89,6 +83,3 @@ if(VORTLANE_BOARD)
   install(FILES "${VORTLANE_DIST_DIR}/vortlane-board.8" DESTINATION "${CMAKE_INSTALL_MANDIR}/man8" COMPONENT board)
   install(FILES "${VORTLANE_DIST_DIR}/vortlane-board.service" DESTINATION "${VORTLANE_SYSTEMD_UNIT_DIR}" COMPONENT board)
 endif()
-# The game's own package (scripts/build-deb) installs the game's files
-# alone: the board is a package of its own (debian/).
-set(CPACK_INSTALL_CMAKE_PROJECTS "${CMAKE_BINARY_DIR};${PROJECT_NAME};Unspecified;/")

@@ -113,6 +113,17 @@ bool BoardSeeds(const std::string& dir)
                                        "ticks 1\n16667\nend\n");
 }
 
+bool StandingsSeeds(const std::string& dir)
+{
+    return WriteText(dir + "/two", "{\"format\": \"vortlane-board-standings 1\", \"board\": "
+                                   "\"https://board.example.org:443\", \"standings\": [{\"key\": \"field "
+                                   "0000-002T\", \"best_name\": \"Bea\", \"best_ms\": 61000, \"rank\": 2, "
+                                   "\"runs\": 2, \"fetched\": 1799990000, \"rows\": [{\"rank\": 1, \"name\": "
+                                   "\"Bea\", \"time_ms\": 61000, \"run\": 4, \"replay\": true}]}, {\"key\": "
+                                   "\"daily today\", \"best_name\": \"\", \"best_ms\": 0, \"rank\": 0, \"runs\": "
+                                   "0, \"fetched\": 1799999000, \"rows\": []}]}\n");
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -128,11 +139,12 @@ int main(int argc, char** argv)
                                 out + "/event_translation",
                                 out + "/replay_text",
                                 out + "/record_text",
-                                out + "/board_request"};
+                                out + "/board_request",
+                                out + "/board_standings"};
     for (const std::string& dir : dirs)
         mkdir(dir.c_str(), 0755);
     if (!ImageSeeds(dirs[1]) || !SettingsSeeds(dirs[2]) || !EventSeeds(dirs[3]) || !RaceSeeds(dirs[4], dirs[5]) ||
-        !BoardSeeds(dirs[6])) {
+        !BoardSeeds(dirs[6]) || !StandingsSeeds(dirs[7])) {
         std::fprintf(stderr, "%s: cannot write the seeds below %s\n", argv[0], out.c_str());
         return 1;
     }

@@ -3,6 +3,7 @@
 #include "core/BoardCommands.h"
 #include "core/Game.h"
 #include "core/GameEvent.h"
+#include "pilot/FlightFile.h"
 #include "pilot/ReplayDriver.h"
 #include "menus/Menu.h"
 #include "menus/MenuMessage.h"
@@ -10,6 +11,7 @@
 #include "platform/ChildProcess.h"
 #include "platform/GLView.h"
 #include "platform/MessageWindow.h"
+#include "sys/DurableFile.h"
 #include "sys/Host.h"
 #include "sys/Localization.h"
 #include "sys/Log.h"
@@ -342,7 +344,8 @@ const Option kOptions[] = {
          return kReadOn;
      }},
     {"--out", nullptr, OptionValue::kRequired, "--out FILE",
-     "with --par: also write the pilot's recording to FILE (- for\nstandard output)",
+     "with --par: also write the pilot's recording to FILE (- for\nstandard output); with --verify: the flight that "
+     "verified",
      [](CommandLine& line, const char* value) { return TakePath(value, &line.parOutPath); }},
     {"--autopilot", nullptr, OptionValue::kRequired, "--autopilot FILE",
      "for testing: every race on the recording's field is flown by\nits inputs and recorded as a race (with "
@@ -476,8 +479,8 @@ int ReadCommandLine(int argc, char** argv, CommandLine* pline)
 // The options that only work together, and the ones that rule each other out.
 int CheckCombinations(const CommandLine& line)
 {
-    if (line.parOutPath && !line.fPar) {
-        std::fprintf(stderr, "%s: --out needs --par CODE\n", line.program);
+    if (line.parOutPath && !line.fPar && !line.fVerify) {
+        std::fprintf(stderr, "%s: --out needs --par CODE or --verify\n", line.program);
         return 2;
     }
     if (line.fVerify && !line.replayPath) {
@@ -528,7 +531,18 @@ int LoadRecordings(const CommandLine& line)
         if (line.fVerify) {
             // No window and no sound: the world alone, as fast as it goes.
             setenv("SDL_AUDIODRIVER", "dummy", 1);
-            return VerifyReplay(*preplay, stdout);
+            if (!line.parOutPath)
+                return VerifyReplay(*preplay, stdout);
+            // The game checking a downloaded ghost reads the flight back
+            // from here; nothing is written for one that does not verify.
+            ReplayFlight flight;
+            const int verdict = VerifyReplay(*preplay, stdout, &flight);
+            std::string why;
+            if (verdict == 0 && !WriteCommandOutput(line.parOutPath, FlightToText(flight), &why)) {
+                std::fprintf(stderr, "%s: cannot write %s: %s\n", line.program, line.parOutPath, why.c_str());
+                return 1;
+            }
+            return verdict;
         }
         g_preplayStart = std::move(preplay);
     }

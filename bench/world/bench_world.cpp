@@ -311,43 +311,128 @@ WalkFigures TimeWalk(RoidResources& resources, const std::function<void()>& walk
     return {Summarise(samples).median, *std::min_element(samples.begin(), samples.end())};
 }
 
-} // namespace
+// Shares of pixels off: the game's frame against the reference and
+// against the game drawing every asteroid in view, the floor's frame
+// against the reference. BENCH_WORLD_PICTURES=DIR keeps the game's and the
+// reference's frames.
+struct PixelsOff {
+    double reference, allDrawn, floor;
+};
 
-int main(int argc, char** argv)
+PixelsOff ComparePictures(Universe& universe, const View& view, const std::function<void()>& game,
+                          const std::function<void()>& reference, const std::function<void()>& floor)
 {
-    setenv("LP_NUM_THREADS", "2", 0);
-    // As the game does at start; BENCH_WORLD_MOVING_THRESHOLDS=1 keeps the C
-    // library's own, for comparison.
-    if (std::getenv("BENCH_WORLD_MOVING_THRESHOLDS") == nullptr)
-        KeepFreedMemoryBetweenFrames();
-    const int cFrames = argc > 1 ? std::max(10, std::atoi(argv[1])) : 120;
-    if (const char* size = std::getenv("BENCH_WORLD_SIZE")) {
-        if (std::sscanf(size, "%dx%d", &kWidth, &kHeight) != 2 || kWidth < 16 || kHeight < 16 || kWidth > 8192 ||
-            kHeight > 8192) {
-            std::fprintf(stderr, "BENCH_WORLD_SIZE wants WxH, such as 1920x1080\n");
-            return 1;
-        }
-        kAspect = (float)kWidth / (float)kHeight;
+    PixelsOff off{};
+    game();
+    glFinish();
+    const rendertest::Frame gameFrame = rendertest::ReadFrame(kWidth, kHeight);
+    reference();
+    glFinish();
+    const rendertest::Frame referenceFrame = rendertest::ReadFrame(kWidth, kHeight);
+    off.reference = DifferingShare(gameFrame, referenceFrame);
+    universe.SetHiddenRoidsSkipped(false);
+    game();
+    glFinish();
+    off.allDrawn = DifferingShare(gameFrame, rendertest::ReadFrame(kWidth, kHeight));
+    universe.SetHiddenRoidsSkipped(true);
+    floor();
+    glFinish();
+    off.floor = DifferingShare(rendertest::ReadFrame(kWidth, kHeight), referenceFrame);
+    if (std::getenv("BENCH_WORLD_PICTURES")) {
+        const std::string stem =
+            std::string(std::getenv("BENCH_WORLD_PICTURES")) + "/" + std::to_string(&view - kViews);
+        rendertest::WritePng(gameFrame, stem + "-game.png");
+        rendertest::WritePng(referenceFrame, stem + "-reference.png");
     }
-    if (!std::getenv("VORTLANE_DATA_DIR"))
-        SetDataDirOverride(VORTLANE_BENCH_DATA_DIR);
-    OffscreenGL gl(kWidth, kHeight);
-    if (!gl.IsValid()) {
-        std::fprintf(stderr, "no GL context\n");
-        return 1;
-    }
-    GameSettings::Initialize();
-    GameSetFixedGLState();
-    ReportWorldBuild();
-    Universe universe(kSeed);
-    universe.SetCockpitVisible(false);
-    RoidResources& roidResources = universe.GetRoidResources();
+    return off;
+}
 
-    std::printf("World frame at %dx%d, LP_NUM_THREADS=%s, seed %u, %d asteroids, %d frames per variant\n", kWidth,
-                kHeight, std::getenv("LP_NUM_THREADS"), kSeed, universe.CountRoids(), cFrames);
-    // The asteroids from static vertex buffers, as the game draws them, then
-    // from client arrays, the path for a context without buffer objects.
-    const bool fQuick = std::getenv("BENCH_WORLD_QUICK") != nullptr;
+// One line of the views' table: the game's frame against the reference,
+// the floor and the display lists, taking turns, then at AUTO.
+void ReportView(Universe& universe, const View& view, int cFrames)
+{
+    RoidResources& roidResources = universe.GetRoidResources();
+    AimShip(&universe, view);
+    const Frustum frustum = ViewFrustum(universe);
+    Collect collect{&frustum, &roidResources, {}};
+    universe.VisitSitesInView(frustum, &Collect::Visit, &collect);
+    const ReferenceBuffer reference(roidResources, collect.drawn);
+    const std::vector<Drawn> showing = ShowingSpheres(&universe, collect.drawn, reference);
+    const ReferenceBuffer floorBuffer(roidResources, showing);
+
+    // The game's own frame at the full size, and at AUTO, whose state
+    // carries over from frame to frame of its own.
+    auto game = [&]() {
+        universe.GetRenderScale() = RenderScale();
+        universe.Render(kWidth, kHeight);
+    };
+    RenderScale autoScale;
+    auto gameAuto = [&]() {
+        universe.GetRenderScale() = autoScale;
+        universe.Render(kWidth, kHeight);
+    };
+    auto timeAuto = [&]() {
+        const double ms = TimeFrame(gameAuto);
+        autoScale.FrameDrawn(std::chrono::duration<double>(Clock::now().time_since_epoch()).count(), ms / 1000.0,
+                             1.0 / 60.0);
+        return ms;
+    };
+    auto oneBuffer = [&]() { FrameWithAsteroids(&universe, [&]() { reference.Draw(); }); };
+    auto floor = [&]() { FrameWithAsteroids(&universe, [&]() { floorBuffer.Draw(); }); };
+    auto lists = [&]() {
+        FrameWithAsteroids(&universe, [&]() {
+            for (const Drawn& d : collect.drawn) {
+                glPushMatrix();
+                glTranslated(d.pos.x, d.pos.y, d.pos.z);
+                glCallList(roidResources.m_ahroid[d.size][d.level]);
+                glPopMatrix();
+            }
+        });
+    };
+    for (int warm = 0; warm < 5; ++warm) {
+        TimeFrame(game);
+        TimeFrame(oneBuffer);
+        TimeFrame(floor);
+        TimeFrame(lists);
+    }
+    const PixelsOff off = ComparePictures(universe, view, game, oneBuffer, floor);
+    std::vector<double> tGame, tReference, tFloor, tLists, tAuto;
+    std::vector<double> autoScales;
+    for (int i = 0; i < cFrames; ++i) {
+        tGame.push_back(TimeFrame(game));
+        tReference.push_back(TimeFrame(oneBuffer));
+        tFloor.push_back(TimeFrame(floor));
+        tLists.push_back(TimeFrame(lists));
+    }
+    // AUTO on its own after the others, so that its smaller scene and
+    // its target never sit between the game's frames and the rest.
+    // It settles first, as in the first seconds of a race.
+    for (const Clock::time_point settleStart = Clock::now(); Millis(settleStart, Clock::now()) < 4000.0;)
+        timeAuto();
+    for (int i = 0; i < cFrames; ++i) {
+        tAuto.push_back(timeAuto());
+        autoScales.push_back(autoScale.GetScale());
+    }
+    game();
+    const Figures g = Summarise(tGame), r = Summarise(tReference), f = Summarise(tFloor);
+    const Figures l = Summarise(tLists), a = Summarise(tAuto);
+    const double scale = Summarise(autoScales).median;
+    std::printf("%-20s %7d %7zu %7d %7zu %9d | %6.2f p90 %6.2f %6.2f p90 %6.2f %6.2f p90 %6.2f %6.2f p90 "
+                "%6.2f | %6.3f %6.3f %6.3f | %6.2f p90 %6.2f %4.0f%% | %.4f%% (all drawn %.4f%%, floor "
+                "%.4f%%)\n",
+                view.name, universe.GetSitesVisitedLastFrame(), collect.drawn.size(), universe.GetRoidsDrawnLastFrame(),
+                showing.size(), reference.cTriangles, g.median, g.p90, r.median, r.p90, f.median, f.p90, l.median,
+                l.p90, g.median / r.median, g.median / f.median, l.median / r.median, a.median, a.p90, 100.0 * scale,
+                100.0 * off.reference, 100.0 * off.allDrawn, 100.0 * off.floor);
+    universe.GetRenderScale() = RenderScale();
+}
+
+// The views' table, with the asteroids from static vertex buffers, as the
+// game draws them, then (unless quick) from client arrays, the path for a
+// context without buffer objects.
+void ReportViews(Universe& universe, int cFrames, bool fQuick)
+{
+    RoidResources& roidResources = universe.GetRoidResources();
     for (bool fBuffers : {true, false}) {
         if (!fBuffers && fQuick)
             break;
@@ -358,103 +443,8 @@ int main(int argc, char** argv)
         std::printf("%-20s %7s %7s %7s %7s %9s | %-14s %-14s %-14s %-14s | %6s %6s %6s | %-14s %5s | %s\n", "view",
                     "sites", "in view", "drawn", "showing", "triangles", "game ms", "reference ms", "floor ms",
                     "lists ms", "ratio", "floor", "lists", "auto ms", "scale", "pixels off");
-        for (const View& view : kViews) {
-            AimShip(&universe, view);
-            const Frustum frustum = ViewFrustum(universe);
-            Collect collect{&frustum, &roidResources, {}};
-            universe.VisitSitesInView(frustum, &Collect::Visit, &collect);
-            const ReferenceBuffer reference(roidResources, collect.drawn);
-            const std::vector<Drawn> showing = ShowingSpheres(&universe, collect.drawn, reference);
-            const ReferenceBuffer floorBuffer(roidResources, showing);
-
-            // The game's own frame at the full size, and at AUTO, whose state
-            // carries over from frame to frame of its own.
-            auto game = [&]() {
-                universe.GetRenderScale() = RenderScale();
-                universe.Render(kWidth, kHeight);
-            };
-            RenderScale autoScale;
-            auto gameAuto = [&]() {
-                universe.GetRenderScale() = autoScale;
-                universe.Render(kWidth, kHeight);
-            };
-            auto timeAuto = [&]() {
-                const double ms = TimeFrame(gameAuto);
-                autoScale.FrameDrawn(std::chrono::duration<double>(Clock::now().time_since_epoch()).count(),
-                                     ms / 1000.0, 1.0 / 60.0);
-                return ms;
-            };
-            auto oneBuffer = [&]() { FrameWithAsteroids(&universe, [&]() { reference.Draw(); }); };
-            auto floor = [&]() { FrameWithAsteroids(&universe, [&]() { floorBuffer.Draw(); }); };
-            auto lists = [&]() {
-                FrameWithAsteroids(&universe, [&]() {
-                    for (const Drawn& d : collect.drawn) {
-                        glPushMatrix();
-                        glTranslated(d.pos.x, d.pos.y, d.pos.z);
-                        glCallList(roidResources.m_ahroid[d.size][d.level]);
-                        glPopMatrix();
-                    }
-                });
-            };
-            for (int warm = 0; warm < 5; ++warm) {
-                TimeFrame(game);
-                TimeFrame(oneBuffer);
-                TimeFrame(floor);
-                TimeFrame(lists);
-            }
-            game();
-            glFinish();
-            const rendertest::Frame gameFrame = rendertest::ReadFrame(kWidth, kHeight);
-            oneBuffer();
-            glFinish();
-            const rendertest::Frame referenceFrame = rendertest::ReadFrame(kWidth, kHeight);
-            const double pixelsOff = DifferingShare(gameFrame, referenceFrame);
-            universe.SetHiddenRoidsSkipped(false);
-            game();
-            glFinish();
-            const double skipPixelsOff = DifferingShare(gameFrame, rendertest::ReadFrame(kWidth, kHeight));
-            universe.SetHiddenRoidsSkipped(true);
-            floor();
-            glFinish();
-            const double floorPixelsOff = DifferingShare(rendertest::ReadFrame(kWidth, kHeight), referenceFrame);
-            if (std::getenv("BENCH_WORLD_PICTURES")) {
-                const std::string stem =
-                    std::string(std::getenv("BENCH_WORLD_PICTURES")) + "/" + std::to_string(&view - kViews);
-                rendertest::WritePng(gameFrame, stem + "-game.png");
-                rendertest::WritePng(referenceFrame, stem + "-reference.png");
-            }
-
-            std::vector<double> tGame, tReference, tFloor, tLists, tAuto;
-            std::vector<double> autoScales;
-            for (int i = 0; i < cFrames; ++i) {
-                tGame.push_back(TimeFrame(game));
-                tReference.push_back(TimeFrame(oneBuffer));
-                tFloor.push_back(TimeFrame(floor));
-                tLists.push_back(TimeFrame(lists));
-            }
-            // AUTO on its own after the others, so that its smaller scene and
-            // its target never sit between the game's frames and the rest.
-            // It settles first, as in the first seconds of a race.
-            for (const Clock::time_point settleStart = Clock::now(); Millis(settleStart, Clock::now()) < 4000.0;)
-                timeAuto();
-            for (int i = 0; i < cFrames; ++i) {
-                tAuto.push_back(timeAuto());
-                autoScales.push_back(autoScale.GetScale());
-            }
-            game();
-            const Figures g = Summarise(tGame), r = Summarise(tReference), f = Summarise(tFloor);
-            const Figures l = Summarise(tLists), a = Summarise(tAuto);
-            const double scale = Summarise(autoScales).median;
-            std::printf("%-20s %7d %7zu %7d %7zu %9d | %6.2f p90 %6.2f %6.2f p90 %6.2f %6.2f p90 %6.2f %6.2f p90 "
-                        "%6.2f | %6.3f %6.3f %6.3f | %6.2f p90 %6.2f %4.0f%% | %.4f%% (all drawn %.4f%%, floor "
-                        "%.4f%%)\n",
-                        view.name, universe.GetSitesVisitedLastFrame(), collect.drawn.size(),
-                        universe.GetRoidsDrawnLastFrame(), showing.size(), reference.cTriangles, g.median, g.p90,
-                        r.median, r.p90, f.median, f.p90, l.median, l.p90, g.median / r.median, g.median / f.median,
-                        l.median / r.median, a.median, a.p90, 100.0 * scale, 100.0 * pixelsOff, 100.0 * skipPixelsOff,
-                        100.0 * floorPixelsOff);
-            universe.GetRenderScale() = RenderScale();
-        }
+        for (const View& view : kViews)
+            ReportView(universe, view, cFrames);
     }
     roidResources.AllowBufferObjects(true);
     Roid::ReadSettings(roidResources);
@@ -469,7 +459,10 @@ int main(int argc, char** argv)
                 "pixels off = share of pixels differing between the game's and the reference frame; all drawn:\n"
                 "  against the game drawing every asteroid in view (goal 0.0000%%); floor: the floor's frame\n"
                 "  against the reference\n\n");
+}
 
+void ReportRenderScales(Universe& universe, int cFrames)
+{
     // The game's frame at each fixed share of the window's size, taking
     // turns in runs of frames: a new share resizes the scene's target, which
     // the game does only when its share changes.
@@ -504,7 +497,11 @@ int main(int argc, char** argv)
     }
     universe.GetRenderScale() = RenderScale();
     std::printf("\n");
+}
 
+void ReportWorldCpuWork(Universe& universe)
+{
+    RoidResources& roidResources = universe.GetRoidResources();
     std::printf("World CPU work per frame (walk, culling, level of detail; no GL), median:\n");
     for (const View& view : kViews) {
         AimShip(&universe, view);
@@ -533,10 +530,11 @@ int main(int argc, char** argv)
                     cBoxSites, cBoxDrawn, tSkipping.median, tSkipping.best, universe.GetRoidsDrawnLastFrame());
     }
     std::printf("  goal: <= 0.25 ms at the start view\n\n");
+}
 
-    if (fQuick)
-        return 0;
-
+void ReportLevelsFollowingTheFog(Universe& universe, int cFrames)
+{
+    RoidResources& roidResources = universe.GetRoidResources();
     // Levels of detail that follow the fog: the thresholds scaled by the fog
     // end over the fog end at the field's surface, against today's fixed
     // thresholds. Offered only if every view keeps within kLodPixelBound.
@@ -584,7 +582,10 @@ int main(int argc, char** argv)
     roidResources.m_lodDistFar = far;
     std::printf("pixels off against the fixed thresholds' frame: %s the %.1f%% bound at every view\n\n",
                 fWithinBound ? "within" : "NOT within", 100.0 * kLodPixelBound);
+}
 
+void ReportCockpit(Universe& universe, int cFrames)
+{
     // The cockpit over the start view, with its read-outs showing a clock,
     // the count and a distance, against the same frame with it hidden.
     AimShip(&universe, kViews[0]);
@@ -622,5 +623,57 @@ int main(int argc, char** argv)
                 "  whole frames %.2f ms shown, %.2f ms hidden, median of pair differences %.3f ms (p90 %.3f)\n",
                 alone.median, alone.p90, flush.median, alone.median - flush.median, shown.median, hidden.median,
                 added.median, added.p90);
+}
+
+// BENCH_WORLD_SIZE=WxH into kWidth and kHeight; false when it is no size.
+bool ReadFrameSize()
+{
+    const char* size = std::getenv("BENCH_WORLD_SIZE");
+    if (size == nullptr)
+        return true;
+    if (std::sscanf(size, "%dx%d", &kWidth, &kHeight) != 2 || kWidth < 16 || kHeight < 16 || kWidth > 8192 ||
+        kHeight > 8192) {
+        std::fprintf(stderr, "BENCH_WORLD_SIZE wants WxH, such as 1920x1080\n");
+        return false;
+    }
+    kAspect = (float)kWidth / (float)kHeight;
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    setenv("LP_NUM_THREADS", "2", 0);
+    // As the game does at start; BENCH_WORLD_MOVING_THRESHOLDS=1 keeps the C
+    // library's own, for comparison.
+    if (std::getenv("BENCH_WORLD_MOVING_THRESHOLDS") == nullptr)
+        KeepFreedMemoryBetweenFrames();
+    const int cFrames = argc > 1 ? std::max(10, std::atoi(argv[1])) : 120;
+    if (!ReadFrameSize())
+        return 1;
+    if (!std::getenv("VORTLANE_DATA_DIR"))
+        SetDataDirOverride(VORTLANE_BENCH_DATA_DIR);
+    OffscreenGL gl(kWidth, kHeight);
+    if (!gl.IsValid()) {
+        std::fprintf(stderr, "no GL context\n");
+        return 1;
+    }
+    GameSettings::Initialize();
+    GameSetFixedGLState();
+    ReportWorldBuild();
+    Universe universe(kSeed);
+    universe.SetCockpitVisible(false);
+
+    std::printf("World frame at %dx%d, LP_NUM_THREADS=%s, seed %u, %d asteroids, %d frames per variant\n", kWidth,
+                kHeight, std::getenv("LP_NUM_THREADS"), kSeed, universe.CountRoids(), cFrames);
+    const bool fQuick = std::getenv("BENCH_WORLD_QUICK") != nullptr;
+    ReportViews(universe, cFrames, fQuick);
+    ReportRenderScales(universe, cFrames);
+    ReportWorldCpuWork(universe);
+    if (fQuick)
+        return 0;
+    ReportLevelsFollowingTheFog(universe, cFrames);
+    ReportCockpit(universe, cFrames);
     return 0;
 }

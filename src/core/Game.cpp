@@ -6,6 +6,7 @@
 #include "audio/EngineHum.h"
 #include "audio/GameSound.h"
 #include "core/GameEvent.h"
+#include "core/GhostJob.h"
 #include "core/ParJob.h"
 #include "online/BoardLink.h"
 #include "core/RaceSession.h"
@@ -125,7 +126,7 @@ Game::Game(int width, int height)
       m_usReplayClock(0)
 {
     ApplyStoredLanguage();
-    m_pboard = std::make_unique<BoardLink>();
+    m_pboard = std::make_unique<BoardLink>(BoardOutbox(), BoardStandingsCache());
     ConfigureBoard();
     Menu::SetCurrent(std::make_unique<MenuMain>());
     GameSetFixedGLState();
@@ -159,6 +160,8 @@ Game::~Game()
     m_pautopilotDriver.reset();
     m_pautopilot.reset();
     m_pparJob.reset();
+    m_pghostJob.reset();
+    m_pdailyRowJob.reset();
     m_pstartCard.reset();
     m_pcountCard.reset();
     m_ppracticeCard.reset();
@@ -246,9 +249,17 @@ void Game::SwitchToState(GameState state)
     }
 }
 
+void Game::KeepRenderScale()
+{
+    if (m_puniverse)
+        m_renderScaleLearned = m_puniverse->GetRenderScale();
+}
+
 void Game::NewWorld(uint32_t seed)
 {
+    KeepRenderScale();
     m_puniverse = std::make_unique<Universe>(seed);
+    m_puniverse->GetRenderScale().ContinueFrom(m_renderScaleLearned);
     m_puniverse->SetRaceFinishedHook(&Game::WorldFinishedRace, this);
 }
 
@@ -264,6 +275,7 @@ void Game::StartRace()
     // A replay plays once; starting again from its end is a new race.
     if (m_preplayDriver != nullptr)
         DropReplay();
+    KeepRenderScale();
     m_puniverse.reset(); // a world's construction must not see the old one
     m_psession.reset();
     // The seed alone (with the field settings) decides the asteroids and
@@ -306,7 +318,10 @@ void Game::StartRace()
         m_fReplayHeld = false;
     } else if (m_iPracticeGate == 0) {
         m_psession = std::make_unique<RaceSession>(m_seedRace, m_puniverse.get(), m_prival.get());
+        if (m_prival != nullptr)
+            m_psession->SetRivalName(m_strRivalName);
     }
+    StartBoardGhost();
     StartParCard();
     StartAutopilot();
     StartPracticeCard();
@@ -353,10 +368,11 @@ void Game::PractiseField(uint32_t seed, const FieldSettings& settings, int iGate
     RaceField(seed, settings);
 }
 
-void Game::RaceAgainst(std::unique_ptr<ReplayFlight> prival)
+void Game::RaceAgainst(std::unique_ptr<ReplayFlight> prival, const std::string& name)
 {
     LeaveRaceForMenus();
     m_prival = std::move(prival);
+    m_strRivalName = name;
     RaceField(m_prival->seed, m_prival->settings);
 }
 

@@ -3,6 +3,7 @@
 
 #include "platform/InputEvent.h"
 #include "race/FieldSettings.h"
+#include "world/RenderScale.h"
 #include "world/WorldSounds.h"
 
 #include <cstdint>
@@ -19,6 +20,8 @@ class RaceSession;
 class ReplayDriver;
 class ParJob;
 class BoardLink;
+class GhostJob;
+struct BoardRow;
 struct Replay;
 struct ReplayFlight;
 
@@ -75,7 +78,7 @@ public:
     // Races the field of a verified recording with that run as the rival:
     // its ghost, and its splits and time for the cockpit and the end screen.
     // It stays the rival while its field is raced again.
-    void RaceAgainst(std::unique_ptr<ReplayFlight> prival);
+    void RaceAgainst(std::unique_ptr<ReplayFlight> prival, const std::string& name = std::string());
     // Practises the field from gate iGate (2 to 8, as the player counts
     // them): the ship starts on the gate before, the earlier gates touched.
     // A practice run is timed and shown but never recorded or ranked.
@@ -154,6 +157,17 @@ public:
     // Reads the player's board settings and token again (after the
     // Online screen changed them).
     void ConfigureBoard();
+    // A row of the Daily Board raced as the ghost on today's Daily Field:
+    // the race starts (the menus cleared) once its run has been downloaded
+    // and has verified; DailyRowStatus says how far it is ("" when no row
+    // is chosen), and says so when it never will.
+    void RaceDailyRow(const BoardRow& row);
+    std::string DailyRowStatus() const;
+    // The Daily Board left before the row's race began: none begins.
+    void CancelDailyRow();
+    // What the start card says of the board's ghost chosen for this race
+    // ("" when the ghost row is not WORLD or NEXT, or the field has no board).
+    std::string BoardGhostLine() const;
     Universe* GetUniverse() { return m_puniverse.get(); }
     const Universe* GetUniverse() const { return m_puniverse.get(); }
     double GetLastFrameTime() const { return m_dtLast; }
@@ -162,6 +176,8 @@ private:
     // Makes the game's world: it ends the race when the world reports its
     // last gate touched.
     void NewWorld(uint32_t seed);
+    // Keeps the world's learned render scale for the next world.
+    void KeepRenderScale();
     static void WorldFinishedRace(void* pgame);
     static void PlayWorldSoundOf(void* pgame, WorldSound sound);
 
@@ -176,8 +192,9 @@ private:
 
     GameState m_state;
     std::unique_ptr<Universe> m_puniverse;
-    uint64_t m_timeLast; // monotonic clock, microseconds
-    double m_dtLast;     // seconds between the last two ticks
+    RenderScale m_renderScaleLearned; // AUTO's scale, carried from world to world
+    uint64_t m_timeLast;              // monotonic clock, microseconds
+    double m_dtLast;                  // seconds between the last two ticks
     std::unique_ptr<GameSound> m_psndFanfare;
     std::unique_ptr<GameSound> m_psndControls;
     std::unique_ptr<EngineHum> m_phum;
@@ -263,6 +280,20 @@ private:
     std::string m_strStartCardBoardLine;
     // Each frame: the board's answers, and the start card redone when its line came.
     void TickBoard();
+    // The board's run raced as this race's ghost: chosen once the field's
+    // board is known, downloaded and checked by a GhostJob, handed to the
+    // session when it has verified.
+    std::unique_ptr<GhostJob> m_pghostJob;
+    int m_ghostWanted = 0; // kGhostWorld, kGhostNext, or 0 for none of the board's
+    bool m_fGhostGiven = false;
+    bool m_fGhostChosen = false; // this race's run has been picked from the board
+    bool m_fGhostNone = false;   // the board lists no such run with a replay
+    std::string m_strGhostName;
+    void StartBoardGhost();
+    void TickBoardGhost();
+    std::unique_ptr<GhostJob> m_pdailyRowJob; // the Daily Board row to race, until it is raced
+    std::string m_strDailyRowName;
+    std::string m_strRivalName; // the board's player whose run m_prival is, or ""
 
     std::unique_ptr<Replay> m_pautopilot;
     std::unique_ptr<ReplayDriver> m_pautopilotDriver; // flies the current race by m_pautopilot

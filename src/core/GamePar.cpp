@@ -31,10 +31,16 @@ void Game::StartParCard()
         return;
     // Near the top, above the controls card, so the two never cover each
     // other and the view's centre, where the first gate stands, stays clear.
-    std::vector<std::string> lines = StartCardLines(m_seedRace, m_psession->GetPar(), m_psession->RivalMs());
-    m_strStartCardBoardLine = StartCardBoardLine();
-    if (!m_strStartCardBoardLine.empty())
-        lines.push_back(m_strStartCardBoardLine);
+    // A board's ghost has a line of its own (BoardGhostLine) with its player's name.
+    std::vector<std::string> lines =
+        StartCardLines(m_seedRace, m_psession->GetPar(), m_prival != nullptr ? m_psession->RivalMs() : 0);
+    const std::string boardLine = StartCardBoardLine();
+    const std::string ghostLine = BoardGhostLine();
+    m_strStartCardBoardLine = boardLine + "\n" + ghostLine;
+    if (!boardLine.empty())
+        lines.push_back(boardLine);
+    if (!ghostLine.empty())
+        lines.push_back(ghostLine);
     m_pstartCard = std::make_unique<ControlsCard>(lines, 0, 0.08f);
     m_fStartCardHasPar = m_psession->GetPar().IsKnown();
 }

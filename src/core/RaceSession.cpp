@@ -51,6 +51,18 @@ RaceSession::RaceSession(uint32_t seed, Universe* puniverse, const ReplayFlight*
         m_puniverse->SetGhost(std::make_unique<GhostPath>(m_best.ghost));
 }
 
+void RaceSession::RaceGhost(const ReplayFlight& flight, const std::string& name)
+{
+    if (m_prival != nullptr || m_fFinished)
+        return;
+    m_pboardGhost = std::make_unique<ReplayFlight>(flight);
+    m_rivalName = name;
+    if (RivalFinished())
+        m_puniverse->GetCockpit().SetBestSplits(m_pboardGhost->asplitMs);
+    if (!m_pboardGhost->ghost.IsEmpty())
+        m_puniverse->SetGhost(std::make_unique<GhostPath>(m_pboardGhost->ghost));
+}
+
 void RaceSession::ApplyPar()
 {
     m_puniverse->GetCockpit().SetParSplits(m_par.IsKnown() ? m_par.splitsMs : nullptr);
@@ -153,13 +165,14 @@ RaceResult RaceSession::Finish()
         // The end screen compares with the run raced against.
         result.fVsReplay = true;
         result.fHadBest = true;
-        result.bestMs = m_prival->result.ms;
+        result.bestMs = Rival()->result.ms;
+        result.rivalName = m_rivalName;
         for (int i = 0; i < kRaceGateCount; ++i)
-            result.abestSplitMs[i] = m_prival->asplitMs[i];
+            result.abestSplitMs[i] = Rival()->asplitMs[i];
     }
     return result;
 }
 
-int64_t RaceSession::RivalMs() const { return RivalFinished() ? m_prival->result.ms : 0; }
+int64_t RaceSession::RivalMs() const { return RivalFinished() ? Rival()->result.ms : 0; }
 
-bool RaceSession::RivalFinished() const { return m_prival != nullptr && m_prival->result.gates == kRaceGateCount; }
+bool RaceSession::RivalFinished() const { return Rival() != nullptr && Rival()->result.gates == kRaceGateCount; }

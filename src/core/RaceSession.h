@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "pilot/ReplayDriver.h"
 #include "race/FieldSettings.h"
 #include "race/GhostPath.h"
 #include "race/RaceTime.h"
@@ -8,12 +9,12 @@
 #include "race/Replay.h"
 #include "race/ReplayArchive.h"
 
+#include <memory>
 #include <string>
 
 #include <cstdint>
 
 class Universe;
-struct ReplayFlight;
 
 // One race's time attack: the best run on its field (splits and ghost for
 // the world), this run's path, and at the finish the record on disk.
@@ -21,6 +22,13 @@ class RaceSession {
 public:
     // The finish time of the replay raced against, or 0 without one that finished.
     int64_t RivalMs() const;
+    // A run from the board, verified, raced as the ghost from now on (also
+    // when it comes during the race): the world and the end screen compare
+    // with it as with a replay raced against. name is its player's.
+    void RaceGhost(const ReplayFlight& flight, const std::string& name);
+    // The name the end screen gives the run raced against ("" for a replay's).
+    void SetRivalName(const std::string& name) { m_rivalName = name; }
+    bool HasBoardGhost() const { return m_pboardGhost != nullptr; }
     // Reads the field's record and hands its splits (and, when the "Ghost"
     // setting is on, its path) to the world. With a rival run (a replay
     // raced against), the world and the end screen compare with that run
@@ -74,7 +82,12 @@ private:
     std::string m_savedReplayPath;
     FieldPar m_par;
     bool m_fParAsked = false;
-    int m_ghostChoice = 0; // the "Ghost" setting when the race began
+    int m_ghostChoice = 0;                       // the "Ghost" setting when the race began
+    std::unique_ptr<ReplayFlight> m_pboardGhost; // a board's run raced as the ghost, or null
+    std::string m_rivalName;
+
+    // The run compared with: the replay raced against, else the board's.
+    const ReplayFlight* Rival() const { return m_prival != nullptr ? m_prival : m_pboardGhost.get(); }
 
     // Hands the par's splits, its path for the racing line and, when chosen,
     // its ghost to the world.

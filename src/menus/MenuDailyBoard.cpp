@@ -25,12 +25,17 @@ MenuDailyBoard::MenuDailyBoard()
     ShowBoard();
 }
 
-MenuDailyBoard::~MenuDailyBoard() = default;
+MenuDailyBoard::~MenuDailyBoard()
+{
+    if (Game::pGame != nullptr)
+        Game::pGame->CancelDailyRow();
+}
 
 bool MenuDailyBoard::ShowBoard()
 {
     std::string status;
     std::vector<std::string> lines;
+    std::vector<BoardRow> rows;
     if (Game::pGame == nullptr || !Game::pGame->GetBoard().IsOnline()) {
         status = MenuString("Set a board under Options, Online");
     } else {
@@ -43,6 +48,10 @@ bool MenuDailyBoard::ShowBoard()
             status = MenuString("No runs on the board yet");
         else if (standing.fStale)
             status = BoardLink::StandingText(standing);
+        // A row chosen to race says how its ghost is coming along.
+        const std::string rowStatus = Game::pGame->DailyRowStatus();
+        if (!rowStatus.empty())
+            status = rowStatus;
         const std::string& player = board.Config().playerName;
         for (const BoardRow& row : standing.rows) {
             if (int(lines.size()) >= kcRows)
@@ -52,6 +61,7 @@ bool MenuDailyBoard::ShowBoard()
             std::snprintf(aline, sizeof aline, "%s%d.  %s  %s", fPlayer ? "> " : "", row.rank,
                           FormatRaceTime(row.ms).c_str(), row.name.c_str());
             lines.emplace_back(aline);
+            rows.push_back(row);
         }
     }
     std::string shown = status;
@@ -64,6 +74,7 @@ bool MenuDailyBoard::ShowBoard()
     for (int i = 0; i < kcRows; ++i)
         SetItemText(kFirstRow + i, i < int(lines.size()) ? MenuItemText(lines[size_t(i)].c_str()).c_str() : "");
     m_cRowsShown = int(lines.size());
+    m_rows = std::move(rows);
     return true;
 }
 
@@ -91,7 +102,14 @@ bool MenuDailyBoard::MouseUp(int iItem)
         SetCurrent(std::make_unique<MenuMain>());
         return true;
     }
-    if (iItem == kRaceDaily || (iItem >= kFirstRow && iItem < kFirstRow + m_cRowsShown)) {
+    const int iRow = iItem - kFirstRow;
+    if (iRow >= 0 && iRow < m_cRowsShown && m_rows[size_t(iRow)].fReplay) {
+        // The race starts once the run's ghost has verified (Game::TickBoard).
+        Game::pGame->RaceDailyRow(m_rows[size_t(iRow)]);
+        ShowBoard();
+        return true;
+    }
+    if (iItem == kRaceDaily || (iRow >= 0 && iRow < m_cRowsShown)) {
         // The default field settings, as the main menu's Daily Field races it.
         int year, month, day;
         UtcDate(&year, &month, &day);

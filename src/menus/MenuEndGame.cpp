@@ -56,7 +56,10 @@ MenuEndGame::MenuEndGame(int secondsRace, const RaceResult& result)
     std::string exact = Formatted(MenuString("Exact Time: %s"), MenuRaceTime(result.ms));
     if (result.fHadBest)
         exact += "   " + MenuRaceDelta(result.ms, result.bestMs);
-    if (result.fVsReplay) {
+    if (result.fVsReplay && !result.rivalName.empty()) {
+        // TRANSLATORS: %s is the board's player whose ghost was raced, then its time.
+        exact += " " + Formatted(MenuString("vs. %s %s"), result.rivalName, MenuRaceTime(result.bestMs));
+    } else if (result.fVsReplay) {
         exact += " " + Formatted(MenuString("vs. replay %s"), MenuRaceTime(result.bestMs));
     }
     // Against a replay the exact line is long already: a new best of the

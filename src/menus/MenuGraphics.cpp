@@ -18,9 +18,12 @@ static const SettingLevel kaAsteroidDetailLevels[] = {
     {NC_("asteroid detail", "LOW"), 5}, {NC_("asteroid detail", "NORMAL"), 7}, {NC_("asteroid detail", "HIGH"), 9}};
 static const SettingLevel kaAsteroidDensityLevels[] = {{NC_("asteroid density", "HALF"), 0.25f},
                                                        {NC_("asteroid density", "NORMAL"), 0.5f}};
-// Round the best run, the par run and none.
-static const SettingLevel kaGhostLevels[] = {
-    {NC_("ghost", "OFF"), kGhostOff}, {NC_("ghost", "BEST"), kGhostBest}, {NC_("ghost", "PAR"), kGhostPar}};
+// Round the best run, the par run, the board's first, the run above the player's and none.
+static const SettingLevel kaGhostLevels[] = {{NC_("ghost", "OFF"), kGhostOff},
+                                             {NC_("ghost", "BEST"), kGhostBest},
+                                             {NC_("ghost", "PAR"), kGhostPar},
+                                             {NC_("ghost", "WORLD"), kGhostWorld},
+                                             {NC_("ghost", "NEXT"), kGhostNext}};
 // A switch of its own per row, as its word agrees with the row's noun.
 static const SettingLevel kaShipLightLevels[] = {{NC_("ship light", "OFF"), 0}, {NC_("ship light", "ON"), 1}};
 static const SettingLevel kaGateMarkerLevels[] = {{NC_("gate marker", "OFF"), 0}, {NC_("gate marker", "ON"), 1}};

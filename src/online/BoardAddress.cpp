@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "online/BoardAddress.h"
 
+#include "sys/Localization.h"
+
 #include <arpa/inet.h>
 #include <cctype>
 #include <cstdint>
@@ -62,7 +64,7 @@ bool ParseBoardAddress(const std::string& text, BoardAddress* paddress, std::str
     while (!rest.empty() && std::isspace(static_cast<unsigned char>(rest.front())))
         rest.erase(0, 1);
     if (rest.empty()) {
-        *pwhy = "no address";
+        *pwhy = LocalizedString("no address");
         return false;
     }
     BoardAddress address;
@@ -75,7 +77,7 @@ bool ParseBoardAddress(const std::string& text, BoardAddress* paddress, std::str
         rest.erase(0, schemeEnd + 3);
     }
     if (address.scheme != "https" && address.scheme != "http") {
-        *pwhy = "the address must start with https://";
+        *pwhy = LocalizedString("the address must start with https://");
         return false;
     }
     const size_t slash = rest.find('/');
@@ -83,26 +85,26 @@ bool ParseBoardAddress(const std::string& text, BoardAddress* paddress, std::str
     std::string path = slash == std::string::npos ? "" : rest.substr(slash);
     if (authority.find('@') != std::string::npos || path.find_first_of("?#") != std::string::npos ||
         rest.find_first_of("?#") != std::string::npos) {
-        *pwhy = "the address has a user name or query in it";
+        *pwhy = LocalizedString("the address has a user name or query in it");
         return false;
     }
     std::string portText;
     if (!authority.empty() && authority[0] == '[') {
         const size_t close = authority.find(']');
         if (close == std::string::npos) {
-            *pwhy = "the address is not complete";
+            *pwhy = LocalizedString("the address is not complete");
             return false;
         }
         address.host = authority.substr(1, close - 1);
         const std::string after = authority.substr(close + 1);
         if (!after.empty() && after[0] != ':') {
-            *pwhy = "the address is not complete";
+            *pwhy = LocalizedString("the address is not complete");
             return false;
         }
         portText = after.empty() ? "" : after.substr(1);
         in6_addr v6 = {};
         if (inet_pton(AF_INET6, address.host.c_str(), &v6) != 1) {
-            *pwhy = "that is not an address";
+            *pwhy = LocalizedString("that is not an address");
             return false;
         }
     } else {
@@ -110,12 +112,12 @@ bool ParseBoardAddress(const std::string& text, BoardAddress* paddress, std::str
         address.host = authority.substr(0, colon);
         portText = colon == std::string::npos ? "" : authority.substr(colon + 1);
         if (address.host.empty() || address.host.size() > 253) {
-            *pwhy = "the address has no host";
+            *pwhy = LocalizedString("the address has no host");
             return false;
         }
         for (char c : address.host) {
             if (!IsHostCharacter(c)) {
-                *pwhy = "that is not an address";
+                *pwhy = LocalizedString("that is not an address");
                 return false;
             }
         }
@@ -124,12 +126,12 @@ bool ParseBoardAddress(const std::string& text, BoardAddress* paddress, std::str
         address.port = address.scheme == "https" ? 443 : 80;
     } else {
         if (portText.size() > 5 || portText.find_first_not_of("0123456789") != std::string::npos) {
-            *pwhy = "that is not a port";
+            *pwhy = LocalizedString("that is not a port");
             return false;
         }
         address.port = std::stoi(portText);
         if (address.port < 1 || address.port > 65535) {
-            *pwhy = "that is not a port";
+            *pwhy = LocalizedString("that is not a port");
             return false;
         }
     }
@@ -137,17 +139,17 @@ bool ParseBoardAddress(const std::string& text, BoardAddress* paddress, std::str
         path.pop_back();
     for (char c : path) {
         if (!IsPathCharacter(c)) {
-            *pwhy = "that is not an address";
+            *pwhy = LocalizedString("that is not an address");
             return false;
         }
     }
     if (path.find("..") != std::string::npos) {
-        *pwhy = "that is not an address";
+        *pwhy = LocalizedString("that is not an address");
         return false;
     }
     address.pathPrefix = path;
     if (address.IsPlain() && !IsLoopbackOrPrivateHost(address.host)) {
-        *pwhy = "plain http only to this computer or a private network; use https://";
+        *pwhy = LocalizedString("plain http only to this computer or a private network; use https://");
         return false;
     }
     *paddress = address;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "online/BoardClient.h"
 
+#include "sys/DurableFile.h"
 #include "sys/PercentEncoding.h"
 
 #include <httplib.h>
@@ -8,6 +9,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <thread>
+#include <unistd.h>
 #include <utility>
 
 using nlohmann::json;
@@ -201,17 +205,17 @@ void BoardClient::Run()
             m_queue.pop_front();
             ++m_cInFlight;
         }
-        BoardAnswer answer = PerformWith(m_address, item, m_pactive);
+        BoardAnswer answer = PerformWith(m_address, item, m_pactive, kRequestSeconds);
         std::lock_guard<std::mutex> lock(m_mutex);
         --m_cInFlight;
         m_answers.push_back(std::move(answer));
     }
 }
 
-BoardAnswer BoardClient::Perform(const BoardAddress& address, const BoardRequestItem& item)
+BoardAnswer BoardClient::Perform(const BoardAddress& address, const BoardRequestItem& item, int requestSeconds)
 {
     Active active;
-    return PerformWith(address, item, &active);
+    return PerformWith(address, item, &active, requestSeconds);
 }
 
 namespace {
@@ -235,7 +239,8 @@ std::string ErrorCodeFor(httplib::Error error)
 
 } // namespace
 
-BoardAnswer BoardClient::PerformWith(const BoardAddress& address, const BoardRequestItem& item, Active* pactive)
+BoardAnswer BoardClient::PerformWith(const BoardAddress& address, const BoardRequestItem& item, Active* pactive,
+                                     int requestSeconds)
 {
     BoardAnswer answer;
     answer.call = item.call;
@@ -258,6 +263,13 @@ BoardAnswer BoardClient::PerformWith(const BoardAddress& address, const BoardReq
         request.method = "POST";
         request.path = api + "runs";
         request.body = item.body;
+        if (request.body.empty() && !item.bodyPath.empty()) {
+            std::string why;
+            if (ReadCappedFile(item.bodyPath, kMaxSentBytes, &request.body, &why) != kFileRead) {
+                answer.error = "unreadable";
+                return answer;
+            }
+        }
         request.headers.emplace("Content-Type", "application/x-vortlane-replay");
         request.headers.emplace("Authorization", "Bearer " + item.token);
         break;
@@ -276,10 +288,10 @@ BoardAnswer BoardClient::PerformWith(const BoardAddress& address, const BoardReq
         request.headers.emplace("Accept", "application/x-vortlane-replay");
         break;
     }
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kRequestSeconds);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(requestSeconds);
     std::string body;
     bool fTooLarge = false;
-    bool fLate = false;
+    std::atomic<bool> fLate{false};
     int status = 0;
     std::string contentType;
     request.response_handler = [&](const httplib::Response& response) {
@@ -318,9 +330,29 @@ BoardAnswer BoardClient::PerformWith(const BoardAddress& address, const BoardReq
         }
         pactive->pclient = &client;
     }
+    // A board that trickles its headers a byte at a time keeps every read
+    // within its timeout: at the deadline the watchdog closes the socket.
+    std::mutex doneMutex;
+    std::condition_variable doneWake;
+    bool fDone = false;
+    std::thread watchdog([&] {
+        std::unique_lock<std::mutex> doneLock(doneMutex);
+        if (doneWake.wait_until(doneLock, deadline, [&] { return fDone; }))
+            return;
+        fLate = true;
+        std::lock_guard<std::mutex> lock(pactive->mutex);
+        if (pactive->pclient != nullptr)
+            pactive->pclient->stop();
+    });
     httplib::Response response;
     httplib::Error error = httplib::Error::Success;
     const bool fSent = client.send(request, response, error);
+    {
+        std::lock_guard<std::mutex> doneLock(doneMutex);
+        fDone = true;
+    }
+    doneWake.notify_all();
+    watchdog.join();
     {
         std::lock_guard<std::mutex> lock(pactive->mutex);
         pactive->pclient = nullptr;
@@ -350,5 +382,7 @@ BoardAnswer BoardClient::PerformWith(const BoardAddress& address, const BoardReq
         return answer;
     }
     ReadBoardAnswer(response.status, contentType, body, &answer);
+    if (!item.bodyPath.empty() && (answer.IsSuccess() || answer.IsRefusedForGood()))
+        ::unlink(item.bodyPath.c_str());
     return answer;
 }

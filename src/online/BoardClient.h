@@ -70,6 +70,10 @@ struct BoardRequestItem {
     std::string around;   // kField, kDaily: the name to list rows around
     std::string token;    // kSendRun
     std::string body;     // kSendRun: the replay file
+    // kSendRun: where the replay file is, when body is empty. The worker
+    // reads it (at most kMaxSentBytes) and deletes it once the board has
+    // answered for it for good, so that no frame waits on the disk.
+    std::string bodyPath;
 };
 
 // Talks to one board on a thread of its own, so that no frame ever waits
@@ -81,13 +85,15 @@ struct BoardRequestItem {
 //
 // Our own error codes: "unreachable" (no connection), "timeout",
 // "too_large", "redirect", "not_board" (an answer not in the board's form),
-// "tls" (the certificate did not check out), "stopped".
+// "tls" (the certificate did not check out), "stopped", "unreadable" (the
+// file to send could not be read).
 class BoardClient {
 public:
     static constexpr int kTimeoutSeconds = 5;
-    static constexpr int kRequestSeconds = 20;
+    static constexpr int kRequestSeconds = 15;
     static constexpr size_t kMaxAnswerBytes = 512 * 1024;
     static constexpr size_t kMaxQueued = 16;
+    static constexpr size_t kMaxSentBytes = 1024 * 1024;
 
     explicit BoardClient(const BoardAddress& address);
     // Stops the request in flight and waits for the thread.
@@ -104,13 +110,15 @@ public:
     size_t Pending() const;
 
     // The request's work, on the calling thread (the worker's, or a
-    // command-line tool's).
-    static BoardAnswer Perform(const BoardAddress& address, const BoardRequestItem& item);
+    // command-line tool's), ended at requestSeconds whatever the board does.
+    static BoardAnswer Perform(const BoardAddress& address, const BoardRequestItem& item,
+                               int requestSeconds = kRequestSeconds);
 
 private:
     struct Active;
     void Run();
-    static BoardAnswer PerformWith(const BoardAddress& address, const BoardRequestItem& item, Active* pactive);
+    static BoardAnswer PerformWith(const BoardAddress& address, const BoardRequestItem& item, Active* pactive,
+                                   int requestSeconds);
 
     BoardAddress m_address;
     mutable std::mutex m_mutex;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <strings.h>
 #include <utility>
 
@@ -82,12 +83,61 @@ std::string OrdinalText(int rank)
     return Formatted(format, rank);
 }
 
-BoardLink::BoardLink(const BoardOutbox& outbox)
+BoardLink::BoardLink(const BoardOutbox& outbox, const BoardStandingsCache& cache)
     : m_outbox(outbox),
-      m_clock(SteadyMs)
+      m_clock(SteadyMs),
+      m_cache(cache)
 {}
 
-BoardLink::~BoardLink() = default;
+BoardLink::~BoardLink()
+{
+    if (m_keeping.valid())
+        m_keeping.wait();
+}
+
+void BoardLink::LoadKeptStandings()
+{
+    const int64_t nowUnix = int64_t(std::time(nullptr));
+    const int64_t nowMs = m_clock();
+    for (KeptStanding& kept : m_cache.Load(BoardIdentity(), nowUnix)) {
+        Known& known = m_known[kept.key];
+        known.standing.fKnown = true;
+        known.standing.bestName = std::move(kept.bestName);
+        known.standing.bestMs = kept.bestMs;
+        known.standing.rank = kept.rank;
+        known.standing.cRuns = kept.cRuns;
+        known.standing.rows = std::move(kept.rows);
+        // Its age carries on from when the board said it; asked again when a screen wants it.
+        known.fetchedMs = std::max<int64_t>(1, nowMs - std::max<int64_t>(0, nowUnix - kept.fetchedUnix) * 1000);
+    }
+}
+
+void BoardLink::KeepStandings(int64_t nowMs)
+{
+    if (!m_fStandingsChanged || m_cache.Path().empty() ||
+        (m_keeping.valid() && m_keeping.wait_for(std::chrono::seconds(0)) != std::future_status::ready))
+        return;
+    m_fStandingsChanged = false;
+    const int64_t nowUnix = int64_t(std::time(nullptr));
+    std::vector<KeptStanding> standings;
+    for (const auto& [key, known] : m_known) {
+        if (known.fetchedMs == 0 || !known.standing.fKnown)
+            continue;
+        KeptStanding kept;
+        kept.key = key;
+        kept.bestName = known.standing.bestName;
+        kept.bestMs = known.standing.bestMs;
+        kept.rank = known.standing.rank;
+        kept.cRuns = known.standing.cRuns;
+        kept.rows = known.standing.rows;
+        kept.fetchedUnix = nowUnix - (nowMs - known.fetchedMs) / 1000;
+        standings.push_back(std::move(kept));
+    }
+    const BoardStandingsCache cache = m_cache;
+    const std::string board = BoardIdentity();
+    m_keeping = std::async(std::launch::async,
+                           [cache, board, standings]() mutable { return cache.Save(board, std::move(standings)); });
+}
 
 void BoardLink::Configure(const BoardConfig& config)
 {
@@ -112,6 +162,7 @@ void BoardLink::Configure(const BoardConfig& config)
     if (!ParseBoardAddress(config.address, &address, &m_addressProblem))
         return;
     m_pclient = std::make_unique<BoardClient>(address);
+    LoadKeptStandings();
 }
 
 bool BoardLink::RaceFinished(const std::string& replayText)
@@ -222,6 +273,19 @@ std::string BoardLink::StandingText(const BoardStanding& standing)
     return text;
 }
 
+const BoardRow* BoardLink::GhostRow(const BoardStanding& standing, bool fNext)
+{
+    if (!standing.fKnown || (fNext && standing.rank == 1))
+        return nullptr;
+    const BoardRow* pchosen = nullptr;
+    for (const BoardRow& row : standing.rows) {
+        const bool fWanted = fNext ? (standing.rank == 0 || row.rank < standing.rank) : row.rank == 1;
+        if (fWanted && (pchosen == nullptr || row.rank > pchosen->rank))
+            pchosen = &row;
+    }
+    return pchosen != nullptr && pchosen->fReplay ? pchosen : nullptr;
+}
+
 void BoardLink::WantReplay(int64_t run)
 {
     if (!m_pclient || run <= 0 || m_downloads.count(run) != 0)
@@ -255,6 +319,7 @@ void BoardLink::Tick()
     for (const BoardAnswer& answer : answers)
         Answered(answer, nowMs);
     TrySending(nowMs);
+    KeepStandings(nowMs);
     // What the end screen says of the race, in the log too.
     if (m_lastRunStatus != m_loggedStatus) {
         m_loggedStatus = m_lastRunStatus;
@@ -275,7 +340,8 @@ void BoardLink::TrySending(int64_t nowMs)
         std::rotate(names.begin(), last, last + 1);
     for (const std::string& name : names) {
         BoardRequestItem item;
-        if (!m_outbox.Read(name, &item.body))
+        item.bodyPath = m_outbox.PathOf(name);
+        if (item.bodyPath.empty())
             continue;
         item.call = BoardCall::kSendRun;
         item.token = m_config.token;
@@ -342,6 +408,7 @@ void BoardLink::Answered(const BoardAnswer& answer, int64_t nowMs)
                 answer.rows.size() < 100 && standing.rank <= int(answer.rows.size()) ? int(answer.rows.size()) : 0;
         known.standing = std::move(standing);
         known.fetchedMs = nowMs;
+        m_fStandingsChanged = true;
         if (!m_lastRunField.empty() && answer.field == m_lastRunField && m_lastRunRank > 0) {
             // The count of runs completes the end screen's line.
             const int cRuns = known.standing.cRuns;
@@ -372,8 +439,8 @@ void BoardLink::SendAnswered(const BoardAnswer& answer, int64_t nowMs)
     const std::string entry = std::move(m_sendingEntry);
     m_sendingEntry.clear();
     const bool fLastRace = !entry.empty() && entry == m_lastRaceEntry;
+    // The worker has deleted the entry once the board answered for it for good.
     if (answer.IsSuccess()) {
-        m_outbox.Remove(entry);
         m_retryMs = 0;
         m_nextTryMs = 0;
         if (fLastRace) {
@@ -392,10 +459,17 @@ void BoardLink::SendAnswered(const BoardAnswer& answer, int64_t nowMs)
     }
     if (answer.IsRefusedForGood()) {
         LogLine("the board refused a run (%s); it is not sent again", answer.error.c_str());
-        m_outbox.Remove(entry);
         if (fLastRace)
             m_lastRunStatus = Formatted(LocalizedString("Board: %s"),
                                         BoardWords(answer.message.empty() ? answer.error : answer.message));
+        return;
+    }
+    if (answer.error == "unreadable") {
+        // An entry that cannot be read can never be sent: it would only hold up the others.
+        LogLine("an outbox entry cannot be read; it is dropped");
+        m_outbox.Remove(entry);
+        if (fLastRace)
+            m_lastRunStatus = LocalizedString("Board: will send later");
         return;
     }
     // Kept for later: each failed try waits twice as long as the one before.

@@ -3,8 +3,10 @@
 
 #include "online/BoardClient.h"
 #include "online/BoardOutbox.h"
+#include "online/BoardStandingsCache.h"
 
 #include <cstdint>
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
@@ -41,7 +43,9 @@ public:
     // A standing older than this is asked for again when a screen wants it.
     static constexpr int64_t kFreshMs = 60000;
 
-    explicit BoardLink(const BoardOutbox& outbox = BoardOutbox());
+    // cache keeps the standings across restarts (by default, nowhere).
+    explicit BoardLink(const BoardOutbox& outbox = BoardOutbox(),
+                       const BoardStandingsCache& cache = BoardStandingsCache(std::string()));
     ~BoardLink();
 
     // Takes the player's choices; a new address starts a new client.
@@ -74,6 +78,12 @@ public:
     // A short line for a standing: "World best 1:02.345 Ana · rank 3", "rank 3, 2 h ago".
     static std::string StandingText(const BoardStanding& standing);
 
+    // The row whose run the board's ghost flies: the board's first, or
+    // (fNext) the run just above the player's rank, the last one listed
+    // while the player has none there. Null when there is no such run with
+    // a replay (the player leads, or nobody has raced).
+    static const BoardRow* GhostRow(const BoardStanding& standing, bool fNext);
+
     // Asks the board for a run's replay; TakeReplay hands it over once it came.
     void WantReplay(int64_t run);
     bool TakeReplay(int64_t run, std::string* ptext, std::string* perror);
@@ -93,6 +103,8 @@ private:
         bool fInFlight = false;
     };
     void TrySending(int64_t nowMs);
+    void LoadKeptStandings();
+    void KeepStandings(int64_t nowMs);
     void Answered(const BoardAnswer& answer, int64_t nowMs);
     void SendAnswered(const BoardAnswer& answer, int64_t nowMs);
     std::string StandingKey(const std::string& code, bool fDaily) const;
@@ -119,6 +131,9 @@ private:
     bool m_fJoinInFlight = false;
 
     std::map<std::string, Known> m_known;
+    BoardStandingsCache m_cache;
+    bool m_fStandingsChanged = false;
+    std::future<bool> m_keeping;                    // the cache file being written, off the frames
     std::map<uint64_t, std::string> m_standingTags; // a standing's request: its key
     struct Download {
         bool fDone = false;

@@ -94,6 +94,11 @@ bool BoardOutbox::Read(const std::string& name, std::string* ptext) const
     return ReadCappedFile(m_folder + "/" + name, kMaxEntryBytes, ptext, &why) == kFileRead;
 }
 
+std::string BoardOutbox::PathOf(const std::string& name) const
+{
+    return IsEntryName(name) ? m_folder + "/" + name : std::string();
+}
+
 void BoardOutbox::Remove(const std::string& name) const
 {
     if (IsEntryName(name))

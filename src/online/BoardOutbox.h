@@ -28,6 +28,8 @@ public:
     // The entry's replay text; false when it is gone or unreadable.
     bool Read(const std::string& name, std::string* ptext) const;
     void Remove(const std::string& name) const;
+    // The entry's file, for reading and removing it away from the frames ("" for no entry's name).
+    std::string PathOf(const std::string& name) const;
 
     const std::string& Folder() const { return m_folder; }
 

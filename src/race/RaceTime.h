@@ -38,6 +38,7 @@ struct RaceResult {
     bool fReplayEnded = false;  // the recording stopped before the finish
     bool fPractice = false;     // a leg practised from a later gate: shown, not ranked
     bool fVsReplay = false;     // bestMs and its splits are a replay's raced against
+    std::string rivalName = {}; // whose run that was, when it came from the board
     int64_t parMs = 0;          // the field's par (0: not known)
     bool fNoPar = false;        // the par pilot could not finish the field
     int64_t bestPossibleMs = 0; // the sum of the field's best segments, this run's included

@@ -17,4 +17,5 @@ namespace SettingKey {
 } // namespace SettingKey
 
 // What the "Ghost" setting's values choose.
-enum GhostChoice { kGhostOff = 0, kGhostBest = 1, kGhostPar = 2 };
+// World: the board's first on the field; Next: the run one place above the player's.
+enum GhostChoice { kGhostOff = 0, kGhostBest = 1, kGhostPar = 2, kGhostWorld = 3, kGhostNext = 4 };

@@ -53,7 +53,7 @@ SETTING_FLOAT(kSoundVolume, "SoundVolume", 1.0f, 0.0f, 1.0f)                   /
 SETTING_FLOAT(kMusicVolume, "MusicVolume", 0.5f, 0.0f, 1.0f)                   // sound menu: 0, 0.2, 0.5 or 1
 SETTING_INT(kMusicLastTrackIndex, "MusicLastTrackIndex", -1, INT_MIN, INT_MAX) // the last track started (-1: a first run plays track 0); any index works, the music takes it modulo its track count
 SETTING_INT_ARRAY(kRaceTimes, "RaceTimes")                                     // the top five in whole seconds, best first, 0 = empty place
-SETTING_INT(kGhost, "Ghost", 1, 0, 2)                                          // graphics menu: the ghost of the best run on this field (1), of its par (2), none (0)
+SETTING_INT(kGhost, "Ghost", 1, 0, 4)                                          // graphics menu: the ghost of the best run on this field (1), of its par (2), of the board's first (3), of the board's run above yours (4), none (0)
 SETTING_FLAG(kPauseOnFocusLoss, "PauseOnFocusLoss", 1)                         // non-zero pauses a race when the window loses focus or is minimised
 SETTING_FLAG(kShipLight, "ShipLight", 1)                                       // non-zero adds a light at the eye that shows the rock ahead
 SETTING_FLAG(kKeyThrustByPosition, "KeyThrustByPosition", 1)                   // the throttle keys are the physical keys that type them on a US layout, so w/s sit above each other on every layout; binding a throttle key clears it

@@ -42,6 +42,8 @@ std::string ConfigDir() { return XdgBaseDir("XDG_CONFIG_HOME", ".config") + "/vo
 
 std::string UserDataDir() { return XdgBaseDir("XDG_DATA_HOME", ".local/share") + "/vortlane"; }
 
+std::string UserCacheDir() { return XdgBaseDir("XDG_CACHE_HOME", ".cache") + "/vortlane"; }
+
 std::string PicturesDirFromUserDirs(const std::string& text, const std::string& home)
 {
     std::istringstream lines(text);

@@ -13,6 +13,11 @@ std::string ConfigDir();
 // The folder is not created here.
 std::string UserDataDir();
 
+// The per-user cache folder (what can be asked for again, such as the
+// board's standings): $XDG_CACHE_HOME/vortlane, or ~/.cache/vortlane. The
+// folder is not created here.
+std::string UserCacheDir();
+
 // The player's pictures folder as the desktop names it (XDG_PICTURES_DIR in
 // the user-dirs.dirs file of the XDG config folder), else ~/Pictures. The
 // folder is not created here.

@@ -264,9 +264,28 @@ void OcclusionGrid::Cover(int cellRow, int cell, unsigned mask, float depth)
 
 void OcclusionGrid::AddConvexOccluder(const TQ3Vector3D& centre, const RoidMesh& mesh)
 {
+    const double deepest = FrontFacesOf(centre, mesh);
+    if (deepest <= 0.0 || !OutlineFrontCorners())
+        return;
+    double yLo = HUGE_VAL, yHi = -HUGE_VAL;
+    for (const ScreenPoint& p : m_aoutline) {
+        yLo = std::min(yLo, p.y);
+        yHi = std::max(yHi, p.y);
+    }
+    const double halfH = 0.5 * m_height;
+    const int y0 = CeilWithin(halfH + yLo - 0.5, 0, m_height);
+    const int y1 = FloorWithin(halfH + yHi - 0.5, -1, m_height - 1);
+    if (y0 > y1)
+        return;
+    NarrowRowsToOutline(y0, y1);
+    CoverOutlineRows(y0, y1, static_cast<float>(deepest));
+}
+
+double OcclusionGrid::FrontFacesOf(const TQ3Vector3D& centre, const RoidMesh& mesh)
+{
     const size_t cVertices = mesh.vertices.size();
     if (mesh.indices.empty() || cVertices < 4)
-        return;
+        return 0.0;
     m_aeyeVertices.resize(cVertices);
     m_afrontVertex.assign(cVertices, 0);
     for (size_t i = 0; i < cVertices; ++i) {
@@ -274,7 +293,7 @@ void OcclusionGrid::AddConvexOccluder(const TQ3Vector3D& centre, const RoidMesh&
         const EyePoint e = ToEye({centre.x + v.x, centre.y + v.y, centre.z + v.z});
         // Cut by the near plane, the mesh would be open there.
         if (e.depth <= m_near * 1.01 + 1.0e-3)
-            return;
+            return 0.0;
         m_aeyeVertices[i] = e;
     }
     // The ray through a pixel meets the front faces first, so no fragment
@@ -296,10 +315,13 @@ void OcclusionGrid::AddConvexOccluder(const TQ3Vector3D& centre, const RoidMesh&
                 m_afrontVertex[mesh.indices[k]] = 1;
         }
     }
-    if (deepest <= 0.0)
-        return;
+    return deepest;
+}
+
+bool OcclusionGrid::OutlineFrontCorners()
+{
     m_ahull.clear();
-    for (size_t i = 0; i < cVertices; ++i)
+    for (size_t i = 0; i < m_aeyeVertices.size(); ++i)
         if (m_afrontVertex[i]) {
             const EyePoint& e = m_aeyeVertices[i];
             m_ahull.push_back({e.x * m_focal / e.depth, e.y * m_focal / e.depth});
@@ -323,23 +345,17 @@ void OcclusionGrid::AddConvexOccluder(const TQ3Vector3D& centre, const RoidMesh&
         }
         hull.pop_back(); // the last point starts the other chain
     }
-    if (hull.size() < 3)
-        return;
-    double yLo = HUGE_VAL, yHi = -HUGE_VAL;
-    for (const ScreenPoint& p : hull) {
-        yLo = std::min(yLo, p.y);
-        yHi = std::max(yHi, p.y);
-    }
-    const double halfW = 0.5 * m_width, halfH = 0.5 * m_height;
-    const int y0 = CeilWithin(halfH + yLo - 0.5, 0, m_height);
-    const int y1 = FloorWithin(halfH + yHi - 0.5, -1, m_height - 1);
-    const float depth = static_cast<float>(deepest);
-    if (y0 > y1)
-        return;
+    return hull.size() >= 3;
+}
+
+void OcclusionGrid::NarrowRowsToOutline(int y0, int y1)
+{
     // Each row's stretch lies inside every edge (counter-clockwise: on its
     // left) by the slack. Only edges within the slack of a row, in height,
     // can bring a point of that row nearer to them than the slack, so each
     // edge narrows only its own rows.
+    const std::vector<ScreenPoint>& hull = m_aoutline;
+    const double halfH = 0.5 * m_height;
     m_aspanLo.assign(y1 - y0 + 1, -HUGE_VAL);
     m_aspanHi.assign(y1 - y0 + 1, HUGE_VAL);
     const size_t cEdges = hull.size();
@@ -372,23 +388,30 @@ void OcclusionGrid::AddConvexOccluder(const TQ3Vector3D& centre, const RoidMesh&
             for (int y = first; y <= last; ++y, bound += step)
                 m_aspanLo[y - y0] = std::max(m_aspanLo[y - y0], bound);
     }
-    auto coveredPixels = [&](int y, int* px0, int* px1) {
-        *px0 = 0;
-        *px1 = -1;
-        if (y < y0 || y > y1)
-            return;
-        const double lo = m_aspanLo[y - y0], hi = m_aspanHi[y - y0];
-        if (!(lo <= hi) || lo == -HUGE_VAL || hi == HUGE_VAL)
-            return;
-        *px0 = CeilWithin(halfW + lo - 0.5, 0, m_width);
-        *px1 = FloorWithin(halfW + hi - 0.5, -1, m_width - 1);
-    };
+}
+
+void OcclusionGrid::OutlinePixels(int y, int y0, int y1, int* px0, int* px1) const
+{
+    *px0 = 0;
+    *px1 = -1;
+    if (y < y0 || y > y1)
+        return;
+    const double lo = m_aspanLo[y - y0], hi = m_aspanHi[y - y0];
+    if (!(lo <= hi) || lo == -HUGE_VAL || hi == HUGE_VAL)
+        return;
+    const double halfW = 0.5 * m_width;
+    *px0 = CeilWithin(halfW + lo - 0.5, 0, m_width);
+    *px1 = FloorWithin(halfW + hi - 0.5, -1, m_width - 1);
+}
+
+void OcclusionGrid::CoverOutlineRows(int y0, int y1, float depth)
+{
     for (int cellRow = y0 / kCellPixels; cellRow <= y1 / kCellPixels; ++cellRow) {
         const int yFirst = cellRow * kCellPixels;
         int alo[kCellPixels], ahi[kCellPixels];
         int lo = m_width, hi = -1, innerLo = 0, innerHi = m_width - 1;
         for (int row = 0; row < kCellPixels; ++row) {
-            coveredPixels(yFirst + row, &alo[row], &ahi[row]);
+            OutlinePixels(yFirst + row, y0, y1, &alo[row], &ahi[row]);
             if (alo[row] <= ahi[row]) {
                 lo = std::min(lo, alo[row]);
                 hi = std::max(hi, ahi[row]);
@@ -424,4 +447,61 @@ void OcclusionGrid::AddConvexOccluder(const TQ3Vector3D& centre, const RoidMesh&
         else if (lastInner - firstInner > solid.hi - solid.lo)
             solid = {firstInner, lastInner, depth};
     }
+}
+
+bool OcclusionGrid::OpenRects(int tilePixels, size_t maxRects, std::vector<PixelRect>* prects) const
+{
+    prects->clear();
+    const int cellsPerTile = std::max(1, tilePixels / kCellPixels);
+    const int tilePixelsWhole = cellsPerTile * kCellPixels;
+    const int tileColumns = (m_cellColumns + cellsPerTile - 1) / cellsPerTile;
+    std::vector<char> open(tileColumns);
+    // The rectangles reaching the tile row below this one and those reaching
+    // this one, left to right.
+    std::vector<size_t> below, reaching;
+    for (int tileRow = 0; tileRow * cellsPerTile < m_cellRows; ++tileRow) {
+        std::fill(open.begin(), open.end(), 0);
+        const int rowEnd = std::min(m_cellRows, (tileRow + 1) * cellsPerTile);
+        for (int cellRow = tileRow * cellsPerTile; cellRow < rowEnd; ++cellRow) {
+            const SolidSpan& solid = m_asolid[cellRow];
+            const Cell* prow = &m_acell[static_cast<size_t>(cellRow) * m_cellColumns];
+            for (int cell = 0; cell < m_cellColumns; ++cell) {
+                if (cell >= solid.lo && cell <= solid.hi) {
+                    cell = solid.hi;
+                    continue;
+                }
+                if (!(prow[cell].full < FLT_MAX))
+                    open[cell / cellsPerTile] = 1;
+            }
+        }
+        const int y = tileRow * tilePixelsWhole;
+        const int height = std::min(m_height, y + tilePixelsWhole) - y;
+        reaching.clear();
+        size_t k = 0;
+        for (int tile = 0; tile < tileColumns;) {
+            if (!open[tile]) {
+                ++tile;
+                continue;
+            }
+            int end = tile;
+            while (end < tileColumns && open[end])
+                ++end;
+            const int x = tile * tilePixelsWhole;
+            const int width = std::min(m_width, end * tilePixelsWhole) - x;
+            tile = end;
+            while (k < below.size() && (*prects)[below[k]].x < x)
+                ++k;
+            if (k < below.size() && (*prects)[below[k]].x == x && (*prects)[below[k]].width == width) {
+                (*prects)[below[k]].height += height;
+                reaching.push_back(below[k++]);
+                continue;
+            }
+            if (prects->size() == maxRects)
+                return false;
+            reaching.push_back(prects->size());
+            prects->push_back({x, y, width, height});
+        }
+        below.swap(reaching);
+    }
+    return true;
 }

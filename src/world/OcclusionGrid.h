@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cfloat>
+#include <cstddef>
 #include <vector>
 
 #include "math/qmath.h"
@@ -39,6 +40,21 @@ public:
     // outline on screen, no deeper than its deepest front face.
     void AddConvexOccluder(const TQ3Vector3D& centre, const RoidMesh& mesh);
 
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
+
+    // A rectangle of the view in pixels from its bottom left corner, as
+    // glScissor takes it.
+    struct PixelRect {
+        int x, y, width, height;
+    };
+    // Rectangles of tiles of tilePixels (a multiple of the cells' 4) that
+    // together hold every pixel not surely covered by an occluder: bands of
+    // whole tile rows, one rectangle per stretch of tiles with an open pixel,
+    // the same stretches on neighbouring rows joined. False, with *prects
+    // undefined, when they would take more than maxRects.
+    bool OpenRects(int tilePixels, size_t maxRects, std::vector<PixelRect>* prects) const;
+
 private:
     struct ScreenPoint {
         double x, y; // pixels from the view's middle, y up
@@ -58,6 +74,20 @@ private:
     };
     // Smallest difference in depth the depth buffer surely resolves at depth.
     double DepthMargin(double depth) const;
+    // The steps of AddConvexOccluder. The mesh's corners in eye space and
+    // which of them belong to faces turned to the eye; the deepest such
+    // corner, or 0 when the mesh is empty or cut by the near plane.
+    double FrontFacesOf(const TQ3Vector3D& centre, const RoidMesh& mesh);
+    // m_aoutline: the hull on screen of the front corners; false when it
+    // has no area.
+    bool OutlineFrontCorners();
+    // m_aspanLo/Hi for the pixel rows y0 to y1: the stretch of each row that
+    // lies inside the outline by the slack.
+    void NarrowRowsToOutline(int y0, int y1);
+    // The pixels of row y in that stretch; none outside y0 to y1.
+    void OutlinePixels(int y, int y0, int y1, int* px0, int* px1) const;
+    // Covers the cells of those rows' stretches at depth.
+    void CoverOutlineRows(int y0, int y1, float depth);
 
     double m_aeye[3] = {0, 0, 0};
     double m_aright[3] = {1, 0, 0}, m_aup[3] = {0, 1, 0}, m_aforward[3] = {0, 0, -1};

@@ -17,6 +17,16 @@ void RenderScale::SetChoice(int choice)
     m_noStepDownUntil = 0.0;
 }
 
+void RenderScale::ContinueFrom(const RenderScale& previous)
+{
+    *this = previous;
+    // A step on trial has not shown that it helps.
+    if (m_fTrying)
+        m_iStep = m_iTrialStart;
+    m_fTrying = false;
+    m_fWatching = false;
+}
+
 float RenderScale::GetScale() const
 {
     switch (m_choice) {

@@ -49,6 +49,12 @@ public:
     // A frame that says nothing of a race's frames (a paused race under its
     // menu): the scale stays, and watching starts again with the next frame.
     void FrameHeld() { m_fWatching = false; }
+    // A new world in the same session starts at the scale the last one
+    // learned (and keeps its choice and retry wait): the machine and the
+    // window have not changed, and starting again from the full size would
+    // cost every race its first seconds of late frames. Its first frames
+    // are watched afresh, as after a pause.
+    void ContinueFrom(const RenderScale& previous);
     // The size the scene is drawn at for a window of width x height: at
     // least one pixel each way, and the window's own at a share of 1.
     static void ScaledSize(int width, int height, float scale, int* pwidth, int* pheight);

@@ -25,4 +25,8 @@ struct RoidSelection {
     OcclusionGrid grid;
     // Frames left before the occlusion test is tried again.
     int cFramesUntilTry = 0;
+    // Whether grid holds this frame's asteroids, until the sky has used it.
+    bool fGridOfThisFrame = false;
+    // Room for the sky's rectangles (OcclusionGrid::OpenRects).
+    std::vector<OcclusionGrid::PixelRect> skyRects;
 };

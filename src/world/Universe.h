@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "world/OcclusionGrid.h"
 #include "world/RenderScale.h"
 #include "math/FieldRandom.h"
 #include "math/qmath.h"
@@ -8,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class Camera;
 class Cockpit;
@@ -180,9 +182,10 @@ public:
     // --- Drawing (UniverseRender.cpp) ---
     // Makes the GL resources the world's drawing needs on the first call.
     void Render(int width, int height);
-    // Draws the starfield box where nothing solid has been drawn yet; it
+    // Draws the starfield box where nothing solid has been drawn yet, within
+    // the rectangles given (pixels of the view) or, with none, all over; it
     // leaves the fog and blending off.
-    void RenderEnvironmentBox();
+    void RenderEnvironmentBox(const std::vector<OcclusionGrid::PixelRect>* prects = nullptr);
     // The frame around the asteroids, in two halves, so that a benchmark can
     // draw the asteroids its own way between them. The first sets the
     // projection, the camera, the light and the fog and returns the fog's

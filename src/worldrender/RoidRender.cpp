@@ -13,9 +13,12 @@
 // asteroid drawn anywhere else (a position off its lattice site) is drawn on
 // its own from the shared spheres in the same buffers. Without buffer
 // objects the batch is copied into client arrays and drawn in one call.
-// Room for the copies is made for the asteroids that have shown so far, not
-// for the whole field: when a frame runs out of it, the next frame makes the
-// buffers anew with more room, and the copies again as their asteroids show.
+// Room for the copies is made once, for more asteroids than one view ever
+// holds but not for the whole field, which a long race shows nearly all of:
+// growing it buffer by buffer left each old buffer's memory behind in the
+// heap, and a race's resident size climbed by a third. When a frame runs
+// out of room (and all it drew would fit), the next frame starts the copies
+// over in the same buffers, made again as their asteroids show.
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -41,13 +44,11 @@
 namespace {
 
 const float kBlock = static_cast<float>(Universe::kBlockSize);
-// Room for this many asteroids' copies at most (53 MB at the default detail,
-// 77 MB at the finest the menu offers): the menu's densest field has some
-// 8,400 asteroids. Any beyond are drawn one by one from the shared spheres.
-const int kMostHomes = 9216;
-// Room made at first: more than a view of the field's surface shows, and
-// about 3 MB at the default detail.
-const int kFirstHomes = 512;
+// Room for this many asteroids' copies (15 MB at the default detail, 21 MB
+// at the finest the menu offers): the most a view holds in the menu's
+// densest field is some 2,400, deep in it, when every asteroid in view is
+// drawn. Any beyond are drawn one by one from the shared spheres.
+const int kHomeRoom = 2560;
 
 struct Placed {
     int size, level;
@@ -87,7 +88,9 @@ struct StaticBuffers {
     size_t levelFirstIndex[Roid::kLevelCount] = {}; // where each level's copies start
     GLsizei levelIndices[Roid::kLevelCount] = {};   // a copy's indices at each level
     int cHomes = 0, cHomesMade = 0;
-    int cHomesWanted = 0; // what the last frame would have needed, when more than cHomes
+    // Of the frame so far: asteroids drawn at their sites, and those among
+    // them refused a copy for want of room.
+    int cHomeDemand = 0, cHomesRefused = 0;
 };
 
 bool ContextHasBufferObjects()
@@ -216,11 +219,8 @@ void RoidResources::CreateBuffers()
             b.shared[size][level] = {indices.size(), static_cast<GLsizei>(mesh.indices.size())};
             AppendMesh(mesh, origin, vertices.size(), &vertices, &indices);
         }
-    const int most = std::min(std::max(0, m_cLive), kMostHomes);
-    // Half as much again as the last frame wanted, so that a few growths
-    // reach what the ship's whole run shows.
-    b.cHomes = std::min(most, std::max(kFirstHomes, b.cHomesWanted + b.cHomesWanted / 2));
-    b.cHomesWanted = 0;
+    b.cHomes = std::min(std::max(0, m_cLive), kHomeRoom);
+    b.cHomeDemand = b.cHomesRefused = 0;
     b.firstHomeVertex = vertices.size();
     b.homeVertices = 0;
     size_t cIndices = indices.size();
@@ -280,10 +280,15 @@ void Roid::RenderStart(RoidResources& resources)
     resources.CreateGLResources();
     RoidBatch& batch = resources.Batch();
     resources.m_handOvers.StartFrame();
-    if (batch.buffers.fExist && batch.buffers.cHomesWanted > batch.buffers.cHomes) {
-        DeleteBuffers(&batch.buffers);
-        resources.CreateBuffers();
+    StaticBuffers& b = batch.buffers;
+    // Out of room: the copies start over, made again for the asteroids the
+    // frames from here on show, when the last frame's all fit; a view that
+    // holds more draws the rest from the shared spheres.
+    if (b.fExist && b.cHomesRefused > 0 && b.cHomeDemand < b.cHomes) {
+        ++b.generation;
+        b.cHomesMade = 0;
     }
+    b.cHomeDemand = b.cHomesRefused = 0;
     const GLfloat specular[] = {0.8f, 0.6f, 0.6f, 1.0f};
     const GLfloat diffuse[] = {0.8f, 0.8f, 0.8f, 1.0f};
     const GLfloat ambient[] = {0.0f, 0.0f, 0.0f, 1.0f};
@@ -329,9 +334,10 @@ bool Roid::RecordHomeDraw(const TQ3Vector3D& pos, int level)
         draw.block[axis] = static_cast<int>(blockCorner[axis]);
     draw.proid = this;
     draw.level = level;
+    ++b.cHomeDemand;
     if (m_homeGeneration != b.generation) {
         if (b.cHomesMade + static_cast<int>(batch.newHomes.size()) >= b.cHomes) {
-            b.cHomesWanted = std::max(b.cHomesWanted, b.cHomes) + 1;
+            ++b.cHomesRefused;
             return false;
         }
         m_homeGeneration = b.generation;

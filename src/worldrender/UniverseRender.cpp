@@ -18,9 +18,29 @@
 #include "settings/SettingKeys.h"
 #include "world/Camera.h"
 #include "world/Cockpit.h"
+#include "world/RoidSelection.h"
 #include "world/Waypoint.h"
 
 namespace {
+
+// The sky's tiles match the rasteriser's own bins. Each rectangle is a
+// draw of its own, and a draw costs the driver some tens of microseconds:
+// beyond so many rectangles, or where they hold much of the view, one draw
+// of the whole sky costs less.
+const int kSkyTilePixels = 64;
+const size_t kMaxSkyRects = 160;
+const double kMostSkyOpenShare = 0.5;
+
+// The rectangles of the view the sky is drawn in; false when it is drawn all over.
+bool SkyOpenRects(const OcclusionGrid* pgrid, std::vector<OcclusionGrid::PixelRect>* prects)
+{
+    if (!pgrid->OpenRects(kSkyTilePixels, kMaxSkyRects, prects))
+        return false;
+    double open = 0.0;
+    for (const OcclusionGrid::PixelRect& rect : *prects)
+        open += double(rect.width) * rect.height;
+    return open <= kMostSkyOpenShare * double(pgrid->Width()) * pgrid->Height();
+}
 
 int DepthBufferBits()
 {
@@ -61,7 +81,7 @@ void Universe::ReleaseGLResources()
     m_psceneTarget = nullptr;
 }
 
-void Universe::RenderEnvironmentBox()
+void Universe::RenderEnvironmentBox(const std::vector<OcclusionGrid::PixelRect>* prects)
 {
     // Corners of the six faces, each seen from inside the box.
     static const GLint kFaces[6][4][3] = {
@@ -92,14 +112,27 @@ void Universe::RenderEnvironmentBox()
     glPushMatrix();
     glColor4fv(kWhite);
     GLCheck("Universe::RenderEnvironmentBox colour");
-    glBegin(GL_QUADS);
-    for (const auto& face : kFaces) {
-        for (int corner = 0; corner < 4; ++corner) {
-            glTexCoord3f(kTexCoords[corner][0], kTexCoords[corner][1], 0.0f);
-            glVertex3i(face[corner][0], face[corner][1], face[corner][2]);
+    auto drawBox = [] {
+        glBegin(GL_QUADS);
+        for (const auto& face : kFaces) {
+            for (int corner = 0; corner < 4; ++corner) {
+                glTexCoord3f(kTexCoords[corner][0], kTexCoords[corner][1], 0.0f);
+                glVertex3i(face[corner][0], face[corner][1], face[corner][2]);
+            }
         }
+        glEnd();
+    };
+    if (prects == nullptr) {
+        drawBox();
+    } else {
+        // The rasteriser bins a draw only into the tiles its scissor reaches.
+        glEnable(GL_SCISSOR_TEST);
+        for (const OcclusionGrid::PixelRect& rect : *prects) {
+            glScissor(rect.x, rect.y, rect.width, rect.height);
+            drawBox();
+        }
+        glDisable(GL_SCISSOR_TEST);
     }
-    glEnd();
     glPopMatrix();
     glDepthFunc(GL_LESS);
     glDepthRange(0.0, 1.0);
@@ -114,7 +147,17 @@ void Universe::RenderSky()
     // The sky turns with the view but does not move with the ship.
     glPushMatrix();
     LoadViewRotation();
-    RenderEnvironmentBox();
+    // Deep in the field the asteroids drawn cover all but a few scattered
+    // pixels, and every sky fragment behind them still costs its depth
+    // test: where this frame's occlusion test knows each pixel of a tile
+    // covered, the sky is not drawn at all, which changes no pixel.
+    RoidSelection* psel = m_pselection.get();
+    if (psel != nullptr && psel->fGridOfThisFrame && SkyOpenRects(&psel->grid, &psel->skyRects))
+        RenderEnvironmentBox(&psel->skyRects);
+    else
+        RenderEnvironmentBox();
+    if (psel != nullptr)
+        psel->fGridOfThisFrame = false;
     glPopMatrix();
 }
 

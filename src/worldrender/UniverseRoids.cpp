@@ -63,6 +63,7 @@ int Universe::DrawRoidsInView(const Frustum& frustum, int width, int height, int
     const bool fTry = m_fSkipHiddenRoids && count > 1 && cFramesUntilTry == 0;
     if (m_fSkipHiddenRoids && count > 1 && cFramesUntilTry > 0)
         --cFramesUntilTry;
+    sel.fGridOfThisFrame = fTry;
     if (fTry) {
         grid.Start(m_pcamera->m_pos, m_pcamera->m_ptLookAt, m_pcamera->m_up, kFieldOfViewRadians, width, height,
                    kNearClipDistance, depthBits);

@@ -96,9 +96,37 @@ stop_board
 runs=$(grep -c 'POST /api/1/runs' "$work/board.log")
 [ "$runs" = 2 ] && pass "the board got each run once" || fail "the board got $runs submissions"
 
+# --- The ghost row on WORLD: Ana's run comes from the board, verified, as
+# the ghost; it is kept in the replays folder only once it has verified.
+start_board "$port"
+python3 - "$work/config/vortlane/settings.json" <<'PY'
+import json, sys
+path = sys.argv[1]
+try:
+    settings = json.load(open(path))
+except (OSError, ValueError):
+    settings = {}
+settings["Ghost"] = 3
+json.dump(settings, open(path, "w"))
+PY
+"$game" "${args[@]}" --windowed --board "$url" --field $code >"$work/game4.log" 2>&1 &
+game_pid=$!
+find_game_window
+for _ in $(seq 150); do ls "$work/data/vortlane/replays" 2>/dev/null | grep -q '^ghost-' && break; sleep 0.2; done
+sleep 1
+shot world_ghost_card
+ls "$work/data/vortlane/replays" 2>/dev/null | grep -q "^ghost-$code-" && pass "the world ghost verified and is kept" ||
+    fail "no world ghost in the replays folder: $(ls -a "$work/data/vortlane/replays" 2>/dev/null)"
+ls -a "$work/data/vortlane/replays" 2>/dev/null | grep -q '\.part$' && fail "a download was left half-checked" ||
+    pass "nothing half-checked is left"
+kill "$game_pid"
+wait "$game_pid" 2>/dev/null
+game_pid=""
+stop_board
+
 if [ $failures -ne 0 ]; then
     echo "--- game logs"
-    cat "$work/game.log" "$work/game2.log" "$work/game3.log" 2>/dev/null
+    cat "$work/game.log" "$work/game2.log" "$work/game3.log" "$work/game4.log" 2>/dev/null
     echo "--- board log"
     cat "$work/board.log"
     exit 1

@@ -237,9 +237,15 @@ TEST_F(MenuScreens, SettingsCyclesStoreAndShowEachLevel)
         {false, MenuGraphics::kAsteroidDetail, SettingKey::kAsteroidsSmoothness, true, 8, "NORMAL", {{9, "HIGH"}}},
         {false, MenuGraphics::kAsteroidDetail, SettingKey::kAsteroidsSmoothness, true, 3, "LOW", {{7, "NORMAL"}}},
         {false, MenuGraphics::kAsteroidDetail, SettingKey::kAsteroidsSmoothness, true, 6, "LOW", {{7, "NORMAL"}}},
-        // The ghost of the best run, of the par run, or none.
-        {false, MenuGraphics::kGhost, SettingKey::kGhost, true, -1000, "BEST", {{2, "PAR"}, {0, "OFF"}, {1, "BEST"}}},
-        {false, MenuGraphics::kGhost, SettingKey::kGhost, true, 7, "PAR", {{0, "OFF"}}},
+        // The ghost of the best run, of the par run, the board's first, the run above yours, or none.
+        {false,
+         MenuGraphics::kGhost,
+         SettingKey::kGhost,
+         true,
+         -1000,
+         "BEST",
+         {{2, "PAR"}, {3, "WORLD"}, {4, "NEXT"}, {0, "OFF"}, {1, "BEST"}}},
+        {false, MenuGraphics::kGhost, SettingKey::kGhost, true, 7, "NEXT", {{0, "OFF"}}},
         // A new player's ship is lit; a stored OFF stays.
         {false, MenuGraphics::kShipLight, SettingKey::kShipLight, true, -1000, "ON", {{0, "OFF"}, {1, "ON"}}},
         {false, MenuGraphics::kShipLight, SettingKey::kShipLight, true, 0, "OFF", {{1, "ON"}}},

@@ -5,7 +5,9 @@
 #include "online/BoardClient.h"
 #include "online/BoardLink.h"
 #include "online/BoardOutbox.h"
+#include "online/BoardStandingsCache.h"
 #include "online/BoardToken.h"
+#include "sys/DurableFile.h"
 #include "sys/UserDirs.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +20,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -98,10 +101,12 @@ TEST(BoardTokenTest, KeptForTheUserAloneAndRefusedOtherwise)
     EXPECT_FALSE(SaveBoardToken(board, "two\nlines", folder));
 }
 
-// A board that promises more than it sends, then hangs up mid-body.
-class HangUpBoard {
+// A board speaking raw bytes on a loopback port: answer writes what it
+// likes to each connection once the request has come in.
+class RawBoard {
 public:
-    HangUpBoard()
+    typedef std::function<void(int client, const std::atomic<bool>& fStop)> Answer;
+    explicit RawBoard(Answer answer)
     {
         m_fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_in addr = {};
@@ -112,7 +117,7 @@ public:
         socklen_t length = sizeof addr;
         getsockname(m_fd, reinterpret_cast<sockaddr*>(&addr), &length);
         m_port = ntohs(addr.sin_port);
-        m_thread = std::thread([this] {
+        m_thread = std::thread([this, answer] {
             while (!m_fStop) {
                 pollfd pfd = {m_fd, POLLIN, 0};
                 if (poll(&pfd, 1, 100) <= 0)
@@ -125,19 +130,19 @@ public:
                 pollfd cpfd = {client, POLLIN, 0};
                 while (poll(&cpfd, 1, 200) > 0 && read(client, abuffer, sizeof abuffer) > 0) {
                 }
-                const char answer[] = "HTTP/1.1 201 Created\r\nContent-Type: application/json\r\n"
-                                      "Content-Length: 500\r\n\r\n{\"run\": 7, \"rank\"";
-                (void)!write(client, answer, sizeof answer - 1);
+                answer(client, m_fStop);
                 close(client);
             }
         });
     }
-    ~HangUpBoard()
+    ~RawBoard()
     {
         m_fStop = true;
         m_thread.join();
         close(m_fd);
     }
+    RawBoard(const RawBoard&) = delete;
+    RawBoard& operator=(const RawBoard&) = delete;
     std::string Url() const { return "http://127.0.0.1:" + std::to_string(m_port); }
 
 private:
@@ -146,6 +151,38 @@ private:
     std::atomic<bool> m_fStop{false};
     std::thread m_thread;
 };
+
+// Promises more than it sends, then hangs up mid-body.
+void HangUpMidBody(int client, const std::atomic<bool>&)
+{
+    const char answer[] = "HTTP/1.1 201 Created\r\nContent-Type: application/json\r\n"
+                          "Content-Length: 500\r\n\r\n{\"run\": 7, \"rank\"";
+    (void)!write(client, answer, sizeof answer - 1);
+}
+
+// Headers a byte at a time, each well within the read timeout, forever.
+void TrickleHeaders(int client, const std::atomic<bool>& fStop)
+{
+    const std::string header = "HTTP/1.1 200 OK\r\nX-Pad: ";
+    (void)!write(client, header.data(), header.size());
+    while (!fStop && write(client, "a", 1) == 1)
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+}
+
+TEST(BoardClientTest, ATricklingBoardIsCutOffAtTheRequestDeadline)
+{
+    RawBoard board(TrickleHeaders);
+    BoardAddress address;
+    std::string why;
+    ASSERT_TRUE(ParseBoardAddress(board.Url(), &address, &why)) << why;
+    BoardRequestItem item;
+    item.call = BoardCall::kDaily;
+    item.argument = "today";
+    // Without the deadline this would go on for as long as the board likes.
+    const BoardAnswer answer = BoardClient::Perform(address, item, 2);
+    EXPECT_FALSE(answer.fAnswered);
+    EXPECT_EQ(answer.error, "timeout");
+}
 
 TEST(BoardLinkTest, HostileBoardsLeaveTheRunInTheOutboxAndAMessage)
 {
@@ -234,7 +271,7 @@ TEST(BoardLinkTest, HostileBoardsLeaveTheRunInTheOutboxAndAMessage)
     EXPECT_EQ(cRedirectFollowed, 0) << "a redirect is never followed";
 
     // Closed mid-body: the run stays.
-    HangUpBoard hangUp;
+    RawBoard hangUp(HangUpMidBody);
     BoardLink link{BoardOutbox(UserDataDir() + "/outbox-hang-up")};
     link.Configure(SendingTo(hangUp.Url()));
     ASSERT_TRUE(link.RaceFinished("vortlane-replay 1\n"));
@@ -265,6 +302,108 @@ TEST(BoardLinkTest, OfflineSendsNothingAndKeepsNothing)
     link.Configure(config);
     EXPECT_FALSE(link.RaceFinished("vortlane-replay 1\n")) << "Send Runs off";
     EXPECT_EQ(link.OutboxSize(), 0u);
+}
+
+// Ticks the link until the field's standing is known, or the time runs out.
+BoardStanding StandingWhenKnown(BoardLink* plink, const std::string& code)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < until && !plink->Standing(code, false).fKnown) {
+        plink->WantStanding(code, false);
+        plink->Tick();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return plink->Standing(code, false);
+}
+
+TEST(BoardStandingsCacheTest, StandingsOutliveARestartWithTheirAge)
+{
+    std::atomic<bool> fUp{true};
+    LoopbackBoard board([&](const httplib::Request&, httplib::Response& res) {
+        if (!fUp) {
+            res.status = 500;
+            return;
+        }
+        res.set_content(R"({"field": "0000-002T", "par_ms": 0, "runs": [)"
+                        R"({"rank": 1, "name": "Bea", "time_ms": 61000, "run": 4, "replay": true},)"
+                        R"({"rank": 2, "name": "Ana", "time_ms": 62000, "run": 9, "replay": true}]})",
+                        "application/json");
+    });
+    const std::string path = UserCacheDir() + "/standings-test.json";
+    {
+        BoardLink link{BoardOutbox(UserDataDir() + "/outbox-cache"), BoardStandingsCache(path)};
+        link.Configure(SendingTo(board.Url()));
+        EXPECT_EQ(StandingWhenKnown(&link, "0000-002T").rank, 2);
+        for (int i = 0; i < 20; ++i) {
+            link.Tick();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+    fUp = false;
+    BoardLink again{BoardOutbox(UserDataDir() + "/outbox-cache"), BoardStandingsCache(path)};
+    again.Configure(SendingTo(board.Url()));
+    const BoardStanding kept = again.Standing("0000-002T", false);
+    EXPECT_TRUE(kept.fKnown) << "known before the board says anything";
+    EXPECT_EQ(kept.rank, 2);
+    EXPECT_EQ(kept.bestName, "Bea");
+    ASSERT_EQ(kept.rows.size(), 2u);
+    EXPECT_EQ(kept.rows[1].run, 9);
+    BoardLink other{BoardOutbox(UserDataDir() + "/outbox-cache"), BoardStandingsCache(path)};
+    other.Configure(SendingTo("http://127.0.0.1:1"));
+    EXPECT_FALSE(other.Standing("0000-002T", false).fKnown) << "another board's standings are not its";
+
+    // An old one says how old it is.
+    const int64_t now = int64_t(std::time(nullptr));
+    KeptStanding old;
+    old.key = "field 0000-002T";
+    old.bestName = "Bea";
+    old.bestMs = 61000;
+    old.rank = 3;
+    old.fetchedUnix = now - 2 * 3600 - 60;
+    KeptStanding yesterday = old;
+    yesterday.key = "daily today";
+    yesterday.fetchedUnix = now - 26 * 3600;
+    const std::string board2 = again.BoardIdentity();
+    ASSERT_TRUE(WriteFileAtomically(UserCacheDir(), path, BoardStandingsCache::ToText(board2, {old, yesterday})));
+    BoardLink aged{BoardOutbox(UserDataDir() + "/outbox-cache"), BoardStandingsCache(path)};
+    aged.Configure(SendingTo(board.Url()));
+    EXPECT_EQ(BoardLink::StandingText(aged.Standing("0000-002T", false)), "World best 1:01.00 Bea · rank 3, 2 h ago");
+    EXPECT_FALSE(aged.Standing("today", true).fKnown) << "yesterday's daily board is not today's";
+
+    // Whatever the file holds, the link starts, knowing nothing it cannot read.
+    const std::string good = BoardStandingsCache::ToText(board2, {old});
+    const std::string cases[] = {
+        "",
+        "{",
+        "[]",
+        good.substr(0, good.size() / 2),
+        R"({"format": "vortlane-board-standings 1", "board": ")" + board2 + R"(", "standings": 7})",
+        R"({"format": "vortlane-board-standings 1", "board": ")" + board2 +
+            R"(", "standings": [{"key": "field 0000-002T", "best_ms": "x", "rank": 1, "fetched": 5}]})",
+        R"({"format": "vortlane-board-standings 1", "board": ")" + board2 +
+            R"(", "standings": [{"key": "field 0000-002T", "best_ms": 1, "rank": 1, "runs": 1, "fetched": 5,)"
+            R"( "rows": [{"rank": 0, "name": "", "time_ms": -4}]}]})",
+        std::string(BoardStandingsCache::kMaxFileBytes + 10, ' '),
+    };
+    for (const std::string& text : cases) {
+        ASSERT_TRUE(WriteFileAtomically(UserCacheDir(), path, text));
+        BoardLink link{BoardOutbox(UserDataDir() + "/outbox-cache"), BoardStandingsCache(path)};
+        link.Configure(SendingTo(board.Url()));
+        EXPECT_FALSE(link.Standing("0000-002T", false).fKnown) << text.substr(0, 80);
+    }
+
+    // The file keeps the newest standings, no more than its bound.
+    std::vector<KeptStanding> many;
+    for (int i = 0; i < 500; ++i) {
+        KeptStanding one = old;
+        one.key = "field " + std::to_string(i);
+        one.fetchedUnix = now - 1000 + i;
+        many.push_back(one);
+    }
+    const std::vector<KeptStanding> read =
+        BoardStandingsCache::FromText(BoardStandingsCache::ToText(board2, many), board2, now);
+    ASSERT_EQ(read.size(), BoardStandingsCache::kMaxKept);
+    EXPECT_EQ(read.front().key, "field 499");
 }
 
 } // namespace

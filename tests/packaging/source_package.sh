@@ -48,6 +48,15 @@ done
 dpkg-deb --contents "$game" | grep -q ' \./usr/games/vortlane$' || fail "vortlane lacks /usr/games/vortlane"
 dpkg-deb --contents "$game" | grep -q '/usr/share/vortlane/' && fail "the game data is in the arch-dependent package"
 dpkg-deb --contents "$data" | grep -q '/usr/share/vortlane/Images/' || fail "vortlane-data lacks the images"
+dpkg-deb --contents "$game" >"$work/contents"
+grep -q ' \./usr/share/doc/vortlane/README\.Debian' "$work/contents" || fail "vortlane lacks README.Debian"
+# The manual page names the documentation as the package installs it.
+named=$(dpkg-deb --fsys-tarfile "$game" | tar -xOf - ./usr/share/man/man6/vortlane.6.gz | gzip -dc |
+  sed -n '/^\.SH FILES/,/^\.SH SEE/p' | grep -o '/usr/share/doc/[^ ]*' || true)
+[ -n "$named" ] || fail "the manual page's FILES names no documentation"
+for file in $named; do
+  grep -q " \.$file\$" "$work/contents" || fail "the manual page names $file, which vortlane does not install"
+done
 
 # The source package, from a fresh copy of the tarball.
 mkdir "$work/source"

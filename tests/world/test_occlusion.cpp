@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 #include "math/Constants.h"
 #include "roids/RoidMesh.h"
 
@@ -94,3 +97,46 @@ TEST(OcclusionGrid, WhatStraddlesANearOccludersEdgeOverAFarOneShows)
 }
 
 } // namespace
+
+TEST(OcclusionGrid, OpenRectanglesHoldEveryPixelNotSurelyCovered)
+{
+    OcclusionGrid grid;
+    StartLookingDownZ(&grid);
+    std::vector<OcclusionGrid::PixelRect> rects;
+    // Nothing added: the whole view in one rectangle, its last tiles cut to it.
+    ASSERT_TRUE(grid.OpenRects(64, 8, &rects));
+    ASSERT_EQ(rects.size(), 1u);
+    EXPECT_EQ(rects[0].x, 0);
+    EXPECT_EQ(rects[0].y, 0);
+    EXPECT_EQ(rects[0].width, kWidth);
+    EXPECT_EQ(rects[0].height, kHeight);
+    EXPECT_FALSE(grid.OpenRects(64, 0, &rects));
+
+    // Two spheres, one off the middle: every pixel outside the rectangles
+    // hides a speck far behind it, and the rectangles leave some out.
+    grid.AddConvexOccluder({0, 0, -3}, Sphere(0.8f));
+    grid.AddConvexOccluder({1.5f, 0.5f, -4}, Sphere(0.6f));
+    ASSERT_TRUE(grid.OpenRects(32, 64, &rects));
+    long open = 0;
+    for (const auto& r : rects)
+        open += long(r.width) * r.height;
+    EXPECT_LT(open, long(kWidth) * kHeight);
+    const double focal = 0.5 * kHeight / std::tan(0.5 * kFieldOfViewRadians);
+    for (int y = 0; y < kHeight; y += 3)
+        for (int x = 0; x < kWidth; x += 3) {
+            bool fInRect = false;
+            for (const auto& r : rects)
+                fInRect |= x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height;
+            if (fInRect)
+                continue;
+            const float depth = 50.0f;
+            const TQ3Vector3D speck{float((x + 0.5 - 0.5 * kWidth) * depth / focal),
+                                    float((y + 0.5 - 0.5 * kHeight) * depth / focal), -depth};
+            ASSERT_TRUE(grid.IsHidden(speck, 0.001f)) << x << "," << y;
+        }
+    // Covered whole: nothing to draw.
+    StartLookingDownZ(&grid);
+    grid.AddConvexOccluder({0, 0, -2.5f}, Sphere(2.0f));
+    ASSERT_TRUE(grid.OpenRects(64, 8, &rects));
+    EXPECT_TRUE(rects.empty());
+}

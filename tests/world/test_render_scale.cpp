@@ -175,3 +175,29 @@ TEST(RenderScale, ScaledSizeKeepsTheWindowAtTheFullShareAndAPixelAtLeast)
         EXPECT_EQ(height, c.expectedHeight);
     }
 }
+
+TEST(RenderScale, ANewWorldContinuesAtTheLearnedScaleButNotAtAStepOnTrial)
+{
+    RenderScale learned;
+    double now = 5.0;
+    // Twice the period: AUTO settles on a step that helps.
+    RunFrames(&learned, &now, 10.0, 2.0 * kPeriod);
+    ASSERT_LT(learned.GetScale(), 1.0f);
+    RenderScale next;
+    next.ContinueFrom(learned);
+    EXPECT_FLOAT_EQ(next.GetScale(), learned.GetScale());
+    // Its first frames are watched afresh: a full hold before any step.
+    const float start = next.GetScale();
+    std::vector<float> scales = RunFrames(&next, &now, RenderScale::kHoldDownSeconds - 0.05, 8.0 * kPeriod);
+    EXPECT_EQ(CountChanges(scales, start), 0);
+
+    // Left in the middle of a trial (one step down, not yet judged): the
+    // next world starts from the step the trial left.
+    RenderScale trying;
+    now = 50.0;
+    RunFrames(&trying, &now, RenderScale::kHoldDownSeconds + 0.05, 2.0 * kPeriod);
+    ASSERT_FLOAT_EQ(trying.GetScale(), 0.875f);
+    RenderScale after;
+    after.ContinueFrom(trying);
+    EXPECT_FLOAT_EQ(after.GetScale(), 1.0f);
+}
