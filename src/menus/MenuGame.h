@@ -17,5 +17,6 @@
 #include "menus/MenuOnline.h"
 #include "menus/MenuOptions.h"
 #include "menus/MenuPaused.h"
+#include "menus/MenuRecordRuns.h"
 #include "menus/MenuRecords.h"
 #include "menus/MenuSound.h"

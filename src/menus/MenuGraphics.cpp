@@ -38,6 +38,9 @@ static const SettingLevel kaRenderScaleLevels[] = {{NC_("render scale", "AUTO"),
                                                    {NC_("render scale", "100 %"), 1},
                                                    {NC_("render scale", "75 %"), 2},
                                                    {NC_("render scale", "50 %"), 3}};
+// The cockpit's instruments and read-outs, the smallest first (CockpitSize).
+static const SettingLevel kaCockpitSizeLevels[] = {
+    {NC_("cockpit size", "SMALL"), 0}, {NC_("cockpit size", "MEDIUM"), 1}, {NC_("cockpit size", "LARGE"), 2}};
 
 // Half density also pushes the near fog out, as the two go together.
 static void StoreNearFogForDensity(int iLevel)
@@ -60,6 +63,7 @@ static const SettingRow kaGraphicsRows[] = {
     {MenuGraphics::kRenderScale, N_("Render Scale:"), SettingKey::kRenderScale, kaRenderScaleLevels},
     {MenuGraphics::kRacingLine, N_("Racing Line:"), SettingKey::kRacingLine, kaRacingLineLevels},
     {MenuGraphics::kSpeedEffects, N_("Speed Effects:"), SettingKey::kSpeedEffects, kaSpeedEffectsLevels},
+    {MenuGraphics::kCockpitSize, N_("Cockpit Size:"), SettingKey::kCockpitSize, kaCockpitSizeLevels},
 };
 
 MenuGraphics::MenuGraphics()

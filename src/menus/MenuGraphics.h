@@ -18,6 +18,7 @@ public:
         kRenderScale,
         kRacingLine,
         kSpeedEffects,
+        kCockpitSize,
         kBack,
         kcItems
     };

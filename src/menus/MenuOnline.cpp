@@ -29,12 +29,9 @@ void ConfigureBoard()
 void ConfigureBoardForSendRuns(int) { ConfigureBoard(); }
 
 const SettingRow kaOnlineRows[] = {
-    {MenuOnline::kSendRuns, N_("Send Runs:  "), SettingKey::kSendRuns, kaSendLevels, LevelRule::kZeroIsFirst,
+    {MenuOnline::kSendRuns, N_("Send Runs:"), SettingKey::kSendRuns, kaSendLevels, LevelRule::kZeroIsFirst,
      StoredAs::kInt, ConfigureBoardForSendRuns},
 };
-
-// Longer than any address or name a player types; the board takes names of 24.
-constexpr int kMaxEditCharacters = 200;
 
 std::string StoredText(const char* key)
 {
@@ -60,14 +57,15 @@ MenuOnline::~MenuOnline() = default;
 
 void MenuOnline::ShowAddress()
 {
-    const std::string address = m_iEditing == kAddress ? m_edit + "_" : StoredText(SettingKey::kBoardAddress);
+    const std::string address = m_iEditing == kAddress ? m_edit.Shown() : StoredText(SettingKey::kBoardAddress);
     const std::string shown = address.empty() ? MenuString("none (offline)") : address;
-    SetItemText(kAddress, (MenuString("Board Address:  ") + shown).c_str());
+    SetItemText(kAddress, (MenuString("Board Address:") + "  " + shown).c_str());
 }
 
 void MenuOnline::ShowName()
 {
-    const std::string name = m_iEditing == kName ? m_edit + "_" : StoredText(SettingKey::kPlayerName);
+    // The name the board is given, as Options shows it.
+    const std::string name = m_iEditing == kName ? m_edit.Shown() : PlayerName();
     SetItemText(kName, (MenuString("Player Name:") + "  " + name).c_str());
 }
 
@@ -95,7 +93,10 @@ bool MenuOnline::DoesItemReactToMouse(int iItem) const
 void MenuOnline::StartEditing(int iItem)
 {
     m_iEditing = iItem;
-    m_edit = StoredText(iItem == kAddress ? SettingKey::kBoardAddress : SettingKey::kPlayerName);
+    if (iItem == kAddress)
+        m_edit.Start(StoredText(SettingKey::kBoardAddress), LineEdit::Rule::kAddress);
+    else
+        m_edit.Start(PlayerName(), LineEdit::Rule::kPlayerName);
     m_fCapturesKeys = true;
     iItem == kAddress ? ShowAddress() : ShowName();
 }
@@ -107,7 +108,7 @@ void MenuOnline::StopEditing(bool fKeep)
     m_fCapturesKeys = false;
     if (fKeep) {
         GameSettings::SetStringParam(iItem == kAddress ? SettingKey::kBoardAddress : SettingKey::kPlayerName,
-                                     m_edit.c_str());
+                                     m_edit.Text().c_str());
         ConfigureBoard();
     }
     ShowAddress();
@@ -117,20 +118,9 @@ void MenuOnline::StopEditing(bool fKeep)
 
 void MenuOnline::EditKey(unsigned short ch)
 {
-    if (ch == KeyCode::kReturn || ch == KeyCode::kEnter) {
-        StopEditing(true);
-        return;
-    }
-    if (ch == KeyCode::kEscape) {
-        StopEditing(false);
-        return;
-    }
-    if (ch == KeyCode::kBackspace || ch == 0x08) {
-        DropLastCharacter(m_edit);
-    } else if (ch >= 0x20 && ch != 0x7F && (ch < 0xD800 || ch > 0xDFFF) && (ch < 0xF700 || ch > 0xF8FF) &&
-               CountUtf8Characters(m_edit) < kMaxEditCharacters) {
-        AppendUtf8(m_edit, ch);
-    } else {
+    const LineEdit::Outcome outcome = m_edit.Key(ch);
+    if (outcome != LineEdit::Outcome::kTyping) {
+        StopEditing(outcome == LineEdit::Outcome::kKept);
         return;
     }
     m_iEditing == kAddress ? ShowAddress() : ShowName();
@@ -159,7 +149,7 @@ bool MenuOnline::MouseUp(int iItem)
         StartEditing(iItem);
         return true;
     case kJoin: {
-        const std::string name = StoredText(SettingKey::kPlayerName);
+        const std::string name = PlayerName();
         if (name.empty()) {
             m_joinStatus = MenuString("Choose a player name first");
         } else if (Game::pGame != nullptr) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "menus/LineEdit.h"
 #include "menus/Menu.h"
 
 #include <string>
@@ -31,7 +32,7 @@ public:
 
     // Whether an item is being edited, and its text so far (for tests).
     bool IsEditing() const { return m_iEditing >= 0; }
-    const std::string& EditText() const { return m_edit; }
+    const std::string& EditText() const { return m_edit.Text(); }
 
 private:
     void ShowAddress();
@@ -42,6 +43,6 @@ private:
     void StopEditing(bool fKeep);
 
     int m_iEditing = -1;
-    std::string m_edit;
+    LineEdit m_edit;
     std::string m_joinStatus;
 };

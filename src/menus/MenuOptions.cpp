@@ -41,19 +41,6 @@ int StoredLanguage()
 
 } // namespace
 
-// A name of at most this many bytes, on one line.
-const size_t kcchNameMax = 24;
-
-std::string PlayerName()
-{
-    char name[64];
-    GameSettings::GetStringParam(SettingKey::kPlayerName, name, sizeof name);
-    if (name[0] != '\0')
-        return MenuItemText(name);
-    const char* login = std::getenv("USER");
-    return MenuItemText(login != nullptr ? login : "").substr(0, kcchNameMax);
-}
-
 void ApplyStoredLanguage() { SetMessageLanguage(kaLanguages[StoredLanguage()].szCode); }
 
 MenuOptions::MenuOptions()
@@ -91,7 +78,7 @@ bool MenuOptions::MouseUp(int iItem)
     case kPlayerName:
         if (!m_fTypingName) {
             m_fTypingName = true;
-            m_strName = PlayerName();
+            m_nameEdit.Start(PlayerName(), LineEdit::Rule::kPlayerName);
             ShowPlayerName();
         }
         return true;
@@ -109,7 +96,7 @@ bool MenuOptions::MouseUp(int iItem)
 void MenuOptions::ShowPlayerName()
 {
     // The caret stands where the next character goes.
-    const std::string name = m_fTypingName ? m_strName + "_" : PlayerName();
+    const std::string name = m_fTypingName ? m_nameEdit.Shown() : PlayerName();
     SetItemText(kPlayerName, (MenuString("Player Name:") + "  " + name).c_str());
 }
 
@@ -125,17 +112,11 @@ void MenuOptions::HandleEvent(const GameEvent* pevent)
 
 void MenuOptions::TypeNameKey(unsigned short ch)
 {
-    if (ch == KeyCode::kReturn || ch == KeyCode::kEnter || ch == KeyCode::kEscape) {
-        if (ch != KeyCode::kEscape)
-            GameSettings::SetStringParam(SettingKey::kPlayerName, m_strName.c_str());
+    const LineEdit::Outcome outcome = m_nameEdit.Key(ch);
+    if (outcome == LineEdit::Outcome::kKept)
+        GameSettings::SetStringParam(SettingKey::kPlayerName, m_nameEdit.Text().c_str());
+    if (outcome != LineEdit::Outcome::kTyping)
         m_fTypingName = false;
-    } else if (ch == KeyCode::kBackspace) {
-        DropLastCharacter(m_strName);
-    } else if (ch >= 0x20) {
-        const std::string typed = UniCharToUtf8(ch);
-        if (!typed.empty() && m_strName.size() + typed.size() <= kcchNameMax)
-            m_strName += typed;
-    }
     ShowPlayerName();
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "menus/LineEdit.h" // PlayerName
 #include "menus/Menu.h"
 
 #include <string>
@@ -29,11 +30,8 @@ private:
     void TypeNameKey(unsigned short ch);
 
     bool m_fTypingName = false;
-    std::string m_strName;
+    LineEdit m_nameEdit;
 };
-
-// The player's name: the one set in Options, else the login name.
-std::string PlayerName();
 
 // Shows the texts in the stored language (at start-up).
 void ApplyStoredLanguage();

@@ -4,7 +4,9 @@
 #include "core/Game.h"
 #include "menus/MenuCommon.h"
 #include "menus/MenuMain.h"
+#include "menus/MenuRecordRuns.h"
 #include "menus/MenuText.h"
+#include "online/BoardLink.h"
 #include "sys/KeyCodes.h"
 #include "race/FieldCode.h"
 #include "race/Medals.h"
@@ -25,19 +27,29 @@ bool IsDailyOf(uint32_t seed, const std::string& date)
 
 } // namespace
 
-std::string RecordLine(uint32_t seed, const FieldRecord& record, FieldDensity density)
+std::string RecordFieldText(uint32_t seed, const FieldRecord& record, FieldDensity density)
 {
     std::string line = FieldCodeForDisplay(seed, density);
     if (IsDailyOf(seed, record.lastRaced))
         line += " (" + Formatted(MenuString("Daily %s"), record.lastRaced) + ")";
     else if (IsDailyOf(seed, record.date))
         line += " (" + Formatted(MenuString("Daily %s"), record.date) + ")";
-    line += "   ";
+    return line;
+}
+
+std::string RecordLine(uint32_t seed, const FieldRecord& record, FieldDensity density, int boardRank)
+{
+    std::string line = RecordFieldText(seed, record, density) + "   ";
     if (record.HasBest()) {
         line += MenuRaceTime(record.bestMs);
         const Medal medal = MedalForTime(record.bestMs, record.par.ms);
         if (medal != Medal::kNone)
             line += " " + MenuString(MedalName(medal));
+        if (boardRank > 0) {
+            char rank[kcchMenuItemMax + 1];
+            std::snprintf(rank, sizeof rank, MenuString("rank %d").c_str(), boardRank);
+            line += std::string(" · ") + rank;
+        }
     } else {
         line += MenuString("not finished");
     }
@@ -56,9 +68,26 @@ std::string RecordLine(uint32_t seed, const FieldRecord& record, FieldDensity de
 // narrowest window.
 static const int knRecordsFontSize = 15;
 
-MenuRecords::MenuRecords(const std::string& folder)
+// The rank the board last gave for the field; 0 while none is known. With
+// fAsk, the board is asked again when what is known is old: only for the
+// row lit, as a page of rows would ask for a page of boards at once.
+static int KnownBoardRank(uint32_t seed, const FieldSettings& settings, bool fAsk = false)
+{
+    const FieldDensity density = FieldDensityOf(settings);
+    if (Game::pGame == nullptr || density == FieldDensity::kCustom || !Game::pGame->GetBoard().IsOnline())
+        return 0;
+    BoardLink& board = Game::pGame->GetBoard();
+    const std::string code = FieldCodeForDisplay(seed, density);
+    if (fAsk)
+        board.WantStanding(code, false);
+    const BoardStanding standing = board.Standing(code, false);
+    return standing.fKnown ? standing.rank : 0;
+}
+
+MenuRecords::MenuRecords(const std::string& folder, int iPage, int iRow)
     : Menu(0, 0, kiBack + 1, kszMenuFont, knRecordsFontSize),
-      m_store(folder.empty() ? RecordStore() : RecordStore(folder))
+      m_store(folder.empty() ? RecordStore() : RecordStore(folder)),
+      m_folder(folder)
 {
     SetTitle(N_("Records"));
     // A record kept at the other density than the one set now is still the
@@ -75,7 +104,11 @@ MenuRecords::MenuRecords(const std::string& folder)
         return a.modifiedNs != b.modifiedNs ? a.modifiedNs > b.modifiedNs : a.seed < b.seed;
     });
     SetItemText(kiBack, MenuString("Back to Main Menu").c_str());
-    ShowPage(0);
+    ShowPage(std::clamp(iPage, 0, std::max(0, GetPageCount() - 1)));
+    if (GetRowSeed(iRow) != 0) {
+        m_iPractiseRow = iRow;
+        ShowPractise();
+    }
 }
 
 MenuRecords::~MenuRecords() = default;
@@ -88,6 +121,34 @@ uint32_t MenuRecords::GetRowSeed(int iRow) const
 
 void MenuRecords::ShowPage(int iPage)
 {
+    for (int iRow = 0; iRow < kRowsPerPage; ++iRow) {
+        const size_t i = size_t(iPage) * kRowsPerPage + size_t(iRow);
+        std::string line;
+        m_afHasRuns[iRow] = false;
+        m_arank[iRow] = 0;
+        if (i < m_alisting.size()) {
+            const Row& row = m_alisting[i];
+            const FieldDensity density = FieldDensityOf(row.settings);
+            FieldRecord record;
+            const bool fLoaded = m_store.Load(row.seed, row.settings, &record);
+            // Earlier releases kept a par flown from the shell as a record of
+            // its own: it moves out of the list when its page first shows.
+            if (fLoaded && !record.WasRaced() && m_store.SetAsideUnraced(row.seed, row.settings)) {
+                m_alisting.erase(m_alisting.begin() + std::ptrdiff_t(i));
+                --iRow;
+                continue;
+            }
+            m_arank[iRow] = KnownBoardRank(row.seed, row.settings);
+            line =
+                fLoaded ? RecordLine(row.seed, record, density, m_arank[iRow]) : FieldCodeForDisplay(row.seed, density);
+            m_afHasRuns[iRow] = fLoaded && !record.runs.empty();
+        }
+        SetItemText(kiFirstRow + iRow, MenuItemText(line.c_str()).c_str());
+    }
+    if (iPage > 0 && iPage >= GetPageCount()) {
+        ShowPage(GetPageCount() - 1);
+        return;
+    }
     m_iPage = iPage;
     char title[kcchMenuItemMax + 1];
     if (m_alisting.empty())
@@ -96,18 +157,6 @@ void MenuRecords::ShowPage(int iPage)
         // TRANSLATORS: the page shown and the number of pages of the Records screen.
         std::snprintf(title, sizeof title, MenuString("Records, page %d of %d").c_str(), iPage + 1, GetPageCount());
     SetItemText(kiTitle, title);
-    for (int iRow = 0; iRow < kRowsPerPage; ++iRow) {
-        const size_t i = size_t(iPage) * kRowsPerPage + size_t(iRow);
-        std::string line;
-        if (i < m_alisting.size()) {
-            const Row& row = m_alisting[i];
-            const FieldDensity density = FieldDensityOf(row.settings);
-            FieldRecord record;
-            line = m_store.Load(row.seed, row.settings, &record) ? RecordLine(row.seed, record, density)
-                                                                 : FieldCodeForDisplay(row.seed, density);
-        }
-        SetItemText(kiFirstRow + iRow, MenuItemText(line.c_str()).c_str());
-    }
     SetItemText(kiPreviousPage, iPage > 0 ? MenuString("Previous Page").c_str() : "");
     SetItemText(kiNextPage, iPage + 1 < GetPageCount() ? MenuString("Next Page").c_str() : "");
     m_iPractiseRow = 0;
@@ -117,8 +166,16 @@ void MenuRecords::ShowPage(int iPage)
 void MenuRecords::ShowPractise()
 {
     const uint32_t seed = GetRowSeed(m_iPractiseRow);
-    const std::string text = seed == 0 ? "" : PractiseFromGateText(m_iPracticeGate) + "   " + FieldCodeForDisplay(seed);
+    const FieldDensity density =
+        seed == 0 ? FieldDensity::kNormal
+                  : FieldDensityOf(m_alisting[size_t(m_iPage) * kRowsPerPage + size_t(m_iPractiseRow)].settings);
+    const std::string code = FieldCodeForDisplay(seed, density);
+    const std::string text = seed == 0 ? "" : PractiseFromGateText(m_iPracticeGate) + "   " + code;
     SetItemText(kiPractise, text.c_str());
+    // TRANSLATORS: %s is a field's code; opens the list of its fastest runs.
+    const std::string runs =
+        seed != 0 && m_afHasRuns[m_iPractiseRow] ? Formatted(MenuString("Fastest Runs of %s"), code) : std::string();
+    SetItemText(kiRuns, MenuItemText(runs.c_str()).c_str());
 }
 
 void MenuRecords::Render(int width, int height)
@@ -128,6 +185,20 @@ void MenuRecords::Render(int width, int height)
     if (iHover >= 0 && iHover < kRowsPerPage && iHover != m_iPractiseRow && GetRowSeed(iHover) != 0) {
         m_iPractiseRow = iHover;
         ShowPractise();
+    }
+    // The lit row's rank, once the board has answered.
+    if (GetRowSeed(m_iPractiseRow) != 0) {
+        const Row& row = m_alisting[size_t(m_iPage) * kRowsPerPage + size_t(m_iPractiseRow)];
+        const int rank = KnownBoardRank(row.seed, row.settings, true);
+        FieldRecord record;
+        if (rank != m_arank[m_iPractiseRow]) {
+            m_arank[m_iPractiseRow] = rank;
+            if (m_store.Load(row.seed, row.settings, &record)) {
+                const std::string line = RecordLine(row.seed, record, FieldDensityOf(row.settings), rank);
+                SetItemText(kiFirstRow + m_iPractiseRow, MenuItemText(line.c_str()).c_str());
+                Reposition(width, height);
+            }
+        }
     }
     Menu::Render(width, height);
 }
@@ -142,6 +213,8 @@ bool MenuRecords::DoesItemReactToMouse(int iItem) const
         return m_iPage + 1 < GetPageCount();
     if (iItem == kiPractise)
         return GetRowSeed(m_iPractiseRow) != 0;
+    if (iItem == kiRuns)
+        return GetRowSeed(m_iPractiseRow) != 0 && m_afHasRuns[m_iPractiseRow];
     return iItem == kiBack;
 }
 
@@ -159,6 +232,9 @@ bool MenuRecords::MouseUp(int iItem)
         const Row& row = m_alisting[size_t(m_iPage) * kRowsPerPage + size_t(m_iPractiseRow)];
         Game::pGame->PractiseField(row.seed, row.settings, m_iPracticeGate);
         Menu::ClearCurrent();
+    } else if (iItem == kiRuns) {
+        const Row& row = m_alisting[size_t(m_iPage) * kRowsPerPage + size_t(m_iPractiseRow)];
+        Menu::SetCurrent(std::make_unique<MenuRecordRuns>(row.seed, row.settings, m_folder, m_iPage, m_iPractiseRow));
     } else {
         const Row& row = m_alisting[size_t(m_iPage) * kRowsPerPage + size_t(iItem - kiFirstRow)];
         RaceFieldAndClearMenu(row.seed, row.settings);

@@ -38,21 +38,11 @@ std::string LocalDecimal(double value, int cDecimals)
     return text;
 }
 
-// The race's own form with the reader's decimal separator.
-static std::string WithDecimalSeparator(std::string text)
-{
-    const std::string separator = MenuString(NC_("decimal separator", "."));
-    const size_t iPoint = text.rfind('.');
-    if (iPoint != std::string::npos)
-        text.replace(iPoint, 1, separator);
-    return text;
-}
-
-std::string MenuRaceTime(int64_t ms) { return WithDecimalSeparator(FormatRaceTime(ms)); }
+std::string MenuRaceTime(int64_t ms) { return WithLocalDecimalSeparator(FormatRaceTime(ms)); }
 
 std::string MenuRaceDelta(int64_t ms, int64_t referenceMs)
 {
-    return WithDecimalSeparator(FormatRaceDelta(ms, referenceMs));
+    return WithLocalDecimalSeparator(FormatRaceDelta(ms, referenceMs));
 }
 
 std::string Formatted(const std::string& format, const std::string& a, const std::string& b)

@@ -195,12 +195,22 @@ bool GLView::Create()
         LogLine("%s", kNoDisplayMessage);
         return false;
     }
+    // A window taller than the desktop leaves its bottom out of sight, and
+    // with it a long menu's last items: it opens within the desktop's room
+    // (less a title bar), never below the smallest size the game lays out.
+    int windowWidth = kWindowedWidth, windowHeight = kWindowedHeight;
+    SDL_Rect usable = {};
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+        constexpr int kTitleBarRoom = 40;
+        windowWidth = std::max(kMinimumWidth, std::min(windowWidth, usable.w));
+        windowHeight = std::max(kMinimumHeight, std::min(windowHeight, usable.h - kTitleBarRoom));
+    }
     bool fAnyWindow = false;
     for (const PixelFormat& format : kPixelFormats) {
         SetPixelFormat(format);
-        SDL_Window* window = SDL_CreateWindow(
-            "Vortlane", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWindowedWidth, kWindowedHeight,
-            SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
+        SDL_Window* window =
+            SDL_CreateWindow("Vortlane", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowWidth, windowHeight,
+                             SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
         if (!window)
             continue;
         fAnyWindow = true;

@@ -14,6 +14,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <algorithm>
@@ -35,7 +36,7 @@ constexpr int64_t kMaxRaceMs = int64_t(1) << 33;
 
 const char* const kaszKnownKeys[] = {"format",           "version", "field", "settings", "best_ms",  "date",
                                      "splits_ms",        "replay",  "ghost", "attempts", "finishes", "last_raced",
-                                     "best_segments_ms", "par",     "rules"};
+                                     "best_segments_ms", "par",     "rules", "runs"};
 
 bool IsKnownKey(const std::string& key)
 {
@@ -183,6 +184,39 @@ FieldPar ParFromJson(const Json& json, const std::string& path)
     return read;
 }
 
+Json RunsToJson(const std::vector<FieldRun>& runs)
+{
+    Json json = Json::array();
+    for (const FieldRun& run : runs)
+        json.push_back(Json{{"ms", run.ms}, {"date", run.date}});
+    return json;
+}
+
+// The kept runs as far as they can be right: a run that is not one is left
+// out, and none beats the best run, whose splits and path the file holds.
+// A record written before runs were kept has its best run alone; one with
+// no finish has none.
+std::vector<FieldRun> RunsFromJson(const Json& json, const FieldRecord& record)
+{
+    FieldRecord read;
+    if (!record.HasBest())
+        return read.runs;
+    if (const Json* pruns = JsonArray(json, "runs"))
+        for (const Json& run : *pruns) {
+            int64_t ms = 0;
+            if (!run.is_object() || !JsonInteger(run, "ms", 1, kMaxRaceMs, &ms) || ms < record.bestMs)
+                continue;
+            read.AddRun(ms, JsonString(run, "date").substr(0, 32));
+        }
+    if (read.runs.empty() || read.runs.front().ms != record.bestMs) {
+        // The best run stands first, before a kept run of the same time.
+        read.runs.insert(read.runs.begin(), FieldRun{record.bestMs, record.date});
+        if (read.runs.size() > size_t(FieldRecord::kKeptRuns))
+            read.runs.pop_back();
+    }
+    return read.runs;
+}
+
 Json ParToJson(const FieldPar& par)
 {
     Json json = Json::object();
@@ -220,6 +254,19 @@ void FieldRecord::AddSegments(const int64_t* psplitsMs)
     }
 }
 
+void FieldRecord::AddRun(int64_t ms, const std::string& runDate)
+{
+    if (ms <= 0)
+        return;
+    const auto it =
+        std::upper_bound(runs.begin(), runs.end(), ms, [](int64_t t, const FieldRun& run) { return t < run.ms; });
+    if (it - runs.begin() >= kKeptRuns)
+        return;
+    runs.insert(it, FieldRun{ms, runDate});
+    if (runs.size() > size_t(kKeptRuns))
+        runs.pop_back();
+}
+
 std::string TodayText()
 {
     int year, month, day;
@@ -240,6 +287,11 @@ std::string RecordStore::PathFor(uint32_t seed, const FieldSettings& settings) c
     return m_folder + "/" + FieldCodeFromSeed(seed) + "-" + FieldSettingsFingerprint(settings) + ".json";
 }
 
+std::string RecordStore::UnracedPathFor(uint32_t seed, const FieldSettings& settings) const
+{
+    return m_folder + "/pars/" + FieldCodeFromSeed(seed) + "-" + FieldSettingsFingerprint(settings) + ".json";
+}
+
 std::string RecordStore::ReplaysFolder() const { return FolderAbove(m_folder) + "/replays"; }
 
 std::string RecordStore::BestReplayName(uint32_t seed, const FieldSettings& settings, int64_t bestMs)
@@ -252,6 +304,7 @@ void RecordStore::RemoveStaleTempFiles(const std::string& folder)
 {
     ::RemoveStaleTempFiles(folder, ".json");
     RemoveStaleLockFiles(folder, ".json");
+    ::RemoveStaleTempFiles(folder + "/pars", ".json");
     ::RemoveStaleTempFiles(FolderAbove(folder) + "/replays", ".vlreplay");
 }
 
@@ -274,6 +327,7 @@ std::string RecordStore::ToText(uint32_t seed, const FieldSettings& settings, co
     json["best_segments_ms"] = SplitsToJson(record.bestSegmentsMs);
     if (record.par.fNone || record.par.IsKnown())
         json["par"] = ParToJson(record.par);
+    json["runs"] = RunsToJson(record.runs);
     return json.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
@@ -347,6 +401,7 @@ bool RecordStore::FromText(const std::string& text, uint32_t seed, const FieldSe
     if (record.HasBest() && record.BestPossibleMs() == 0)
         record.AddSegments(record.splitsMs);
     record.par = ParFromJson(json, FieldCodeForDisplay(seed));
+    record.runs = RunsFromJson(json, record);
     for (auto it = json.begin(); it != json.end(); ++it)
         if (!IsKnownKey(it.key())) {
             *preason = "unknown fields, ignored";
@@ -395,7 +450,34 @@ bool RecordStore::LoadPath(const std::string& path, uint32_t seed, const FieldSe
 
 bool RecordStore::Load(uint32_t seed, const FieldSettings& settings, FieldRecord* precord) const
 {
-    return LoadPath(PathFor(seed, settings), seed, settings, precord);
+    return LoadPath(PathFor(seed, settings), seed, settings, precord) || LoadUnraced(seed, settings, precord);
+}
+
+bool RecordStore::LoadUnraced(uint32_t seed, const FieldSettings& settings, FieldRecord* precord) const
+{
+    const std::string path = UnracedPathFor(seed, settings);
+    // Most fields never had a par flown from the shell.
+    if (::access(path.c_str(), F_OK) != 0)
+        return false;
+    return LoadPath(path, seed, settings, precord);
+}
+
+bool RecordStore::SetAsideUnraced(uint32_t seed, const FieldSettings& settings) const
+{
+    const std::string path = PathFor(seed, settings);
+    FileLock lock(path);
+    if (lock.TimedOut())
+        return false;
+    FieldRecord record;
+    if (!LoadPath(path, seed, settings, &record) || record.WasRaced() || !MakeFolders(m_folder + "/pars"))
+        return false;
+    // One step, so the par is never in both places nor lost between them.
+    return std::rename(path.c_str(), UnracedPathFor(seed, settings).c_str()) == 0;
+}
+
+void RecordStore::RemoveUnraced(uint32_t seed, const FieldSettings& settings) const
+{
+    ::unlink(UnracedPathFor(seed, settings).c_str());
 }
 
 bool RecordStore::Offer(uint32_t seed, const FieldSettings& settings, const FieldRecord& run, FieldRecord* pprevious,
@@ -487,7 +569,8 @@ bool RecordStore::OfferLocked(uint32_t seed, const FieldSettings& settings, cons
     if (lock.TimedOut())
         return false;
     FieldRecord previous;
-    const bool fHadPrevious = LoadPath(path, seed, settings, &previous) && previous.HasBest();
+    const bool fHadPrevious =
+        (LoadPath(path, seed, settings, &previous) || LoadUnraced(seed, settings, &previous)) && previous.HasBest();
     if (pfHadPrevious)
         *pfHadPrevious = fHadPrevious;
     if (pprevious && fHadPrevious)
@@ -499,6 +582,7 @@ bool RecordStore::OfferLocked(uint32_t seed, const FieldSettings& settings, cons
     counted.attempts = std::max(counted.attempts, counted.finishes);
     counted.lastRaced = run.date;
     counted.AddSegments(run.splitsMs);
+    counted.AddRun(run.bestMs, run.date);
     if (fHadPrevious && previous.bestMs <= run.bestMs) {
         if (!WriteFileAtomically(m_folder, path, ToText(seed, settings, counted)))
             LogLine("Records: could not save %s (%s); the old record stays", path.c_str(), std::strerror(errno));
@@ -533,6 +617,7 @@ bool RecordStore::OfferLocked(uint32_t seed, const FieldSettings& settings, cons
         return true;
     }
     *pfTaken = true;
+    RemoveUnraced(seed, settings);
     if (!written.replayFile.empty()) {
         const std::string field = "best-" + FieldCodeFromSeed(seed) + "-" + FieldSettingsFingerprint(settings);
         RemoveOtherBestReplays(replaysFolder, field, written.replayFile);
@@ -563,12 +648,19 @@ RecordStore::UpdateOutcome RecordStore::UpdateLocked(uint32_t seed, const FieldS
     if (lock.TimedOut())
         return UpdateOutcome::kLocked;
     FieldRecord record;
-    const bool fExisted = LoadPath(path, seed, settings, &record);
+    const bool fRecorded = LoadPath(path, seed, settings, &record);
+    const bool fExisted = fRecorded || LoadUnraced(seed, settings, &record);
     change(pcontext, &record, fExisted);
-    if (!WriteFileAtomically(m_folder, path, ToText(seed, settings, record))) {
-        LogLine("Records: could not save %s (%s); the old record stays", path.c_str(), std::strerror(errno));
+    // A field never raced keeps its par apart, so that it lists no field.
+    const bool fUnraced = !fRecorded && !record.WasRaced();
+    const std::string folder = fUnraced ? m_folder + "/pars" : m_folder;
+    const std::string target = fUnraced ? UnracedPathFor(seed, settings) : path;
+    if (!MakeFolders(folder) || !WriteFileAtomically(folder, target, ToText(seed, settings, record))) {
+        LogLine("Records: could not save %s (%s); the old record stays", target.c_str(), std::strerror(errno));
         return UpdateOutcome::kFailed;
     }
+    if (!fUnraced)
+        RemoveUnraced(seed, settings);
     return UpdateOutcome::kWritten;
 }
 

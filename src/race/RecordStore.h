@@ -22,9 +22,19 @@ struct FieldPar {
     bool IsWanted() const { return ms <= 0 && !fNone; }
 };
 
+// A finished run among a field's fastest: its exact time and the day it was
+// raced ("YYYY-MM-DD", local calendar); its medal follows from the par.
+struct FieldRun {
+    int64_t ms = 0;
+    std::string date;
+};
+
 // One field's record (seed and field settings): its best run, its par and
 // how often it was raced.
 struct FieldRecord {
+    // The fastest finished runs kept, with their dates.
+    static constexpr int kKeptRuns = 10;
+
     int64_t bestMs = 0;                    // 0 while no race on the field was finished
     std::string date;                      // of the best run, "YYYY-MM-DD", local calendar
     int64_t splitsMs[kRaceGateCount] = {}; // race clock at each gate
@@ -38,8 +48,16 @@ struct FieldRecord {
     // finished run (0 for none yet): their sum is the best possible time.
     int64_t bestSegmentsMs[kRaceGateCount] = {};
     FieldPar par;
+    // The fastest finished runs, fastest first (the best run first), at most
+    // kKeptRuns; an equal time raced later stands after the earlier one.
+    std::vector<FieldRun> runs;
 
     bool HasBest() const { return bestMs > 0; }
+    // Whether a race was ever started or finished on the field (a par found
+    // from the shell alone is no race).
+    bool WasRaced() const { return attempts > 0 || finishes > 0 || HasBest(); }
+    // Takes a finished run among the fastest, if it is one of them.
+    void AddRun(int64_t ms, const std::string& runDate);
     // The sum of the best segments, or 0 before a finish.
     int64_t BestPossibleMs() const;
     // Takes a finished run's splits into the best segments.
@@ -122,7 +140,14 @@ public:
     };
     std::vector<Listing> ListNewestFirst(const FieldSettings& settings) const;
 
+    // A record of a field never raced (a par that earlier releases kept with
+    // the records) moves to where such pars wait; true when it moved.
+    bool SetAsideUnraced(uint32_t seed, const FieldSettings& settings) const;
+
     std::string PathFor(uint32_t seed, const FieldSettings& settings) const;
+    // Where the par of a field never raced is kept (a par flown from the
+    // shell), so that it lists no field: <folder>/pars, in the record's form.
+    std::string UnracedPathFor(uint32_t seed, const FieldSettings& settings) const;
     const std::string& Folder() const { return m_folder; }
 
     // The record's file text and back; false (with the reason) for text that
@@ -141,6 +166,9 @@ private:
     bool OfferLocked(uint32_t seed, const FieldSettings& settings, const FieldRecord& run,
                      const std::string& bestReplayText, FieldRecord* pprevious, bool* pfHadPrevious, bool* pfTaken);
     bool LoadPath(const std::string& path, uint32_t seed, const FieldSettings& settings, FieldRecord* precord) const;
+    bool LoadUnraced(uint32_t seed, const FieldSettings& settings, FieldRecord* precord) const;
+    // Once the field is raced its record holds the par.
+    void RemoveUnraced(uint32_t seed, const FieldSettings& settings) const;
 
     std::string m_folder;
 };

@@ -72,6 +72,7 @@ SETTING_STRING(kLanguage, "Language", "")                                      /
 SETTING_STRING(kPlayerName, "PlayerName", "")                                  // the name replays and the board show; empty for the login name
 SETTING_STRING(kBoardAddress, "BoardAddress", "")                             // online menu: the board's https address; empty is offline
 SETTING_FLAG(kSendRuns, "SendRuns", 0)                                        // online menu: non-zero sends each finished race to the board
+SETTING_INT(kCockpitSize, "CockpitSize", 0, 0, 2)                              // graphics menu: the cockpit's instruments and read-outs at their smallest (0), 1.5 times (1) or twice (2) that size
 // clang-format on
 // NOLINTEND
 #undef SETTING_FLAG

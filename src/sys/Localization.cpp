@@ -123,6 +123,16 @@ const char* LocalizedPlural(const char* english, const char* englishPlural, long
     return dngettext(kTextDomain, english, englishPlural, static_cast<unsigned long>(count < 0 ? -count : count));
 }
 
+std::string WithLocalDecimalSeparator(std::string text)
+{
+    // The catalogues' entry is marked where the menus show numbers.
+    const char* separator = LocalizedStringInContext("decimal separator", ".");
+    const size_t iPoint = text.rfind('.');
+    if (iPoint != std::string::npos)
+        text.replace(iPoint, 1, separator);
+    return text;
+}
+
 const char* LocalizedStringInContext(const char* context, const char* english)
 {
     if (!context)

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <string>
+
 // Localised texts through GNU gettext, text domain "vortlane", the English
 // text as the message id. Catalogues live in <data folder>/../locale
 // (<lang>/LC_MESSAGES/vortlane.mo), which is /usr/share/locale when installed.
@@ -25,6 +27,10 @@ const char* LocalizedPlural(const char* english, const char* englishPlural, long
 // msgctxt), or the English word itself. The same "OFF" reads differently
 // for a switch and for a volume in other languages.
 const char* LocalizedStringInContext(const char* context, const char* english);
+
+// The number text with its decimal point (the last '.') in the reader's
+// form: "2:11.80" reads "2:11,80" in German.
+std::string WithLocalDecimalSeparator(std::string text);
 
 // A short word with its context, as a table keeps it.
 struct ContextWord {

@@ -16,6 +16,7 @@
 #include "settings/GameSettings.h"
 #include "settings/SettingKeys.h"
 #include "world/Camera.h"
+#include "world/GateMarker.h"
 #include "world/Waypoint.h"
 
 namespace {
@@ -38,8 +39,11 @@ void CopySplits(const int64_t* psplitsMs, int64_t* pcopy, bool* pfHas)
 } // namespace
 
 Cockpit::Cockpit(const Universe& world)
-    : m_world(world)
+    : m_world(world),
+      m_size(CockpitSizeOfStep(GameSettings::GetIntParam(SettingKey::kCockpitSize)))
 {
+    // The read-outs grow with the instruments.
+    auto sized = [this](int fontSize) { return std::min(128, int(std::lround(float(fontSize) * m_size))); };
     char fontName[256];
     if (GameSettings::GetFloatParam(SettingKey::kShowFPS) != 0.0f) {
         GameSettings::GetStringParam(SettingKey::kFPSFontName, fontName, sizeof fontName);
@@ -49,13 +53,13 @@ Cockpit::Cockpit(const Universe& world)
 
     GameSettings::GetStringParam(SettingKey::kCockpitTimerFontName, fontName, sizeof fontName);
     m_poverlayTimer =
-        std::make_unique<Overlay>(0, 0, GameSettings::GetIntParam(SettingKey::kCockpitTimerFontSize), fontName);
+        std::make_unique<Overlay>(0, 0, sized(GameSettings::GetIntParam(SettingKey::kCockpitTimerFontSize)), fontName);
     m_poverlayTimer->SetBgColor(0.3f, 0.3f, 0.3f, 0.2f);
-    const int wayptFontSize = GameSettings::GetIntParam(SettingKey::kCockpitWayptFontSize);
+    const int wayptFontSize = sized(GameSettings::GetIntParam(SettingKey::kCockpitWayptFontSize));
     m_poverlayWaypt = NewClearOverlay(wayptFontSize, fontName);
     m_poverlayDist = NewClearOverlay(wayptFontSize, fontName);
     // The split and the ghost's gap are read at a glance mid-race: larger.
-    const int splitFontSize = std::max(wayptFontSize, 16);
+    const int splitFontSize = std::max(wayptFontSize, sized(16));
     m_poverlaySplit = NewClearOverlay(splitFontSize, fontName);
     m_poverlayGhostGap = NewClearOverlay(splitFontSize, fontName);
     m_poverlaySpeed = NewClearOverlay(wayptFontSize, fontName);
@@ -114,8 +118,9 @@ void Cockpit::Tick(double dt)
         m_speedShown = speedShown;
         char text[64];
         // A unit of the field is the distance between two asteroid sites.
-        std::snprintf(text, sizeof text, "%d.%d %s", speedShown / 10, speedShown % 10, LocalizedString(N_("u/s")));
-        m_poverlaySpeed->SetString(text);
+        std::snprintf(text, sizeof text, "%d.%d", speedShown / 10, speedShown % 10);
+        const std::string shown = WithLocalDecimalSeparator(text) + " " + LocalizedString(N_("u/s"));
+        m_poverlaySpeed->SetString(shown.c_str());
     }
 
     double gap;
@@ -152,12 +157,14 @@ void Cockpit::ShowSplit(int iGate)
     // gate, the medal chased; the ghost's gap beside it is live.
     char sz[128];
     std::snprintf(sz, sizeof sz, LocalizedString("Gate %d"), iGate + 1);
-    std::string text = std::string(sz) + "  " + FormatRaceTime(ms);
+    // Times with the reader's decimal separator, as the screens show them.
+    std::string text = std::string(sz) + "  " + WithLocalDecimalSeparator(FormatRaceTime(ms));
     float rgba[4] = {0.9f, 0.9f, 0.9f, 1.0f};
     if (m_fHasBestSplits) {
         const int64_t best = m_asplitBestMs[iGate];
         // TRANSLATORS: %s is how far ahead (-) or behind (+) the best run at this gate.
-        std::snprintf(sz, sizeof sz, LocalizedString("best %s"), FormatRaceDelta(ms, best).c_str());
+        std::snprintf(sz, sizeof sz, LocalizedString("best %s"),
+                      WithLocalDecimalSeparator(FormatRaceDelta(ms, best)).c_str());
         text += std::string("  ") + sz;
         SplitDeltaColour(ms, best, m_splitPalette, rgba);
     }
@@ -172,7 +179,7 @@ std::string Cockpit::MedalPaceText(int iGate, int64_t splitMs) const
         return "";
     const Medal medal = MedalToChase(splitMs, m_asplitParMs[iGate]);
     return std::string("  ") + LocalizedString(MedalName(medal)) + " " +
-           FormatRaceDelta(splitMs, MedalTimeMs(medal, m_asplitParMs[iGate]));
+           WithLocalDecimalSeparator(FormatRaceDelta(splitMs, MedalTimeMs(medal, m_asplitParMs[iGate])));
 }
 
 void Cockpit::ShowGhostGap(double seconds)
@@ -191,7 +198,8 @@ void Cockpit::ShowGhostGap(double seconds)
         m_poverlayGhostGap->SetTextColor(0.9f, 0.9f, 0.9f, 1.0f);
     char sz[128];
     // TRANSLATORS: %s is how far ahead (-) or behind (+) the ghost, now.
-    std::snprintf(sz, sizeof sz, LocalizedString("ghost %s"), FormatRaceDelta(gapMs, 0).c_str());
+    std::snprintf(sz, sizeof sz, LocalizedString("ghost %s"),
+                  WithLocalDecimalSeparator(FormatRaceDelta(gapMs, 0)).c_str());
     m_poverlayGhostGap->SetString(sz);
 }
 
@@ -235,7 +243,15 @@ void Cockpit::CockpitBearing(const TQ3Vector3D& shipPos, const TQ3Vector3D& faci
     *pheadingDegrees = heading;
 }
 
-CockpitBox Cockpit::CockpitInstrumentBox(int width, int height)
+CockpitInstrumentPlace CockpitInstrumentAnchor(float size)
+{
+    // A larger cockpit grows up and to the left from the smallest one's
+    // lower right corner, so it stays inside the view's bottom and clear of
+    // its centre.
+    return {-0.1f - 0.1f * (size - 1.0f), -0.35f + 0.056f * (size - 1.0f)};
+}
+
+CockpitBox Cockpit::CockpitInstrumentBox(int width, int height, float size)
 {
     // The instruments stand in the world's perspective one unit ahead of the
     // eye: from the throttle gauge's left edge to the elevation gauge's zero
@@ -244,11 +260,38 @@ CockpitBox Cockpit::CockpitInstrumentBox(int width, int height)
     const float aspect = float(width) / float(height);
     auto toX = [&](float x, float depth) { return (1.0f + x / depth / (tanHalf * aspect)) * width / 2.0f; };
     auto toY = [&](float y, float depth) { return (1.0f - y / depth / tanHalf) * height / 2.0f; };
-    const float near = 1.0f - 0.07f; // the compass's edge nearest the eye
+    const CockpitInstrumentPlace at = CockpitInstrumentAnchor(size);
+    const float near = 1.0f - 0.07f * size; // the compass's edge nearest the eye
     CockpitBox box;
-    box.x0 = std::min(toX(-0.195f, 1.0f), toX(-0.17f, near));
-    box.x1 = std::max(toX(0.0f, 1.0f), toX(-0.03f, near));
-    box.y0 = toY(-0.35f + 0.056f, 1.0f);
-    box.y1 = std::max(toY(-0.35f - 0.056f, 1.0f), toY(-0.35f, near));
+    box.x0 = std::min(toX(at.x - 0.095f * size, 1.0f), toX(at.x - 0.07f * size, near));
+    box.x1 = std::max(toX(at.x + 0.1f * size, 1.0f), toX(at.x + 0.07f * size, near));
+    box.y0 = toY(at.y + 0.056f * size, 1.0f);
+    box.y1 = std::max(toY(at.y - 0.056f * size, 1.0f), toY(at.y, near));
     return box;
+}
+
+float Cockpit::GetBottomShare(int width, int height) const
+{
+    if (m_size == 1.0f || height <= 0)
+        return kMarkerBottomShare;
+    // The instruments' top with the dim panel's margin above it.
+    const CockpitBox box = CockpitInstrumentBox(width, height, FittedInstrumentSize(width, height, m_size));
+    const float top = box.y0 - 8.0f * OverlayViewScale(width, height);
+    return std::max(kMarkerBottomShare, std::min(0.5f, 1.0f - top / float(height)));
+}
+
+float Cockpit::CockpitSizeOfStep(int step)
+{
+    static const float kaSizes[] = {1.0f, 1.5f, 2.0f};
+    return kaSizes[std::clamp(step, 0, 2)];
+}
+
+float Cockpit::FittedInstrumentSize(int width, int height, float size)
+{
+    // A view narrower than 4:3 may have no room on the left for the larger
+    // steps: the largest size whose instruments stay inside it.
+    const float margin = 4.0f * OverlayViewScale(width, height);
+    while (size > 1.0f && CockpitInstrumentBox(width, height, size).x0 < margin)
+        size = std::max(1.0f, size - 0.05f);
+    return size;
 }

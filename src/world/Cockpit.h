@@ -15,6 +15,13 @@ struct CockpitBox {
     float x0 = 0.0f, y0 = 0.0f, x1 = 0.0f, y1 = 0.0f;
 };
 
+// Where the instruments' frame stands, one unit ahead of the eye, for a
+// cockpit size times the smallest.
+struct CockpitInstrumentPlace {
+    float x = 0.0f, y = 0.0f;
+};
+CockpitInstrumentPlace CockpitInstrumentAnchor(float size);
+
 // Draws the cockpit's compass arrow in the current transform.
 void DrawArrow();
 
@@ -76,8 +83,19 @@ public:
     static void CockpitBearing(const TQ3Vector3D& shipPos, const TQ3Vector3D& facing, const TQ3Vector3D& up,
                                const TQ3Vector3D& target, float* pelevationBar, float* pheadingDegrees);
     // The pixels the instruments cover in a view of that size (origin
-    // top-left, y downward), for placing read-outs around them.
-    static CockpitBox CockpitInstrumentBox(int width, int height);
+    // top-left, y downward), for placing read-outs around them, at size
+    // times their smallest size.
+    static CockpitBox CockpitInstrumentBox(int width, int height, float size = 1.0f);
+    // How much larger than the smallest a "CockpitSize" step draws the cockpit.
+    static float CockpitSizeOfStep(int step);
+    // The size the instruments are drawn at in a view: the one asked for, or
+    // less where a narrow view has no room for it.
+    static float FittedInstrumentSize(int width, int height, float size);
+    // This cockpit's size ("CockpitSize" when it was made).
+    float GetSize() const { return m_size; }
+    // The view's bottom share the cockpit takes, which the gate's marker
+    // keeps above: the smallest cockpit's, or a larger one's instruments.
+    float GetBottomShare(int width, int height) const;
 
     // --- Drawing (CockpitRender.cpp) ---
     // The frame-rate read-out, if it is shown; drawn even with the cockpit
@@ -98,10 +116,29 @@ private:
     // The next medal's name and the gap to its pace at a gate's split.
     std::string MedalPaceText(int iGate, int64_t splitMs) const;
     void ShowGhostGap(double seconds);
+    // The dim panel under the instruments.
+    void RenderInstrumentPanel(int width, int height) const;
+    // The gauges and the compass in the world's perspective.
+    void RenderInstruments(int width, int height) const;
+    void RenderThrottleGauge() const;
+    void RenderElevationGauge(float elevationBar) const;
+    void RenderCompass(float headingDegrees) const;
+    // The clock, the gate count, the distance, the speed, the split and the
+    // ghost's gap, placed for the view.
+    void RenderReadouts(int width, int height);
+    // The count and the distance beside the clock (its box given), clear of
+    // the instruments; *pcountX and *pcountY get the count's place.
+    void RenderGateReadouts(int width, int height, int clockX, int clockY, int clockHeight,
+                            const CockpitBox& instruments, int* pcountX, int* pcountY);
+    // The last gate's split and, after it, the ghost's gap; readoutsTop is
+    // the top of the instruments and the read-outs over them.
+    void RenderSplit(int width, int height, int clockX, int clockY, int clockHeight, const CockpitBox& instruments,
+                     int readoutsTop);
     // Beside the split.
     void RenderGhostGap(int width, int height, int x, int y);
 
     const Universe& m_world;
+    float m_size = 1.0f; // times the smallest cockpit
     std::unique_ptr<Overlay> m_poverlayFPS;
     std::unique_ptr<Overlay> m_poverlayTimer;
     std::unique_ptr<Overlay> m_poverlayWaypt;

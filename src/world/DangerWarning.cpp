@@ -6,7 +6,9 @@
 #include <iterator>
 
 #include "math/Constants.h"
+#include "text/Overlay.h"
 #include "world/Camera.h"
+#include "world/GateMarker.h"
 #include "world/Universe.h"
 #include "world/WorldSounds.h"
 
@@ -29,6 +31,47 @@ float ContactAlong(Universe& universe, const Camera& ship, const TQ3Vector3D& he
 }
 
 } // namespace
+
+void DangerSightPlacement(const DangerSight& sight, const TQ3Vector3D& shipPos, const TQ3Vector3D& facing,
+                          const TQ3Vector3D& up, int width, int height, DangerSightPlace* pplace)
+{
+    *pplace = DangerSightPlace();
+    if (sight.contactDistance < 0.0f || width <= 0 || height <= 0)
+        return;
+    const float scale = OverlayViewScale(width, height);
+    const float w = float(width), h = float(height);
+    float x, y, ahead;
+    if (sight.fRock && ProjectIntoView(shipPos, facing, up, sight.rockCentre, width, height, &x, &y, &ahead)) {
+        // Whole inside the view and clear of the cockpit, like the gate's
+        // marker: a rock at the edge, or one filling the view, is bracketed
+        // as near its place as the view allows.
+        const float inset = 4.0f * scale;
+        const float bottom = (1.0f - kMarkerBottomShare) * h;
+        const float most = std::max(1.0f, std::min(w - 2.0f * inset, bottom - inset) / 2.0f);
+        const float least = 12.0f * scale;
+        // Smaller rather than off its centre while the projection is in
+        // view; slid inward only once it is at its smallest.
+        const float room = std::min({x - inset, w - inset - x, y - inset, bottom - y});
+        const float wanted = std::clamp(ViewPixelsAcross(sight.rockRadius, ahead, height), least, 0.4f * h);
+        const float r = std::min(std::max(least, std::min(wanted, room)), most);
+        pplace->fBracket = true;
+        pplace->bracketRadius = r;
+        pplace->bracketX = std::clamp(x, inset + r, std::max(inset + r, w - inset - r));
+        pplace->bracketY = std::clamp(y, inset + r, std::max(inset + r, bottom - r));
+    }
+    // Right and up in the ship's frame are right and up in the view.
+    const float dx = sight.openRight, dy = -sight.openUp;
+    const float length = std::sqrt(dx * dx + dy * dy);
+    if (sight.fOpen && length > 0.0f) {
+        const float reach = 0.11f * h;
+        pplace->fChevron = true;
+        pplace->chevronDx = dx / length;
+        pplace->chevronDy = dy / length;
+        pplace->chevronX = w / 2.0f + pplace->chevronDx * reach;
+        pplace->chevronY = h / 2.0f + pplace->chevronDy * reach;
+        pplace->chevronSize = 0.045f * h;
+    }
+}
 
 float DangerWarning::MinimumReach(const Universe& universe, const Camera& ship)
 {
@@ -65,21 +108,42 @@ void DangerWarning::Foresee(Universe& universe, const Camera& ship, const TQ3Vec
     Vector3D_Cross(&facing, &ship.m_up, &right);
     Vector3D_Normalize(&right, &right);
     Vector3D_Cross(&right, &facing, &up);
+    // The goal's side and the rock's, as sines off the heading and a unit
+    // direction across it.
     TQ3Vector3D toGoal;
     Vector3D_Subtract(&goal, &ship.m_pos, &toGoal);
-    const float goalRight = Vector3D_Dot(&toGoal, &right), goalUp = Vector3D_Dot(&toGoal, &up);
-    // The eight ways round, those pointing nearest the goal's side first.
+    const float goalDistance = std::sqrt(Vector3D_GetLengthSquared(&toGoal));
+    const float goalScale = goalDistance > 0.0f ? 1.0f / goalDistance : 0.0f;
+    const float goalRight = Vector3D_Dot(&toGoal, &right) * goalScale, goalUp = Vector3D_Dot(&toGoal, &up) * goalScale;
+    float rockRight = 0.0f, rockUp = 0.0f;
+    if (psight->fRock) {
+        TQ3Vector3D toRock;
+        Vector3D_Subtract(&psight->rockCentre, &ship.m_pos, &toRock);
+        rockRight = Vector3D_Dot(&toRock, &right);
+        rockUp = Vector3D_Dot(&toRock, &up);
+        const float across = std::sqrt(rockRight * rockRight + rockUp * rockUp);
+        // A rock dead ahead has no side: the goal alone decides.
+        const float rockScale = across > 1e-3f ? kAwayFromRockWeight / across : 0.0f;
+        rockRight *= rockScale;
+        rockUp *= rockScale;
+    }
+    // The eight ways round, those pointing nearest the goal's side and
+    // farthest from the rock's first.
     struct Way {
         float right, up, score;
     } aways[8];
     for (int i = 0; i < 8; ++i) {
         const double a = i * kPi / 4.0;
         aways[i] = {float(std::cos(a)), float(std::sin(a)), 0.0f};
-        aways[i].score = aways[i].right * goalRight + aways[i].up * goalUp;
+        aways[i].score = aways[i].right * (goalRight - rockRight) + aways[i].up * (goalUp - rockUp);
     }
     std::stable_sort(std::begin(aways), std::end(aways), [](const Way& a, const Way& b) { return a.score > b.score; });
     float farthest = psight->contactDistance;
+    const float nearReach = MinimumReach(universe, ship);
     for (const TurnRing& ring : kaTurnRings) {
+        if (ring.fNearOnly && psight->contactDistance >= nearReach)
+            break;
+        const float ringReach = ring.fNearOnly ? std::min(reach, nearReach) : reach;
         const float c = float(std::cos(ring.degrees * kPi / 180.0));
         const float s = float(std::sin(ring.degrees * kPi / 180.0));
         for (int i = 0; i < ring.cWays; ++i) {
@@ -91,7 +155,7 @@ void DangerWarning::Foresee(Universe& universe, const Camera& ship, const TQ3Vec
             };
             Vector3D_Normalize(&heading, &heading);
             TQ3Vector3D contact;
-            const float distance = ContactAlong(universe, ship, heading, reach, &contact);
+            const float distance = ContactAlong(universe, ship, heading, ringReach, &contact);
             // A clear turn ends the search; else the one that gets farthest.
             if (distance < 0.0f || distance > farthest + ship.m_radius) {
                 psight->fOpen = true;

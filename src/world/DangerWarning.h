@@ -21,12 +21,29 @@ struct DangerSight {
     float openRight = 0.0f, openUp = 0.0f;
 };
 
+// Where the sight's marks stand in a view (pixels, origin top-left, y down):
+// the bracket round the rock met, centred on its projection but kept whole
+// inside the view and above the cockpit's band, and the chevron by the
+// view's centre pointing the open way.
+struct DangerSightPlace {
+    bool fBracket = false;
+    float bracketX = 0.0f, bracketY = 0.0f, bracketRadius = 0.0f;
+    bool fChevron = false;
+    float chevronX = 0.0f, chevronY = 0.0f;   // the chevron's point
+    float chevronDx = 0.0f, chevronDy = 0.0f; // the way it points, unit length
+    float chevronSize = 0.0f;                 // from the point back to the arms' ends
+};
+
+// The marks for a sight seen by a ship at shipPos facing `facing` with `up`.
+void DangerSightPlacement(const DangerSight& sight, const TQ3Vector3D& shipPos, const TQ3Vector3D& facing,
+                          const TQ3Vector3D& up, int width, int height, DangerSightPlace* pplace);
+
 // Sees a refused step coming: each tick it foresees the ship's path along its
 // heading for kForesightSeconds at its present speed, but never less than
 // MinimumReach, with the same path test the step itself asks, and raises a
 // level that grows as the contact nears. On a contact it finds the rock met
 // and tries a few turns away from the heading for one whose path is clear,
-// those nearest the way to the gate first. The view's edge glows amber by the
+// those nearest the way to the gate, and away from the rock, first. The view's edge glows amber by the
 // level, the rock is bracketed, a chevron by the centre points the open way,
 // and a soft rising tone sounds when a contact first comes into sight. A path
 // that only passes close to a rock foresees no contact, so a near miss stays
@@ -39,14 +56,21 @@ public:
     static constexpr double kRearmSeconds = 0.75;
     // How fast the glow fades once the path is clear, level per second.
     static constexpr float kFadePerSecond = 4.0f;
-    // The candidate turns: the eight ways round the heading at the smaller
-    // angle, then the four nearest the goal's side at the larger, so a tick
-    // asks at most thirteen paths.
+    // The candidate turns: the eight ways round the heading at the smallest
+    // angle, then the four best of them at the larger ones. The last, nearly
+    // square across, is asked only of a contact within the minimum reach and
+    // only that far: it finds a way off the face of a rock the ship stands
+    // at. A tick asks at most thirteen paths of its full reach.
     struct TurnRing {
         float degrees;
         int cWays;
+        bool fNearOnly;
     };
-    static constexpr TurnRing kaTurnRings[2] = {{25.0f, 8}, {50.0f, 4}};
+    static constexpr TurnRing kaTurnRings[3] = {{25.0f, 8, false}, {50.0f, 4, false}, {80.0f, 4, true}};
+    // How much turning away from the rock's side counts against turning
+    // toward the goal's: a goal more than about this sine off the heading
+    // decides the way; nearer the heading, the rock's side does.
+    static constexpr float kAwayFromRockWeight = 0.25f;
 
     DangerWarning() = default;
     DangerWarning(const DangerWarning&) = delete;

@@ -20,9 +20,10 @@ const float kMinBracket = 14.0f;
 } // namespace
 
 void GateMarkerPlacement(const TQ3Vector3D& shipPos, const TQ3Vector3D& facing, const TQ3Vector3D& up,
-                         const TQ3Vector3D& gate, int width, int height, GateMarkerPlace* pplace)
+                         const TQ3Vector3D& gate, int width, int height, GateMarkerPlace* pplace, float bottomShare)
 {
     *pplace = GateMarkerPlace();
+    pplace->bottomShare = bottomShare;
     if (width <= 0 || height <= 0)
         return;
     TQ3Vector3D toGate, right;
@@ -37,7 +38,7 @@ void GateMarkerPlacement(const TQ3Vector3D& shipPos, const TQ3Vector3D& facing, 
     float x, y, ahead;
     // A gate low in the view, behind the cockpit's read-outs, gets the edge
     // arrow pointing down instead, so the marker never covers them.
-    const float cockpitTop = (1.0f - kMarkerBottomShare) * h;
+    const float cockpitTop = (1.0f - bottomShare) * h;
     if (ProjectIntoView(shipPos, facing, up, gate, width, height, &x, &y, &ahead) && x >= 0.0f && x <= w && y >= 0.0f &&
         y <= cockpitTop) {
         const float scale = OverlayViewScale(width, height);
@@ -63,7 +64,7 @@ void GateMarkerPlacement(const TQ3Vector3D& shipPos, const TQ3Vector3D& facing, 
     const float inset = kEdgeInset * OverlayViewScale(width, height);
     const float halfW = std::max(w / 2.0f - inset, 1.0f);
     const float above = std::max(h / 2.0f - inset, 1.0f);
-    const float down = std::max(h / 2.0f - std::max(inset, kMarkerBottomShare * h), 1.0f);
+    const float down = std::max(h / 2.0f - std::max(inset, bottomShare * h), 1.0f);
     const float halfH = py > 0.0f ? down : above;
     const float reach = std::min(std::fabs(px) > 0.0f ? halfW / std::fabs(px) : 1e30f,
                                  std::fabs(py) > 0.0f ? halfH / std::fabs(py) : 1e30f);

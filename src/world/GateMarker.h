@@ -7,6 +7,10 @@
 
 class Overlay;
 
+// The view's bottom share that the cockpit's instruments and read-outs
+// take at their smallest: the guides keep above it.
+inline constexpr float kMarkerBottomShare = 0.16f;
+
 // Where the active gate's marker stands in a view: around the gate when its
 // centre projects inside the view (rocks in front or not), else an arrow at
 // the view's edge (above the cockpit along the bottom) pointing the shortest
@@ -16,18 +20,17 @@ struct GateMarkerPlace {
     bool fOnScreen = false;
     float x = 0.0f; // the gate's centre, or the edge arrow's tip
     float y = 0.0f;
-    float angle = 0.0f;  // the edge arrow's direction, radians: 0 right, pi/2 down
-    float radius = 0.0f; // half the bracket's size around the gate
+    float angle = 0.0f;                     // the edge arrow's direction, radians: 0 right, pi/2 down
+    float radius = 0.0f;                    // half the bracket's size around the gate
+    float bottomShare = kMarkerBottomShare; // the cockpit's, which the marker keeps above
 };
 
-// The view's bottom share that the cockpit's instruments and read-outs
-// take: the guides keep above it.
-inline constexpr float kMarkerBottomShare = 0.16f;
-
 // The marker for a gate at `gate` seen by a ship at shipPos facing `facing`
-// with `up`, in the world's perspective for a view of width x height.
+// with `up`, in the world's perspective for a view of width x height, kept
+// above the view's bottomShare (a larger cockpit's).
 void GateMarkerPlacement(const TQ3Vector3D& shipPos, const TQ3Vector3D& facing, const TQ3Vector3D& up,
-                         const TQ3Vector3D& gate, int width, int height, GateMarkerPlace* pplace);
+                         const TQ3Vector3D& gate, int width, int height, GateMarkerPlace* pplace,
+                         float bottomShare = kMarkerBottomShare);
 
 // Where a world point projects in that view (pixels, as above) and how far
 // ahead of the ship it lies; false when it is not ahead of the near plane.

@@ -12,6 +12,7 @@
 #include "settings/GameSettings.h"
 #include "settings/SettingKeys.h"
 #include "world/Camera.h"
+#include "world/Cockpit.h"
 #include "world/DangerWarning.h"
 #include "world/GateMarker.h"
 #include "world/RacingLine.h"
@@ -44,7 +45,15 @@ void Universe::SetRacingLine(const GhostPath& path, const int64_t asplitMs[kWayp
     if (!m_fRacingLine)
         return;
     m_pracingLine = std::make_unique<RacingLine>(path, asplitMs);
-    m_pracingLine->Update(m_pcamera->m_pos, m_cGatesTouched);
+    // A hop that clears the rocks by a ship's width more than the ship
+    // needs, so that a player following the beads loosely passes too.
+    const float clearance = 2.0f * m_pcamera->m_radius;
+    m_pracingLine->EraseLoops([this, clearance](const TQ3Vector3D& from, const TQ3Vector3D& to) {
+        TQ3Vector3D hit;
+        float hitFraction;
+        return !WillPathCollide(from, to, clearance, &hit, &hitFraction);
+    });
+    m_pracingLine->Update(m_pcamera->m_pos, m_cGatesTouched, m_pwaypoint->m_pos);
 }
 
 float Universe::GetLargestRoidRadius() const { return m_collideMargin + m_pcamera->m_radius; }
@@ -113,7 +122,7 @@ void Universe::TickGuides(double dt)
     if (m_pdust != nullptr)
         m_pdust->Follow(m_pcamera->m_pos);
     if (m_pracingLine != nullptr)
-        m_pracingLine->Update(m_pcamera->m_pos, m_cGatesTouched);
+        m_pracingLine->Update(m_pcamera->m_pos, m_cGatesTouched, m_pwaypoint->m_pos);
     if (m_pgateMarker != nullptr)
         m_pgateMarker->SetDistance(std::sqrt((double)DistSquared(m_pwaypoint->m_pos, m_pcamera->m_pos)));
 }
@@ -122,5 +131,6 @@ void Universe::GetGateMarkerPlace(int width, int height, GateMarkerPlace* pplace
 {
     TQ3Vector3D facing;
     m_pcamera->GetFacingNormal(&facing);
-    GateMarkerPlacement(m_pcamera->m_pos, facing, m_pcamera->m_up, m_pwaypoint->m_pos, width, height, pplace);
+    GateMarkerPlacement(m_pcamera->m_pos, facing, m_pcamera->m_up, m_pwaypoint->m_pos, width, height, pplace,
+                        m_pcockpit->GetBottomShare(width, height));
 }

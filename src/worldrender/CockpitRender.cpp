@@ -38,16 +38,25 @@ void DrawArrow()
 
 void Cockpit::Render(int width, int height)
 {
-    const Camera& ship = *m_world.GetCamera();
-    const TQ3Vector3D& gate = m_world.GetWaypoint()->m_pos;
+    RenderInstrumentPanel(width, height);
+    RenderInstruments(width, height);
+    RenderReadouts(width, height);
+}
+
+void Cockpit::RenderInstrumentPanel(int width, int height) const
+{
     // A dim panel under the instruments, so they read over a bright gate
     // or rock right behind them.
-    {
-        const CockpitBox box = CockpitInstrumentBox(width, height);
-        const float pad = 4.0f * OverlayViewScale(width, height);
-        FlatDrawing flat(width, height);
-        DrawFlatRect(box.x0 - pad, box.y0 - pad, box.x1 + pad, box.y1 + pad, 0.0f, 0.0f, 0.02f, 0.45f);
-    }
+    const CockpitBox box = CockpitInstrumentBox(width, height, FittedInstrumentSize(width, height, m_size));
+    const float pad = 4.0f * OverlayViewScale(width, height);
+    FlatDrawing flat(width, height);
+    DrawFlatRect(box.x0 - pad, box.y0 - pad, box.x1 + pad, box.y1 + pad, 0.0f, 0.0f, 0.02f, 0.45f);
+}
+
+void Cockpit::RenderInstruments(int width, int height) const
+{
+    const Camera& ship = *m_world.GetCamera();
+    const TQ3Vector3D& gate = m_world.GetWaypoint()->m_pos;
     const GLboolean fDepthTest = glIsEnabled(GL_DEPTH_TEST);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_LIGHTING);
@@ -60,10 +69,37 @@ void Cockpit::Render(int width, int height)
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     glLoadIdentity();
-    glTranslatef(-0.1f, -0.35f, -1.0f);
+    const float size = FittedInstrumentSize(width, height, m_size);
+    const CockpitInstrumentPlace at = CockpitInstrumentAnchor(size);
+    glTranslatef(at.x, at.y, -1.0f);
+    if (size != 1.0f)
+        glScalef(size, size, size);
 
+    RenderThrottleGauge();
+    TQ3Vector3D facing;
+    ship.GetFacingNormal(&facing);
+    float elevationBar;
+    float heading;
+    CockpitBearing(ship.m_pos, facing, ship.m_up, gate, &elevationBar, &heading);
+    RenderElevationGauge(elevationBar);
+    // The arrow shows only the level direction: a gate steeply above or
+    // below gets a chevron that says which way to pitch.
+    DrawVerticalCue(GateVerticalCue(ship.m_pos, ship.m_up, gate));
+    RenderCompass(heading);
+
+    glPopMatrix();
+    glMatrixMode((GLenum)matrixMode);
+    if (fDepthTest)
+        glEnable(GL_DEPTH_TEST);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_CULL_FACE);
+    GLCheck("Cockpit::Render");
+}
+
+void Cockpit::RenderThrottleGauge() const
+{
     // Throttle: the requested speed, not the actual one.
-    const float throttle = kGaugeHeight * ship.m_targetVPct;
+    const float throttle = kGaugeHeight * m_world.GetCamera()->m_targetVPct;
     if (throttle > 0.0f) {
         glColor4f(1.0f, 0.2f, 0.2f, 1.0f);
         glBegin(GL_QUADS);
@@ -80,13 +116,10 @@ void Cockpit::Render(int width, int height)
     glVertex2f(-0.085f, 0.02f);
     glVertex2f(-0.085f, -0.02f);
     glEnd();
+}
 
-    TQ3Vector3D facing;
-    ship.GetFacingNormal(&facing);
-    float elevationBar;
-    float heading;
-    CockpitBearing(ship.m_pos, facing, ship.m_up, gate, &elevationBar, &heading);
-
+void Cockpit::RenderElevationGauge(float elevationBar) const
+{
     glBegin(GL_QUADS);
     glColor4f(0.0f, 1.0f, 0.5f, 1.0f);
     glVertex2f(0.08f, 0.0f);
@@ -99,11 +132,10 @@ void Cockpit::Render(int width, int height)
     glVertex2f(0.1f, 0.0015f);
     glVertex2f(0.1f, -0.0015f);
     glEnd();
+}
 
-    // The arrow shows only the level direction: a gate steeply above or
-    // below gets a chevron that says which way to pitch.
-    DrawVerticalCue(GateVerticalCue(ship.m_pos, ship.m_up, gate));
-
+void Cockpit::RenderCompass(float headingDegrees) const
+{
     // The compass lies flat, its +y pointing away from the viewer.
     glRotatef(-90.0f, 1.0f, 0.0f, 0.0f);
     glColor4f(0.5f, 0.5f, 0.5f, 1.0f);
@@ -114,36 +146,51 @@ void Cockpit::Render(int width, int height)
     glVertex2f(0.07f, -0.07f);
     glEnd();
     glScalef(0.12f, 0.12f, 0.12f);
-    glRotatef(heading, 0.0f, 0.0f, 1.0f);
+    glRotatef(headingDegrees, 0.0f, 0.0f, 1.0f);
     DrawArrow();
+}
 
-    glPopMatrix();
-    glMatrixMode((GLenum)matrixMode);
-    if (fDepthTest)
-        glEnable(GL_DEPTH_TEST);
-    glEnable(GL_LIGHTING);
-    glEnable(GL_CULL_FACE);
-    GLCheck("Cockpit::Render");
-
+void Cockpit::RenderReadouts(int width, int height)
+{
     // The read-outs follow the view's size: the clock first, then the count
     // and the distance placed from the clock's box, moved left of the
-    // instruments where they would cover them.
-    m_poverlayTimer->MoveTo(5 * width / 9, 9 * height / 10);
-    m_poverlayTimer->Render(width, height);
+    // instruments where they would cover them. A large clock is lifted to
+    // stay inside the view.
+    m_poverlayTimer->FitToView(width, height);
     int clockX, clockY, clockWidth, clockHeight;
     m_poverlayTimer->GetDimensions(&clockX, &clockY, &clockWidth, &clockHeight);
+    m_poverlayTimer->MoveTo(5 * width / 9, std::min(9 * height / 10, height - clockHeight));
+    m_poverlayTimer->Render(width, height);
+    m_poverlayTimer->GetDimensions(&clockX, &clockY, &clockWidth, &clockHeight);
+    const CockpitBox instruments = CockpitInstrumentBox(width, height, FittedInstrumentSize(width, height, m_size));
+    int countX, countY;
+    RenderGateReadouts(width, height, clockX, clockY, clockHeight, instruments, &countX, &countY);
+    // The speed over the count, clear of the instruments.
+    const int gap = int(4 * OverlayViewScale(width, height));
+    m_poverlaySpeed->FitToView(width, height);
+    int x, y, speedW, speedH;
+    m_poverlaySpeed->GetDimensions(&x, &y, &speedW, &speedH);
+    const int speedY = std::max(0, countY - gap - speedH);
+    m_poverlaySpeed->MoveTo(std::max(0, std::min(countX, int(instruments.x0) - gap - speedW)), speedY);
+    m_poverlaySpeed->Render(width, height);
+    RenderSplit(width, height, clockX, clockY, clockHeight, instruments, std::min(int(instruments.y0), speedY));
+}
+
+void Cockpit::RenderGateReadouts(int width, int height, int clockX, int clockY, int clockHeight,
+                                 const CockpitBox& instruments, int* pcountX, int* pcountY)
+{
     // The drop below the clock grows with the view, not with the text's own
     // scale as well (that would push the count off a large view).
     const float scale = OverlayViewScale(width, height);
     const int readoutY = clockY + int(height * (clockHeight / scale) / 550);
-    const CockpitBox instruments = CockpitInstrumentBox(width, height);
     const int gap = int(4 * scale);
     m_poverlayWaypt->FitToView(width, height);
     m_poverlayDist->FitToView(width, height);
     int x, y, w, h, distW, distH;
     m_poverlayWaypt->GetDimensions(&x, &y, &w, &h);
     m_poverlayDist->GetDimensions(&x, &y, &distW, &distH);
-    int countY = readoutY;
+    // A large cockpit's count stays inside the view's bottom.
+    int countY = std::min(readoutY, height - std::max(h, distH));
     int countX = clockX - width / 8;
     if (countY < instruments.y1 && countY + h > instruments.y0 && countX + w > instruments.x0 - gap)
         countX = int(instruments.x0) - gap - w;
@@ -159,18 +206,20 @@ void Cockpit::Render(int width, int height)
     m_poverlayWaypt->Render(width, height);
     m_poverlayDist->MoveTo(distX, countY);
     m_poverlayDist->Render(width, height);
-    // The speed over the count, clear of the instruments.
-    m_poverlaySpeed->FitToView(width, height);
-    int speedW, speedH;
-    m_poverlaySpeed->GetDimensions(&x, &y, &speedW, &speedH);
-    m_poverlaySpeed->MoveTo(std::max(0, std::min(countX, int(instruments.x0) - gap - speedW)),
-                            std::max(0, countY - gap - speedH));
-    m_poverlaySpeed->Render(width, height);
+    *pcountX = countX;
+    *pcountY = countY;
+}
+
+void Cockpit::RenderSplit(int width, int height, int clockX, int clockY, int clockHeight, const CockpitBox& instruments,
+                          int readoutsTop)
+{
     // The last gate's split, for a few seconds, right of the instruments:
     // under the clock, or over it where there is no room below; the gap to
     // the ghost stands after it (in its place while there is none).
     // Set smaller, rather than moved over the instruments, where a language's
     // longer labels would not fit beside them.
+    const int gap = int(4 * OverlayViewScale(width, height));
+    int x, y, w, h;
     m_poverlaySplit->FitToViewWithin(width, height, std::max(1, width - int(instruments.x1) - 2 * gap));
     m_poverlaySplit->GetDimensions(&x, &y, &w, &h);
     int splitY = clockY + clockHeight + gap;
@@ -179,6 +228,10 @@ void Cockpit::Render(int width, int height)
     int gapX = clockX;
     if (IsSplitShown()) {
         const int splitX = std::max(0, std::min(clockX, width - w));
+        // A long split beside a large cockpit in a small view stands over
+        // the instruments rather than on them.
+        if (splitX < int(instruments.x1) && splitY + h > int(instruments.y0) && splitY < int(instruments.y1))
+            splitY = readoutsTop - gap - h;
         m_poverlaySplit->MoveTo(splitX, splitY);
         gapX = splitX + w + width / 64;
         m_poverlaySplit->Render(width, height);

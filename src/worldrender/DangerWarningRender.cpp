@@ -73,28 +73,19 @@ void DangerWarning::Render(int width, int height) const
 void DangerWarning::RenderSight(const TQ3Vector3D& shipPos, const TQ3Vector3D& facing, const TQ3Vector3D& up, int width,
                                 int height) const
 {
-    if (m_level <= 0.0f || m_sight.contactDistance < 0.0f || width <= 0 || height <= 0)
+    if (m_level <= 0.0f)
+        return;
+    DangerSightPlace place;
+    DangerSightPlacement(m_sight, shipPos, facing, up, width, height, &place);
+    if (!place.fBracket && !place.fChevron)
         return;
     const float scale = OverlayViewScale(width, height);
-    const float w = float(width), h = float(height);
     FlatDrawing flat(width, height);
-    float x, y, ahead;
-    if (m_sight.fRock && ProjectIntoView(shipPos, facing, up, m_sight.rockCentre, width, height, &x, &y, &ahead)) {
-        // Clear of the cockpit, like the gate's marker.
-        const float bottom = (1.0f - kMarkerBottomShare) * h;
-        const float r = std::clamp(ViewPixelsAcross(m_sight.rockRadius, ahead, height), 12.0f * scale, 0.4f * h);
+    if (place.fBracket) {
         const float color[4] = {kWarningColor[0], kWarningColor[1], kWarningColor[2], 0.6f + 0.4f * m_level};
-        DrawViewBracket(std::clamp(x, 0.0f, w), std::clamp(y, 0.0f, bottom), r, 1.5f * scale, color);
+        DrawViewBracket(place.bracketX, place.bracketY, place.bracketRadius, 1.5f * scale, color);
     }
-    if (m_sight.fOpen) {
-        // Right and up in the ship's frame are right and up in the view.
-        float dx = m_sight.openRight, dy = -m_sight.openUp;
-        const float length = std::sqrt(dx * dx + dy * dy);
-        if (length > 0.0f) {
-            dx /= length;
-            dy /= length;
-            const float reach = 0.11f * h;
-            DrawChevron(w / 2.0f + dx * reach, h / 2.0f + dy * reach, dx, dy, 0.045f * h, std::max(2.0f, 6.0f * scale));
-        }
-    }
+    if (place.fChevron)
+        DrawChevron(place.chevronX, place.chevronY, place.chevronDx, place.chevronDy, place.chevronSize,
+                    std::max(2.0f, 6.0f * scale));
 }

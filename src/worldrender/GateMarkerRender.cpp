@@ -94,7 +94,7 @@ void GateMarker::Render(const GateMarkerPlace& place, int width, int height)
         // Under the bracket, or over it where the cockpit begins.
         cx = place.x;
         cy = place.y + place.radius + 4.0f * scale + bh / 2.0f;
-        if (cy + bh / 2.0f > (1.0f - kMarkerBottomShare) * height)
+        if (cy + bh / 2.0f > (1.0f - place.bottomShare) * height)
             cy = place.y - place.radius - 4.0f * scale - bh / 2.0f;
     } else {
         // Inward from the arrow, clear of its base.

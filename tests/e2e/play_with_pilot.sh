@@ -26,8 +26,11 @@ field() {
 # --- The pilot flies the field headless; its recording verifies.
 "$game" "${args[@]}" --par $code --out "$work/par.vlreplay" >"$work/par.txt" 2>&1 ||
     die "the pilot did not finish $code: $(cat "$work/par.txt")"
-par_ms=$(field 'r["par"]["ms"]')
-[ -n "$par_ms" ] && pass "the par ($par_ms ms) is in the field's record" || die "no par in the record"
+# A field never raced keeps the par apart (it adds no row to Records) until
+# its first race takes it into the record.
+par_ms=$(record="${record%/*}/pars/${record##*/}" field 'r["par"]["ms"]')
+[ -n "$par_ms" ] && pass "the par ($par_ms ms) is kept for the field" || die "no par kept for the field"
+[ -z "$(ls "${record%/*}" | grep -v '^pars$')" ] && pass "the par adds no record" || fail "the par made a record"
 "$game" "${args[@]}" --replay "$work/par.vlreplay" --verify >"$work/verify.txt" 2>&1 &&
     pass "the pilot's recording verifies" || fail "the pilot's recording does not verify: $(cat "$work/verify.txt")"
 

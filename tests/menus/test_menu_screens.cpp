@@ -19,6 +19,7 @@
 #include "menus/MenuDailyBoard.h"
 #include "menus/MenuOnline.h"
 #include "menus/MenuRecords.h"
+#include "sys/Utf8.h"
 #include "race/FieldCode.h"
 #include "race/FieldSettings.h"
 #include "race/RecordStore.h"
@@ -35,6 +36,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <fstream>
 #include <map>
 #include <set>
 #include <type_traits>
@@ -935,8 +937,9 @@ TEST_F(MenuScreens, EveryScreenFitsEveryWindowSize)
     if (szLanguage != nullptr && szLanguage[0] != '\0') {
         ASSERT_STRNE(LocalizedString("Start Race"), "Start Race") << "no catalogue for " << szLanguage;
     }
-    const int sizes[][2] = {{640, 480},   {800, 600},   {1024, 768}, {1280, 720}, {1366, 768}, {1920, 1080},
-                            {2560, 1600}, {3840, 2160}, {640, 1200}, {3840, 480}, {640, 2160}};
+    // 1024x690: the game's first window on a 720-line desktop, less its title bar.
+    const int sizes[][2] = {{640, 480},   {800, 600},   {1024, 768},  {1024, 690}, {1280, 720}, {1366, 768},
+                            {1920, 1080}, {2560, 1600}, {3840, 2160}, {640, 1200}, {3840, 480}, {640, 2160}};
     RaceResult result;
     result.seed = 7;
     result.ms = 95123;
@@ -1141,37 +1144,60 @@ TEST_F(MenuScreens, PauseScreenLeavesTheCockpitClear)
 TEST_F(MenuScreens, CockpitReadoutsNeverOverlap)
 {
     InitLocalization();
-    Universe universe;
-    universe.GetCockpit().SetBestSplits(std::vector<int64_t>(8, 99000).data());
-    universe.GetCamera()->SetPos(universe.GetWaypointPos(0));
-    universe.Tick(0.0); // gate 1 touched: its split shows
-    ASSERT_TRUE(universe.GetCockpit().IsSplitShown());
-    const int sizes[][2] = {{640, 480},   {800, 600},   {1024, 768},  {1280, 720}, {1366, 768},
-                            {1920, 1080}, {2560, 1600}, {3840, 2160}, {640, 1200}, {3840, 480}};
-    for (const auto& size : sizes) {
-        const int W = size[0], H = size[1];
-        universe.Render(W, H);
-        const CockpitBox box = Cockpit::CockpitInstrumentBox(W, H);
-        const Rect instruments{int(box.x0), int(box.y0), int(box.x1 - box.x0), int(box.y1 - box.y0)};
-        const std::pair<std::string, Rect> parts[] = {
-            {"instruments", instruments},
-            {"clock", BoxOf(universe.GetCockpit().GetTimerOverlay())},
-            {"count", BoxOf(universe.GetCockpit().GetWaypointOverlay())},
-            {"distance", BoxOf(universe.GetCockpit().GetDistanceOverlay())},
-            {"split", BoxOf(universe.GetCockpit().GetSplitOverlay())},
-        };
-        for (size_t i = 0; i < std::size(parts); ++i) {
-            const Rect& a = parts[i].second;
-            EXPECT_GE(a.x, 0) << parts[i].first << " at " << W << "x" << H;
-            EXPECT_LE(a.x + a.w, W) << parts[i].first << " at " << W << "x" << H;
-            EXPECT_LE(a.y + a.h, H) << parts[i].first << " at " << W << "x" << H;
-            for (size_t j = i + 1; j < std::size(parts); ++j) {
-                const Rect& b = parts[j].second;
-                const bool overlap = a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
-                EXPECT_FALSE(overlap) << parts[i].first << " and " << parts[j].first << " at " << W << "x" << H;
+    int acountHeight[3] = {};
+    for (int step = 0; step < 3; ++step) {
+        GameSettings::SetIntParam(SettingKey::kCockpitSize, step);
+        Universe universe;
+        universe.GetCockpit().SetBestSplits(std::vector<int64_t>(8, 99000).data());
+        universe.GetCamera()->SetPos(universe.GetWaypointPos(0));
+        universe.Tick(0.0); // gate 1 touched: its split shows
+        ASSERT_TRUE(universe.GetCockpit().IsSplitShown());
+        const int sizes[][2] = {{640, 480},   {800, 600},   {1024, 768},  {1280, 720}, {1366, 768},
+                                {1920, 1080}, {2560, 1600}, {3840, 2160}, {640, 1200}, {3840, 480}};
+        for (const auto& size : sizes) {
+            const int W = size[0], H = size[1];
+            universe.Render(W, H);
+            const float instrumentSize = Cockpit::FittedInstrumentSize(W, H, universe.GetCockpit().GetSize());
+            const CockpitBox box = Cockpit::CockpitInstrumentBox(W, H, instrumentSize);
+            if (W == 1024 && H == 768)
+                acountHeight[step] = BoxOf(universe.GetCockpit().GetWaypointOverlay()).h;
+            EXPECT_GE(box.x0, 0.0f) << "step " << step << " at " << W << "x" << H;
+            // The gate's marker keeps above the instruments.
+            const float share = universe.GetCockpit().GetBottomShare(W, H);
+            if (step == 0) {
+                EXPECT_EQ(share, kMarkerBottomShare);
+            }
+            EXPECT_LE((1.0f - share) * float(H), box.y0) << "step " << step << " at " << W << "x" << H;
+            EXPECT_LE(box.y1, float(H)) << "step " << step << " at " << W << "x" << H;
+            const Rect instruments{int(box.x0), int(box.y0), int(box.x1 - box.x0), int(box.y1 - box.y0)};
+            const std::pair<std::string, Rect> parts[] = {
+                {"instruments", instruments},
+                {"clock", BoxOf(universe.GetCockpit().GetTimerOverlay())},
+                {"count", BoxOf(universe.GetCockpit().GetWaypointOverlay())},
+                {"distance", BoxOf(universe.GetCockpit().GetDistanceOverlay())},
+                {"split", BoxOf(universe.GetCockpit().GetSplitOverlay())},
+            };
+            for (size_t i = 0; i < std::size(parts); ++i) {
+                const Rect& a = parts[i].second;
+                const std::string at =
+                    " at " + std::to_string(W) + "x" + std::to_string(H) + " step " + std::to_string(step);
+                EXPECT_GE(a.x, 0) << parts[i].first << at;
+                EXPECT_LE(a.x + a.w, W) << parts[i].first << at;
+                EXPECT_LE(a.y + a.h, H) << parts[i].first << at;
+                for (size_t j = i + 1; j < std::size(parts); ++j) {
+                    const Rect& b = parts[j].second;
+                    const bool overlap = a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+                    EXPECT_FALSE(overlap)
+                        << parts[i].first << " and " << parts[j].first << " at " << W << "x" << H << " step " << step;
+                }
             }
         }
     }
+    GameSettings::SetIntParam(SettingKey::kCockpitSize, 0);
+    // The larger steps are read at a glance: the gate count at 1024x768 is
+    // about half as tall again, then twice (its box's margins stay).
+    EXPECT_GE(acountHeight[1] * 10, acountHeight[0] * 13);
+    EXPECT_GE(acountHeight[2] * 10, acountHeight[0] * 17);
 }
 
 // Everything of the world, a gate at the nose included, is drawn before
@@ -1382,6 +1408,62 @@ TEST_F(MenuScreens, RecordsListEveryDensityWithItsLetter)
     EXPECT_EQ(FieldDensityOf(Game::pGame->GetRaceSettings()), FieldDensity::kHalf);
 }
 
+// A field's fastest runs, from its Records row: each with its time, medal
+// and date, fastest first; Back returns to the row's page.
+TEST_F(MenuScreens, RecordsShowAFieldsFastestRuns)
+{
+    StartGame();
+    RecordStore store;
+    const FieldSettings settings = StandardFieldSettings(FieldDensity::kNormal);
+    ASSERT_TRUE(store.Update(21, settings, [](FieldRecord* precord, bool) {
+        precord->par.ms = 100000;
+        for (int i = 0; i < kRaceGateCount; ++i)
+            precord->par.splitsMs[i] = 12500 * (i + 1);
+    }));
+    for (int64_t ms : {130000, 100000, 124000}) {
+        FieldRecord run;
+        run.bestMs = ms;
+        run.date = ms == 100000 ? "2027-01-03" : "2027-01-02";
+        for (int i = 0; i < kRaceGateCount; ++i)
+            run.splitsMs[i] = ms * (i + 1) / kRaceGateCount;
+        store.Offer(21, settings, run);
+    }
+    // A par flown from the shell alone is no row, nor one that an earlier
+    // release kept as a record of its own: that one moves aside.
+    ASSERT_TRUE(store.Update(22, settings, [](FieldRecord* precord, bool) { precord->par.fNone = true; }));
+    FieldRecord parOnly;
+    parOnly.par.fNone = true;
+    {
+        std::ofstream(store.PathFor(23, settings)) << RecordStore::ToText(23, settings, parOnly);
+    }
+    MenuRecords* precords = Show(std::make_unique<MenuRecords>());
+    ASSERT_EQ(precords->GetRecordCount(), 1);
+    EXPECT_FALSE(std::ifstream(store.PathFor(23, settings)).good());
+    FieldRecord setAside;
+    ASSERT_TRUE(store.Load(23, settings, &setAside));
+    EXPECT_TRUE(setAside.par.fNone);
+    EXPECT_EQ(ItemText(MenuRecords::kiRuns), "Fastest Runs of " + FieldCodeForDisplay(21));
+    // Where the board has ranked the player, the row says so after the medal.
+    FieldRecord record;
+    ASSERT_TRUE(store.Load(21, settings, &record));
+    EXPECT_EQ(RecordLine(21, record, FieldDensity::kNormal, 3)
+                  .rfind(FieldCodeForDisplay(21) + "   1:40.00 Pilot · rank 3   ", 0),
+              0u)
+        << RecordLine(21, record, FieldDensity::kNormal, 3);
+    Click(MenuRecords::kiRuns);
+    auto* pruns = dynamic_cast<MenuRecordRuns*>(Menu::GetCurrent());
+    ASSERT_NE(pruns, nullptr);
+    ASSERT_EQ(pruns->GetRunCount(), 3);
+    EXPECT_EQ(ItemText(MenuRecordRuns::kiFirstRun), "1.   1:40.00   Pilot   2027-01-03");
+    EXPECT_EQ(ItemText(MenuRecordRuns::kiFirstRun + 1), "2.   2:04.00   Gold   2027-01-02");
+    EXPECT_EQ(ItemText(MenuRecordRuns::kiFirstRun + 2), "3.   2:10.00   Silver   2027-01-02");
+    EXPECT_EQ(ItemText(MenuRecordRuns::kiFirstRun + 3), "");
+    EXPECT_EQ(ItemText(MenuRecordRuns::kiPar).rfind("Par 1:40.00", 0), 0u) << ItemText(MenuRecordRuns::kiPar);
+    Click(MenuRecordRuns::kiBack);
+    ASSERT_NE(dynamic_cast<MenuRecords*>(Menu::GetCurrent()), nullptr);
+    EXPECT_EQ(ItemText(MenuRecords::kiRuns), "Fastest Runs of " + FieldCodeForDisplay(21));
+}
+
 // The start card says what is raced: the field, the day of a Daily Field,
 // the replay raced against with its time, the par and the medals.
 TEST_F(MenuScreens, TheStartCardSaysWhatIsRaced)
@@ -1452,6 +1534,49 @@ TEST_F(MenuScreens, HelpTurnsItsPagesEachWithItsPicture)
 // The Player Name row takes the name typed, Backspace removing a whole
 // character, until Return keeps it or Esc keeps the old one; every key goes
 // to the name meanwhile, the arrows and Esc too.
+// The name is typed by one rule on both screens that edit it, the board's:
+// letters and digits of any script, '.', '_', '-', single spaces between
+// words, at most 24 characters.
+TEST_F(MenuScreens, BothNameRowsTypeByTheBoardsRule)
+{
+    const struct {
+        const char* typed;
+        const char* stored;
+    } cases[] = {
+        {"Ana  Mar\xC3\xAD"
+         "a!",
+         "Ana Mar\xC3\xAD"
+         "a"},
+        {" x<y>/z.1_2-3 ", "xyz.1_2-3"},
+        {"abcdefghijklmnopqrstuvwxyz", "abcdefghijklmnopqrstuvwx"},
+        {"\xE5\xA4\xAA\xE9\x83\x8E", "\xE5\xA4\xAA\xE9\x83\x8E"},
+    };
+    for (int iScreen = 0; iScreen < 2; ++iScreen)
+        for (const auto& c : cases) {
+            int iItem;
+            if (iScreen == 0) {
+                Show(std::make_unique<MenuOptions>());
+                iItem = MenuOptions::kPlayerName;
+            } else {
+                Show(std::make_unique<MenuOnline>());
+                iItem = MenuOnline::kName;
+            }
+            Click(iItem);
+            for (int i = 0; i < 40; ++i)
+                PressKey(KeyCode::kBackspace);
+            const unsigned char* p = reinterpret_cast<const unsigned char*>(c.typed);
+            unsigned codePoint = 0;
+            for (int cb; *p != 0 && (cb = DecodeUtf8(p, &codePoint)) > 0; p += cb)
+                PressKey((unsigned short)codePoint);
+            PressKey(KeyCode::kReturn);
+            char name[256];
+            GameSettings::GetStringParam(SettingKey::kPlayerName, name, sizeof name);
+            EXPECT_STREQ(name, c.stored) << "screen " << iScreen << " typed '" << c.typed << "'";
+            EXPECT_EQ(PlayerName(), c.stored);
+        }
+    GameSettings::SetStringParam(SettingKey::kPlayerName, "");
+}
+
 TEST_F(MenuScreens, PlayerNameIsTypedIntoItsRow)
 {
     const char* szUser = std::getenv("USER");

@@ -9,12 +9,17 @@
 #include "menus/MenuGame.h"
 #include "menus/MenuKeyboard.h"
 #include "sys/Localization.h"
+#include "text/Overlay.h"
+#include "world/Camera.h"
+#include "world/Cockpit.h"
+#include "world/Universe.h"
 
 #include "sys/KeyCodes.h"
 #include "settings/GameSettings.h"
 #include "settings/SettingKeys.h"
 
 #include <algorithm>
+#include <vector>
 
 using MenuGerman = MenuTest;
 
@@ -57,6 +62,18 @@ TEST_F(MenuGerman, ScreensShowTheGermanCatalogue)
     Show(std::make_unique<MenuKeyboard>());
     EXPECT_EQ(ItemText(MenuKeyboard::kPauseKey), "Taste: Pause – Leertaste");
     EXPECT_EQ(ItemText(MenuKeyboard::kRetryKey), "Taste: Neustart – Entf");
+
+    // The cockpit's split and speed read as the screens' times do.
+    {
+        Universe universe;
+        universe.GetCockpit().SetBestSplits(std::vector<int64_t>(8, 99000).data());
+        universe.GetCamera()->SetPos(universe.GetWaypointPos(0));
+        universe.Tick(0.0); // gate 1 touched: its split shows
+        const std::string split = universe.GetCockpit().GetSplitOverlay()->GetString();
+        EXPECT_EQ(split.rfind("Tor 1  0:00,00", 0), 0u) << split;
+        EXPECT_NE(split.find("-1:39,00"), std::string::npos) << split;
+        EXPECT_NE(std::string(universe.GetCockpit().GetSpeedOverlay()->GetString()).find(','), std::string::npos);
+    }
 
     Show(std::make_unique<MenuCredits>());
     EXPECT_EQ(ItemText(4), "Dank auch an:");

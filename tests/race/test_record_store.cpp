@@ -211,6 +211,92 @@ TEST_F(RecordStores, ParAttemptsAndBestSegmentsSurviveEveryWrite)
     EXPECT_EQ(loaded.BestPossibleMs(), 2000 + 7 * 12500);
 }
 
+TEST_F(RecordStores, KeepsTheTenFastestRunsWithTheirDates)
+{
+    RecordStore store(m_folder);
+    // Twelve finishes in a mixed order, one tied with an earlier run.
+    const int64_t atimes[] = {150000, 120000, 180000, 110000, 130000, 125000,
+                              170000, 140000, 160000, 115000, 120000, 190000};
+    int day = 1;
+    for (int64_t ms : atimes) {
+        FieldRecord run = RunOf(ms);
+        run.date = "2027-01-" + std::string(day < 10 ? "0" : "") + std::to_string(day);
+        ++day;
+        store.Offer(kSeed, DefaultFieldSettings(), run);
+    }
+    FieldRecord loaded;
+    ASSERT_TRUE(store.Load(kSeed, DefaultFieldSettings(), &loaded));
+    ASSERT_EQ(loaded.runs.size(), size_t(FieldRecord::kKeptRuns));
+    const int64_t aexpected[] = {110000, 115000, 120000, 120000, 125000, 130000, 140000, 150000, 160000, 170000};
+    for (size_t i = 0; i < loaded.runs.size(); ++i)
+        EXPECT_EQ(loaded.runs[i].ms, aexpected[i]) << i;
+    EXPECT_EQ(loaded.runs[0].ms, loaded.bestMs);
+    EXPECT_EQ(loaded.runs[0].date, "2027-01-04");
+    // The earlier of two equal times stands first.
+    EXPECT_EQ(loaded.runs[2].date, "2027-01-02");
+    EXPECT_EQ(loaded.runs[3].date, "2027-01-11");
+    EXPECT_EQ(loaded.finishes, 12);
+
+    // A record file of the form before runs were kept reads with its best
+    // run alone, and what cannot be a run is left out.
+    const std::string path = store.PathFor(kSeed, DefaultFieldSettings());
+    std::string text = RecordStore::ToText(kSeed, DefaultFieldSettings(), RunOf(100000));
+    const size_t iRuns = text.find(",\"runs\":");
+    ASSERT_NE(iRuns, std::string::npos) << text;
+    const std::string older = text.substr(0, iRuns) + text.substr(text.find(']', iRuns) + 1);
+    ASSERT_EQ(older.find("runs"), std::string::npos) << older;
+    WriteAll(path, older);
+    ASSERT_TRUE(store.Load(kSeed, DefaultFieldSettings(), &loaded));
+    ASSERT_EQ(loaded.runs.size(), 1u);
+    EXPECT_EQ(loaded.runs[0].ms, 100000);
+    EXPECT_EQ(loaded.runs[0].date, "2026-12-18");
+    WriteAll(path,
+             text.substr(0, iRuns) +
+                 ",\"runs\":[{\"ms\":90000,\"date\":\"x\"},{\"ms\":-5},7,{\"ms\":130000,\"date\":\"2026-12-19\"}]" +
+                 text.substr(text.find(']', iRuns) + 1));
+    ASSERT_TRUE(store.Load(kSeed, DefaultFieldSettings(), &loaded));
+    ASSERT_EQ(loaded.runs.size(), 2u) << "faster than the best, negative and not a run: left out";
+    EXPECT_EQ(loaded.runs[0].ms, 100000);
+    EXPECT_EQ(loaded.runs[1].ms, 130000);
+}
+
+TEST_F(RecordStores, AParOfAFieldNeverRacedListsNoField)
+{
+    RecordStore store(m_folder);
+    auto setPar = [](FieldRecord* precord, bool) {
+        precord->par.ms = 80000;
+        for (int i = 0; i < kRaceGateCount; ++i)
+            precord->par.splitsMs[i] = 10000 * (i + 1);
+    };
+    ASSERT_TRUE(store.Update(kSeed, DefaultFieldSettings(), setPar));
+    EXPECT_TRUE(store.ListNewestFirst(DefaultFieldSettings()).empty());
+    FieldRecord loaded;
+    ASSERT_TRUE(store.Load(kSeed, DefaultFieldSettings(), &loaded));
+    EXPECT_EQ(loaded.par.ms, 80000);
+    EXPECT_FALSE(loaded.WasRaced());
+
+    // Raced once: the record lists the field and holds the par.
+    ASSERT_TRUE(store.Update(kSeed, DefaultFieldSettings(), [](FieldRecord* precord, bool fExisted) {
+        EXPECT_TRUE(fExisted);
+        ++precord->attempts;
+    }));
+    ASSERT_EQ(store.ListNewestFirst(DefaultFieldSettings()).size(), 1u);
+    EXPECT_FALSE(fs::exists(store.UnracedPathFor(kSeed, DefaultFieldSettings())));
+    ASSERT_TRUE(store.Load(kSeed, DefaultFieldSettings(), &loaded));
+    EXPECT_EQ(loaded.par.ms, 80000);
+    EXPECT_EQ(loaded.attempts, 1);
+
+    // A finish offered straight onto a par alone keeps the par too.
+    const uint32_t other = kSeed + 1;
+    ASSERT_TRUE(store.Update(other, DefaultFieldSettings(), setPar));
+    ASSERT_TRUE(store.Offer(other, DefaultFieldSettings(), RunOf(95000)));
+    ASSERT_TRUE(store.Load(other, DefaultFieldSettings(), &loaded));
+    EXPECT_EQ(loaded.par.ms, 80000);
+    EXPECT_EQ(loaded.bestMs, 95000);
+    EXPECT_FALSE(fs::exists(store.UnracedPathFor(other, DefaultFieldSettings())));
+    EXPECT_EQ(store.ListNewestFirst(DefaultFieldSettings()).size(), 2u);
+}
+
 TEST_F(RecordStores, AParThatCannotBeRightIsFlownAgain)
 {
     RecordStore store(m_folder);

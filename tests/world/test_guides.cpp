@@ -72,6 +72,21 @@ TEST(GateMarkerPlacement, OnScreenAtTheProjectionAndOffScreenAtTheEdgeTheShortWa
     }
 }
 
+// A larger cockpit takes more of the view's bottom: the marker keeps above
+// it as it does above the smallest.
+TEST(GateMarkerPlacement, KeepsAboveALargerCockpit)
+{
+    const float tanHalf = 0.41421356f;
+    const TQ3Vector3D low = {0, -5 * tanHalf, -10}; // at y = 450 of 600
+    GateMarkerPlace place;
+    GateMarkerPlacement(kOrigin, kForward, kUp, low, 800, 600, &place);
+    EXPECT_TRUE(place.fOnScreen);
+    GateMarkerPlacement(kOrigin, kForward, kUp, low, 800, 600, &place, 0.3f);
+    EXPECT_FALSE(place.fOnScreen) << "behind the larger cockpit: the arrow down instead";
+    EXPECT_NEAR(place.y, 600 - 0.3f * 600, 0.5f);
+    EXPECT_FLOAT_EQ(place.bottomShare, 0.3f);
+}
+
 TEST(GateMarkerPlacement, BracketGrowsAsTheGateNearsButStaysReadable)
 {
     GateMarkerPlace nearGate, farGate, veryNear;
@@ -338,6 +353,88 @@ TEST_F(Danger, FindsTheRockItMeetsAndTheOpenWayRound)
     }
 }
 
+// Where the sight's marks stand on screen, for a ship facing -z from
+// (5 + dx, 5 + dy, z) toward a goal straight ahead and a rock of radius 0.6
+// at (5, 5, 5), in a 1280 x 720 view: the bracket on the rock's projection
+// (slid inward only as far as keeps it whole in the view and above the
+// cockpit's band), the chevron by the centre on the rock's far side.
+TEST_F(Danger, MarksTheRockWhereItIsAndPointsTheOpenWay)
+{
+    const int width = 1280, height = 720;
+    const float w = float(width), h = float(height), bottom = (1.0f - kMarkerBottomShare) * h;
+    const struct {
+        const char* what;
+        float dx, dy, z;
+        int rockRight, rockUp; // the side of the view's centre the rock is on
+        bool fCentred;         // the bracket sits exactly on the projection
+    } cases[] = {
+        {"rock a little left: bracket left, chevron right", 0.4f, 0.0f, 10.0f, -1, 0, true},
+        {"rock a little right: chevron left", -0.4f, 0.0f, 10.0f, 1, 0, true},
+        {"rock above: chevron down", 0.0f, -0.4f, 10.0f, 0, 1, true},
+        {"rock below: chevron up", 0.0f, 0.4f, 10.0f, 0, -1, true},
+        {"rock up and to the left: chevron down and right", 0.3f, -0.3f, 10.0f, -1, 1, true},
+        {"rock near the view's bottom: a smaller bracket, still on it", 0.0f, 0.5f, 7.5f, 0, -1, true},
+        {"rock at the left edge, close: bracket inside the view", 0.65f, 0.0f, 5.9f, -1, 0, false},
+        {"rock below the view, close: bracket kept above the cockpit", 0.0f, 0.6f, 6.0f, 0, -1, false},
+        {"stopped at a rock's face: a bracket the view holds, a way off it", 0.0f, 0.0f, 5.72f, 0, 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        World().ClearField();
+        PlaceRoid(World(), 5, 5, 5, 0.6f);
+        const TQ3Vector3D ship = V(5 + c.dx, 5 + c.dy, c.z);
+        Ship().SetPos(ship);
+        Ship().m_ptLookAt = V(ship.x, ship.y, c.z - 1);
+        Q3Quaternion_SetIdentity(&Ship().m_rotation);
+        Ship().m_up = kUp;
+        Ship().SetVelocity(4.0f);
+        DangerSight sight;
+        DangerWarning::Foresee(World(), Ship(), V(ship.x, ship.y, -20), &sight);
+        ASSERT_GE(sight.contactDistance, 0.0f);
+        DangerSightPlace place;
+        DangerSightPlacement(sight, ship, kForward, kUp, width, height, &place);
+
+        ASSERT_TRUE(place.fBracket);
+        const float r = place.bracketRadius;
+        EXPECT_GE(r, 12.0f);
+        EXPECT_GE(place.bracketX - r, 0.0f);
+        EXPECT_LE(place.bracketX + r, w);
+        EXPECT_GE(place.bracketY - r, 0.0f);
+        EXPECT_LE(place.bracketY + r, bottom) << "the bracket keeps out of the cockpit's band";
+        float x, y, ahead;
+        ASSERT_TRUE(ProjectIntoView(ship, kForward, kUp, V(5, 5, 5), width, height, &x, &y, &ahead));
+        if (c.fCentred) {
+            EXPECT_NEAR(place.bracketX, x, 0.5f);
+            EXPECT_NEAR(place.bracketY, y, 0.5f);
+        }
+        // On the rock's side of the centre (or, slid in, still toward it).
+        if (c.rockRight != 0) {
+            EXPECT_GT((place.bracketX - w / 2.0f) * float(c.rockRight), 0.0f);
+        }
+        if (c.rockUp != 0) {
+            EXPECT_GT((h / 2.0f - place.bracketY) * float(c.rockUp), 0.0f);
+        }
+
+        ASSERT_TRUE(place.fChevron);
+        // It points away from the rock, the way its own path was found clear.
+        const float away = -(place.chevronDx * float(c.rockRight) - place.chevronDy * float(c.rockUp));
+        if (c.rockRight != 0 || c.rockUp != 0) {
+            EXPECT_GT(away, 0.5f) << "points " << place.chevronDx << ", " << place.chevronDy;
+        }
+        EXPECT_NEAR(place.chevronDx * place.chevronDx + place.chevronDy * place.chevronDy, 1.0f, 1e-4f);
+        EXPECT_NEAR(place.chevronX, w / 2.0f + place.chevronDx * 0.11f * h, 0.5f) << "by the view's centre";
+        EXPECT_NEAR(place.chevronY, h / 2.0f + place.chevronDy * 0.11f * h, 0.5f);
+        EXPECT_LT(place.chevronY + place.chevronSize, bottom);
+    }
+
+    // A clear path marks nothing.
+    DangerSight clear;
+    DangerSightPlace place;
+    DangerSightPlacement(clear, V(5, 5, 20), kForward, kUp, width, height, &place);
+    EXPECT_FALSE(place.fBracket);
+    EXPECT_FALSE(place.fChevron);
+}
+
 TEST_F(Danger, NearMissesAndBriefClearancesDoNotKeepTheToneGoing)
 {
     const DangerWarning* pwarning = World().GetDangerWarning();
@@ -386,7 +483,8 @@ TEST_F(Danger, SwitchedOffThereIsNoWarningNoMarkerAndNoLine)
 }
 
 // The racing line shows the pilot's path ahead of the ship on the leg the
-// ship is flying: out along -z to the first gate, then back the same way.
+// ship is flying: out along -z to the first gate, then back the same way to
+// the second. It ends in the gate flown for, never on along the next leg.
 TEST(RacingLine, BeadsFollowThePathAheadOnTheLegBeingFlown)
 {
     GhostPath path;
@@ -400,22 +498,21 @@ TEST(RacingLine, BeadsFollowThePathAheadOnTheLegBeingFlown)
         const char* what;
         TQ3Vector3D ship;
         int cGates;
+        TQ3Vector3D gate;
         float firstZ, lastZ; // the first and last bead's z
+        size_t cBeadsAtLeast;
     } cases[] = {
-        {"at the start", V(0, 0, 0), 0, -0.6f, -18.0f},
-        {"off to the side, halfway", V(2, 0, -12), 0, -12.6f, -18.0f},
-        {"the same place, on the way back", V(0, 0, -12), 1, -11.4f, 0.0f},
-        {"past the pilot's finish: nothing ahead", V(0, 0, 5), 1, 0.0f, 0.0f},
+        {"at the start: six seconds of it", V(0, 0, 0), 0, V(0, 0, -24), -0.6f, -18.0f, 20},
+        {"off to the side, halfway: up to the gate, not back", V(2, 0, -12), 0, V(0, 0, -24), -12.6f, -24.0f, 15},
+        {"the same place, on the way back", V(0, 0, -12), 1, V(0, 0, 0), -11.4f, 0.0f, 15},
+        {"past the gate untouched: the gate itself", V(0, 0, -30), 0, V(0, 0, -24), -24.0f, -24.0f, 1},
+        {"past the pilot's finish: the last gate", V(0, 0, 5), 1, V(0, 0, 0), 0.0f, 0.0f, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        line.Update(c.ship, c.cGates);
+        line.Update(c.ship, c.cGates, c.gate);
         const std::vector<TQ3Vector3D>& abead = line.GetBeads();
-        if (c.firstZ == 0.0f && c.lastZ == 0.0f) {
-            EXPECT_TRUE(abead.empty());
-            continue;
-        }
-        ASSERT_GT(abead.size(), 10u);
+        ASSERT_GE(abead.size(), c.cBeadsAtLeast);
         EXPECT_NEAR(abead.front().z, c.firstZ, 0.01f);
         EXPECT_NEAR(abead.back().z, c.lastZ, RacingLine::kBeadSpacing);
         for (size_t i = 1; i < abead.size(); ++i) {
@@ -426,8 +523,82 @@ TEST(RacingLine, BeadsFollowThePathAheadOnTheLegBeingFlown)
         }
         TQ3Vector3D next;
         ASSERT_TRUE(line.GetNextBead(&next));
-        EXPECT_GE(Length(V(next.x - c.ship.x, next.y - c.ship.y, next.z - c.ship.z)), RacingLine::kNextBeadDistance);
+        if (abead.size() > 1)
+            EXPECT_GE(Length(V(next.x - c.ship.x, next.y - c.ship.y, next.z - c.ship.z)),
+                      RacingLine::kNextBeadDistance);
+        else
+            EXPECT_VEC_NEAR(next, c.gate, 1e-5f) << "with nothing else, the cue points at the gate";
     }
+
+    // The pilot touched the gate at its sphere's edge: the line goes on into
+    // the gate's centre, so following it to its end touches the gate.
+    const TQ3Vector3D gate = V(0.4f, 0.0f, -24.4f);
+    line.Update(V(0, 0, -20), 0, gate);
+    const std::vector<TQ3Vector3D>& abead = line.GetBeads();
+    ASSERT_GE(abead.size(), 2u);
+    EXPECT_VEC_NEAR(abead.back(), gate, 1e-5f);
+    for (size_t i = 1; i < abead.size(); ++i)
+        EXPECT_LE(Length(V(abead[i].x - abead[i - 1].x, abead[i].y - abead[i - 1].y, abead[i].z - abead[i - 1].z)),
+                  1.5f * RacingLine::kBeadSpacing);
+}
+
+// Where the pilot circled before finding its way on, the line cuts the loop
+// out with a straight hop, when the hop is clear of rocks; a bend that is no
+// detour stays as flown.
+TEST(RacingLine, CutsOutTheLoopsThePilotFlewWhereAHopIsClear)
+{
+    // Out along -z to z = -10, once round a circle of radius 1.5 back to
+    // where it left the line, then on to the gate at z = -20; 3 units a
+    // second.
+    GhostPath path;
+    int64_t ms = 0;
+    auto add = [&](float x, float y, float z) { path.Append({ms += 100, x, y, z}); };
+    for (int i = 0; i <= 33; ++i)
+        add(0.0f, 0.0f, -0.3f * float(i));
+    for (int i = 1; i < 31; ++i) {
+        const float a = float(i) / 31.0f * 2.0f * float(kPi);
+        add(1.5f - 1.5f * std::cos(a), 0.0f, -9.9f - 1.5f * std::sin(a));
+    }
+    for (int i = 0; i <= 33; ++i)
+        add(0.0f, 0.0f, -9.9f - 0.3f * float(i));
+    const TQ3Vector3D gate = V(0, 0, -19.8f);
+    const int64_t asplitMs[8] = {ms, ms + 1, ms + 2, ms + 3, ms + 4, ms + 5, ms + 6, ms + 7};
+    auto offTheAxis = [](const RacingLine& line) {
+        float most = 0.0f;
+        for (const TQ3Vector3D& bead : line.GetBeads())
+            most = std::max(most, std::fabs(bead.x));
+        return most;
+    };
+
+    RacingLine cut(path, asplitMs);
+    int cHops = 0;
+    cut.EraseLoops([&](const TQ3Vector3D&, const TQ3Vector3D&) {
+        ++cHops;
+        return true;
+    });
+    EXPECT_GT(cHops, 0);
+    EXPECT_LT(cut.GetPath().Points().size(), path.Points().size());
+    cut.Update(V(0, 0, -8), 0, gate);
+    // At most its last stretch back onto the line stays, where the hop lands.
+    EXPECT_LT(offTheAxis(cut), 1.0f) << "the loop is gone";
+    EXPECT_NEAR(cut.GetBeads().back().z, gate.z, 0.01f) << "six seconds on at the pilot's pace reach the gate";
+
+    RacingLine blocked(path, asplitMs);
+    blocked.EraseLoops([](const TQ3Vector3D&, const TQ3Vector3D&) { return false; });
+    EXPECT_EQ(blocked.GetPath().Points().size(), path.Points().size());
+    blocked.Update(V(0, 0, -8), 0, gate);
+    EXPECT_GT(offTheAxis(blocked), 2.5f) << "no clear hop: the loop stays";
+
+    // A wide bend, 1 unit off the straight over 10: no detour to cut.
+    GhostPath bend;
+    for (int i = 0; i <= 40; ++i) {
+        const float t = float(i) / 40.0f;
+        bend.Append({int64_t(i) * 100, 4.0f * t * (1.0f - t), 0.0f, -10.0f * t});
+    }
+    const int64_t abendSplitMs[8] = {4000, 4001, 4002, 4003, 4004, 4005, 4006, 4007};
+    RacingLine kept(bend, abendSplitMs);
+    kept.EraseLoops([](const TQ3Vector3D&, const TQ3Vector3D&) { return true; });
+    EXPECT_EQ(kept.GetPath().Points().size(), bend.Points().size());
 }
 
 // The dust stands still in space: a ship moving through it leaves each speck
