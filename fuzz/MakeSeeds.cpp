@@ -84,7 +84,7 @@ bool EventSeeds(const std::string& dir)
 // default field settings) and a short recording; the fuzzers mutate these.
 bool RaceSeeds(const std::string& replayDir, const std::string& recordDir)
 {
-    const char* const replay = "vortlane-replay 1\nbuild 1.0.0\nfield 0N1F-J9YR\n"
+    const char* const replay = "vortlane-replay 1\nbuild 1.0.0\npilot Ana Lia\nfield 0N1F-J9YR\n"
                                "set _AsteroidsDensityEdge 0.01\nset _AsteroidsDensityCenter 0.5\n"
                                "set _AsteroidsMinR 0.1\nset _AsteroidsMaxR 0.6\nset _PlayerMaxSpeed 4\n"
                                "set _PlayerMinSpeed 0\nset _PlayerMaxAccel 0.3\nset _PlayerRotationsPerSecond 0.1\n"

@@ -47,6 +47,7 @@ FieldSettings g_settingsStartField;
 
 // --race FILE: the verified run raced against; the game takes it.
 std::unique_ptr<ReplayFlight> g_prival;
+std::string g_strRivalPilot; // the name g_prival's file carries, or ""
 
 // --replay FILE: the recording played back at once; the game takes it.
 std::unique_ptr<Replay> g_preplayStart;
@@ -72,7 +73,7 @@ void StartGame(int width, int height)
         Game::pGame->PlayReplay(std::move(g_preplayStart));
         Menu::ClearCurrent();
     } else if (g_prival != nullptr) {
-        Game::pGame->RaceAgainst(std::move(g_prival));
+        Game::pGame->RaceAgainst(std::move(g_prival), g_strRivalPilot);
         Menu::ClearCurrent();
     } else if (g_fStartOnField) {
         Game::pGame->RaceField(g_seedStartField, g_settingsStartField);
@@ -166,6 +167,7 @@ std::unique_ptr<ReplayFlight> VerifiedRival(const char* program, const char* pat
                                    "it does not verify (replayed, it does not reach its recorded result)");
         return nullptr;
     }
+    g_strRivalPilot = preplay->pilot;
     return pflight;
 }
 

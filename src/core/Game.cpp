@@ -225,7 +225,8 @@ void Game::SwitchToState(GameState state)
         if (m_puniverse->IsRaceFinished())
             m_psndFanfare->Play();
         {
-            const double t = m_puniverse->GetTimeElapsed();
+            // The clock as the last gate was touched, before that tick's step.
+            const double t = m_puniverse->GetRaceTime();
             RaceResult result;
             if (m_psession != nullptr) {
                 result = m_psession->Finish();
@@ -260,10 +261,13 @@ void Game::NewWorld(uint32_t seed)
     KeepRenderScale();
     m_puniverse = std::make_unique<Universe>(seed);
     m_puniverse->GetRenderScale().ContinueFrom(m_renderScaleLearned);
-    m_puniverse->SetRaceFinishedHook(&Game::WorldFinishedRace, this);
 }
 
-void Game::WorldFinishedRace(void* pgame) { static_cast<Game*>(pgame)->SwitchToState(kGameStateRaceOver); }
+void Game::NoticeRaceFinished()
+{
+    if (m_puniverse->TakeRaceFinished())
+        SwitchToState(kGameStateRaceOver);
+}
 
 void Game::PlayWorldSoundOf(void* pgame, WorldSound sound)
 {
@@ -415,6 +419,7 @@ void Game::RestartReplay()
 
 void Game::Tick()
 {
+    NoticeRaceFinished();
     const uint64_t now = m_pclock();
     // A stalled or suspended frame counts as one long step, no longer, as
     // recordings hold it.
@@ -442,6 +447,7 @@ void Game::Tick()
                    m_preplayDriver->ElapsedUs() + m_preplayDriver->NextStepUs() <= m_usReplayClock) {
                 m_preplayDriver->Step();
                 ++cSteps;
+                NoticeRaceFinished();
             }
             if (cSteps == kMaxReplayStepsPerFrame)
                 m_usReplayClock = m_preplayDriver->ElapsedUs();
@@ -450,6 +456,7 @@ void Game::Tick()
                 SwitchToState(kGameStateRaceOver);
         } else {
             m_puniverse->Tick(m_dtLast); // frozen behind the menus, as in a race
+            NoticeRaceFinished();
         }
         return;
     }
@@ -475,6 +482,7 @@ void Game::Tick()
     if (m_psession != nullptr && fRecording)
         m_psession->BeforeTick(dtUs, xTurn, yTurn);
     m_puniverse->Tick(m_dtLast);
+    NoticeRaceFinished();
     if (m_psession != nullptr && m_state == kGameStateRacing)
         m_psession->AfterTick();
 }
@@ -516,6 +524,7 @@ void Game::GetTurnDemand(int width, int height, float* pxTurn, float* pyTurn) co
 
 void Game::Render(int width, int height)
 {
+    NoticeRaceFinished();
     m_widthView = width;
     m_heightView = height;
     KeepBackdropGateClear(width, height);
@@ -550,9 +559,8 @@ void Game::RenderBadges(int width, int height)
     static const char* const kaszSpeed[kReplaySpeedCount] = {"1/4", "1/2", "1", "2", "4"};
     if (m_preplayBadge == nullptr)
         m_preplayBadge = std::make_unique<StatusBadge>();
-    // TRANSLATORS: %s is the replay's speed, as 1/4, 1 or 4.
-    const std::string format = m_fReplayHeld ? MenuString("Replay x%s, paused") : MenuString("Replay x%s");
-    m_preplayBadge->SetText(Formatted(format, kaszSpeed[m_iReplaySpeed]));
+    m_preplayBadge->SetText(ReplayBadgeText(m_preplay != nullptr ? m_preplay->pilot : std::string(),
+                                            kaszSpeed[m_iReplaySpeed], m_fReplayHeld));
     m_preplayBadge->Render(width, height);
 }
 

@@ -54,6 +54,10 @@ public:
     // Hands the world its turn demand for this tick (from the latest
     // pointer position, the stick or the steering keys), then ticks it.
     void Tick();
+    // Ends the race when the world's last tick touched the last gate. Done
+    // after each of the game's own ticks of the world, and before a frame is
+    // stepped or drawn, for a world that someone else has stepped.
+    void NoticeRaceFinished();
     // Draws the frame; the world is only looked at.
     void Render(int width, int height);
     // After each frame shown, for the scene's render scale (Universe::FrameDrawn).
@@ -178,7 +182,6 @@ private:
     void NewWorld(uint32_t seed);
     // Keeps the world's learned render scale for the next world.
     void KeepRenderScale();
-    static void WorldFinishedRace(void* pgame);
     static void PlayWorldSoundOf(void* pgame, WorldSound sound);
 
     void ChangeThrottle(bool fUp);

@@ -33,7 +33,8 @@ void Game::StartParCard()
     // other and the view's centre, where the first gate stands, stays clear.
     // A board's ghost has a line of its own (BoardGhostLine) with its player's name.
     std::vector<std::string> lines =
-        StartCardLines(m_seedRace, m_psession->GetPar(), m_prival != nullptr ? m_psession->RivalMs() : 0);
+        m_prival != nullptr ? StartCardLines(m_seedRace, m_psession->GetPar(), m_psession->RivalMs(), m_strRivalName)
+                            : StartCardLines(m_seedRace, m_psession->GetPar());
     const std::string boardLine = StartCardBoardLine();
     const std::string ghostLine = BoardGhostLine();
     m_strStartCardBoardLine = boardLine + "\n" + ghostLine;
@@ -171,6 +172,7 @@ bool Game::TickAutopilot(uint64_t dtUs)
         if (fRecording)
             m_psession->BeforeTick(dtUs, 0.0f, 0.0f);
         m_puniverse->Tick(m_dtLast); // frozen behind the menus, as in a race
+        NoticeRaceFinished();
         return true;
     }
     m_usAutopilotClock += uint64_t(double(dtUs) * m_autopilotSpeed);
@@ -182,6 +184,7 @@ bool Game::TickAutopilot(uint64_t dtUs)
     while (m_state == kGameStateRacing && m_pautopilotDriver != nullptr && !m_pautopilotDriver->IsDone() &&
            m_pautopilotDriver->ElapsedUs() + m_pautopilotDriver->NextStepUs() <= m_usAutopilotClock) {
         m_pautopilotDriver->Step(record, psession);
+        NoticeRaceFinished();
         if (m_state == kGameStateRacing)
             psession->AfterTick();
     }

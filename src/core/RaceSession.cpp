@@ -6,6 +6,7 @@
 #include "race/FieldCode.h"
 #include "settings/GameSettings.h"
 #include "settings/SettingKeys.h"
+#include "sys/PlayerName.h"
 #include "world/Camera.h"
 #include "world/Cockpit.h"
 #include "world/Universe.h"
@@ -19,6 +20,10 @@ RaceSession::RaceSession(uint32_t seed, Universe* puniverse, const ReplayFlight*
       m_fFinished(false)
 {
     m_recorder.Begin(m_seed, m_settings, GameSettings::GetIntParam(SettingKey::kMouseInvert) != 0);
+    // Only a name the player set: the login name stays off the file.
+    char name[256];
+    GameSettings::GetStringParam(SettingKey::kPlayerName, name, sizeof name);
+    m_recorder.Recording().pilot = PlayerNameWithin(name);
     m_ghostChoice = GameSettings::GetIntParam(SettingKey::kGhost);
     // Every race started counts as an attempt on its field.
     // Another copy holding the record's lock only delays the count.
@@ -107,7 +112,7 @@ RaceResult RaceSession::Finish()
     m_fFinished = true;
     RaceResult result;
     result.seed = m_seed;
-    result.ms = RaceMilliseconds(m_puniverse->GetTimeElapsed());
+    result.ms = RaceMilliseconds(m_puniverse->GetRaceTime());
 
     FieldRecord run;
     run.bestMs = result.ms;

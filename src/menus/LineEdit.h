@@ -1,21 +1,12 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "sys/PlayerName.h"
+
 #include <string>
 
-// The longest player name, in characters, as the board takes names.
-constexpr int kPlayerNameMaxChars = 24;
 // Longer than any board address a player types.
 constexpr int kAddressMaxChars = 200;
-
-// Whether a name may grow by the character (a code point) after what is
-// typed so far, by the board's rule: letters and digits of any script, '.',
-// '_' and '-', and single spaces between words, at most kPlayerNameMaxChars.
-// Letters of other scripts are left to the board, which knows them all.
-bool PlayerNameTakes(const std::string& sofar, unsigned codePoint);
-// The name by that rule: what it does not take is left out, a space at
-// either end dropped.
-std::string PlayerNameWithin(const std::string& text);
 
 // The player's name: the one set in Options or Online, else the login name
 // (by the name's rule, so the board takes it too).

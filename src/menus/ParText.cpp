@@ -57,10 +57,14 @@ std::string ParMedalsLine(const FieldPar& par)
            "   " + MedalTime(Medal::kBronze, par.ms);
 }
 
-std::vector<std::string> StartCardLines(uint32_t seed, const FieldPar& par, int64_t rivalMs)
+std::vector<std::string> StartCardLines(uint32_t seed, const FieldPar& par, int64_t rivalMs,
+                                        const std::string& rivalName)
 {
     std::vector<std::string> lines = {FieldCodeLine(seed, FieldCodeForDisplay(seed))};
-    if (rivalMs > 0)
+    // TRANSLATORS: %s is the board's player whose ghost was raced, then its time.
+    if (rivalMs > 0 && !rivalName.empty())
+        lines[0] += "   " + Formatted(MenuString("vs. %s %s"), rivalName, MenuRaceTime(rivalMs));
+    else if (rivalMs > 0)
         lines[0] += "   " + Formatted(MenuString("vs. replay %s"), MenuRaceTime(rivalMs));
     if (par.IsKnown()) {
         lines.push_back(ParLine(par.ms) + "   " + MenuString("(match it for the pilot medal)"));

@@ -17,8 +17,10 @@ std::string ParMedalsLine(const FieldPar& par);
 // "Field: CODE", and for a Daily Field its date as well.
 std::string FieldCodeLine(uint32_t seed, const std::string& code);
 // The card over the first seconds of a race: the field's code, its par and
-// the medal times, and the time of the replay raced against (rivalMs > 0).
-std::vector<std::string> StartCardLines(uint32_t seed, const FieldPar& par, int64_t rivalMs = 0);
+// the medal times, and the time of the replay raced against (rivalMs > 0)
+// with whose it is, when known.
+std::vector<std::string> StartCardLines(uint32_t seed, const FieldPar& par, int64_t rivalMs = 0,
+                                        const std::string& rivalName = std::string());
 // The end of a race: the medal earned, or how far off the next one is.
 std::string MedalResultLine(const RaceResult& result);
 // "Best possible: 2:41.07", the sum of the field's best segments, or "".

@@ -6,6 +6,18 @@
 
 static const int knBadgeFontSize = 16;
 
+std::string ReplayBadgeText(const std::string& pilot, const char* szSpeed, bool fHeld)
+{
+    if (!pilot.empty()) {
+        // TRANSLATORS: %s is the player who recorded the replay, then its speed, as 1/4, 1 or 4.
+        const std::string format = fHeld ? MenuString("Replay of %s x%s, paused") : MenuString("Replay of %s x%s");
+        return Formatted(format, pilot, szSpeed);
+    }
+    // TRANSLATORS: %s is the replay's speed, as 1/4, 1 or 4.
+    const std::string format = fHeld ? MenuString("Replay x%s, paused") : MenuString("Replay x%s");
+    return Formatted(format, szSpeed);
+}
+
 StatusBadge::StatusBadge()
     : m_poverlay(std::make_unique<Overlay>(0, 0, knBadgeFontSize, kszMenuFont))
 {

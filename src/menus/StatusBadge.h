@@ -6,6 +6,10 @@
 
 class Overlay;
 
+// The replay viewer's badge: its speed (as "1/4"), whether it is held, and
+// whose replay it is when the file names its pilot.
+std::string ReplayBadgeText(const std::string& pilot, const char* szSpeed, bool fHeld);
+
 // A short line of what is happening ("Screenshot saved", a replay's speed)
 // on a dark box in the view's top-right corner, clear of the cockpit.
 class StatusBadge {

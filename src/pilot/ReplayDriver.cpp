@@ -56,9 +56,7 @@ ReplayResult ReplayDriver::Result() const
     result.gates = m_puniverse->CountGatesTouched();
     // A finished race's time is the clock at the last gate, as the game
     // takes it; the finishing tick's step comes after.
-    const double seconds = m_puniverse->IsRaceFinished() ? m_puniverse->GetGateTime(Universe::kWaypointCount - 1)
-                                                         : m_puniverse->GetTimeElapsed();
-    result.ms = RaceMilliseconds(seconds);
+    result.ms = RaceMilliseconds(m_puniverse->GetRaceTime());
     const TQ3Vector3D& pos = m_puniverse->GetCamera()->m_pos;
     result.x = pos.x;
     result.y = pos.y;

@@ -4,7 +4,9 @@
 #include "race/FieldCode.h"
 #include "race/RaceTime.h"
 #include "sys/DurableFile.h"
+#include "sys/PlayerName.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -113,6 +115,9 @@ std::string ReplayToText(const Replay& replay)
     text.reserve(64 + replay.runs.size() * 16);
     text += std::string(kMagic) + " " + std::to_string(kVersion) + "\n";
     text += "build " + replay.build + "\n";
+    // Only a name by the rule: anything else could break the line apart.
+    if (IsPlayerName(replay.pilot))
+        text += "pilot " + replay.pilot + "\n";
     text += "rules " + std::to_string(replay.rules) + "\n";
     text += "field " + FieldCodeFromSeed(replay.seed) + "\n";
     for (int i = 0; i < FieldSettings::kCount; ++i)
@@ -156,6 +161,9 @@ public:
     static const char* RefuseHeader(const Words& words);
     // A line after the first; nullptr when it is taken, else the reason.
     const char* ReadLine(const Words& words);
+    // The pilot line's text after its key: a name by the rule is kept, any
+    // other dropped, never refused, as it only informs.
+    void ReadPilot(std::string_view name);
     // After the end line: the whole recording, or the reason it is refused.
     const char* Finish(Replay* preplay);
 
@@ -239,6 +247,14 @@ const char* ReplayTextReader::ReadLine(const Words& words)
     return nullptr;
 }
 
+void ReplayTextReader::ReadPilot(std::string_view name)
+{
+    // Longer than any name's bytes is no name; not worth decoding.
+    constexpr size_t kcbNameMax = size_t(kPlayerNameMaxChars) * 4;
+    const std::string text(name.substr(0, kcbNameMax + 1));
+    m_replay.pilot = text.size() <= kcbNameMax && IsPlayerName(text) ? text : std::string();
+}
+
 const char* ReplayTextReader::ReadResult(const Words& words)
 {
     ReplayResult& result = m_replay.result;
@@ -315,6 +331,12 @@ bool ReplayFromText(const std::string& text, Replay* preplay, std::string* preas
         const std::string_view line(text.data() + pos, lineEnd - pos);
         pos = eol + 1;
         ++iLine;
+        // A name has spaces of its own, so its line is not split in words.
+        constexpr std::string_view kPilotKey = "pilot ";
+        if (iLine > 1 && (line == "pilot" || line.substr(0, kPilotKey.size()) == kPilotKey)) {
+            reader.ReadPilot(line.substr(std::min(line.size(), kPilotKey.size())));
+            continue;
+        }
         const Words words = Split(line);
         if (words.count == 0 || words.count > kMaxWords)
             return RefuseLine("not a recording line", iLine, preason);

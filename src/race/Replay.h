@@ -57,6 +57,9 @@ struct Replay {
     std::vector<ReplayRun> runs;
     uint64_t cTicks = 0;
     ReplayResult result;
+    // The player's name as set when it was recorded, or "": for information
+    // only, never who sent it (the board names a run by its account).
+    std::string pilot;
 
     // Appends one tick (extending the last run when it is the same).
     void AddTick(const ReplayTick& tick);

@@ -264,6 +264,7 @@ void Universe::Tick(double dt)
         dt = 0.0;
 
     m_fStepRefused = false;
+    bool fFinishing = false;
     if (!m_fPaused) {
         m_fStepRefused = m_pcamera->Tick(dt);
         m_pwaypoint->Tick(dt);
@@ -271,15 +272,16 @@ void Universe::Tick(double dt)
             GateTouched(m_iWaypoint);
             if (m_iWaypoint >= kLastWaypoint) {
                 m_pwaypoint->SetPos(kFinishedGatePos);
-                if (m_raceFinished != nullptr)
-                    m_raceFinished(m_pcontextRaceFinished);
+                fFinishing = true;
+                m_fFinishUntaken = true;
             } else {
                 ActivateWaypoint(m_iWaypoint + 1);
             }
         }
         m_timeElapsed += dt;
     }
-    TickGuides(dt);
+    // The race is over: no warning starts on the tick that ends it.
+    TickGuides(dt, !fFinishing);
     // A zero step has no rate; the last one stands.
     if (dt > 0.0)
         m_fps = (float)(1.0 / dt);

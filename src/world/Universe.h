@@ -79,14 +79,13 @@ public:
     bool WillPathCollide(const TQ3Vector3D& from, const TQ3Vector3D& to, float radius, TQ3Vector3D* phitPoint,
                          float* phitFraction);
     void Pause() { m_fPaused = true; }
-    // Called in the tick that touches the last gate, after the gate's time is
-    // taken and before the tick's step is added to the race clock: the game
-    // ends its race there. Null: nobody is told.
-    typedef void (*RaceFinishedHook)(void* pcontext);
-    void SetRaceFinishedHook(RaceFinishedHook hook, void* pcontext)
+    // True once after the tick that touched the last gate: whoever runs the
+    // race ends it then. That tick starts no danger warning.
+    bool TakeRaceFinished()
     {
-        m_raceFinished = hook;
-        m_pcontextRaceFinished = pcontext;
+        const bool fFinished = m_fFinishUntaken;
+        m_fFinishUntaken = false;
+        return fFinished;
     }
     void Unpause() { m_fPaused = false; }
     // A replay flies with the recorded choice, whatever the settings say.
@@ -97,6 +96,9 @@ public:
     bool IsGateShown() const { return m_fGateShown; }
 
     double GetTimeElapsed() const { return m_timeElapsed; }
+    // The race's time: the clock, held at the last gate's touch (before that
+    // tick's step) once the race is finished.
+    double GetRaceTime() const { return IsRaceFinished() ? m_atimeGate[kWaypointCount - 1] : m_timeElapsed; }
     float GetFPS() const { return m_fps; }
     bool IsPaused() const { return m_fPaused; }
     bool IsCockpitVisible() const { return !m_fHideCockpit; }
@@ -237,7 +239,8 @@ private:
     void GateTouched(int iGate);
     void UpdateGhostGap();
     void CreateGuides();
-    void TickGuides(double dt);
+    // fWarn: whether the danger warning may look ahead this tick.
+    void TickGuides(double dt, bool fWarn);
     // Finds where the rock of a refused step lies across the view.
     void NoteRefusalSide();
     void RenderGuides(int width, int height);
@@ -270,8 +273,7 @@ private:
     std::unique_ptr<Waypoint> m_pwaypoint;
     int m_iWaypoint = 0;
     TQ3Vector3D m_aptWaypoint[kWaypointCount] = {};
-    RaceFinishedHook m_raceFinished = nullptr;
-    void* m_pcontextRaceFinished = nullptr;
+    bool m_fFinishUntaken = false; // see TakeRaceFinished
     // Set by the first drawing that made GL resources (UniverseRender.cpp),
     // so that a world that only flies links no GL.
     void (*m_releaseDrawing)(Universe& world) = nullptr;

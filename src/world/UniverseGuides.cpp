@@ -113,11 +113,11 @@ void Universe::NoteRefusalSide()
     m_fRefusalSide = true;
 }
 
-void Universe::TickGuides(double dt)
+void Universe::TickGuides(double dt, bool fWarn)
 {
     if (m_fStepRefused)
         NoteRefusalSide();
-    if (m_pdanger != nullptr && !m_fPaused && !m_fHideCockpit)
+    if (m_pdanger != nullptr && fWarn && !m_fPaused && !m_fHideCockpit)
         m_pdanger->Tick(*this, *m_pcamera, m_pwaypoint->m_pos, dt);
     if (m_pdust != nullptr)
         m_pdust->Follow(m_pcamera->m_pos);

@@ -156,7 +156,11 @@ void RunBoardApiCases(BoardProcess* pboard, const std::string& logPath)
     const int64_t aliceSlowRun = answer.value("run", int64_t(0));
     answer = Submit(client, bob, flights.fastText, 201);
     EXPECT_EQ(answer.value("rank", 0), 1);
-    answer = Submit(client, carol, flights.fastText, 201);
+    // Carol's file names Bob as its pilot: the board names a run by its
+    // token's player only, so it still ranks as hers (the reads below).
+    Replay claimed = flights.fast;
+    claimed.pilot = "Bob";
+    answer = Submit(client, carol, ReplayToText(claimed), 201);
     EXPECT_EQ(answer.value("rank", 0), 2) << "a tie ranks by the earlier submission";
     answer = Submit(client, alice, flights.fastText, 201);
     EXPECT_TRUE(answer.value("best", false));

@@ -15,6 +15,7 @@
 #include "menus/ControlsCard.h"
 #include "menus/MenuGame.h"
 #include "menus/ParText.h"
+#include "menus/StatusBadge.h"
 #include "menus/MenuKeyboard.h"
 #include "menus/MenuDailyBoard.h"
 #include "menus/MenuOnline.h"
@@ -1476,19 +1477,39 @@ TEST_F(MenuScreens, TheStartCardSaysWhatIsRaced)
     const struct {
         uint32_t seed;
         int64_t rivalMs;
+        std::string rivalName;
         std::string first;
     } cases[] = {
-        {7, 0, "Field: " + FieldCodeForDisplay(7)},
-        {daily, 0, "Field: " + FieldCodeForDisplay(daily) + "   Daily " + IsoDateText(year, month, day)},
-        {7, 131290, "Field: " + FieldCodeForDisplay(7) + "   vs. replay 2:11.29"},
+        {7, 0, "", "Field: " + FieldCodeForDisplay(7)},
+        {daily, 0, "", "Field: " + FieldCodeForDisplay(daily) + "   Daily " + IsoDateText(year, month, day)},
+        {7, 131290, "", "Field: " + FieldCodeForDisplay(7) + "   vs. replay 2:11.29"},
+        {7, 131290, "Ana Lía", "Field: " + FieldCodeForDisplay(7) + "   vs. Ana Lía 2:11.29"},
     };
     for (const auto& c : cases) {
-        const std::vector<std::string> lines = StartCardLines(c.seed, par, c.rivalMs);
+        const std::vector<std::string> lines = StartCardLines(c.seed, par, c.rivalMs, c.rivalName);
         ASSERT_EQ(lines.size(), 3u);
         EXPECT_EQ(lines[0], c.first);
         EXPECT_EQ(lines[1], "Par 2:45.20   (match it for the pilot medal)");
         EXPECT_EQ(lines[2], "Gold 3:26.50   Silver 4:24.32   Bronze 8:15.60");
     }
+}
+
+// The replay viewer's badge: its speed, held or not, and the pilot's name
+// when the file carries one.
+TEST_F(MenuScreens, TheReplayBadgeNamesItsPilotWhenKnown)
+{
+    const struct {
+        const char* pilot;
+        bool fHeld;
+        const char* shown;
+    } cases[] = {
+        {"", false, "Replay x1/4"},
+        {"", true, "Replay x1/4, paused"},
+        {"Ana Lía", false, "Replay of Ana Lía x1/4"},
+        {"Ana Lía", true, "Replay of Ana Lía x1/4, paused"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ReplayBadgeText(c.pilot, "1/4", c.fHeld), c.shown);
 }
 
 // Help turns its pages by its items and by keys; each page has its heading,

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "race/FieldCode.h"
 #include "race/Replay.h"
+#include "sys/PlayerName.h"
 
 #include <gtest/gtest.h>
 
@@ -186,5 +187,86 @@ TEST(Replay, LinesEndingInCarriageReturnReadAsTheSameFormat)
         Replay reread;
         ASSERT_TRUE(ReplayFromText(written, &reread, &reason)) << reason;
         EXPECT_EQ(ReplayToText(reread), written);
+    }
+}
+
+// The pilot line only informs: any name is read without refusing the
+// recording, one that breaks the name's rule is dropped, and the rest of the
+// recording reads and writes back exactly as without it.
+TEST(Replay, ThePilotLineKeepsANameByTheRuleAndDropsAnyOther)
+{
+    const std::string plain = ReplayToText(SampleReplay());
+    const std::string buildLine = "build " + SampleReplay().build + "\n";
+    const struct {
+        const char* what;
+        std::string line; // put after the build line
+        std::string pilot;
+    } cases[] = {
+        {"none, as older recordings", "", ""},
+        {"a name", "pilot Ana\n", "Ana"},
+        {"words and other scripts", "pilot Ana Lía.2_x-y\n", "Ana Lía.2_x-y"},
+        {"more words than other lines have", "pilot a b c d e f g h i j k l\n", "a b c d e f g h i j k l"},
+        {"the longest name", "pilot " + std::string(kPlayerNameMaxChars, 'n') + "\n",
+         std::string(kPlayerNameMaxChars, 'n')},
+        {"a character the rule does not take", "pilot Ana!\n", ""},
+        {"one character too many", "pilot " + std::string(kPlayerNameMaxChars + 1, 'n') + "\n", ""},
+        {"far too long", "pilot " + std::string(100000, 'n') + "\n", ""},
+        {"a space at the end", "pilot Ana \n", ""},
+        {"two spaces between words", "pilot Ana  Lía\n", ""},
+        {"a space before it", "pilot  Ana\n", ""},
+        {"control bytes", "pilot An\ta\x01\n", ""},
+        {"a carriage return of its own", "pilot Ana\r\r\n", ""},
+        {"no UTF-8", std::string("pilot An\xff\xfe") + "a\n", ""},
+        {"no name at all", "pilot\n", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string text = Replace(plain, buildLine, buildLine + c.line);
+        Replay back;
+        std::string reason;
+        ASSERT_TRUE(ReplayFromText(text, &back, &reason)) << reason;
+        EXPECT_EQ(back.pilot, c.pilot);
+        const std::string written = ReplayToText(back);
+        if (c.pilot.empty()) {
+            EXPECT_EQ(written, plain);
+        } else {
+            EXPECT_EQ(written, text) << "a kept name writes back as read";
+        }
+        Replay reread;
+        ASSERT_TRUE(ReplayFromText(written, &reread, &reason)) << reason;
+        EXPECT_EQ(reread.pilot, back.pilot);
+        EXPECT_EQ(reread.result.ms, back.result.ms);
+        EXPECT_EQ(reread.cTicks, back.cTicks);
+    }
+
+    // A name set in code that breaks the rule is not written, so it cannot
+    // add lines of its own.
+    Replay forged = SampleReplay();
+    forged.pilot = "Ana\nresult 1 8 0 0 0";
+    EXPECT_EQ(ReplayToText(forged), plain);
+}
+
+// The committed demos carry no pilot line; with one they read the same.
+TEST(Replay, TheDemosReadTheSameWithAPilotLine)
+{
+    const char* dir = std::getenv("VL_DEMO_DIR");
+    ASSERT_NE(dir, nullptr);
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        if (entry.path().extension() != ".vlreplay")
+            continue;
+        SCOPED_TRACE(entry.path().string());
+        Replay demo;
+        std::string reason;
+        ASSERT_TRUE(LoadReplayFile(entry.path().string(), &demo, &reason)) << reason;
+        EXPECT_EQ(demo.pilot, "");
+        Replay named = demo;
+        named.pilot = "Ana Lía";
+        const std::string text = ReplayToText(named);
+        EXPECT_NE(text.find("\nbuild " + demo.build + "\npilot Ana Lía\n"), std::string::npos) << text.substr(0, 80);
+        Replay back;
+        ASSERT_TRUE(ReplayFromText(text, &back, &reason)) << reason;
+        EXPECT_EQ(back.pilot, "Ana Lía");
+        back.pilot.clear();
+        EXPECT_EQ(ReplayToText(back), ReplayToText(demo));
     }
 }

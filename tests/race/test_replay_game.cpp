@@ -107,7 +107,11 @@ TEST_F(ReplayGame, AFinishedRaceIsRecordedAndItsReplayFliesTheSameRace)
 {
     UseField(0.0f, 0.0f); // nothing in the way of the autopilot
     const uint32_t seed = 0x0000BEEFu;
-    ASSERT_TRUE(Fly(seed, 30 * 60 * 6)) << "the autopilot did not finish within six minutes";
+    // The recording carries the name the player set, which verifies nothing.
+    GameSettings::SetStringParam(SettingKey::kPlayerName, "Ana Lía");
+    const bool fFinished = Fly(seed, 30 * 60 * 6);
+    GameSettings::SetStringParam(SettingKey::kPlayerName, "");
+    ASSERT_TRUE(fFinished) << "the autopilot did not finish within six minutes";
     ASSERT_NE(dynamic_cast<MenuEndGame*>(Menu::GetCurrent()), nullptr);
     const RaceSession* psession = Game::pGame->GetRaceSession();
     ASSERT_NE(psession, nullptr);
@@ -117,6 +121,7 @@ TEST_F(ReplayGame, AFinishedRaceIsRecordedAndItsReplayFliesTheSameRace)
     Replay replay;
     std::string reason;
     ASSERT_TRUE(LoadReplayFile(path, &replay, &reason)) << reason;
+    EXPECT_EQ(replay.pilot, "Ana Lía");
     EXPECT_EQ(replay.seed, seed);
     EXPECT_EQ(replay.result.gates, 8);
     EXPECT_EQ(replay.result.ms, RaceMilliseconds(Game::pGame->GetUniverse()->GetGateTime(7)));

@@ -258,6 +258,31 @@ TEST_F(Danger, WarnsBeforeTheRefusalAndTonesOncePerApproach)
     EXPECT_EQ(pwarning->GetLevel(), 0.0f);
 }
 
+// The tick that touches the last gate ends the race: it starts no warning
+// (and no tone) even with a rock ahead, and the finish is told once.
+TEST_F(Danger, TheFinishingTickStartsNoWarning)
+{
+    const DangerWarning* pwarning = World().GetDangerWarning();
+    ASSERT_NE(pwarning, nullptr);
+    ASSERT_TRUE(World().StartFromGate(Universe::kWaypointCount - 1));
+    FlyAt(7.0f, 0.0f);
+    World().GetWaypoint()->SetPos(Ship().m_pos);
+    World().Tick(1.0 / 60);
+    ASSERT_TRUE(World().IsRaceFinished());
+    EXPECT_EQ(pwarning->GetLevel(), 0.0f);
+    EXPECT_EQ(pwarning->CountTones(), 0);
+    EXPECT_TRUE(World().TakeRaceFinished());
+    EXPECT_FALSE(World().TakeRaceFinished()) << "told once";
+    EXPECT_DOUBLE_EQ(World().GetRaceTime(), 0.0) << "the clock at the touch";
+
+    // Nobody stopped this world: the next tick sees the rock as before.
+    World().Tick(1.0 / 60);
+    EXPECT_GT(pwarning->GetLevel(), 0.0f);
+    EXPECT_EQ(pwarning->CountTones(), 1);
+    EXPECT_FALSE(World().TakeRaceFinished());
+    EXPECT_DOUBLE_EQ(World().GetRaceTime(), 0.0);
+}
+
 // The whole sight: the rock met, the open turn and the reach of a slow ship.
 // Rocks of radius 0.6 (the largest) on sites of an empty field; the ship
 // faces -z from (5, 5, z).

@@ -8,40 +8,25 @@
 #include "math/util.h"
 #include "world/Waypoint.h"
 
-// The game's part in a finished race, as the game plays it through the
-// world's hook: the world pauses and hides its cockpit.
-namespace {
-
-Universe* g_pworld = nullptr;
-int g_cRequests = 0;
-void* g_pcontextAtRequest = nullptr;
-double g_timeAtRequest = -1.0;
-int g_gameStandIn = 0;
-
-void RaceFinished(void* pcontext)
-{
-    ++g_cRequests;
-    g_pcontextAtRequest = pcontext;
-    g_timeAtRequest = g_pworld->GetTimeElapsed();
-    g_pworld->Pause();
-    g_pworld->SetCockpitVisible(false);
-}
-
-} // namespace
-
 namespace {
 
 class Race : public EmptyWorld {
 protected:
-    void SetUp() override
+    // A tick as the game runs it: it asks after the tick whether the race
+    // ended and plays its part, pausing the world and hiding its cockpit.
+    void GameTick(double dt)
     {
-        EmptyWorld::SetUp();
-        g_pworld = m_puniverse.get();
-        g_pworld->SetRaceFinishedHook(&RaceFinished, &g_gameStandIn);
-        g_cRequests = 0;
-        g_timeAtRequest = -1.0;
+        World().Tick(dt);
+        if (!World().TakeRaceFinished())
+            return;
+        ++m_cFinishes;
+        m_timeAtFinish = World().GetRaceTime();
+        World().Pause();
+        World().SetCockpitVisible(false);
     }
-    void TearDown() override { g_pworld = nullptr; }
+
+    int m_cFinishes = 0;
+    double m_timeAtFinish = -1.0;
 
     const TQ3Vector3D& GatePos() { return World().GetWaypoint()->m_pos; }
     void ShipTo(const TQ3Vector3D& p) { Ship().Body::MoveTo(p); }
@@ -65,21 +50,21 @@ TEST_F(Race, ARaceStartsAtTheFirstGate)
 TEST_F(Race, TouchingTheGateAdvancesExactlyOne)
 {
     ShipTo(V(GatePos().x + 0.71f, GatePos().y, GatePos().z)); // just out of reach
-    World().Tick(0.01);
+    GameTick(0.01);
     EXPECT_EQ(World().GetWaypointIndex(), 0);
 
     ShipTo(V(GatePos().x + 0.69f, GatePos().y, GatePos().z));
-    World().Tick(0.01);
+    GameTick(0.01);
     EXPECT_EQ(World().GetWaypointIndex(), 1);
     EXPECT_VEC_EQ(GatePos(), World().GetWaypointPos(1));
-    World().Tick(0.01); // still at the old place: nothing more
-    World().Tick(0.01);
+    GameTick(0.01); // still at the old place: nothing more
+    GameTick(0.01);
     EXPECT_EQ(World().GetWaypointIndex(), 1);
 
     ShipTo(GatePos());
-    World().Tick(0.01);
+    GameTick(0.01);
     EXPECT_EQ(World().GetWaypointIndex(), 2);
-    EXPECT_EQ(g_cRequests, 0);
+    EXPECT_EQ(m_cFinishes, 0);
 }
 
 TEST_F(Race, TheEighthGateFinishesOnceWithTheTimeBeforeItsTick)
@@ -87,11 +72,11 @@ TEST_F(Race, TheEighthGateFinishesOnceWithTheTimeBeforeItsTick)
     for (int gate = 0; gate < 8; ++gate) {
         EXPECT_EQ(World().GetWaypointIndex(), gate);
         ShipTo(GatePos());
-        World().Tick(0.25);
+        GameTick(0.25);
     }
-    ASSERT_EQ(g_cRequests, 1);
-    EXPECT_EQ(g_pcontextAtRequest, &g_gameStandIn);
-    EXPECT_DOUBLE_EQ(g_timeAtRequest, 7 * 0.25);
+    ASSERT_EQ(m_cFinishes, 1);
+    EXPECT_DOUBLE_EQ(m_timeAtFinish, 7 * 0.25);
+    EXPECT_DOUBLE_EQ(World().GetGateTime(7), 7 * 0.25);
     EXPECT_DOUBLE_EQ(World().GetTimeElapsed(), 8 * 0.25);
     EXPECT_EQ(World().GetWaypointIndex(), 7);
     EXPECT_VEC_EQ(GatePos(), V(100.5f, 100.5f, 100.5f));
@@ -100,8 +85,9 @@ TEST_F(Race, TheEighthGateFinishesOnceWithTheTimeBeforeItsTick)
 
     ShipTo(GatePos());
     for (int i = 0; i < 5; ++i)
-        World().Tick(0.25);
-    EXPECT_EQ(g_cRequests, 1);
+        GameTick(0.25);
+    EXPECT_EQ(m_cFinishes, 1);
+    EXPECT_DOUBLE_EQ(m_timeAtFinish, 7 * 0.25);
     EXPECT_DOUBLE_EQ(World().GetTimeElapsed(), 8 * 0.25);
 }
 
