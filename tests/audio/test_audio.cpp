@@ -73,7 +73,8 @@ TEST_F(Effects, TheSwitchSilencesEveryEffectAndOneEffectPlaysOnce)
     EXPECT_EQ(AudioPlayingEffectCount(), 2);
 
     // Once it has finished, the same effect plays again.
-    for (int i = 0; i < 200 && beep.IsPlaying(); ++i)
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (beep.IsPlaying() && std::chrono::steady_clock::now() < deadline)
         Wait(0.01);
     EXPECT_FALSE(beep.IsPlaying());
     beep.Play();

@@ -50,6 +50,24 @@ size_t DeviceBytes()
     return stat(DiskDriver::path.c_str(), &info) == 0 ? size_t(info.st_size) : 0;
 }
 
+// Until the device has been given `seconds` of frames since byte `from`:
+// the device's clock, which a busy machine slows, not the wall's.
+void WaitForDeviceSeconds(size_t from, double seconds)
+{
+    const size_t bytes = from + size_t(seconds * kMixerRate) * 4;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (DeviceBytes() < bytes && std::chrono::steady_clock::now() < deadline)
+        Wait(0.01);
+}
+
+// Until the player has ended, on the clock as above.
+void WaitUntilEnded(const EffectPlayer& player)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (player.IsPlaying() && std::chrono::steady_clock::now() < deadline)
+        Wait(0.01);
+}
+
 // The samples the device has been given since byte `from`, in whole frames.
 std::vector<int16_t> DeviceSamplesSince(size_t from)
 {
@@ -96,9 +114,8 @@ TEST_F(DeviceOutput, AnEffectPlaysWholeAtTheDeviceRateOnBothChannels)
     ASSERT_TRUE(tone.Load());
     const size_t from = DeviceBytes();
     tone.Play();
-    for (int i = 0; i < 300 && tone.IsPlaying(); ++i)
-        Wait(0.01);
-    Wait(0.1);
+    WaitUntilEnded(tone);
+    WaitForDeviceSeconds(DeviceBytes(), 0.1);
     const std::vector<int16_t> out = DeviceSamplesSince(from);
 
     size_t first = out.size(), last = 0;
@@ -124,9 +141,9 @@ TEST_F(DeviceOutput, MusicLoopsWithoutAGapAtItsLevelAndStopsSilent)
     ASSERT_TRUE(music.IsLoaded());
     music.SetVolume(1.0f);
     music.Play();
-    Wait(0.2);
+    WaitForDeviceSeconds(DeviceBytes(), 0.2);
     size_t from = DeviceBytes();
-    Wait(1.0); // across two ends of the track
+    WaitForDeviceSeconds(from, 1.0); // across two ends of the track
     const std::vector<int16_t> full = DeviceSamplesSince(from);
     ASSERT_GT(full.size(), size_t(0.8 * kMixerRate) * 2);
     EXPECT_NEAR(Rms(full), 8000.0 / std::sqrt(2.0), 500.0);
@@ -135,15 +152,15 @@ TEST_F(DeviceOutput, MusicLoopsWithoutAGapAtItsLevelAndStopsSilent)
     EXPECT_LE(LongestQuietRun(full, 500), size_t(4));
 
     music.SetVolume(0.5f);
-    Wait(0.15);
+    WaitForDeviceSeconds(DeviceBytes(), 0.15);
     from = DeviceBytes();
-    Wait(0.5);
+    WaitForDeviceSeconds(from, 0.5);
     EXPECT_NEAR(Rms(DeviceSamplesSince(from)) / Rms(full), 0.5, 0.04);
 
     music.Stop();
-    Wait(0.15);
+    WaitForDeviceSeconds(DeviceBytes(), 0.15);
     from = DeviceBytes();
-    Wait(0.3);
+    WaitForDeviceSeconds(from, 0.3);
     const std::vector<int16_t> after = DeviceSamplesSince(from);
     EXPECT_FALSE(after.empty());
     EXPECT_EQ(Rms(after), 0.0);

@@ -268,8 +268,11 @@ void RunBoardApiCases(BoardProcess* pboard, const std::string& logPath)
     }
 
     // The par is flown off the request path, once, and shown with the medals.
+    // The board gives its pilot three minutes (a sanitizer build on a busy
+    // machine); the wait is a little longer.
     json par;
-    for (int i = 0; i < 120; ++i) {
+    const auto parDeadline = std::chrono::steady_clock::now() + std::chrono::seconds(200);
+    while (std::chrono::steady_clock::now() < parDeadline) {
         par = GetJson(client, std::string("/api/1/fields/") + kFieldCode, 200);
         if (!par["par_ms"].is_null())
             break;

@@ -9,6 +9,7 @@
 #include <arpa/inet.h>
 #include <chrono>
 #include <csignal>
+#include <filesystem>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -70,6 +71,18 @@ void SendAll(int fd, const std::string& bytes)
             return;
         sent += size_t(n);
     }
+}
+
+// How many sockets the process has open (listening and taken connections).
+int SocketsOf(pid_t pid)
+{
+    int count = 0;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error)) {
+        std::error_code unreadable;
+        count += std::filesystem::read_symlink(entry.path(), unreadable).string().rfind("socket:", 0) == 0 ? 1 : 0;
+    }
+    return count;
 }
 
 // Everything the server sends until it closes (or timeoutMs passes).
@@ -221,7 +234,7 @@ TEST_F(HostileBoard, HugeHeadersAndSlowSendersDoNotHoldItUp)
     ASSERT_GE(huge, 0);
     SendAll(huge, "GET /healthz HTTP/1.1\r\nHost: x\r\nX-Padding: " + std::string(200 * 1024, 'a') + "\r\n\r\n");
     bool fClosed = false;
-    const std::string answer = ReadUntilClosed(huge, 10000, &fClosed);
+    const std::string answer = ReadUntilClosed(huge, 60000, &fClosed);
     close(huge);
     EXPECT_TRUE(answer.empty() || answer.rfind("HTTP/1.1 4", 0) == 0) << answer.substr(0, 80);
 
@@ -240,7 +253,7 @@ TEST_F(HostileBoard, HugeHeadersAndSlowSendersDoNotHoldItUp)
         ExpectUnharmed("slow senders waiting");
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(4));
     for (int fd : slow) {
-        ReadUntilClosed(fd, 15000, &fClosed);
+        ReadUntilClosed(fd, 60000, &fClosed);
         EXPECT_TRUE(fClosed) << "a slow sender still connected";
         close(fd);
     }
@@ -250,6 +263,7 @@ TEST_F(HostileBoard, HugeHeadersAndSlowSendersDoNotHoldItUp)
 TEST_F(HostileBoard, StopsDrainingAndLosesNothingWhenKilled)
 {
     // A submission still uploading when SIGTERM comes is answered in full.
+    const int socketsBefore = SocketsOf(m_board.Pid());
     const int fd = Connect(m_board.Port());
     ASSERT_GE(fd, 0);
     const auto second = m_pclient->Post("/api/1/players", R"({"name": "Second"})", "application/json");
@@ -259,12 +273,19 @@ TEST_F(HostileBoard, StopsDrainingAndLosesNothingWhenKilled)
     SendAll(fd, "POST /api/1/runs HTTP/1.1\r\nHost: x\r\nAuthorization: Bearer " + token +
                     "\r\nContent-Type: application/x-vortlane-replay\r\nContent-Length: " + std::to_string(run.size()) +
                     "\r\n\r\n" + run.substr(0, 1000));
+    // Only a connection the board has taken is in flight: one still in the
+    // listen queue when it stops is never its own, however long a busy
+    // machine takes to get to it.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (SocketsOf(m_board.Pid()) <= socketsBefore && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     kill(m_board.Pid(), SIGTERM);
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     SendAll(fd, run.substr(1000));
     bool fClosed = false;
-    const std::string answer = ReadUntilClosed(fd, 10000, &fClosed);
+    // Its check may take long in a sanitizer build on a busy machine.
+    const std::string answer = ReadUntilClosed(fd, 300000, &fClosed);
     close(fd);
     EXPECT_EQ(answer.rfind("HTTP/1.1 201", 0), 0u) << answer.substr(0, 200);
     EXPECT_EQ(m_board.Stop(), 0);

@@ -79,7 +79,9 @@ TEST(BoardPages, ARunShowsOnItsFieldPageInABrowser)
                               "application/x-vortlane-replay");
             ASSERT_TRUE(run && run->status == 201);
         }
-        for (int i = 0; i < 120; ++i) {
+        // As long as the board gives its pilot, and a little more.
+        const auto parDeadline = std::chrono::steady_clock::now() + std::chrono::seconds(200);
+        while (std::chrono::steady_clock::now() < parDeadline) {
             if (!BodyJson(pclient->Get((std::string("/api/1/fields/") + kFieldCode).c_str()))["par_ms"].is_null())
                 break;
             std::this_thread::sleep_for(std::chrono::milliseconds(250));

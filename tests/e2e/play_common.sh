@@ -5,6 +5,7 @@
 #   play_begin NAME   the work folder ($work, $shots) and the user folders
 #   start_private_x   an X server of the run's own, as $DISPLAY
 #   find_game_window  $window_id, $size and the window's place $wx, $wy
+#   wait_window_gone ID  until the X server has dropped an ended game's window
 
 xvfb_pid=""
 game_pid=""
@@ -40,41 +41,64 @@ start_private_x() {
     exec 3>"$work/display"
     Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
     xvfb_pid=$!
-    for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+    local end=$((SECONDS + 60))
+    while [ ! -s "$work/display" ] && [ $SECONDS -lt $end ]; do sleep 0.1; done
     [ -s "$work/display" ] || die "Xvfb did not start"
     export DISPLAY=":$(head -n1 "$work/display")"
+    # It names its display once it listens; that it answers is checked too,
+    # so a server that went away says so here and not as a game without a
+    # window.
+    while ! xwininfo -root >/dev/null 2>&1; do
+        [ $SECONDS -ge $end ] && die "Xvfb on $DISPLAY does not answer: $(cat "$work/xvfb.log")"
+        sleep 0.1
+    done
 }
 
+# The window's place is read once it is mapped: a window can be made at one
+# place and moved before it shows (as a system message box is).
 find_game_window() {
     wx=""
-    for _ in $(seq 200); do
-        local line
+    local end=$((SECONDS + 60)) line info
+    while [ $SECONDS -lt $end ]; do
         line=$(xwininfo -root -tree 2>/dev/null | grep '"Vortlane"' | head -n1)
         if [ -n "$line" ]; then
             window_id=$(echo "$line" | awk '{print $1}')
-            local geometry pos
-            geometry=$(echo "$line" | grep -o '[0-9]*x[0-9]*+[0-9]*+[0-9]*' | head -n1)
-            size=${geometry%%+*}
-            pos=${geometry#*+}
-            wx=${pos%%+*}
-            wy=${pos#*+}
-            return 0
+            info=$(xwininfo -id "$window_id" 2>/dev/null)
+            if echo "$info" | grep -q 'Map State: IsViewable'; then
+                wx=$(echo "$info" | awk '/Absolute upper-left X:/ {print $4}')
+                wy=$(echo "$info" | awk '/Absolute upper-left Y:/ {print $4}')
+                size="$(echo "$info" | awk '/Width:/ {print $2}')x$(echo "$info" | awk '/Height:/ {print $2}')"
+                return 0
+            fi
         fi
         sleep 0.1
     done
     die "no game window appeared"
 }
 
-# The game's exit status once it has ended, within ten seconds, as $status
-# ("" when it has not); $game_pid is then cleared.
+# The X server drops a window once it has seen its client go, which on a
+# busy machine can come a while after the process has ended: until then
+# the next copy's window search would find the old one.
+wait_window_gone() {
+    local end=$((SECONDS + 30))
+    while xwininfo -id "$1" >/dev/null 2>&1; do
+        [ $SECONDS -ge $end ] && die "window $1 stays after its game ended"
+        sleep 0.1
+    done
+}
+
+# The game's exit status once it has ended, within thirty seconds, as
+# $status ("" when it has not); $game_pid is then cleared.
 wait_for_game_exit() {
     status=""
-    for _ in $(seq 100); do
+    local end=$((SECONDS + 30))
+    while :; do
         if ! kill -0 "$game_pid" 2>/dev/null; then
             wait "$game_pid"
             status=$?
             break
         fi
+        [ $SECONDS -ge $end ] && break
         sleep 0.1
     done
     game_pid_was=$game_pid

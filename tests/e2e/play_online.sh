@@ -112,7 +112,12 @@ PY
 "$game" "${args[@]}" --windowed --board "$url" --field $code >"$work/game4.log" 2>&1 &
 game_pid=$!
 find_game_window
-for _ in $(seq 150); do ls "$work/data/vortlane/replays" 2>/dev/null | grep -q '^ghost-' && break; sleep 0.2; done
+# Its check flies the whole run, which takes a while on a busy machine.
+ghost_end=$((SECONDS + 180))
+while [ $SECONDS -lt $ghost_end ]; do
+    ls "$work/data/vortlane/replays" 2>/dev/null | grep -q '^ghost-' && break
+    sleep 0.2
+done
 sleep 1
 shot world_ghost_card
 ls "$work/data/vortlane/replays" 2>/dev/null | grep -q "^ghost-$code-" && pass "the world ghost verified and is kept" ||

@@ -27,12 +27,15 @@ check() {
     "$game" "$files/$name.vlreplay" >"$work/$name.out" 2>"$work/$name.log" &
     game_pid=$!
     find_game_window
-    wait_until 30 "$name" has_text "$name" || fail "$name: the window shows no text"
+    wait_until 60 "$name" has_text "$name" || fail "$name: the window shows no text"
     grep -q "$says" "$work/$name.log" || fail "$name: the log does not say '$says'"
     xdotool windowfocus "$window_id" 2>/dev/null
     xdotool key "$key"
     wait_for_game_exit
     if [ "$status" = 2 ]; then pass "$name: shown, closed by $key, exit 2"; else fail "$name: exit '$status' after $key"; fi
+    [ -n "$status" ] || kill "$game_pid_was" 2>/dev/null
+    # The next copy's window must not be mistaken for this one.
+    wait_window_gone "$window_id"
 }
 # Text on the screen: bright pixels beyond the stars' few.
 has_text() { [ "$(bright "$1" 0 0 "${size%x*}" "${size#*x}")" -gt 1500 ]; }

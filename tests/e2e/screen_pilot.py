@@ -449,13 +449,16 @@ def main():
     m = re.search(r"\((\d+) ms\)", par.stdout)
     par_ms = int(m.group(1)) if m else 0
 
-    log = open(os.path.join(os.environ.get("TMPDIR", "/tmp"), f"screen-pilot-{os.getpid()}.log"), "w")
+    # The game's log beside its user folders, which the caller removes.
+    log_path = os.path.join(os.environ["HOME"], f"screen-pilot-{os.getpid()}.log")
+    log = open(log_path, "w")
     proc = subprocess.Popen([game, *extra, "--windowed", "--field", code], stdout=log, stderr=log)
     result = {"field": code, "par_ms": par_ms, "finished": False}
     try:
-        window = find_window()
+        window = find_window(60)
         if window is None:
-            result["error"] = "no window"
+            with open(log_path, encoding="utf-8", errors="replace") as f:
+                result["error"] = "no window; the game said: " + f.read()[-400:]
             return 1
         pilot = Pilot(window)
         pilot.point(0.0, 0.0)

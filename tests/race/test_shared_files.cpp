@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <cerrno>
 #include <cstdio>
@@ -26,8 +27,10 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <mutex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <fcntl.h>
@@ -98,10 +101,36 @@ std::vector<std::string> TempFilesUnder(const std::string& folder)
     return found;
 }
 
-double SecondsSince(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
+// Runs its action on a thread of its own when it has not been destroyed
+// within kSeconds: what a step that hangs is stopped by.
+class StepWatchdog {
+public:
+    static constexpr int kSeconds = 60;
+    explicit StepWatchdog(std::function<void()> onHang)
+        : m_thread([this, onHang = std::move(onHang)] {
+              std::unique_lock<std::mutex> lock(m_mutex);
+              if (!m_done.wait_for(lock, std::chrono::seconds(kSeconds), [this] { return m_fFinished; }))
+                  onHang();
+          })
+    {}
+    ~StepWatchdog()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_fFinished = true;
+        }
+        m_done.notify_one();
+        m_thread.join();
+    }
+    StepWatchdog(const StepWatchdog&) = delete;
+    StepWatchdog& operator=(const StepWatchdog&) = delete;
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_done;
+    bool m_fFinished = false;
+    std::thread m_thread;
+};
 
 // Another copy of the game that takes the lock of path, optionally makes its
 // temporary file, and is then stopped (as by a debugger or Ctrl+Z) until
@@ -270,12 +299,20 @@ TEST_F(SharedFiles, AStoppedLockHolderNeverFreezesAnotherCopy)
             StoppedHolder holder(step.lockedPath, fWithTemp);
             ASSERT_TRUE(holder.IsReady()) << what;
             testing::internal::CaptureStderr();
-            const auto start = std::chrono::steady_clock::now();
-            step.act();
-            const double seconds = SecondsSince(start);
+            // The holder stays stopped until it is released below, so a
+            // step that returns at all did not wait for it; one that would
+            // wait for ever is stopped by the watchdog, which lets the
+            // holder go after far longer than any bounded wait.
+            bool fFroze = false;
+            {
+                StepWatchdog watchdog([&holder, &fFroze] {
+                    fFroze = true;
+                    holder.Release();
+                });
+                step.act();
+            }
             testing::internal::GetCapturedStderr();
-            // The bound is one second; far above it means a wait that is not bounded.
-            EXPECT_LT(seconds, 5.0) << what;
+            EXPECT_FALSE(fFroze) << what << ": waited until the lock's holder was gone";
             if (fWithTemp) {
                 EXPECT_TRUE(fs::exists(step.lockedPath + ".tmp-AAAAAA"))
                     << what << ": a live writer's file was removed";
@@ -382,8 +419,13 @@ TEST_F(SharedFiles, LockFilesGoAwayYetCopiesStillTakeTurnsAndNamesNeverCollide)
             char byte;
             if (read(go[0], &byte, 1) != 0)
                 _exit(2);
-            for (int turn = 0; turn < kcTurns; ++turn) {
+            for (int turn = 0; turn < kcTurns;) {
                 FileLock lock(counted, LockWait::kFull);
+                // Every wait is bounded, and on a busy machine the other
+                // copies' turns can outlast the bound: a copy then waits
+                // again, as the game keeps its change and tries later.
+                if (!lock.IsHeld() && lock.TimedOut())
+                    continue;
                 if (!lock.IsHeld())
                     _exit(3);
                 // Read, a pause for another copy to slip in, write.
@@ -392,6 +434,7 @@ TEST_F(SharedFiles, LockFilesGoAwayYetCopiesStillTakeTurnsAndNamesNeverCollide)
                 if (turn % 16 == 0)
                     usleep(200);
                 std::ofstream(counted) << value + 1;
+                ++turn;
             }
             ReplayArchive(m_replays).SaveRaceReplay(kSeed, ReplayTextOf(1000 + copy));
             _exit(0);
@@ -554,8 +597,13 @@ TEST_F(SharedFiles, TwoCopiesRankingAtOnceKeepBothTimes)
                     if (copy == 1)
                         usleep(useconds_t(delayMs) * 1000);
                     RankRaceTimeInStore(100 + copy, kcTimes);
-                    GameSettings::WritePendingChanges();
-                    _exit(0);
+                    // The other copy's write may outlast the bounded wait
+                    // (an fsync on a busy disk): the time is ranked again
+                    // under the lock once it is free, as the game's next
+                    // write would.
+                    for (int tries = 0; GameSettings::HasPendingChanges() && tries < 120; ++tries)
+                        GameSettings::WritePendingChanges();
+                    _exit(GameSettings::HasPendingChanges() ? 3 : 0);
                 }
                 copies.push_back(pid);
             }

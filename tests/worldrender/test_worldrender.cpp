@@ -853,11 +853,16 @@ namespace {
 
 bool IsMarkerAmber(const Rgb& p) { return p.r > 200 && p.g > 150 && p.g < 235 && p.b < 150 && p.r - p.b > 90; }
 
-// Where a person looks at the guides' pictures: $E2E_SHOTS, else /tmp.
+// Where a person looks at the guides' pictures: $E2E_SHOTS, else a folder
+// of this run's own (another run at the same time writes its own), gone
+// at the end.
 std::string ShotPath(const char* name)
 {
     const char* szFolder = std::getenv("E2E_SHOTS");
-    return std::string(szFolder != nullptr && szFolder[0] != '\0' ? szFolder : "/tmp") + "/vortlane-" + name + ".png";
+    if (szFolder != nullptr && szFolder[0] != '\0')
+        return std::string(szFolder) + "/vortlane-" + name + ".png";
+    static const TempFolder s_shots("guide-shots");
+    return s_shots / (std::string("vortlane-") + name + ".png");
 }
 
 int CountPixels(const Frame& frame, int x0, int y0, int x1, int y1, bool (*match)(const Rgb&))
