@@ -16,15 +16,21 @@ namespace {
 // own pointers to what it keeps for the process with it; LeakSanitizer then
 // reports all of that as lost, from a module it can no longer name. Pinning
 // the driver once it is loaded keeps its memory reachable and its name in
-// any real report.
+// any real report. The GLX front end the dispatcher loads is pinned too: its
+// per-display blocks were reported from an unnamed module under load.
+bool IsGLDriverModule(const char* name)
+{
+    const size_t length = name ? std::strlen(name) : 0;
+    return (length > 7 && std::strcmp(name + length - 7, "_dri.so") == 0) ||
+           std::strstr(name ? name : "", "libGLX_mesa.so") != nullptr;
+}
+
 void PinGLDriver()
 {
     dl_iterate_phdr(
         [](dl_phdr_info* info, size_t, void*) {
-            const char* name = info->dlpi_name;
-            const size_t length = name ? std::strlen(name) : 0;
-            if (length > 7 && std::strcmp(name + length - 7, "_dri.so") == 0)
-                dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            if (IsGLDriverModule(info->dlpi_name))
+                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
             return 0;
         },
         nullptr);
