@@ -263,20 +263,22 @@ TEST_F(HostileBoard, HugeHeadersAndSlowSendersDoNotHoldItUp)
 TEST_F(HostileBoard, StopsDrainingAndLosesNothingWhenKilled)
 {
     // A submission still uploading when SIGTERM comes is answered in full.
-    const int socketsBefore = SocketsOf(m_board.Pid());
-    const int fd = Connect(m_board.Port());
-    ASSERT_GE(fd, 0);
     const auto second = m_pclient->Post("/api/1/players", R"({"name": "Second"})", "application/json");
     ASSERT_TRUE(second && second->status == 201);
     const std::string token = BodyJson(second).value("token", "");
+    const int socketsBefore = SocketsOf(m_board.Pid());
+    const int fd = Connect(m_board.Port());
+    ASSERT_GE(fd, 0);
     const std::string& run = FastRunText();
     SendAll(fd, "POST /api/1/runs HTTP/1.1\r\nHost: x\r\nAuthorization: Bearer " + token +
                     "\r\nContent-Type: application/x-vortlane-replay\r\nContent-Length: " + std::to_string(run.size()) +
                     "\r\n\r\n" + run.substr(0, 1000));
     // Only a connection the board has taken is in flight: one still in the
     // listen queue when it stops is never its own, however long a busy
-    // machine takes to get to it.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    // machine takes to get to it. The wait stays well inside the board's
+    // 5 s read timeout, since the client's idle connection may close (after
+    // the 2 s keep-alive) meanwhile and hide the new one from the count.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
     while (SocketsOf(m_board.Pid()) <= socketsBefore && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
