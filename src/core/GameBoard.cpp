@@ -8,6 +8,7 @@
 #include "menus/BoardLines.h"
 #include "menus/ControlsCard.h"
 #include "menus/Menu.h"
+#include "menus/MenuText.h"
 #include "online/BoardLink.h"
 #include "online/BoardToken.h"
 #include "race/FieldCode.h"
@@ -20,8 +21,6 @@
 #include "settings/SettingKeys.h"
 #include "sys/Localization.h"
 #include "world/Universe.h"
-
-#include <cstdio>
 
 std::string Game::m_strBoardAddressForRun;
 bool Game::m_fBoardAddressForRun = false;
@@ -71,13 +70,6 @@ std::string Game::StartCardBoardLine()
 }
 
 namespace {
-
-std::string Formatted(const char* format, const std::string& a)
-{
-    char abuffer[512];
-    std::snprintf(abuffer, sizeof abuffer, format, a.c_str());
-    return abuffer;
-}
 
 // How far a ghost's download and check have come, or why it failed.
 std::string GhostJobText(const GhostJob& job, const std::string& name)
@@ -187,10 +179,8 @@ std::string Game::DailyRowStatus() const
     if (m_pdailyRowJob == nullptr)
         return std::string();
     // TRANSLATORS: %s is the player whose run is raced, then how far its ghost has come.
-    char abuffer[512];
-    std::snprintf(abuffer, sizeof abuffer, LocalizedString("Ghost of %s: %s"), m_strDailyRowName.c_str(),
-                  GhostJobText(*m_pdailyRowJob, m_strDailyRowName).c_str());
-    return abuffer;
+    return Formatted(LocalizedString("Ghost of %s: %s"), m_strDailyRowName,
+                     GhostJobText(*m_pdailyRowJob, m_strDailyRowName));
 }
 
 void Game::TickBoard()
