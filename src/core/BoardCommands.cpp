@@ -52,13 +52,11 @@ int RunJoinCommand(const std::string& address, const std::string& name, FILE* ou
     if (!answer.fAnswered)
         return Unanswered(answer, out);
     if (!answer.IsSuccess()) {
-        std::fprintf(out, "%s\n",
-                     answer.error == "name_taken" ? "Name taken"
-                                                  : (answer.message.empty() ? answer.error : answer.message).c_str());
+        std::fprintf(out, "%s\n", answer.error == "name_taken" ? "Name taken" : answer.RefusalWords().c_str());
         return 1;
     }
     if (!SaveBoardToken(board.Identity(), answer.token)) {
-        std::fprintf(out, "joined as %s, but the token could not be kept\n", answer.name.c_str());
+        std::fprintf(out, "joined as %s, but the token could not be kept\n", BoardWords(answer.name).c_str());
         return 1;
     }
     // The token belongs to this board: the address is kept with it.
@@ -66,7 +64,7 @@ int RunJoinCommand(const std::string& address, const std::string& name, FILE* ou
         GameSettings::SetStringParam(SettingKey::kBoardAddress, address.c_str());
     GameSettings::SetStringParam(SettingKey::kPlayerName, answer.name.c_str());
     GameSettings::SetIntParam(SettingKey::kSendRuns, 1);
-    std::fprintf(out, "Joined as %s\n", answer.name.c_str());
+    std::fprintf(out, "Joined as %s\n", BoardWords(answer.name).c_str());
     return 0;
 }
 
@@ -98,11 +96,10 @@ int RunSendCommand(const std::string& address, const std::string& path, FILE* ou
     if (!answer.fAnswered)
         return Unanswered(answer, out);
     if (!answer.IsSuccess()) {
-        std::fprintf(out, "the board refused it: %s\n",
-                     (answer.message.empty() ? answer.error : answer.message).c_str());
+        std::fprintf(out, "the board refused it: %s\n", answer.RefusalWords().c_str());
         return 1;
     }
-    std::fprintf(out, "%s on %s%s\n", OrdinalText(answer.rank).c_str(), answer.field.c_str(),
+    std::fprintf(out, "%s on %s%s\n", OrdinalText(answer.rank).c_str(), BoardWords(answer.field).c_str(),
                  answer.fBest ? ", new best" : "");
     return 0;
 }

@@ -31,6 +31,20 @@ bool BoardAnswer::IsRefusedForGood() const
     return status != 401 && status != 403 && status != 408 && status != 429;
 }
 
+std::string BoardAnswer::RefusalWords() const { return BoardWords(message.empty() ? error : message); }
+
+std::string BoardWords(const std::string& text)
+{
+    std::string out;
+    for (char c : text) {
+        if (static_cast<unsigned char>(c) >= ' ' && c != 0x7f)
+            out += c;
+        if (out.size() >= 80)
+            break;
+    }
+    return out;
+}
+
 namespace {
 
 bool IsJsonType(const std::string& contentType) { return contentType.compare(0, 16, "application/json") == 0; }

@@ -60,7 +60,14 @@ struct BoardAnswer {
     // that got one is dropped. A missing or unknown token, too many requests
     // and a busy board are not: the run waits for a later try.
     bool IsRefusedForGood() const;
+    // The board's words for a refusal, or its error code when it gave none,
+    // as BoardWords.
+    std::string RefusalWords() const;
 };
+
+// Text a board sent, cut to a line and to characters a menu or a terminal
+// shows: a board is outside input and may send control characters.
+std::string BoardWords(const std::string& text);
 
 // One request waiting for the worker.
 struct BoardRequestItem {

@@ -41,19 +41,6 @@ std::string Formatted(const char* format, int n)
     return abuffer;
 }
 
-// The board's own words, cut to a line and to characters a menu shows.
-std::string BoardWords(const std::string& message)
-{
-    std::string out;
-    for (char c : message) {
-        if (static_cast<unsigned char>(c) >= ' ' && c != 0x7f)
-            out += c;
-        if (out.size() >= 80)
-            break;
-    }
-    return out;
-}
-
 std::string AgeText(int64_t ageMs)
 {
     const int64_t minutes = ageMs / 60000;
@@ -370,7 +357,7 @@ void BoardLink::Answered(const BoardAnswer& answer, int64_t nowMs)
         } else if (answer.fAnswered && answer.error == "name_taken") {
             m_joinStatus = LocalizedString("Name taken");
         } else if (answer.fAnswered) {
-            m_joinStatus = BoardWords(answer.message.empty() ? answer.error : answer.message);
+            m_joinStatus = answer.RefusalWords();
         } else {
             m_joinStatus = LocalizedString("The board cannot be reached");
         }
@@ -460,8 +447,7 @@ void BoardLink::SendAnswered(const BoardAnswer& answer, int64_t nowMs)
     if (answer.IsRefusedForGood()) {
         LogLine("the board refused a run (%s); it is not sent again", answer.error.c_str());
         if (fLastRace)
-            m_lastRunStatus = Formatted(LocalizedString("Board: %s"),
-                                        BoardWords(answer.message.empty() ? answer.error : answer.message));
+            m_lastRunStatus = Formatted(LocalizedString("Board: %s"), answer.RefusalWords());
         return;
     }
     if (answer.error == "unreadable") {

@@ -184,6 +184,30 @@ TEST(BoardClientTest, ATricklingBoardIsCutOffAtTheRequestDeadline)
     EXPECT_EQ(answer.error, "timeout");
 }
 
+// A refusal's words reach a menu or the terminal of --join and --send: no
+// escape sequence or line break a board sends gets through.
+TEST(BoardClientTest, ARefusalIsShownInTheBoardsWordsWithoutControlCharacters)
+{
+    struct Case {
+        const char* name;
+        std::string error;
+        std::string message;
+        std::string shown;
+    } const acase[] = {
+        {"its own words", "busy", "the board is busy", "the board is busy"},
+        {"no words: the code", "name_taken", "", "name_taken"},
+        {"escape sequence", "bad", "\x1b]0;owned\x07\x1b[2Jgone\r\nnext", "]0;owned[2Jgonenext"},
+        {"delete", "bad", "a\x7fz", "az"},
+        {"one line at most", "bad", std::string(200, 'x'), std::string(80, 'x')},
+    };
+    for (const Case& c : acase) {
+        BoardAnswer answer;
+        answer.error = c.error;
+        answer.message = c.message;
+        EXPECT_EQ(answer.RefusalWords(), c.shown) << c.name;
+    }
+}
+
 TEST(BoardLinkTest, HostileBoardsLeaveTheRunInTheOutboxAndAMessage)
 {
     const std::string huge(BoardClient::kMaxAnswerBytes + 1000, ' ');
