@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "board/BoardWorkers.h"
 
+#include "sys/DurableFile.h"
+
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -13,20 +15,6 @@
 extern char** environ;
 
 namespace {
-
-bool WriteAll(int fd, const char* pbytes, size_t cBytes)
-{
-    while (cBytes > 0) {
-        const ssize_t written = write(fd, pbytes, cBytes);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        pbytes += written;
-        cBytes -= size_t(written);
-    }
-    return true;
-}
 
 // Reads exactly cBytes before the deadline (steady clock, or none).
 bool ReadAll(int fd, char* pbytes, size_t cBytes, const std::chrono::steady_clock::time_point* pdeadline,

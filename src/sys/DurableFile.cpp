@@ -105,22 +105,28 @@ int OpenChecked(const std::string& path, size_t maxBytes, FileLinks links, FileR
     return fd;
 }
 
+} // namespace
+
 bool WriteAll(int fd, const void* pbytes, size_t cBytes)
 {
     const char* data = static_cast<const char*>(pbytes);
     size_t left = cBytes;
     while (left > 0) {
         ssize_t wrote = ::write(fd, data, left);
-        if (wrote < 0) {
-            if (errno == EINTR)
-                continue;
+        if (wrote < 0 && errno == EINTR)
+            continue;
+        // A write that takes nothing would only be tried forever.
+        if (wrote <= 0)
             return false;
-        }
         data += wrote;
         left -= size_t(wrote);
     }
     return true;
 }
+
+namespace {
+
+using ::WriteAll; // the overload below must not hide it
 
 bool WriteAll(int fd, const std::string& text) { return WriteAll(fd, text.data(), text.size()); }
 

@@ -49,6 +49,10 @@ FileReadStatus ReadCappedFile(const std::string& path, size_t maxBytes, std::str
 // checks it (links followed). Null, with *pstatus and *pwhy, otherwise.
 std::FILE* OpenCappedFile(const std::string& path, size_t maxBytes, FileReadStatus* pstatus, std::string* pwhy);
 
+// Writes all cBytes to fd, again after EINTR; false on any other failure
+// or a write that takes nothing.
+bool WriteAll(int fd, const void* pbytes, size_t cBytes);
+
 // Creates the folder and its missing parents.
 bool MakeFolders(const std::string& folder);
 
