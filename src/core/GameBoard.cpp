@@ -82,7 +82,7 @@ std::string GhostJobText(const GhostJob& job, const std::string& name)
     case GhostJob::State::kReading:
         return LocalizedString("checking…");
     case GhostJob::State::kReady:
-        return name + " " + FormatRaceTime(job.Flight().result.ms);
+        return name + " " + MenuRaceTime(job.Flight().result.ms);
     case GhostJob::State::kFailed:
         break;
     }
