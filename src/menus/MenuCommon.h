@@ -19,6 +19,9 @@ constexpr int kcRaceTimes = 5;
 void RaceAndClearMenu();
 // A new race on the given field, and out of the menus.
 void RaceFieldAndClearMenu(uint32_t seed, const FieldSettings& settings);
+// Today's Daily Field (UTC) at the default field settings, whatever the
+// player's own density, and out of the menus.
+void RaceDailyFieldAndClearMenu();
 // Back to the menus' state and the main screen.
 void BackToMainMenu();
 

@@ -7,7 +7,6 @@
 #include "menus/MenuText.h"
 #include "online/BoardLink.h"
 #include "race/FieldCode.h"
-#include "race/FieldSettings.h"
 #include "race/RaceTime.h"
 
 #include <cstdio>
@@ -110,10 +109,7 @@ bool MenuDailyBoard::MouseUp(int iItem)
         return true;
     }
     if (iItem == kRaceDaily || (iRow >= 0 && iRow < m_cRowsShown)) {
-        // The default field settings, as the main menu's Daily Field races it.
-        int year, month, day;
-        UtcDate(&year, &month, &day);
-        RaceFieldAndClearMenu(DailySeed(year, month, day), StandardFieldSettings(FieldDensity::kNormal));
+        RaceDailyFieldAndClearMenu();
         return true;
     }
     return false;

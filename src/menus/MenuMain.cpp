@@ -81,13 +81,9 @@ bool MenuMain::MouseUp(int iItem)
     case kCredits:
         Menu::SetCurrent(std::make_unique<MenuCredits>());
         return true;
-    case kDailyField: {
-        // The default field settings, whatever the player's own density.
-        int year, month, day;
-        UtcDate(&year, &month, &day);
-        RaceFieldAndClearMenu(DailySeed(year, month, day), StandardFieldSettings(FieldDensity::kNormal));
+    case kDailyField:
+        RaceDailyFieldAndClearMenu();
         return true;
-    }
     case kRecords:
         Menu::SetCurrent(std::make_unique<MenuRecords>());
         return true;
