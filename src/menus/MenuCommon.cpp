@@ -30,6 +30,13 @@ void RaceDailyFieldAndClearMenu()
     RaceFieldAndClearMenu(DailySeed(year, month, day), StandardFieldSettings(FieldDensity::kNormal));
 }
 
+std::string DailyDateText()
+{
+    int year, month, day;
+    UtcDate(&year, &month, &day);
+    return IsoDateText(year, month, day);
+}
+
 int PracticeGateWithin(int iGate) { return iGate < 2 ? 2 : (iGate > kRaceGateCount ? kRaceGateCount : iGate); }
 
 std::string PractiseFromGateText(int iGate)

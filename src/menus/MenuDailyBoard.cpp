@@ -6,7 +6,6 @@
 #include "menus/MenuMain.h"
 #include "menus/MenuText.h"
 #include "online/BoardLink.h"
-#include "race/FieldCode.h"
 #include "race/RaceTime.h"
 
 #include <cstdio>
@@ -16,9 +15,7 @@
 MenuDailyBoard::MenuDailyBoard()
     : Menu(0, 0, kcItems, kszMenuFont, knMenuFontSize)
 {
-    int year, month, day;
-    UtcDate(&year, &month, &day);
-    SetItemText(kHeading, (MenuString("Daily Board") + "  " + IsoDateText(year, month, day)).c_str());
+    SetItemText(kHeading, (MenuString("Daily Board") + "  " + DailyDateText()).c_str());
     SetItemText(kRaceDaily, MenuString("Race the Daily Field").c_str());
     SetItemText(kBack, MenuString("Back to Main Menu").c_str());
     ShowBoard();

@@ -14,18 +14,8 @@
 #include "menus/MenuRecords.h"
 #include "menus/MenuText.h"
 #include "sys/Host.h"
-#include "race/FieldCode.h"
 
 #include <algorithm>
-
-// The Daily Field's date: the UTC calendar, so it is the same race for
-// everyone at the same moment.
-static std::string DailyDateText()
-{
-    int year, month, day;
-    UtcDate(&year, &month, &day);
-    return IsoDateText(year, month, day);
-}
 
 MenuMain::MenuMain()
     : Menu(0, 0, kcItems, kszMenuFont, knMenuFontSize),
