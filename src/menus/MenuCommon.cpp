@@ -23,6 +23,20 @@ void RaceFieldAndClearMenu(uint32_t seed, const FieldSettings& settings)
     Menu::ClearCurrent();
 }
 
+void RaceDailyFieldAndClearMenu()
+{
+    int year, month, day;
+    UtcDate(&year, &month, &day);
+    RaceFieldAndClearMenu(DailySeed(year, month, day), StandardFieldSettings(FieldDensity::kNormal));
+}
+
+std::string DailyDateText()
+{
+    int year, month, day;
+    UtcDate(&year, &month, &day);
+    return IsoDateText(year, month, day);
+}
+
 int PracticeGateWithin(int iGate) { return iGate < 2 ? 2 : (iGate > kRaceGateCount ? kRaceGateCount : iGate); }
 
 std::string PractiseFromGateText(int iGate)

@@ -19,6 +19,12 @@ constexpr int kcRaceTimes = 5;
 void RaceAndClearMenu();
 // A new race on the given field, and out of the menus.
 void RaceFieldAndClearMenu(uint32_t seed, const FieldSettings& settings);
+// Today's Daily Field (UTC) at the default field settings, whatever the
+// player's own density, and out of the menus.
+void RaceDailyFieldAndClearMenu();
+// Today's Daily Field date, as YYYY-MM-DD: the UTC calendar, so it is the
+// same race for everyone at the same moment.
+std::string DailyDateText();
 // Back to the menus' state and the main screen.
 void BackToMainMenu();
 

@@ -6,8 +6,6 @@
 #include "menus/MenuMain.h"
 #include "menus/MenuText.h"
 #include "online/BoardLink.h"
-#include "race/FieldCode.h"
-#include "race/FieldSettings.h"
 #include "race/RaceTime.h"
 
 #include <cstdio>
@@ -17,9 +15,7 @@
 MenuDailyBoard::MenuDailyBoard()
     : Menu(0, 0, kcItems, kszMenuFont, knMenuFontSize)
 {
-    int year, month, day;
-    UtcDate(&year, &month, &day);
-    SetItemText(kHeading, (MenuString("Daily Board") + "  " + IsoDateText(year, month, day)).c_str());
+    SetItemText(kHeading, (MenuString("Daily Board") + "  " + DailyDateText()).c_str());
     SetItemText(kRaceDaily, MenuString("Race the Daily Field").c_str());
     SetItemText(kBack, MenuString("Back to Main Menu").c_str());
     ShowBoard();
@@ -110,10 +106,7 @@ bool MenuDailyBoard::MouseUp(int iItem)
         return true;
     }
     if (iItem == kRaceDaily || (iRow >= 0 && iRow < m_cRowsShown)) {
-        // The default field settings, as the main menu's Daily Field races it.
-        int year, month, day;
-        UtcDate(&year, &month, &day);
-        RaceFieldAndClearMenu(DailySeed(year, month, day), StandardFieldSettings(FieldDensity::kNormal));
+        RaceDailyFieldAndClearMenu();
         return true;
     }
     return false;

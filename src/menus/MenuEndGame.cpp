@@ -163,10 +163,8 @@ void MenuEndGame::ShowBoardLine()
     if (line == m_boardLine)
         return;
     m_boardLine = line;
+    // Setting the text has the column laid out again before the next frame.
     SetItemText(kBoardLine, MenuItemText(line.c_str()).c_str());
-    // A longer line may need the column laid out again to fit the view.
-    if (m_nWidth > 0 && m_nHeight > 0)
-        Reposition(m_nWidth, m_nHeight);
 }
 
 void MenuEndGame::Render(int width, int height)

@@ -14,18 +14,8 @@
 #include "menus/MenuRecords.h"
 #include "menus/MenuText.h"
 #include "sys/Host.h"
-#include "race/FieldCode.h"
 
 #include <algorithm>
-
-// The Daily Field's date: the UTC calendar, so it is the same race for
-// everyone at the same moment.
-static std::string DailyDateText()
-{
-    int year, month, day;
-    UtcDate(&year, &month, &day);
-    return IsoDateText(year, month, day);
-}
 
 MenuMain::MenuMain()
     : Menu(0, 0, kcItems, kszMenuFont, knMenuFontSize),
@@ -81,13 +71,9 @@ bool MenuMain::MouseUp(int iItem)
     case kCredits:
         Menu::SetCurrent(std::make_unique<MenuCredits>());
         return true;
-    case kDailyField: {
-        // The default field settings, whatever the player's own density.
-        int year, month, day;
-        UtcDate(&year, &month, &day);
-        RaceFieldAndClearMenu(DailySeed(year, month, day), StandardFieldSettings(FieldDensity::kNormal));
+    case kDailyField:
+        RaceDailyFieldAndClearMenu();
         return true;
-    }
     case kRecords:
         Menu::SetCurrent(std::make_unique<MenuRecords>());
         return true;

@@ -184,8 +184,6 @@ void MenuOnline::Render(int width, int height)
         if (board.JoinStatus() != m_joinStatus && !m_joinStatus.empty()) {
             m_joinStatus = board.JoinStatus();
             ShowNotes();
-            if (m_nWidth > 0)
-                Reposition(m_nWidth, m_nHeight);
         }
     }
     Menu::Render(width, height);
