@@ -15,15 +15,15 @@
 
 #include <iterator>
 
-namespace {
-
-const SettingLevel kaSendLevels[] = {{NC_("send runs", "OFF"), 0}, {NC_("send runs", "ON"), 1}};
-
 void ConfigureBoard()
 {
     if (Game::pGame != nullptr)
         Game::pGame->ConfigureBoard();
 }
+
+namespace {
+
+const SettingLevel kaSendLevels[] = {{NC_("send runs", "OFF"), 0}, {NC_("send runs", "ON"), 1}};
 
 // The board link follows the switch as soon as it is stepped.
 void ConfigureBoardForSendRuns(int) { ConfigureBoard(); }

@@ -6,6 +6,9 @@
 
 #include <string>
 
+// The board link takes the stored address, player name and Send Runs again.
+void ConfigureBoard();
+
 // The board: its address (empty is offline), the player's name, whether
 // finished races are sent, and joining. A click on the address or the name
 // edits it in place: typing changes it, Return keeps it, Esc leaves it as

@@ -113,8 +113,10 @@ void MenuOptions::HandleEvent(const GameEvent* pevent)
 void MenuOptions::TypeNameKey(unsigned short ch)
 {
     const LineEdit::Outcome outcome = m_nameEdit.Key(ch);
-    if (outcome == LineEdit::Outcome::kKept)
+    if (outcome == LineEdit::Outcome::kKept) {
         GameSettings::SetStringParam(SettingKey::kPlayerName, m_nameEdit.Text().c_str());
+        ConfigureBoard(); // the board link names the player's own rows by it
+    }
     if (outcome != LineEdit::Outcome::kTyping)
         m_fTypingName = false;
     ShowPlayerName();
