@@ -48,3 +48,10 @@ float DistSquared(const TQ3Vector3D& a, const TQ3Vector3D& b)
     const float dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
     return dx * dx + dy * dy + dz * dz;
 }
+
+void ViewRightAndUp(const TQ3Vector3D& facing, const TQ3Vector3D& up, TQ3Vector3D* pright, TQ3Vector3D* pviewUp)
+{
+    Vector3D_Cross(&facing, &up, pright);
+    Vector3D_Normalize(pright, pright);
+    Vector3D_Cross(pright, &facing, pviewUp);
+}

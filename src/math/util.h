@@ -23,3 +23,7 @@ float RandFromRaw(int raw);
 int RandRangeFromRaw(int raw, int lo, int hi);
 
 float DistSquared(const TQ3Vector3D& a, const TQ3Vector3D& b);
+
+// The view's right and up, square to facing (a unit vector), from an up
+// that need not be: right is unit length, up as long as right x facing.
+void ViewRightAndUp(const TQ3Vector3D& facing, const TQ3Vector3D& up, TQ3Vector3D* pright, TQ3Vector3D* pviewUp);

@@ -270,12 +270,17 @@ CockpitBox Cockpit::CockpitInstrumentBox(int width, int height, float size)
     return box;
 }
 
+CockpitBox Cockpit::FittedInstrumentBox(int width, int height) const
+{
+    return CockpitInstrumentBox(width, height, FittedInstrumentSize(width, height, m_size));
+}
+
 float Cockpit::GetBottomShare(int width, int height) const
 {
     if (m_size == 1.0f || height <= 0)
         return kMarkerBottomShare;
     // The instruments' top with the dim panel's margin above it.
-    const CockpitBox box = CockpitInstrumentBox(width, height, FittedInstrumentSize(width, height, m_size));
+    const CockpitBox box = FittedInstrumentBox(width, height);
     const float top = box.y0 - 8.0f * OverlayViewScale(width, height);
     return std::max(kMarkerBottomShare, std::min(0.5f, 1.0f - top / float(height)));
 }

@@ -116,6 +116,9 @@ private:
     // The next medal's name and the gap to its pace at a gate's split.
     std::string MedalPaceText(int iGate, int64_t splitMs) const;
     void ShowGhostGap(double seconds);
+    // The pixels this cockpit's instruments cover in the view, at the size
+    // they are drawn at there.
+    CockpitBox FittedInstrumentBox(int width, int height) const;
     // The dim panel under the instruments.
     void RenderInstrumentPanel(int width, int height) const;
     // The gauges and the compass in the world's perspective.

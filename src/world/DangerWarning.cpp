@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "math/Constants.h"
+#include "math/util.h"
 #include "text/Overlay.h"
 #include "world/Camera.h"
 #include "world/GateMarker.h"
@@ -105,9 +106,7 @@ void DangerWarning::Foresee(Universe& universe, const Camera& ship, const TQ3Vec
 
     // The ship's frame across the heading.
     TQ3Vector3D right, up;
-    Vector3D_Cross(&facing, &ship.m_up, &right);
-    Vector3D_Normalize(&right, &right);
-    Vector3D_Cross(&right, &facing, &up);
+    ViewRightAndUp(facing, ship.m_up, &right, &up);
     // The goal's side and the rock's, as sines off the heading and a unit
     // direction across it.
     TQ3Vector3D toGoal;

@@ -47,7 +47,7 @@ void Cockpit::RenderInstrumentPanel(int width, int height) const
 {
     // A dim panel under the instruments, so they read over a bright gate
     // or rock right behind them.
-    const CockpitBox box = CockpitInstrumentBox(width, height, FittedInstrumentSize(width, height, m_size));
+    const CockpitBox box = FittedInstrumentBox(width, height);
     const float pad = 4.0f * OverlayViewScale(width, height);
     FlatDrawing flat(width, height);
     DrawFlatRect(box.x0 - pad, box.y0 - pad, box.x1 + pad, box.y1 + pad, 0.0f, 0.0f, 0.02f, 0.45f);
@@ -162,7 +162,7 @@ void Cockpit::RenderReadouts(int width, int height)
     m_poverlayTimer->MoveTo(5 * width / 9, std::min(9 * height / 10, height - clockHeight));
     m_poverlayTimer->Render(width, height);
     m_poverlayTimer->GetDimensions(&clockX, &clockY, &clockWidth, &clockHeight);
-    const CockpitBox instruments = CockpitInstrumentBox(width, height, FittedInstrumentSize(width, height, m_size));
+    const CockpitBox instruments = FittedInstrumentBox(width, height);
     int countX, countY;
     RenderGateReadouts(width, height, clockX, clockY, clockHeight, instruments, &countX, &countY);
     // The speed over the count, clear of the instruments.

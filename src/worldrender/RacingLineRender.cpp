@@ -36,9 +36,7 @@ void Universe::RenderRacingLine()
         return;
     TQ3Vector3D facing, right, up;
     m_pcamera->GetFacingNormal(&facing);
-    Vector3D_Cross(&facing, &m_pcamera->m_up, &right);
-    Vector3D_Normalize(&right, &right);
-    Vector3D_Cross(&right, &facing, &up);
+    ViewRightAndUp(facing, m_pcamera->m_up, &right, &up);
     // Rocks hide the beads; the beads hide nothing.
     SeeThroughDrawing seeThrough;
     glBegin(GL_QUADS);
