@@ -239,9 +239,7 @@ game_pid=$!
 find_game_window
 wait_until 60 fullscreen main_menu_shown fullscreen && pass "full screen without a window manager lays out for the window" ||
     fail "full screen laid out for another size: the title at '$(title_box fullscreen)', in a window at '$main_title'"
-kill "$game_pid" 2>/dev/null
-wait "$game_pid" 2>/dev/null
-game_pid=""
+stop_game
 
 if [ $failures -ne 0 ]; then
     echo "--- game log"

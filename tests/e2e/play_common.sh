@@ -6,6 +6,7 @@
 #   start_private_x   an X server of the run's own, as $DISPLAY
 #   find_game_window  $window_id, $size and the window's place $wx, $wy
 #   wait_window_gone ID  until the X server has dropped an ended game's window
+#   stop_game         ends the running game and clears $game_pid
 
 xvfb_pid=""
 game_pid=""
@@ -102,6 +103,13 @@ wait_for_game_exit() {
         sleep 0.1
     done
     game_pid_was=$game_pid
+    game_pid=""
+}
+
+# Ends the running game and waits for it; $game_pid is then cleared.
+stop_game() {
+    kill "$game_pid" 2>/dev/null
+    wait "$game_pid" 2>/dev/null
     game_pid=""
 }
 

@@ -65,9 +65,7 @@ get "/api/1/fields/$code" | grep -q '"name":"Ana"' && pass "the run is on the bo
     fail "the run is not on the API: $(get "/api/1/fields/$code")"
 get "/fields/$code" | grep -q 'Ana' && pass "the run is on the field's page" || fail "the run is not on the page"
 [ "$(outbox_count)" = 0 ] && pass "the outbox is empty again" || fail "outbox holds $(outbox_count)"
-kill "$game_pid"
-wait "$game_pid" 2>/dev/null
-game_pid=""
+stop_game
 
 # --- The board stopped: the next race waits in the outbox.
 stop_board
@@ -78,9 +76,7 @@ for _ in $(seq 600); do grep -q 'Board: will send later' "$work/game2.log" && br
 grep -q 'Board: will send later' "$work/game2.log" && pass "with the board down the end screen says so" ||
     fail "no word with the board down"
 [ "$(outbox_count)" = 1 ] && pass "the run waits in the outbox" || fail "outbox holds $(outbox_count)"
-kill "$game_pid"
-wait "$game_pid" 2>/dev/null
-game_pid=""
+stop_game
 
 # --- The board up again at its address: the next start sends it, once.
 start_board "$port"
@@ -89,9 +85,7 @@ game_pid=$!
 for _ in $(seq 300); do [ "$(outbox_count)" = 0 ] && break; sleep 0.2; done
 sleep 2
 [ "$(outbox_count)" = 0 ] && pass "the next start sent the waiting run" || fail "outbox still holds $(outbox_count)"
-kill "$game_pid"
-wait "$game_pid" 2>/dev/null
-game_pid=""
+stop_game
 stop_board
 runs=$(grep -c 'POST /api/1/runs' "$work/board.log")
 [ "$runs" = 2 ] && pass "the board got each run once" || fail "the board got $runs submissions"
@@ -124,9 +118,7 @@ ls "$work/data/vortlane/replays" 2>/dev/null | grep -q "^ghost-$code-" && pass "
     fail "no world ghost in the replays folder: $(ls -a "$work/data/vortlane/replays" 2>/dev/null)"
 ls -a "$work/data/vortlane/replays" 2>/dev/null | grep -q '\.part$' && fail "a download was left half-checked" ||
     pass "nothing half-checked is left"
-kill "$game_pid"
-wait "$game_pid" 2>/dev/null
-game_pid=""
+stop_game
 stop_board
 
 if [ $failures -ne 0 ]; then

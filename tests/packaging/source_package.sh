@@ -45,10 +45,10 @@ depends=$(dpkg-deb --field "$game" Depends)
 for dep in libgl1 fonts-liberation2 vortlane-data libsndfile1; do
   case ", $depends," in *", $dep"[\ ,]*) ;; *) fail "vortlane does not depend on $dep: $depends" ;; esac
 done
-dpkg-deb --contents "$game" | grep -q ' \./usr/games/vortlane$' || fail "vortlane lacks /usr/games/vortlane"
-dpkg-deb --contents "$game" | grep -q '/usr/share/vortlane/' && fail "the game data is in the arch-dependent package"
-dpkg-deb --contents "$data" | grep -q '/usr/share/vortlane/Images/' || fail "vortlane-data lacks the images"
 dpkg-deb --contents "$game" >"$work/contents"
+grep -q ' \./usr/games/vortlane$' "$work/contents" || fail "vortlane lacks /usr/games/vortlane"
+grep -q '/usr/share/vortlane/' "$work/contents" && fail "the game data is in the arch-dependent package"
+dpkg-deb --contents "$data" | grep -q '/usr/share/vortlane/Images/' || fail "vortlane-data lacks the images"
 grep -q ' \./usr/share/doc/vortlane/README\.Debian' "$work/contents" || fail "vortlane lacks README.Debian"
 # The manual page names the documentation as the package installs it.
 named=$(dpkg-deb --fsys-tarfile "$game" | tar -xOf - ./usr/share/man/man6/vortlane.6.gz | gzip -dc |
